@@ -90,6 +90,8 @@ int main(int argc, char** argv) {
         alertForm = std::make_unique<core::TAlertForm>();
         core::AlertForm = alertForm.get();
         core::InstallMessageHooks();
+        // A box or dialog shown while a write holds the database's lock is logged as a fault.
+        core::InstallWriteLockCheck();
         // An exception that escapes an event handler is shown and the program goes on.
         core::InstallExceptionDisplay();
         // Each turn of the event loop is a user action that waits at most once for a

@@ -212,7 +212,8 @@ void TKomunikatyForm::lvDatyChange(QTreeWidgetItem* item) {
                     item->setData(0, kIdRole, QString::number(key));
                 } else {
                     core::ShowAlert(
-                        2, QStringLiteral("Nie mogę usunąć zdarzenia z listy komunikatów!"));
+                        core::AlertError,
+                        QStringLiteral("Nie mogę usunąć zdarzenia z listy komunikatów!"));
                     item->setCheckState(0, Qt::Unchecked);
                 }
             }

@@ -395,8 +395,8 @@ void TPokazPowiadomienieForm::AddMachine(const QString& machineId) {
                          QStringLiteral(")") +
                          core::PeekMapValue(&row, QStringLiteral("NAZWA_MAS"));
     if (m_machineIds.contains(id)) {
-        core::ShowAlert(
-            1, QStringLiteral("Maszyna ") + text + QStringLiteral(" jest już wpisana na listę!"));
+        core::ShowAlert(core::AlertWarning, QStringLiteral("Maszyna ") + text +
+                                                QStringLiteral(" jest już wpisana na listę!"));
     } else {
         addRow(lvMaszyny, {text, core::PeekMapValue(&row, QStringLiteral("OPIS_MAS"))});
         m_machineIds << id;
@@ -528,7 +528,8 @@ bool TPokazPowiadomienieForm::Validate() {
     const bool never = cbNieKonczy->isChecked();
     if (!never && dtpZdarzenie->date() < dtpPrzypomnij->date()) {
         core::ShowAlert(
-            2, QStringLiteral("Data Zdarzenia nie może być wcześniejsza niż data Przypomnienia"));
+            core::AlertError,
+            QStringLiteral("Data Zdarzenia nie może być wcześniejsza niż data Przypomnienia"));
         return false;
     }
     if (never && cseCzestotliwosc->value() == 0) {
@@ -539,7 +540,7 @@ bool TPokazPowiadomienieForm::Validate() {
     }
     if (cseCzestotliwosc->value() > 0 && cbCzestotliwosc->currentIndex() < 0) {
         core::ShowAlert(
-            2,
+            core::AlertError,
             QStringLiteral("Należy wskazać co jaki okres czasu ma pokazywać się powiadomienie!"));
         return false;
     }

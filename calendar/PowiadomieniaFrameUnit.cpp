@@ -203,7 +203,8 @@ void TPowiadomieniaFrame::AddDateConditions(bool refresh) {
         if (!m_warningShown) {
             m_warningShown = true;
             core::ShowAlert(
-                1, QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!"));
+                core::AlertWarning,
+                QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!"));
             m_warningShown = false;
         }
     } else {
@@ -260,8 +261,9 @@ void TPowiadomieniaFrame::sbUsunClick() {
 void TPowiadomieniaFrame::sbZatwierdzClick() {
     if (!hasRows())
         return;
-    if (core::ShowAlert(
-            3, QStringLiteral("Czy na pewno zmienić status zaznaczonych powiadomień ?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Czy na pewno zmienić status zaznaczonych powiadomień ?")) !=
+        core::AlertYes)
         return;
     QStringList selected;
     core::GetGridSelection(dbgPowiadomienia, QStringLiteral("id_pow"), &selected);

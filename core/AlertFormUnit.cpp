@@ -12,6 +12,7 @@
 
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Application.h"
@@ -250,6 +251,13 @@ void InstallMessageHooks() {
         box.setObjectName(QStringLiteral("ErrorBox"));
         box.setTextFormat(Qt::PlainText);
         platform::ui::ShowModal(&box);
+    });
+}
+
+void InstallWriteLockCheck() {
+    platform::ui::SetModalCheck([](QDialog* dialog) {
+        CheckShownOutsideWrite(dialog->windowTitle().isEmpty() ? dialog->objectName()
+                                                               : dialog->windowTitle());
     });
 }
 

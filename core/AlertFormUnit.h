@@ -76,6 +76,10 @@ extern TAlertForm* AlertForm;
 // with the given caption and an error symbol.
 void InstallMessageHooks();
 
+// Puts every dialog platform::ui::ShowModal shows to CheckShownOutsideWrite: a dialog opened
+// while a write transaction holds the database is logged as a fault of the program.
+void InstallWriteLockCheck();
+
 // The program's last-resort display: an exception that escapes an event handler is shown
 // in the error box (ShowErrorBox under the program's caption) and the program goes on.
 // Needs the application object to be a platform::ui::TApplication.

@@ -184,6 +184,9 @@ QString DatabaseErrorMessage(int code, const QString& path) {
             return QStringLiteral("Plik '%1' nie jest bazą danych programu albo jest pusty.")
                 .arg(file);
         case SQLITE_CANTOPEN:
+            if (!QFileInfo(QFileInfo(file).absolutePath()).isDir())
+                return QStringLiteral("Nie można znaleźć folderu bazy danych '%1'.")
+                    .arg(QDir::toNativeSeparators(QFileInfo(file).absolutePath()));
             if (!QFileInfo::exists(file))
                 return QStringLiteral("Nie można znaleźć pliku bazy danych '%1'.").arg(file);
             if (!folderWritable(file))

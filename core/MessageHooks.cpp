@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/PasswordHash.h"
+#include "core/WriteTransaction.h"
 #include "platform/ui/PaintScope.h"
 
 namespace core {
@@ -77,6 +78,7 @@ void ShowSimpleMessage(const QString& shown) {
     const QString text = HidePasswordHashes(shown);
     if (deferred([text] { ShowSimpleMessage(text); }))
         return;
+    CheckShownOutsideWrite(text);
     if (g_simple) {
         const Showing showing;
         g_simple(text);
@@ -88,8 +90,9 @@ void ShowSimpleMessage(const QString& shown) {
 int ShowAlert(int kind, const QString& shownText, const QString& shownDetails) {
     const QString text = HidePasswordHashes(shownText);
     const QString details = HidePasswordHashes(shownDetails);
-    if (kind != 3 && deferred([=] { ShowAlert(kind, text, details); }))
-        return 1;
+    if (kind != AlertQuestion && deferred([=] { ShowAlert(kind, text, details); }))
+        return AlertOk;
+    CheckShownOutsideWrite(text);
     if (g_alert) {
         const Showing showing;
         return g_alert(kind, text, details);
@@ -102,6 +105,7 @@ void ShowErrorBox(const QString& caption, const QString& shown) {
     const QString text = HidePasswordHashes(shown);
     if (deferred([=] { ShowErrorBox(caption, text); }))
         return;
+    CheckShownOutsideWrite(caption + QStringLiteral(": ") + text);
     if (g_errorBox) {
         const Showing showing;
         g_errorBox(caption, text);

@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
-#include "platform/db/DbError.h"
 #include "platform/files/RtfReader.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -121,17 +121,15 @@ void TfrCoNowego::FormShow() {
 void TfrCoNowego::sbOKClick() {
     const QString value =
         ckPokazPonownie->isChecked() ? QStringLiteral("TAK") : QStringLiteral("NIE");
-    bool stored = false;
-    try {
-        stored = DMMaszyny != nullptr &&
-                 DMMaszyny->DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = ") +
-                                     TextLiteral(value) +
-                                     QStringLiteral(" WHERE nazwa_opcji LIKE 'popup_co_nowego' "));
-    } catch (const platform::db::DbError&) {
-        stored = false;
-    }
+    // DoUpdate is quiet: the mark sees why it failed (a read-only file, a busy database).
+    const DatabaseFailureMark mark;
+    const bool stored =
+        DMMaszyny != nullptr &&
+        DMMaszyny->DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = ") +
+                            TextLiteral(value) +
+                            QStringLiteral(" WHERE nazwa_opcji LIKE 'popup_co_nowego' "));
     if (!stored)
-        ShowAlert(AlertError, QStringLiteral("Nie można zapisać ustawień!"));
+        mark.tellOr(QStringLiteral("Nie można zapisać ustawień!"));
     accept();
 }
 

@@ -73,7 +73,8 @@ void TPokazMaszynePraForm::load() {
         QStringLiteral(" AND   mas.id_mas = p2m.id_mas_p2m "));
     if (row.size() != 7 || row.last() != QLatin1String("1")) {
         core::ShowAlert(
-            1, QStringLiteral("Nie mogę odczytać danych o przypisanych maszynach z bazy!"));
+            core::AlertWarning,
+            QStringLiteral("Nie mogę odczytać danych o przypisanych maszynach z bazy!"));
         editMaszyna->clear();
         memoOpis->clear();
         return;

@@ -46,3 +46,12 @@ void ClearListSearch(QComboBox* combo, QLineEdit* text) {
     const QSignalBlocker block(text);
     text->clear();
 }
+
+void SearchAgainOnEnter(QLineEdit* text, std::function<bool()> notWhole,
+                        std::function<void()> search) {
+    QObject::connect(text, &QLineEdit::returnPressed, text,
+                     [notWhole = std::move(notWhole), search = std::move(search)] {
+                         if (notWhole())
+                             search();
+                     });
+}

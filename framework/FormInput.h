@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class QComboBox;
 class QLineEdit;
@@ -25,3 +26,10 @@ QString EditedText(const QLineEdit* edit);
 void SelectFirstSearchField(QComboBox* combo);
 // SelectFirstSearchField, then empties the searched text without running its search.
 void ClearListSearch(QComboBox* combo, QLineEdit* text);
+
+// Enter in a list's search text searches again while the list is not whole (notWhole: not
+// read, or cut short): a list whose read failed is read again from its search once the
+// database is free. Over a list read whole Enter does nothing more: its search ran as the text
+// was typed, and Enter may belong to the window.
+void SearchAgainOnEnter(QLineEdit* text, std::function<bool()> notWhole,
+                        std::function<void()> search);

@@ -179,15 +179,6 @@ ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width, boo
     return search;
 }
 
-void SearchAgainOnEnter(TXEdit* text, std::function<bool()> notWhole,
-                        std::function<void()> search) {
-    QObject::connect(text, &QLineEdit::returnPressed, text,
-                     [notWhole = std::move(notWhole), search = std::move(search)] {
-                         if (notWhole())
-                             search();
-                     });
-}
-
 void AddListSendRemarksButton(TxfmLstBaz* list, const char* iconName) {
     auto* button =
         NewToolButton(list->paSearch, "sbWyslijUwagi", QStringLiteral("Wyślij uwagi"), iconName);

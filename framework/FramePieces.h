@@ -119,12 +119,6 @@ struct ToolBarSearch {
 ToolBarSearch AddToolBarSearch(QWidget* bar, QHBoxLayout* layout, int width = 160,
                                bool stretchText = false);
 
-// Enter in a list's search text searches again while the list is not whole (notWhole: not
-// read, or cut short): a list whose read failed is read again from its search once the
-// database is free. Over a list read whole Enter does nothing more: its search ran as the text
-// was typed, and Enter may belong to the window.
-void SearchAgainOnEnter(TXEdit* text, std::function<bool()> notWhole, std::function<void()> search);
-
 // "Wyślij uwagi" ("sbWyslijUwagi", with the picture iconName, kept in the list's
 // sbWyslijUwagi) added at the end of a list's search bar; a click opens the main window's
 // remarks mail.

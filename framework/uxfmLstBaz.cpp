@@ -27,7 +27,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
-#include "framework/FramePieces.h"
+#include "framework/FormInput.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"

@@ -292,14 +292,16 @@ bool ValidateInspection(const InspectionValues& v) {
     const QString machine = v.MachineId.trimmed();
     if (v.MachineName.trimmed().isEmpty() || machine.isEmpty() || machine == QLatin1String("0")) {
         core::ShowAlert(
-            1, QStringLiteral("Pole 'Nazwa Maszyny' nie może być puste! Proszę wskazać maszynę"));
+            core::AlertWarning,
+            QStringLiteral("Pole 'Nazwa Maszyny' nie może być puste! Proszę wskazać maszynę"));
         return false;
     }
     if (v.DowntimeMinutes < v.DurationMinutes && !isId(v.LineInspectionId) &&
         core::ShowAlert(
-            3, QStringLiteral(
-                   "Czas przestoju jest krótszy niż czas przeglądu! Czy chcesz kontynuować?")) !=
-            1) {
+            core::AlertQuestion,
+            QStringLiteral(
+                "Czas przestoju jest krótszy niż czas przeglądu! Czy chcesz kontynuować?")) !=
+            core::AlertYes) {
         return false;
     }
     if (!v.CounterReading.trimmed().isEmpty() && counterValue(v.CounterReading) < 0 &&

@@ -144,8 +144,8 @@ void TfrListaGrupaMaszyny::sbUsunClick() {
     if (!qListaGrupaMaszyny->Active() || qListaGrupaMaszyny->IsEmpty())
         return;
     const QString name = qListaGrupaMaszyny->FieldText(QStringLiteral("nazwa_gru"));
-    if (core::ShowAlert(
-            3, QStringLiteral("Czy na pewno chcesz usunąć:\n") + name + QStringLiteral("?")) != 1)
+    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy na pewno chcesz usunąć:\n") +
+                                                 name + QStringLiteral("?")) != core::AlertYes)
         return;
     if (name == kNoGroup || name == QStringLiteral("(BRAK)")) {
         core::ShowAlert(core::AlertError, kCannotDelete);

@@ -292,7 +292,7 @@ bool TfrAktualizator::runVersion(int version) {
             } else if (marker < 0) {
                 transaction.cancel();
                 core::ShowAlert(
-                    2, kUpgradeFailed,
+                    core::AlertError, kUpgradeFailed,
                     QStringLiteral("[ZELM0011] Błąd wykonania proceduty aktualizaujacej: ") +
                         heading);
                 return false;

@@ -632,7 +632,8 @@ void TfrBackuper::RestoreBackup() {
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleCreate();
     core::ShowAlert(
-        1, QStringLiteral("Aby połączyć się z bazą danych należy ponownie uruchomić program."));
+        core::AlertWarning,
+        QStringLiteral("Aby połączyć się z bazą danych należy ponownie uruchomić program."));
 
     // The program ends; the user starts it again on the restored database.
     done(QDialog::Accepted);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -16,9 +18,12 @@ struct ToolRun {
     QString output;
 };
 
-ToolRun runTool(const QStringList& args) {
+// Runs the tool in folder (the current one when empty).
+ToolRun runTool(const QStringList& args, const QString& folder = QString()) {
     QProcess tool;
     tool.setStandardInputFile(QProcess::nullDevice());
+    if (!folder.isEmpty())
+        tool.setWorkingDirectory(folder);
     tool.start(QStringLiteral(ZELM_NEWDB_TOOL), args);
     EXPECT_TRUE(tool.waitForFinished(60000));
     return {tool.exitCode(),
@@ -81,4 +86,53 @@ TEST(NewDatabaseTool, MakesUpAPasswordWithoutATerminal) {
     const auto match = QRegularExpression(QStringLiteral("hasłem: (\\S+)")).match(created.output);
     ASSERT_TRUE(match.hasMatch()) << created.output.toStdString();
     EXPECT_TRUE(core::VerifyPassword(storedAdministratorHash(path), match.captured(1)));
+}
+
+TEST(NewDatabaseTool, HelpPrintsTheUsageAndWrongArgumentsAreRefusedWithIt) {
+    struct Case {
+        const char* name;
+        QStringList args;
+        bool help;
+    };
+    const QList<Case> cases = {
+        {"-h", {QStringLiteral("-h")}, true},
+        {"--help", {QStringLiteral("--help")}, true},
+        {"help after a file", {QStringLiteral("baza.mdb"), QStringLiteral("--help")}, true},
+        {"-p alone", {QStringLiteral("-p")}, false},
+        {"-p without a value", {QStringLiteral("baza.mdb"), QStringLiteral("-p")}, false},
+        {"-p with an empty value", {QStringLiteral("baza.mdb"), QStringLiteral("-p"), ""}, false},
+        {"a file beginning with -",
+         {QStringLiteral("-baza.mdb"), QStringLiteral("-p"), QStringLiteral("x")},
+         false},
+        {"an unknown option", {QStringLiteral("--force"), QStringLiteral("baza.mdb")}, false},
+        {"two files", {QStringLiteral("a.mdb"), QStringLiteral("b.mdb")}, false},
+        {"no file", {QStringLiteral("-p"), QStringLiteral("x")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zelmtest::TestHome home;
+        const ToolRun run = runTool(c.args, home.path());
+        if (c.help)
+            EXPECT_EQ(run.exitCode, 0) << run.output.toStdString();
+        else
+            EXPECT_NE(run.exitCode, 0) << run.output.toStdString();
+        EXPECT_TRUE(run.output.contains(QStringLiteral("użycie: zelm-newdb PLIK_BAZY")))
+            << run.output.toStdString();
+        EXPECT_FALSE(run.output.contains(QStringLiteral("hasłem")));
+        // Nothing made: neither a database under any name nor the lists beside it.
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden), QStringList())
+            << run.output.toStdString();
+    }
+}
+
+TEST(NewDatabaseTool, AMissingFolderIsToldInPolish) {
+    zelmtest::TestHome home;
+    const QString path = home.file(QStringLiteral("brak/maszyny.mdb"));
+    const ToolRun run = runTool({path, QStringLiteral("-p"), QStringLiteral("x")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output.trimmed(),
+              QStringLiteral("Nie można utworzyć bazy danych: Nie można znaleźć folderu bazy "
+                             "danych '%1'.")
+                  .arg(QDir::toNativeSeparators(home.file(QStringLiteral("brak")))));
+    EXPECT_FALSE(QFileInfo::exists(home.file(QStringLiteral("brak"))));
 }

@@ -326,16 +326,51 @@ TEST_F(MainFormTest, WhatsNewWindowShowsTheReleaseNotes) {
     EXPECT_TRUE(text.contains(QStringLiteral("Nowość: kalendarz"))) << text.toStdString();
 }
 
-TEST_F(MainFormTest, FailedSwitchUpdateIsReportedAndTheWindowCloses) {
-    db().execute(QStringLiteral("ALTER TABLE OPCJE RENAME TO OPCJE_X"));
-    db().invalidateSchema();
-    core::TfrCoNowego window;
-    dialogs.next(
-        [](QDialog* dialog) { zelmtest::child<QAbstractButton>(dialog, "sbOK")->click(); });
-    EXPECT_EQ(platform::ui::ShowModal(&window), QDialog::Accepted);
-    ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[1].kind, 2);
-    EXPECT_EQ(alerts[1].text, QStringLiteral("Nie można zapisać ustawień!"));
+TEST_F(MainFormTest, FailedSwitchUpdateIsReportedWithItsCauseAndTheWindowCloses) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    struct Case {
+        const char* what;
+        std::function<void()> fault;
+        std::function<void()> cure;
+        QString cause;  // a phrase of the cause's sentence after the window's own text
+    };
+    const QString failed = QStringLiteral("Nie można zapisać ustawień!");
+    const QList<Case> cases = {
+        // A failure of the statement itself has no sentence: the window's own text alone.
+        {"statement",
+         [this] {
+             db().execute(QStringLiteral("ALTER TABLE OPCJE RENAME TO OPCJE_X"));
+             db().invalidateSchema();
+         },
+         [this] {
+             db().execute(QStringLiteral("ALTER TABLE OPCJE_X RENAME TO OPCJE"));
+             db().invalidateSchema();
+         },
+         QString()},
+        // A file the program may not write: its own text, then why.
+        {"read-only", [this, path] { db().open(path, false, true); },
+         [this, path] { db().open(path); }, QStringLiteral("tylko do odczytu")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alerts.clear();
+        c.fault();
+        core::TfrCoNowego window;
+        dialogs.next(
+            [](QDialog* dialog) { zelmtest::child<QAbstractButton>(dialog, "sbOK")->click(); });
+        EXPECT_EQ(platform::ui::ShowModal(&window), QDialog::Accepted);
+        c.cure();
+        // The missing release notes first, then the refused write.
+        ASSERT_EQ(alerts.size(), 2u);
+        EXPECT_EQ(alerts[1].kind, core::AlertError);
+        if (c.cause.isEmpty()) {
+            EXPECT_EQ(alerts[1].text, failed);
+        } else {
+            EXPECT_TRUE(alerts[1].text.startsWith(failed + QLatin1Char('\n')) &&
+                        alerts[1].text.contains(c.cause))
+                << alerts[1].text.toStdString();
+        }
+    }
 }
 
 TEST_F(MainFormTest, StartUpMessagesWindowNeedsEntriesAndTheNotificationsRight) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/AlertFormUnit.h"
 #include "core/DatabaseBusy.h"
 #include "core/SaveCheck.h"
 #include "core/WriteTransaction.h"
@@ -63,9 +64,11 @@ protected:
     }
 };
 
-// Every kind of box and a dialog fail the test when the connection holds the write lock,
-// and pass outside any transaction and inside one that only reads.
-TEST_F(WriteTransactionTest, ABoxOrDialogWhileTheWriteLockIsHeldFailsTheTest) {
+// Every kind of box and a dialog shown while the connection holds the write lock are logged
+// as a program fault naming them, recorded or not (the program's own check, which fails the
+// test), and pass outside any transaction and inside one that only reads.
+TEST_F(WriteTransactionTest, ABoxOrDialogWhileTheWriteLockIsHeldIsAProgramFault) {
+    core::InstallWriteLockCheck();
     zelmtest::ScriptedDialogs dialogs;
     const std::vector<std::pair<const char*, std::function<void()>>> shows = {
         {"message", [] { core::ShowSimpleMessage(QStringLiteral("Komunikat")); }},
@@ -80,16 +83,26 @@ TEST_F(WriteTransactionTest, ABoxOrDialogWhileTheWriteLockIsHeldFailsTheTest) {
              platform::ui::ShowModal(&dialog);
          }},
     };
-    for (const auto& [what, show] : shows) {
-        SCOPED_TRACE(what);
-        show();
-        db().beginTransaction(platform::db::TransactionMode::ReadsOnly);
-        show();
-        db().commit();
-        db().beginTransaction();
-        EXPECT_NONFATAL_FAILURE(show(), "shown inside a write transaction");
-        db().rollback();
+    for (const bool recorded : {true, false}) {
+        if (!recorded)
+            stopRecording();
+        for (const auto& [what, show] : shows) {
+            SCOPED_TRACE(std::string(what) + (recorded ? ", recorded" : ", not recorded"));
+            show();
+            db().beginTransaction(platform::db::TransactionMode::ReadsOnly);
+            show();
+            db().commit();
+            db().beginTransaction();
+            EXPECT_NONFATAL_FAILURE(show(), "Okno pokazane w trakcie transakcji zapisu:");
+            db().rollback();
+        }
     }
+    recordMessages();
+    // The box's own text names it in the log.
+    db().beginTransaction();
+    EXPECT_NONFATAL_FAILURE(core::ShowAlert(core::AlertQuestion, QStringLiteral("Usunąć?")),
+                            "transakcji zapisu: Usunąć?");
+    db().rollback();
 }
 
 TEST_F(WriteTransactionTest, EveryRefusalRollsBackAndTellsAfterwards) {

@@ -51,7 +51,6 @@ protected:
         core::SetAlertHook([this](int kind, const QString& text, const QString& details) {
             if (platform::ui::Painting())
                 ADD_FAILURE() << "message box during a paint: " << text.toStdString();
-            zelmtest::ExpectNoWriteOpen(text);
             boxCursors << overrideShape();
             alerts.push_back({kind, text, details, -1});
             return int(core::AlertOk);

@@ -25,7 +25,7 @@ int ShowModal(QDialog* dialog);
 void FitDialog(QDialog* dialog);
 
 // Called with every dialog ShowModal is about to show, before it shows (nothing when empty):
-// the tests' check that no dialog opens while a write transaction holds the database.
+// the core's check that no dialog opens inside a write (core::InstallWriteLockCheck).
 using ModalCheck = std::function<void(QDialog* dialog)>;
 void SetModalCheck(ModalCheck check);
 

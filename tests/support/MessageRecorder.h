@@ -10,36 +10,30 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/PaintScope.h"
 
 namespace zelmtest {
 
-// A box, question or dialog shown while the data module's connection is inside a write
-// transaction keeps every other workstation's writes waiting for as long as it stays on
-// screen: it fails the running test. The messages a write holds back until its end
-// (core::DeferredMessages) are shown after it and pass; the upgrade's and the import's
-// progress windows, which ask nothing and are not modal, are neither boxes nor dialogs here.
-inline void ExpectNoWriteOpen(const QString& shown) {
-    if (core::DMMaszyny && core::DMMaszyny->ADOConnection.inWriteTransaction())
-        ADD_FAILURE() << "shown inside a write transaction: " << shown.toStdString();
-}
-
-// Puts every dialog the modal seam shows to ExpectNoWriteOpen (off: no check).
-inline void CheckDialogsOutsideWrites(bool on) {
-    platform::ui::SetModalCheck(on ? platform::ui::ModalCheck([](QDialog* dialog) {
-        ExpectNoWriteOpen(dialog->windowTitle().isEmpty() ? dialog->objectName()
-                                                          : dialog->windowTitle());
-    })
-                                   : nullptr);
+// Puts every dialog the modal seam shows to the program's check (core::CheckShownOutsideWrite,
+// as core::InstallWriteLockCheck does in the program): one opened while the data module's
+// connection is inside a write transaction is logged as a program fault and fails the running
+// test (ProgramFaults.h). The core's boxes check themselves, recorded or not. Like the
+// program's, it stays installed.
+inline void CheckDialogsOutsideWrites() {
+    platform::ui::SetModalCheck([](QDialog* dialog) {
+        core::CheckShownOutsideWrite(dialog->windowTitle().isEmpty() ? dialog->objectName()
+                                                                     : dialog->windowTitle());
+    });
 }
 
 // Records what the code under test tells the user through the core's message hooks, and
 // answers its questions. A fixture derives from it (the records are then its own members),
 // calls recordMessages() in SetUp and stopRecording() in TearDown. A box that reaches it
-// during a paint (a question: the others wait for the paint's end) fails the test, and so
-// does a box or a dialog shown inside a write transaction (ExpectNoWriteOpen). Header only:
-// the test links zelm::core_data itself.
+// during a paint (a question: the others wait for the paint's end) fails the test; a box or
+// a dialog shown inside a write transaction is a program fault (CheckDialogsOutsideWrites).
+// Header only: the test links zelm::core_data itself.
 class MessageRecorder {
 public:
     struct Alert {
@@ -53,7 +47,6 @@ public:
 
     void recordMessages() {
         core::SetSimpleMessageHook([this](const QString& text) {
-            ExpectNoWriteOpen(text);
             messages << text;
             m_shown << text;
         });
@@ -64,7 +57,6 @@ public:
             // Messages that ask nothing wait for the end of a paint; a question cannot.
             if (platform::ui::Painting())
                 ADD_FAILURE() << "message box during a paint: " << text.toStdString();
-            ExpectNoWriteOpen(text);
             alerts.push_back({kind, text, details, level});
             m_shown << text;
             if (!answers.isEmpty())
@@ -72,16 +64,14 @@ public:
             return kind == core::AlertQuestion ? alertAnswer : int(core::AlertOk);
         });
         core::SetErrorBoxHook([this](const QString& caption, const QString& text) {
-            ExpectNoWriteOpen(caption + QStringLiteral("|") + text);
             errorBoxes << caption + QStringLiteral("|") + text;
             m_shown << caption + QStringLiteral("|") + text;
         });
         core::SetTerminateHook([this] { ++terminations; });
-        CheckDialogsOutsideWrites(true);
+        CheckDialogsOutsideWrites();
     }
 
     void stopRecording() {
-        CheckDialogsOutsideWrites(false);
         core::SetSimpleMessageHook(nullptr);
         core::SetAlertHook(nullptr);
         core::SetErrorBoxHook(nullptr);

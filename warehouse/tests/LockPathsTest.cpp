@@ -179,12 +179,8 @@ TEST_F(LockPathsTest, NumberedInsertsSayTheDatabaseIsBusy) {
 // it refused), nothing changed.
 TEST_F(LockPathsTest, DocumentDeletesMeetingADatabaseFaultTellItsCause) {
     // Another program holds the lock in one case: the boxes are only recorded.
-    core::SetSimpleMessageHook([this](const QString& text) {
-        zelmtest::ExpectNoWriteOpen(text);
-        shown << text;
-    });
+    core::SetSimpleMessageHook([this](const QString& text) { shown << text; });
     core::SetAlertHook([this](int, const QString& text, const QString&) {
-        zelmtest::ExpectNoWriteOpen(text);
         shown << text;
         return 1;
     });

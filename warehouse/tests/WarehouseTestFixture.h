@@ -25,16 +25,12 @@ namespace warehousetest {
 class WarehouseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::SetSimpleMessageHook([this](const QString& text) {
-            zelmtest::ExpectNoWriteOpen(text);
-            messages << text;
-        });
+        core::SetSimpleMessageHook([this](const QString& text) { messages << text; });
         core::SetAlertHook([this](int, const QString& text, const QString&) {
-            zelmtest::ExpectNoWriteOpen(text);
             messages << text;
             return answer;
         });
-        zelmtest::CheckDialogsOutsideWrites(true);
+        zelmtest::CheckDialogsOutsideWrites();
         core::CreateNewDatabase(home.file(core::DatabaseFile), QStringLiteral("Haslo.123"));
         dm = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dm.get();
@@ -46,7 +42,6 @@ protected:
         dm.reset();
         core::DMMaszyny = nullptr;
         core::ClearUserSession();
-        zelmtest::CheckDialogsOutsideWrites(false);
         core::SetSimpleMessageHook(nullptr);
         core::SetAlertHook(nullptr);
     }
