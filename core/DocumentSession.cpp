@@ -51,9 +51,36 @@ QString hostName() {
     return host.isEmpty() ? QStringLiteral("localhost") : host;
 }
 
+// The names of this account's copies of the program in the marks: the computer and the
+// account's undo folder (platform::db::undoFolderKey), then the undo slot. Copies of several
+// accounts on one computer (a terminal server) claim their slots each in a folder of its own,
+// so that no two running copies share a name.
+QString workstationPrefix() {
+    return hostName() + QLatin1Char('#') + platform::db::undoFolderKey() + QLatin1Char('#');
+}
+
 // The workstation of the marks written while the journal holds undo slot.
 QString workstationOfSlot(int slot) {
+    return workstationPrefix() + QString::number(slot);
+}
+
+// The name that an earlier version of the program gave the marks of undo slot.
+QString earlierWorkstationOfSlot(int slot) {
     return hostName() + QLatin1Char('#') + QString::number(slot);
+}
+
+// The undo slot of a workstation of this account's copies (also as an earlier version named
+// it); 0 for another account's or another computer's.
+int slotOfWorkstation(const QString& workstation) {
+    for (const QString& prefix : {workstationPrefix(), hostName() + QLatin1Char('#')}) {
+        if (!workstation.startsWith(prefix))
+            continue;
+        bool number = false;
+        const int slot = workstation.mid(prefix.size()).toInt(&number);
+        if (number && slot > 0)
+            return slot;
+    }
+    return 0;
 }
 
 QString workstationOf(platform::db::Connection& connection) {
@@ -217,10 +244,12 @@ void armRetry() {
         work.timer->start();
 }
 
-// Whether a try may run now: outside write transactions, boxes and paints.
+// Whether a try may run now: outside transactions, boxes and paints, and while no list is
+// still reading (the try's begin would read it to its end under the try's short wait, and a
+// lock met there would cut the list): the next turn tries.
 bool mayTry(platform::db::Connection* connection) {
     return connection && connection->isOpen() && connection->transactionLevel() == 0 &&
-           !ShowingMessage() && !platform::ui::Painting();
+           !connection->hasOpenCursors() && !ShowingMessage() && !platform::ui::Painting();
 }
 
 void holdMarkDeletes(platform::db::Connection& connection, const QString& workstation,
@@ -228,6 +257,18 @@ void holdMarkDeletes(platform::db::Connection& connection, const QString& workst
     for (const auto& mark : marks)
         pendingWork().markDeletes.push_back({connection.journalHandle(), workstation, mark});
     armRetry();
+}
+
+// Forgets the waiting deletes of the document's mark: it was written afresh.
+void forgetMarkDeletes(platform::db::Connection& connection,
+                       const std::pair<QString, QString>& mark) {
+    std::vector<PendingMarkDelete>& deletes = pendingWork().markDeletes;
+    deletes.erase(std::remove_if(deletes.begin(), deletes.end(),
+                                 [&](const PendingMarkDelete& pending) {
+                                     return pending.mark == mark &&
+                                            ofJournal(pending.journal, connection);
+                                 }),
+                  deletes.end());
 }
 
 // Whether a mark of workstation is one this workstation still has to delete: of a pending
@@ -506,32 +547,31 @@ void ReportUndoResult(UndoResult result, const QString& reason) {
 
 namespace {
 
-// Removes the marks that copies of the program on this computer left when they ended with
-// documents open: those whose undo slot no running copy holds.
+// Removes the marks that copies of the program of this account on this computer left when
+// they ended with documents open: those whose undo slot no running copy holds (the recovery
+// has just withdrawn their documents). Another account's marks stay, running or not: only
+// that account's start can withdraw its documents, from its own undo files. Throws DbError.
 void removeLeftMarks(platform::db::Connection& connection) {
-    const QString prefix = hostName() + QLatin1Char('#');
-    try {
-        const platform::db::ResultSet rows = connection.select(
-            QStringLiteral("SELECT DISTINCT STANOWISKO_DOT FROM DOKUMENTY_OTWARTE"));
-        std::vector<std::pair<QString, platform::db::Params>> statements;
-        for (const auto& row : rows.rows) {
-            const QString workstation = row[0].toString();
-            if (!workstation.startsWith(prefix))
-                continue;
-            bool number = false;
-            const int slot = workstation.mid(prefix.size()).toInt(&number);
-            if (number && slot > 0 && platform::db::undoSlotHeld(connection.path(), slot))
-                continue;
-            statements.emplace_back(
-                QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE STANOWISKO_DOT = :S"),
-                platform::db::Params{{QStringLiteral(":S"), workstation}});
-        }
-        if (!statements.empty())
-            writeMarks(connection, statements);
-    } catch (const DbError& e) {
-        // A database older than the marks, or a busy one: the marks stay for the next start.
-        qWarning().noquote() << e.message();
+    // A database older than the marks has none.
+    if (connection
+            .select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                   "name = 'DOKUMENTY_OTWARTE'"))
+            .rows.empty())
+        return;
+    const platform::db::ResultSet rows =
+        connection.select(QStringLiteral("SELECT DISTINCT STANOWISKO_DOT FROM DOKUMENTY_OTWARTE"));
+    std::vector<std::pair<QString, platform::db::Params>> statements;
+    for (const auto& row : rows.rows) {
+        const QString workstation = row[0].toString();
+        const int slot = slotOfWorkstation(workstation);
+        if (slot <= 0 || platform::db::undoSlotHeld(connection.path(), slot))
+            continue;
+        statements.emplace_back(
+            QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE STANOWISKO_DOT = :S"),
+            platform::db::Params{{QStringLiteral(":S"), workstation}});
     }
+    if (!statements.empty())
+        writeMarks(connection, statements);
 }
 
 // The documents whose undo the recovery refused stay as they are: what the program derives
@@ -571,22 +611,19 @@ QString& recoveryReport() {
 }
 
 // Whether the mark of the document of tag is still the one the workstation of undo slot
-// wrote: a document another workstation took over (or removed) meanwhile is its own now.
+// wrote (also under the name an earlier version gave it): a document another workstation
+// took over (or removed) meanwhile is its own now. Asked inside the undo's transaction; a
+// mark that cannot be read fails the undo (DbError).
 bool markHeld(platform::db::Connection& connection, int slot, const QString& tag) {
     const auto [table, id] = documentOfTag(tag);
     platform::db::Params params = markKey(table, id);
     params.insert(QStringLiteral(":S"), workstationOfSlot(slot));
-    try {
-        return !connection
-                    .select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = "
-                                           ":T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
-                            params)
-                    .rows.empty();
-    } catch (const DbError& e) {
-        // A database older than the marks: nobody can have taken the document over.
-        qWarning().noquote() << e.message();
-        return true;
-    }
+    params.insert(QStringLiteral(":E"), earlierWorkstationOfSlot(slot));
+    return !connection
+                .select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T AND "
+                                       "ID_DOT = :I AND STANOWISKO_DOT IN (:S, :E)"),
+                        params)
+                .rows.empty();
 }
 
 // The documents named for the clerk, joined.
@@ -611,6 +648,31 @@ QString refusalText(platform::db::Connection& connection,
                                  "się dokończyć: dane zmieniono na innym stanowisku.")
                 : QStringLiteral("Nie można wycofać dokumentów %1, których anulowania nie udało "
                                  "się dokończyć: dane zmieniono na innym stanowisku."))
+        .arg(namesOf(connection, documents));
+}
+
+// What the clerk is told of a withdrawal that left documents alone because another workstation
+// took them over meanwhile: they stay as that workstation saved them.
+QString skippedText(platform::db::Connection& connection, const QStringList& tags) {
+    std::vector<std::pair<QString, QString>> documents;
+    for (const QString& tag : tags)
+        documents.push_back(documentOfTag(tag));
+    return (documents.size() == 1
+                ? QStringLiteral("Dokument %1 nie został wycofany: przejęto go na innym "
+                                 "stanowisku i pozostaje taki, jak go tam zapisano.")
+                : QStringLiteral("Dokumenty %1 nie zostały wycofane: przejęto je na innym "
+                                 "stanowisku i pozostają takie, jak je tam zapisano."))
+        .arg(namesOf(connection, documents));
+}
+
+// What the clerk is told of a withdrawal whose undo could not be read.
+QString damagedText(platform::db::Connection& connection, const QStringList& tags) {
+    if (tags.isEmpty())
+        return QStringLiteral("Nie można wycofać zmian dokumentu: zapis zmian jest uszkodzony.");
+    std::vector<std::pair<QString, QString>> documents;
+    for (const QString& tag : tags)
+        documents.push_back(documentOfTag(tag));
+    return QStringLiteral("Nie można wycofać dokumentów: %1 (zapis zmian jest uszkodzony).")
         .arg(namesOf(connection, documents));
 }
 
@@ -698,6 +760,10 @@ void tryPending(platform::db::Connection& connection, bool tellNow) {
         }
         it = work.withdrawals.erase(it);
         work.withdrawn = true;
+        if (!what.skipped.isEmpty())
+            work.untold << skippedText(connection, what.skipped);
+        if (what.damaged)
+            work.untold << damagedText(connection, what.lost);
         if (outcome == UndoOutcome::Refused) {
             std::vector<std::pair<QString, QString>> refused;
             for (const QString& tag : what.refused)
@@ -749,7 +815,8 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
     if (!connection || !connection->isOpen())
         return UndoResult::Undone;
     // The documents are named before the undo, which may remove them. One whose mark the
-    // crashed workstation no longer holds was taken over: its changes are left alone.
+    // crashed workstation no longer holds was taken over: its changes are left alone. Both
+    // are read inside the undo's transaction.
     QHash<QString, QString> names;
     const auto held = [connection, &names](int slot, const QString& tag) {
         const auto [table, id] = documentOfTag(tag);
@@ -767,7 +834,6 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
             *failure = e;
         return UndoResult::Failed;
     }
-    removeLeftMarks(*connection);
     QStringList refusedTags;
     for (const platform::db::RecoveredUndoFile& file : files)
         refusedTags << file.refused;
@@ -779,42 +845,84 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
         const char* undone;
         const char* refused;
         const char* refusedUnnamed;
+        const char* skipped;
     };
     static const ReportTexts kTexts[] = {
         {"Po awarii programu wycofano otwarte dokumenty: %1.",
          "Po awarii programu nie można wycofać dokumentów: %1 (dane zmieniono na innym "
          "stanowisku).",
          "Po awarii programu nie można wycofać zmian otwartego dokumentu: dane zmieniono na "
-         "innym stanowisku."},
+         "innym stanowisku.",
+         "Po awarii programu nie wycofano dokumentów przejętych na innym stanowisku: %1 "
+         "(pozostają takie, jak je tam zapisano)."},
         {"Wycofano dokumenty, których anulowania nie udało się dokończyć podczas poprzedniej "
          "pracy programu: %1.",
          "Nie można wycofać dokumentów, których anulowania nie udało się dokończyć podczas "
          "poprzedniej pracy programu: %1 (dane zmieniono na innym stanowisku).",
          "Nie można wycofać zmian dokumentu, którego anulowania nie udało się dokończyć "
-         "podczas poprzedniej pracy programu: dane zmieniono na innym stanowisku."},
+         "podczas poprzedniej pracy programu: dane zmieniono na innym stanowisku.",
+         "Nie wycofano dokumentów, których anulowania nie udało się dokończyć podczas "
+         "poprzedniej pracy programu, a które przejęto na innym stanowisku: %1 (pozostają "
+         "takie, jak je tam zapisano)."},
     };
+    const QString separator = QStringLiteral(", ");
     QStringList report;
     for (const bool unfinished : {false, true}) {
         const ReportTexts& texts = kTexts[unfinished ? 1 : 0];
-        QStringList undone, refused;
+        QStringList undone, refused, skipped;
         bool refusedUnnamed = false;
         for (const platform::db::RecoveredUndoFile& file : files) {
-            if (file.cancelUnfinished != unfinished)
+            if (file.damaged || file.cancelUnfinished != unfinished)
                 continue;
             for (const QString& tag : file.undone)
                 undone << names.value(tag);
             for (const QString& tag : file.refused)
                 refused << names.value(tag);
+            for (const QString& tag : file.skipped)
+                skipped << names.value(tag);
             refusedUnnamed = refusedUnnamed || file.refusedUntagged;
         }
         if (!undone.isEmpty())
-            report << QString::fromUtf8(texts.undone).arg(undone.join(QStringLiteral(", ")));
+            report << QString::fromUtf8(texts.undone).arg(undone.join(separator));
         if (!refused.isEmpty())
-            report << QString::fromUtf8(texts.refused).arg(refused.join(QStringLiteral(", ")));
+            report << QString::fromUtf8(texts.refused).arg(refused.join(separator));
         else if (refusedUnnamed)
             report << QString::fromUtf8(texts.refusedUnnamed);
+        if (!skipped.isEmpty())
+            report << QString::fromUtf8(texts.skipped).arg(skipped.join(separator));
     }
+    // A damaged undo file was not applied: what it names stays as the run left it.
+    QStringList lost;
+    bool lostUnnamed = false;
+    for (const platform::db::RecoveredUndoFile& file : files) {
+        if (!file.damaged)
+            continue;
+        for (const QString& tag : file.lost) {
+            const auto [table, id] = documentOfTag(tag);
+            lost << documentName(*connection, table, id);
+        }
+        lostUnnamed = lostUnnamed || file.lost.isEmpty();
+    }
+    if (!lost.isEmpty())
+        report << QStringLiteral(
+                      "Nie można wycofać dokumentów otwartych podczas poprzedniej "
+                      "pracy programu: %1 (zapis zmian jest uszkodzony).")
+                      .arg(lost.join(separator));
+    else if (lostUnnamed)
+        report << QStringLiteral(
+            "Nie można wycofać zmian dokumentów otwartych podczas "
+            "poprzedniej pracy programu: zapis zmian jest uszkodzony.");
     recoveryReport() = report.join(QLatin1Char('\n'));
+
+    // The marks of this account's copies that ended go last: a failure to remove them is
+    // told by its cause, and they wait for the next start.
+    try {
+        removeLeftMarks(*connection);
+    } catch (const DbError& e) {
+        if (failure)
+            *failure = e;
+        return UndoResult::Failed;
+    }
     return result;
 }
 
@@ -854,15 +962,13 @@ void RegisterDerivedRecompute(platform::db::RecomputeHandler handler) {
 
 QString ThisWorkstation() {
     platform::db::Connection* connection = dataModuleConnection();
-    return connection ? workstationOf(*connection) : hostName() + QStringLiteral("#0");
+    return connection ? workstationOf(*connection) : workstationOfSlot(0);
 }
 
 QString WorkstationDisplayName(const QString& workstation) {
-    const qsizetype hash = workstation.lastIndexOf(QLatin1Char('#'));
-    bool number = false;
-    if (hash > 0)
-        workstation.mid(hash + 1).toInt(&number);
-    return number ? workstation.left(hash) : workstation;
+    // No computer's name holds '#'.
+    const qsizetype hash = workstation.indexOf(QLatin1Char('#'));
+    return hash > 0 ? workstation.left(hash) : workstation;
 }
 
 void RegisterDocumentTitle(const QString& table, const QString& keyColumn,
@@ -875,112 +981,184 @@ QString DocumentTitle(const QString& table, const QString& id) {
     return connection ? titleOf(*connection, table, id) : QString();
 }
 
+// What became of a mark to be written.
+enum class MarkWrite { Marked, NoSession, HeldElsewhere };
+
+// The marks of the open sessions: written for the innermost one on a connection.
+struct SessionMarks {
+    static DocumentSession* innermost(platform::db::Connection* connection) {
+        DocumentSession* innermost = nullptr;
+        for (DocumentSession* session : openSessions()) {
+            if (session->m_connection == connection && session->active() &&
+                (!innermost || session->m_level > innermost->m_level))
+                innermost = session;
+        }
+        return innermost;
+    }
+
+    // Marks the document open for the innermost session, in the open transaction or in one
+    // of its own. Another workstation's mark is read under the write lock, so that none
+    // comes between the reading and the writing: the document stays its (HeldElsewhere,
+    // holder: its mark), unless it is the abandoned mark takingOver that the clerk agreed
+    // to take over. Throws DbError when the mark cannot be read or written (nothing marked).
+    static MarkWrite mark(platform::db::Connection& connection, const QString& table,
+                          const QString& id, const DocumentMark* takingOver, DocumentMark* holder) {
+        DocumentSession* session = innermost(&connection);
+        if (!session)
+            return MarkWrite::NoSession;
+        platform::db::Params params = markKey(table, id);
+        params.insert(QStringLiteral(":S"), workstationOf(connection));
+        params.insert(QStringLiteral(":L"), UserSession().Login);
+        params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
+        platform::db::Transaction transaction(connection);
+        DocumentMark found;
+        const DocumentOpen open = readMark(connection, table, id, &found);
+        if (open != DocumentOpen::Free &&
+            !(open == DocumentOpen::Abandoned && takingOver && sameMark(found, *takingOver))) {
+            if (holder)
+                *holder = found;
+            return MarkWrite::HeldElsewhere;
+        }
+        connection.execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
+                                          "AND ID_DOT = :I"),
+                           markKey(table, id));
+        connection.execute(QStringLiteral("INSERT INTO DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
+                                          "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) VALUES (:T, :I, "
+                                          ":S, :L, :D)"),
+                           params);
+        transaction.commit();
+        // A delete of this document's earlier mark that waits would remove the new one.
+        forgetMarkDeletes(connection, {table.toUpper(), id.trimmed()});
+        session->m_workstation = params.value(QStringLiteral(":S")).toString();
+        // Named by its title as it is now, should its cancel meet a lock under which nothing
+        // can be read.
+        keptTitles().insert(tagOf(table, id), titleOf(connection, table, id));
+        // The undo file knows the changes made while the document is marked here, so that a
+        // recovery leaves them alone once another workstation took the document over.
+        connection.journal().tagLevel(session->m_level, tagOf(table, id));
+        const std::pair<QString, QString> mark(table.toUpper(), id.trimmed());
+        if (std::find(session->m_marks.begin(), session->m_marks.end(), mark) ==
+            session->m_marks.end())
+            session->m_marks.push_back(mark);
+        return MarkWrite::Marked;
+    }
+
+    static bool sameMark(const DocumentMark& a, const DocumentMark& b) {
+        return a.workstation == b.workstation && a.touched == b.touched;
+    }
+};
+
 bool MarkDocumentOpen(const QString& table, const QString& id) {
     platform::db::Connection* connection = dataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
-        return false;
-    DocumentSession* innermost = nullptr;
-    for (DocumentSession* session : openSessions()) {
-        if (session->m_connection == connection && session->active() &&
-            (!innermost || session->m_level > innermost->m_level))
-            innermost = session;
-    }
-    if (!innermost)
-        return false;
-    platform::db::Params params = markKey(table, id);
-    params.insert(QStringLiteral(":S"), workstationOf(*connection));
-    params.insert(QStringLiteral(":L"), UserSession().Login);
-    params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
+        return true;
     try {
-        writeMarks(*connection,
-                   {{QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T AND "
-                                    "ID_DOT = :I"),
-                     markKey(table, id)},
-                    {QStringLiteral("INSERT INTO DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
-                                    "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) VALUES (:T, :I, :S, "
-                                    ":L, :D)"),
-                     params}});
+        return SessionMarks::mark(*connection, table, id, nullptr, nullptr) !=
+               MarkWrite::HeldElsewhere;
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
         return false;
     }
-    innermost->m_workstation = params.value(QStringLiteral(":S")).toString();
-    // Named by its title as it is now, should its cancel meet a lock under which nothing
-    // can be read.
-    keptTitles().insert(tagOf(table, id), titleOf(*connection, table, id));
-    // The undo file knows the changes made while the document is marked here, so that a
-    // recovery leaves them alone once another workstation took the document over.
-    connection->journal().tagLevel(innermost->m_level, tagOf(table, id));
-    const std::pair<QString, QString> mark(table.toUpper(), id.trimmed());
-    if (std::find(innermost->m_marks.begin(), innermost->m_marks.end(), mark) ==
-        innermost->m_marks.end())
-        innermost->m_marks.push_back(mark);
-    return true;
 }
 
 DocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id, DocumentMark* mark) {
     platform::db::Connection* connection = dataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
         return DocumentOpen::Free;
-    try {
-        return readMark(*connection, table, id, mark);
-    } catch (const DbError& e) {
-        qWarning().noquote() << e.message();
-        return DocumentOpen::Free;
-    }
+    return readMark(*connection, table, id, mark);
 }
+
+namespace {
+
+const QString kClaimFailedText = QStringLiteral("Nie można otworzyć dokumentu do edycji.");
+const QString kReleaseFailedText = QStringLiteral("Nie można usunąć dokumentu.");
+
+}  // namespace
 
 bool ClaimDocument(const QString& table, const QString& id) {
+    platform::db::Connection* connection = dataModuleConnection();
+    if (!connection || id.trimmed().isEmpty())
+        return true;
     DocumentMark mark;
-    switch (DocumentOpenElsewhere(table, id, &mark)) {
-        case DocumentOpen::Open:
-            ShowAlert(AlertInfo, openElsewhereText(*dataModuleConnection(), table, id, mark));
-            return false;
-        case DocumentOpen::Abandoned:
-            if (dataModuleConnection()->transactionLevel() > 0 ||
-                !takeOverAsked(*dataModuleConnection(), table, id, mark))
+    try {
+        bool takingOver = false;
+        switch (readMark(*connection, table, id, &mark)) {
+            case DocumentOpen::Open:
+                ShowAlert(AlertInfo, openElsewhereText(*connection, table, id, mark));
                 return false;
-            break;
-        case DocumentOpen::Free:
-            break;
+            case DocumentOpen::Abandoned:
+                if (connection->transactionLevel() > 0 ||
+                    !takeOverAsked(*connection, table, id, mark))
+                    return false;
+                takingOver = true;
+                break;
+            case DocumentOpen::Free:
+                break;
+        }
+        DocumentMark holder;
+        if (SessionMarks::mark(*connection, table, id, takingOver ? &mark : nullptr, &holder) ==
+            MarkWrite::HeldElsewhere) {
+            // Another workstation marked it after it was read.
+            ShowAlert(AlertInfo, openElsewhereText(*connection, table, id, holder));
+            return false;
+        }
+    } catch (const DbError& e) {
+        ShowFailure(e, kClaimFailedText);
+        return false;
     }
-    MarkDocumentOpen(table, id);
     return true;
 }
 
-bool ReleaseAbandonedDocument(const QString& table, const QString& id) {
-    DocumentMark mark;
-    switch (DocumentOpenElsewhere(table, id, &mark)) {
-        case DocumentOpen::Free:
-            return true;
-        case DocumentOpen::Open:
-            return false;
-        case DocumentOpen::Abandoned:
-            break;
-    }
+DocumentRelease ReleaseAbandonedDocument(const QString& table, const QString& id) {
     platform::db::Connection* connection = dataModuleConnection();
-    // No question inside a write transaction: the mark stays.
-    if (connection->transactionLevel() > 0 || !takeOverAsked(*connection, table, id, mark))
-        return false;
-    platform::db::Params params = markKey(table, id);
-    params.insert(QStringLiteral(":S"), mark.workstation);
+    if (!connection || id.trimmed().isEmpty())
+        return DocumentRelease::Free;
     try {
-        writeMarks(*connection, {{QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE "
-                                                 "TABELA_DOT = :T AND ID_DOT = :I AND "
-                                                 "STANOWISKO_DOT = :S"),
-                                  params}});
+        DocumentMark mark;
+        switch (readMark(*connection, table, id, &mark)) {
+            case DocumentOpen::Free:
+                return DocumentRelease::Free;
+            case DocumentOpen::Open:
+                return DocumentRelease::Kept;
+            case DocumentOpen::Abandoned:
+                break;
+        }
+        // No question inside a write transaction: the mark stays.
+        if (connection->transactionLevel() > 0 || !takeOverAsked(*connection, table, id, mark))
+            return DocumentRelease::Kept;
+        // Removed only as it was asked about: not when its workstation touched it meanwhile.
+        platform::db::Transaction transaction(*connection);
+        DocumentMark now;
+        if (readMark(*connection, table, id, &now) != DocumentOpen::Abandoned ||
+            !SessionMarks::sameMark(now, mark))
+            return DocumentRelease::Kept;
+        platform::db::Params params = markKey(table, id);
+        params.insert(QStringLiteral(":S"), mark.workstation);
+        connection->execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
+                                           "AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
+                            params);
+        transaction.commit();
     } catch (const DbError& e) {
-        qWarning().noquote() << e.message();
-        return false;
+        ShowFailure(e, kReleaseFailedText);
+        return DocumentRelease::Failed;
     }
-    return true;
+    return DocumentRelease::Free;
 }
 
 bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id) {
-    DocumentMark mark;
-    if (DocumentOpenElsewhere(table, id, &mark) == DocumentOpen::Free)
+    platform::db::Connection* connection = dataModuleConnection();
+    if (!connection || id.trimmed().isEmpty())
         return true;
-    ShowAlert(AlertInfo, openElsewhereText(*dataModuleConnection(), table, id, mark));
+    DocumentMark mark;
+    try {
+        if (readMark(*connection, table, id, &mark) == DocumentOpen::Free)
+            return true;
+    } catch (const DbError& e) {
+        ShowFailure(e, QStringLiteral("Nie można sprawdzić, czy dokument jest otwarty na innym "
+                                      "stanowisku."));
+        return false;
+    }
+    ShowAlert(AlertInfo, openElsewhereText(*connection, table, id, mark));
     return false;
 }
 
