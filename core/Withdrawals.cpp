@@ -99,9 +99,7 @@ void armRetry() {
         work.timer->start();
 }
 
-// Whether a try may run now: outside transactions, boxes and paints, and while no list is
-// still reading (the try's begin would read it to its end under the try's short wait, and a
-// lock met there would cut the list): the next turn tries.
+// Whether a try may run now (the rules at the top of this file).
 bool mayTry(platform::db::Connection* connection) {
     return connection && connection->isOpen() && connection->transactionLevel() == 0 &&
            !connection->hasOpenCursors() && !ShowingMessage() && !platform::ui::Painting();
