@@ -20,17 +20,14 @@ namespace core {
 
 using platform::db::DbError;
 using platform::db::UndoOutcome;
+using namespace marks;
 
 const QString DocumentUndoRefusedText =
     QStringLiteral("Nie można anulować zmian dokumentu: dane zmieniono na innym stanowisku.");
 
 const QString UndoFailedText = QStringLiteral("Nie udało się anulować zmian dokumentu!");
 
-namespace marks {
-
-platform::db::Connection* dataModuleConnection() {
-    return DMMaszyny ? DMMaszyny->SharedConnection() : nullptr;
-}
+namespace {
 
 // The sessions that are open, in the order they began.
 std::vector<DocumentSession*>& openSessions() {
@@ -54,57 +51,13 @@ QString workstationPrefix() {
     return hostName() + QLatin1Char('#') + platform::db::undoFolderKey() + QLatin1Char('#');
 }
 
-// The workstation of the marks written while the journal holds undo slot.
-QString workstationOfSlot(int slot) {
-    return workstationPrefix() + QString::number(slot);
-}
-
-// The name that an earlier version of the program gave the marks of undo slot.
-QString earlierWorkstationOfSlot(int slot) {
-    return hostName() + QLatin1Char('#') + QString::number(slot);
-}
-
-// The undo slot of a workstation of this account's copies (also as an earlier version named
-// it); 0 for another account's or another computer's.
-int slotOfWorkstation(const QString& workstation) {
-    for (const QString& prefix : {workstationPrefix(), hostName() + QLatin1Char('#')}) {
-        if (!workstation.startsWith(prefix))
-            continue;
-        bool number = false;
-        const int slot = workstation.mid(prefix.size()).toInt(&number);
-        if (number && slot > 0)
-            return slot;
-    }
-    return 0;
-}
-
 QString workstationOf(platform::db::Connection& connection) {
-    return workstationOfSlot(connection.journal().undoSlot());
-}
-
-platform::db::Params markKey(const QString& table, const QString& id) {
-    return {{QStringLiteral(":T"), table.toUpper()}, {QStringLiteral(":I"), id.toLongLong()}};
-}
-
-// A document in the undo file's tags: its table and key.
-QString tagOf(const QString& table, const QString& id) {
-    return table.toUpper() + QLatin1Char(':') + id.trimmed();
-}
-
-std::pair<QString, QString> documentOfTag(const QString& tag) {
-    const qsizetype colon = tag.lastIndexOf(QLatin1Char(':'));
-    return {tag.left(colon), tag.mid(colon + 1)};
-}
-
-// The registered titles: table -> (key column, title column).
-QHash<QString, std::pair<QString, QString>>& titleColumns() {
-    static QHash<QString, std::pair<QString, QString>> columns;
-    return columns;
+    return WorkstationOfSlot(connection.journal().undoSlot());
 }
 
 QString titleOf(platform::db::Connection& connection, const QString& table, const QString& id) {
-    const auto found = titleColumns().constFind(table.toUpper());
-    if (found == titleColumns().cend() || id.trimmed().isEmpty())
+    const auto found = TitleColumns().constFind(table.toUpper());
+    if (found == TitleColumns().cend() || id.trimmed().isEmpty())
         return QString();
     try {
         const platform::db::ResultSet rows =
@@ -118,13 +71,6 @@ QString titleOf(platform::db::Connection& connection, const QString& table, cons
     }
 }
 
-// The document for the user: its title, else its table and key.
-QString documentName(platform::db::Connection& connection, const QString& table,
-                     const QString& id) {
-    const QString title = titleOf(connection, table, id);
-    return title.isEmpty() ? QStringLiteral("%1 (%2)").arg(table.toUpper(), id.trimmed()) : title;
-}
-
 // The titles of the documents marked open on this workstation, by tag, as they were read when
 // marked: a cancel that cannot be written may meet a lock under which nothing can be read.
 QHash<QString, QString>& keptTitles() {
@@ -134,8 +80,8 @@ QHash<QString, QString>& keptTitles() {
 
 // The document of a mark for the user: its title as kept when marked, else as read now.
 QString markedName(platform::db::Connection& connection, const std::pair<QString, QString>& mark) {
-    const QString kept = keptTitles().value(tagOf(mark.first, mark.second));
-    return kept.isEmpty() ? documentName(connection, mark.first, mark.second) : kept;
+    const QString kept = keptTitles().value(TagOf(mark.first, mark.second));
+    return kept.isEmpty() ? DocumentName(connection, mark.first, mark.second) : kept;
 }
 
 // The message of a document that the mark's workstation has open.
@@ -151,43 +97,16 @@ QString openElsewhereText(platform::db::Connection& connection, const QString& t
     return text + QLatin1Char('.');
 }
 
-// Runs the statements in the open transaction, or in one of their own.
-void writeMarks(platform::db::Connection& connection,
-                const std::vector<std::pair<QString, platform::db::Params>>& statements) {
-    platform::db::Transaction transaction(connection);
-    for (const auto& [sql, params] : statements)
-        connection.execute(sql, params);
-    transaction.commit();
-}
-
-// Deletes the workstation's marks of the documents, in the open transaction or in one of
-// their own.
-void deleteMarks(platform::db::Connection& connection, const QString& workstation,
-                 const std::vector<std::pair<QString, QString>>& marks) {
-    std::vector<std::pair<QString, platform::db::Params>> statements;
-    for (const auto& [table, id] : marks) {
-        platform::db::Params params = markKey(table, id);
-        params.insert(QStringLiteral(":S"), workstation);
-        statements.emplace_back(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT "
-                                               "= :T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
-                                params);
-    }
-    if (!statements.empty())
-        writeMarks(connection, statements);
-    for (const auto& [table, id] : marks)
-        keptTitles().remove(tagOf(table, id));
-}
-
 void removeMarks(platform::db::Connection& connection, const QString& workstation,
                  const std::vector<std::pair<QString, QString>>& marks) {
     if (marks.empty() || !connection.isOpen())
         return;
     // A mark that cannot be deleted now (the database busy) is deleted as soon as it can.
     try {
-        deleteMarks(connection, workstation, marks);
+        DeleteMarks(connection, workstation, marks);
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
-        holdMarkDeletes(connection, workstation, marks);
+        HoldMarkDeletes(connection, workstation, marks);
     }
 }
 
@@ -205,28 +124,19 @@ DocumentOpen readMark(platform::db::Connection& connection, const QString& table
     const platform::db::ResultSet rows = connection.select(
         QStringLiteral("SELECT STANOWISKO_DOT, LOGIN_DOT, DATA_DOT FROM DOKUMENTY_OTWARTE "
                        "WHERE TABELA_DOT = :T AND ID_DOT = :I"),
-        markKey(table, id));
+        MarkKey(table, id));
     if (rows.rows.empty())
         return DocumentOpen::Free;
     DocumentMark found{rows.rows[0][0].toString(), rows.rows[0][1].toString(),
                        dateTimeOf(rows.rows[0][2])};
     if (found.workstation == workstationOf(connection) ||
-        pendingWorkstation(connection, found.workstation))
+        PendingWorkstation(connection, found.workstation))
         return DocumentOpen::Free;
     if (mark)
         *mark = found;
     const bool abandoned = !found.touched.isValid() ||
                            found.touched.secsTo(QDateTime::currentDateTime()) > kAbandonedSeconds;
     return abandoned ? DocumentOpen::Abandoned : DocumentOpen::Open;
-}
-
-// The documents named for the clerk, joined.
-QString namesOf(platform::db::Connection& connection,
-                const std::vector<std::pair<QString, QString>>& marks) {
-    QStringList names;
-    for (const auto& mark : marks)
-        names << markedName(connection, mark);
-    return names.join(QStringLiteral(", "));
 }
 
 // Asks whether to take over an abandoned document.
@@ -243,11 +153,104 @@ bool takeOverAsked(platform::db::Connection& connection, const QString& table, c
            AlertYes;
 }
 
+}  // namespace
+
+namespace marks {
+
+platform::db::Connection* DataModuleConnection() {
+    return DMMaszyny ? DMMaszyny->SharedConnection() : nullptr;
+}
+
+// The workstation of the marks written while the journal holds undo slot.
+QString WorkstationOfSlot(int slot) {
+    return workstationPrefix() + QString::number(slot);
+}
+
+// The name that an earlier version of the program gave the marks of undo slot.
+QString EarlierWorkstationOfSlot(int slot) {
+    return hostName() + QLatin1Char('#') + QString::number(slot);
+}
+
+// The undo slot of a workstation of this account's copies (also as an earlier version named
+// it); 0 for another account's or another computer's.
+int SlotOfWorkstation(const QString& workstation) {
+    for (const QString& prefix : {workstationPrefix(), hostName() + QLatin1Char('#')}) {
+        if (!workstation.startsWith(prefix))
+            continue;
+        bool number = false;
+        const int slot = workstation.mid(prefix.size()).toInt(&number);
+        if (number && slot > 0)
+            return slot;
+    }
+    return 0;
+}
+
+platform::db::Params MarkKey(const QString& table, const QString& id) {
+    return {{QStringLiteral(":T"), table.toUpper()}, {QStringLiteral(":I"), id.toLongLong()}};
+}
+
+// A document in the undo file's tags: its table and key.
+QString TagOf(const QString& table, const QString& id) {
+    return table.toUpper() + QLatin1Char(':') + id.trimmed();
+}
+
+std::pair<QString, QString> DocumentOfTag(const QString& tag) {
+    const qsizetype colon = tag.lastIndexOf(QLatin1Char(':'));
+    return {tag.left(colon), tag.mid(colon + 1)};
+}
+
+// The registered titles: table -> (key column, title column).
+QHash<QString, std::pair<QString, QString>>& TitleColumns() {
+    static QHash<QString, std::pair<QString, QString>> columns;
+    return columns;
+}
+
+// The document for the user: its title, else its table and key.
+QString DocumentName(platform::db::Connection& connection, const QString& table,
+                     const QString& id) {
+    const QString title = titleOf(connection, table, id);
+    return title.isEmpty() ? QStringLiteral("%1 (%2)").arg(table.toUpper(), id.trimmed()) : title;
+}
+
+// Runs the statements in the open transaction, or in one of their own.
+void WriteMarks(platform::db::Connection& connection,
+                const std::vector<std::pair<QString, platform::db::Params>>& statements) {
+    platform::db::Transaction transaction(connection);
+    for (const auto& [sql, params] : statements)
+        connection.execute(sql, params);
+    transaction.commit();
+}
+
+// Deletes the workstation's marks of the documents, in the open transaction or in one of
+// their own.
+void DeleteMarks(platform::db::Connection& connection, const QString& workstation,
+                 const std::vector<std::pair<QString, QString>>& marks) {
+    std::vector<std::pair<QString, platform::db::Params>> statements;
+    for (const auto& [table, id] : marks) {
+        platform::db::Params params = MarkKey(table, id);
+        params.insert(QStringLiteral(":S"), workstation);
+        statements.emplace_back(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT "
+                                               "= :T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
+                                params);
+    }
+    if (!statements.empty())
+        WriteMarks(connection, statements);
+    for (const auto& [table, id] : marks)
+        keptTitles().remove(TagOf(table, id));
+}
+
+// The documents named for the clerk, joined.
+QString NamesOf(platform::db::Connection& connection,
+                const std::vector<std::pair<QString, QString>>& marks) {
+    QStringList names;
+    for (const auto& mark : marks)
+        names << markedName(connection, mark);
+    return names.join(QStringLiteral(", "));
+}
+
 }  // namespace marks
 
-using namespace marks;
-
-DocumentSession::DocumentSession() : DocumentSession(dataModuleConnection()) {}
+DocumentSession::DocumentSession() : DocumentSession(DataModuleConnection()) {}
 
 DocumentSession::DocumentSession(platform::db::Connection* connection) {
     if (!connection || !connection->isOpen())
@@ -257,7 +260,7 @@ DocumentSession::DocumentSession(platform::db::Connection* connection) {
     platform::db::ChangeJournal& journal = connection->journal();
     // What a cancel left to be withdrawn goes first, before the clerk's next document.
     if (journal.depth() == 0)
-        tryPending(*connection, false);
+        TryPending(*connection, false);
     m_generation = journal.generation();
     m_level = journal.begin();
     openSessions().push_back(this);
@@ -357,7 +360,7 @@ UndoResult DocumentSession::cancel(QString* reason) {
     // A document begun inside this one whose cancel waits goes first: its rows may refer to
     // this one's.
     if (!journal->withdrawals().isEmpty())
-        tryPending(*m_connection, false);
+        TryPending(*m_connection, false);
     const int level = m_level;
     reachOwnLevel();
     m_level = level;
@@ -409,14 +412,14 @@ UndoResult DocumentSession::cancelOrLeave() {
     m_level = 0;
     const int withdrawal = journal->setAside();
     if (withdrawal > 0)
-        holdWithdrawal(*m_connection, withdrawal, own);
+        HoldWithdrawal(*m_connection, withdrawal, own);
     else
         removeMarks(*m_connection, workstation, own);
     const QString what = own.empty()
                              ? QStringLiteral("Zmiany dokumentu zostaną wycofane")
                              : (own.size() == 1 ? QStringLiteral("Dokument %1 zostanie wycofany")
                                                 : QStringLiteral("Dokumenty %1 zostaną wycofane"))
-                                   .arg(namesOf(*m_connection, own));
+                                   .arg(NamesOf(*m_connection, own));
     ShowAlert(AlertInfo, what + QStringLiteral(", gdy tylko baza danych pozwoli na zapis."));
     return result;
 }
@@ -448,8 +451,8 @@ void RegisterDerivedRecompute(platform::db::RecomputeHandler handler) {
 }
 
 QString ThisWorkstation() {
-    platform::db::Connection* connection = dataModuleConnection();
-    return connection ? workstationOf(*connection) : workstationOfSlot(0);
+    platform::db::Connection* connection = DataModuleConnection();
+    return connection ? workstationOf(*connection) : WorkstationOfSlot(0);
 }
 
 QString WorkstationDisplayName(const QString& workstation) {
@@ -460,11 +463,11 @@ QString WorkstationDisplayName(const QString& workstation) {
 
 void RegisterDocumentTitle(const QString& table, const QString& keyColumn,
                            const QString& titleColumn) {
-    titleColumns().insert(table.toUpper(), {keyColumn, titleColumn});
+    TitleColumns().insert(table.toUpper(), {keyColumn, titleColumn});
 }
 
 QString DocumentTitle(const QString& table, const QString& id) {
-    platform::db::Connection* connection = dataModuleConnection();
+    platform::db::Connection* connection = DataModuleConnection();
     return connection ? titleOf(*connection, table, id) : QString();
 }
 
@@ -493,7 +496,7 @@ struct SessionMarks {
         DocumentSession* session = innermost(&connection);
         if (!session)
             return MarkWrite::NoSession;
-        platform::db::Params params = markKey(table, id);
+        platform::db::Params params = MarkKey(table, id);
         params.insert(QStringLiteral(":S"), workstationOf(connection));
         params.insert(QStringLiteral(":L"), UserSession().Login);
         params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
@@ -508,21 +511,21 @@ struct SessionMarks {
         }
         connection.execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
                                           "AND ID_DOT = :I"),
-                           markKey(table, id));
+                           MarkKey(table, id));
         connection.execute(QStringLiteral("INSERT INTO DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
                                           "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) VALUES (:T, :I, "
                                           ":S, :L, :D)"),
                            params);
         transaction.commit();
         // A delete of this document's earlier mark that waits would remove the new one.
-        forgetMarkDeletes(connection, {table.toUpper(), id.trimmed()});
+        ForgetMarkDeletes(connection, {table.toUpper(), id.trimmed()});
         session->m_workstation = params.value(QStringLiteral(":S")).toString();
         // Named by its title as it is now, should its cancel meet a lock under which nothing
         // can be read.
-        keptTitles().insert(tagOf(table, id), titleOf(connection, table, id));
+        keptTitles().insert(TagOf(table, id), titleOf(connection, table, id));
         // The undo file knows the changes made while the document is marked here, so that a
         // recovery leaves them alone once another workstation took the document over.
-        connection.journal().tagLevel(session->m_level, tagOf(table, id));
+        connection.journal().tagLevel(session->m_level, TagOf(table, id));
         const std::pair<QString, QString> mark(table.toUpper(), id.trimmed());
         if (std::find(session->m_marks.begin(), session->m_marks.end(), mark) ==
             session->m_marks.end())
@@ -536,7 +539,7 @@ struct SessionMarks {
 };
 
 bool MarkDocumentOpen(const QString& table, const QString& id) {
-    platform::db::Connection* connection = dataModuleConnection();
+    platform::db::Connection* connection = DataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
         return true;
     try {
@@ -549,7 +552,7 @@ bool MarkDocumentOpen(const QString& table, const QString& id) {
 }
 
 DocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id, DocumentMark* mark) {
-    platform::db::Connection* connection = dataModuleConnection();
+    platform::db::Connection* connection = DataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
         return DocumentOpen::Free;
     return readMark(*connection, table, id, mark);
@@ -563,7 +566,7 @@ const QString kReleaseFailedText = QStringLiteral("Nie można usunąć dokumentu
 }  // namespace
 
 bool ClaimDocument(const QString& table, const QString& id) {
-    platform::db::Connection* connection = dataModuleConnection();
+    platform::db::Connection* connection = DataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
         return true;
     DocumentMark mark;
@@ -597,7 +600,7 @@ bool ClaimDocument(const QString& table, const QString& id) {
 }
 
 DocumentRelease ReleaseAbandonedDocument(const QString& table, const QString& id) {
-    platform::db::Connection* connection = dataModuleConnection();
+    platform::db::Connection* connection = DataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
         return DocumentRelease::Free;
     try {
@@ -619,7 +622,7 @@ DocumentRelease ReleaseAbandonedDocument(const QString& table, const QString& id
         if (readMark(*connection, table, id, &now) != DocumentOpen::Abandoned ||
             !SessionMarks::sameMark(now, mark))
             return DocumentRelease::Kept;
-        platform::db::Params params = markKey(table, id);
+        platform::db::Params params = MarkKey(table, id);
         params.insert(QStringLiteral(":S"), mark.workstation);
         connection->execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
                                            "AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
@@ -633,7 +636,7 @@ DocumentRelease ReleaseAbandonedDocument(const QString& table, const QString& id
 }
 
 bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id) {
-    platform::db::Connection* connection = dataModuleConnection();
+    platform::db::Connection* connection = DataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
         return true;
     DocumentMark mark;
@@ -650,14 +653,14 @@ bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id) {
 }
 
 void TouchDocument(const QString& table, const QString& id) {
-    platform::db::Connection* connection = dataModuleConnection();
+    platform::db::Connection* connection = DataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
         return;
-    platform::db::Params params = markKey(table, id);
+    platform::db::Params params = MarkKey(table, id);
     params.insert(QStringLiteral(":S"), workstationOf(*connection));
     params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
     try {
-        writeMarks(*connection,
+        WriteMarks(*connection,
                    {{QStringLiteral("UPDATE DOKUMENTY_OTWARTE SET DATA_DOT = :D WHERE TABELA_DOT "
                                     "= :T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
                      params}});

@@ -35,8 +35,9 @@ namespace core {
 
 using platform::db::DbError;
 using platform::db::UndoOutcome;
+using namespace marks;
 
-namespace marks {
+namespace {
 
 // What a cancel could not finish, tried again while the program runs (TryPendingWithdrawals):
 // the withdrawals its journal keeps (ChangeJournal::setAside), each with the marks of its
@@ -105,42 +106,6 @@ bool mayTry(platform::db::Connection* connection) {
            !connection->hasOpenCursors() && !ShowingMessage() && !platform::ui::Painting();
 }
 
-void holdMarkDeletes(platform::db::Connection& connection, const QString& workstation,
-                     const std::vector<std::pair<QString, QString>>& marks) {
-    for (const auto& mark : marks)
-        pendingWork().markDeletes.push_back({connection.journalHandle(), workstation, mark});
-    armRetry();
-}
-
-// Forgets the waiting deletes of the document's mark: it was written afresh.
-void forgetMarkDeletes(platform::db::Connection& connection,
-                       const std::pair<QString, QString>& mark) {
-    std::vector<PendingMarkDelete>& deletes = pendingWork().markDeletes;
-    deletes.erase(std::remove_if(deletes.begin(), deletes.end(),
-                                 [&](const PendingMarkDelete& pending) {
-                                     return pending.mark == mark &&
-                                            ofJournal(pending.journal, connection);
-                                 }),
-                  deletes.end());
-}
-
-// Whether a mark of workstation is one this workstation still has to delete: of a pending
-// withdrawal's slot, or whose delete failed.
-bool pendingWorkstation(platform::db::Connection& connection, const QString& workstation) {
-    const PendingWork& work = pendingWork();
-    for (const PendingWithdrawal& withdrawal : work.withdrawals) {
-        if (!ofJournal(withdrawal.journal, connection))
-            continue;
-        const int slot = connection.journal().withdrawalSlot(withdrawal.number);
-        if (slot > 0 && workstationOfSlot(slot) == workstation)
-            return true;
-    }
-    return std::any_of(
-        work.markDeletes.begin(), work.markDeletes.end(), [&](const PendingMarkDelete& pending) {
-            return pending.workstation == workstation && ofJournal(pending.journal, connection);
-        });
-}
-
 // Removes the marks that copies of the program of this account on this computer left when
 // they ended with documents open: those whose undo slot no running copy holds (the recovery
 // has just withdrawn their documents). Another account's marks stay, running or not: only
@@ -157,7 +122,7 @@ void removeLeftMarks(platform::db::Connection& connection) {
     std::vector<std::pair<QString, platform::db::Params>> statements;
     for (const auto& row : rows.rows) {
         const QString workstation = row[0].toString();
-        const int slot = slotOfWorkstation(workstation);
+        const int slot = SlotOfWorkstation(workstation);
         if (slot <= 0 || platform::db::undoSlotHeld(connection.path(), slot))
             continue;
         statements.emplace_back(
@@ -165,7 +130,7 @@ void removeLeftMarks(platform::db::Connection& connection) {
             platform::db::Params{{QStringLiteral(":S"), workstation}});
     }
     if (!statements.empty())
-        writeMarks(connection, statements);
+        WriteMarks(connection, statements);
 }
 
 // The documents whose undo the recovery refused stay as they are: what the program derives
@@ -175,9 +140,9 @@ void recomputeKeptDocuments(platform::db::Connection& connection, const QStringL
     std::vector<platform::db::UndoneRow> rows;
     try {
         for (const QString& tag : tags) {
-            const auto [table, id] = documentOfTag(tag);
-            const auto found = titleColumns().constFind(table);
-            if (found == titleColumns().cend())
+            const auto [table, id] = DocumentOfTag(tag);
+            const auto found = TitleColumns().constFind(table);
+            if (found == TitleColumns().cend())
                 continue;
             const platform::db::ResultSet current = connection.select(
                 QStringLiteral("SELECT * FROM %1 WHERE %2 = :I").arg(table, found->first),
@@ -209,10 +174,10 @@ QString& recoveryReport() {
 // took over (or removed) meanwhile is its own now. Asked inside the undo's transaction; a
 // mark that cannot be read fails the undo (DbError).
 bool markHeld(platform::db::Connection& connection, int slot, const QString& tag) {
-    const auto [table, id] = documentOfTag(tag);
-    platform::db::Params params = markKey(table, id);
-    params.insert(QStringLiteral(":S"), workstationOfSlot(slot));
-    params.insert(QStringLiteral(":E"), earlierWorkstationOfSlot(slot));
+    const auto [table, id] = DocumentOfTag(tag);
+    platform::db::Params params = MarkKey(table, id);
+    params.insert(QStringLiteral(":S"), WorkstationOfSlot(slot));
+    params.insert(QStringLiteral(":E"), EarlierWorkstationOfSlot(slot));
     return !connection
                 .select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T AND "
                                        "ID_DOT = :I AND STANOWISKO_DOT IN (:S, :E)"),
@@ -233,7 +198,7 @@ QString refusalText(platform::db::Connection& connection,
                                  "się dokończyć: dane zmieniono na innym stanowisku.")
                 : QStringLiteral("Nie można wycofać dokumentów %1, których anulowania nie udało "
                                  "się dokończyć: dane zmieniono na innym stanowisku."))
-        .arg(namesOf(connection, documents));
+        .arg(NamesOf(connection, documents));
 }
 
 // What the clerk is told of a withdrawal that left documents alone because another workstation
@@ -241,13 +206,13 @@ QString refusalText(platform::db::Connection& connection,
 QString skippedText(platform::db::Connection& connection, const QStringList& tags) {
     std::vector<std::pair<QString, QString>> documents;
     for (const QString& tag : tags)
-        documents.push_back(documentOfTag(tag));
+        documents.push_back(DocumentOfTag(tag));
     return (documents.size() == 1
                 ? QStringLiteral("Dokument %1 nie został wycofany: przejęto go na innym "
                                  "stanowisku i pozostaje taki, jak go tam zapisano.")
                 : QStringLiteral("Dokumenty %1 nie zostały wycofane: przejęto je na innym "
                                  "stanowisku i pozostają takie, jak je tam zapisano."))
-        .arg(namesOf(connection, documents));
+        .arg(NamesOf(connection, documents));
 }
 
 // What the clerk is told of a withdrawal whose undo could not be read.
@@ -256,24 +221,9 @@ QString damagedText(platform::db::Connection& connection, const QStringList& tag
         return QStringLiteral("Nie można wycofać zmian dokumentu: zapis zmian jest uszkodzony.");
     std::vector<std::pair<QString, QString>> documents;
     for (const QString& tag : tags)
-        documents.push_back(documentOfTag(tag));
+        documents.push_back(DocumentOfTag(tag));
     return QStringLiteral("Nie można wycofać dokumentów: %1 (zapis zmian jest uszkodzony).")
-        .arg(namesOf(connection, documents));
-}
-
-void holdWithdrawal(platform::db::Connection& connection, int number,
-                    const std::vector<std::pair<QString, QString>>& marks) {
-    PendingWork& work = pendingWork();
-    const auto same = std::find_if(
-        work.withdrawals.begin(), work.withdrawals.end(), [&](const PendingWithdrawal& w) {
-            return w.number == number && ofJournal(w.journal, connection);
-        });
-    // What is set aside in one undo file is one withdrawal, with the marks of each part.
-    if (same != work.withdrawals.end())
-        same->marks.insert(same->marks.end(), marks.begin(), marks.end());
-    else
-        work.withdrawals.push_back({connection.journalHandle(), number, marks});
-    armRetry();
+        .arg(NamesOf(connection, documents));
 }
 
 // Forgets what no journal keeps any more: its connection closed (the program's end), so that
@@ -296,7 +246,7 @@ void forgetGone() {
 // withdrawal. Otherwise it waits for the retry timer.
 void tellPending() {
     PendingWork& work = pendingWork();
-    platform::db::Connection* connection = dataModuleConnection();
+    platform::db::Connection* connection = DataModuleConnection();
     if ((!work.withdrawn && work.untold.isEmpty()) || ShowingMessage() ||
         platform::ui::Painting() || (connection && connection->transactionLevel() > 0)) {
         armRetry();
@@ -308,7 +258,62 @@ void tellPending() {
         ShowAlert(AlertWarning, text);
 }
 
-void tryPending(platform::db::Connection& connection, bool tellNow) {
+}  // namespace
+
+namespace marks {
+
+void HoldMarkDeletes(platform::db::Connection& connection, const QString& workstation,
+                     const std::vector<std::pair<QString, QString>>& marks) {
+    for (const auto& mark : marks)
+        pendingWork().markDeletes.push_back({connection.journalHandle(), workstation, mark});
+    armRetry();
+}
+
+// Forgets the waiting deletes of the document's mark: it was written afresh.
+void ForgetMarkDeletes(platform::db::Connection& connection,
+                       const std::pair<QString, QString>& mark) {
+    std::vector<PendingMarkDelete>& deletes = pendingWork().markDeletes;
+    deletes.erase(std::remove_if(deletes.begin(), deletes.end(),
+                                 [&](const PendingMarkDelete& pending) {
+                                     return pending.mark == mark &&
+                                            ofJournal(pending.journal, connection);
+                                 }),
+                  deletes.end());
+}
+
+// Whether a mark of workstation is one this workstation still has to delete: of a pending
+// withdrawal's slot, or whose delete failed.
+bool PendingWorkstation(platform::db::Connection& connection, const QString& workstation) {
+    const PendingWork& work = pendingWork();
+    for (const PendingWithdrawal& withdrawal : work.withdrawals) {
+        if (!ofJournal(withdrawal.journal, connection))
+            continue;
+        const int slot = connection.journal().withdrawalSlot(withdrawal.number);
+        if (slot > 0 && WorkstationOfSlot(slot) == workstation)
+            return true;
+    }
+    return std::any_of(
+        work.markDeletes.begin(), work.markDeletes.end(), [&](const PendingMarkDelete& pending) {
+            return pending.workstation == workstation && ofJournal(pending.journal, connection);
+        });
+}
+
+void HoldWithdrawal(platform::db::Connection& connection, int number,
+                    const std::vector<std::pair<QString, QString>>& marks) {
+    PendingWork& work = pendingWork();
+    const auto same = std::find_if(
+        work.withdrawals.begin(), work.withdrawals.end(), [&](const PendingWithdrawal& w) {
+            return w.number == number && ofJournal(w.journal, connection);
+        });
+    // What is set aside in one undo file is one withdrawal, with the marks of each part.
+    if (same != work.withdrawals.end())
+        same->marks.insert(same->marks.end(), marks.begin(), marks.end());
+    else
+        work.withdrawals.push_back({connection.journalHandle(), number, marks});
+    armRetry();
+}
+
+void TryPending(platform::db::Connection& connection, bool tellNow) {
     PendingWork& work = pendingWork();
     if (!mayTry(&connection))
         return;
@@ -320,7 +325,7 @@ void tryPending(platform::db::Connection& connection, bool tellNow) {
             ++it;
             continue;
         }
-        const QString workstation = workstationOfSlot(journal.withdrawalSlot(it->number));
+        const QString workstation = WorkstationOfSlot(journal.withdrawalSlot(it->number));
         const std::vector<std::pair<QString, QString>> marks = it->marks;
         bool marksDeleted = false;
         platform::db::RecoveredUndoFile what;
@@ -333,7 +338,7 @@ void tryPending(platform::db::Connection& connection, bool tellNow) {
                     return markHeld(connection, slot, tag);
                 },
                 [&](platform::db::Connection& c) {
-                    deleteMarks(c, workstation, marks);
+                    DeleteMarks(c, workstation, marks);
                     marksDeleted = true;
                 },
                 &what);
@@ -352,7 +357,7 @@ void tryPending(platform::db::Connection& connection, bool tellNow) {
         if (outcome == UndoOutcome::Refused) {
             std::vector<std::pair<QString, QString>> refused;
             for (const QString& tag : what.refused)
-                refused.push_back(documentOfTag(tag));
+                refused.push_back(DocumentOfTag(tag));
             work.untold << refusalText(connection, refused);
             const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
             recomputeKeptDocuments(connection, what.refused);
@@ -374,7 +379,7 @@ void tryPending(platform::db::Connection& connection, bool tellNow) {
             const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
             platform::db::Transaction transaction(connection);
             for (const PendingMarkDelete& pending : deletes)
-                deleteMarks(connection, pending.workstation, {pending.mark});
+                DeleteMarks(connection, pending.workstation, {pending.mark});
             transaction.commit();
         } catch (const DbError& e) {
             qWarning().noquote() << e.message();
@@ -395,8 +400,6 @@ void tryPending(platform::db::Connection& connection, bool tellNow) {
 
 }  // namespace marks
 
-using namespace marks;
-
 UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
                                    std::optional<platform::db::DbError>* failure) {
     if (!connection || !connection->isOpen())
@@ -406,8 +409,8 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
     // are read inside the undo's transaction.
     QHash<QString, QString> names;
     const auto held = [connection, &names](int slot, const QString& tag) {
-        const auto [table, id] = documentOfTag(tag);
-        names.insert(tag, documentName(*connection, table, id));
+        const auto [table, id] = DocumentOfTag(tag);
+        names.insert(tag, DocumentName(*connection, table, id));
         return markHeld(*connection, slot, tag);
     };
     std::vector<platform::db::RecoveredUndoFile> files;
@@ -485,8 +488,8 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
         if (!file.damaged)
             continue;
         for (const QString& tag : file.lost) {
-            const auto [table, id] = documentOfTag(tag);
-            lost << documentName(*connection, table, id);
+            const auto [table, id] = DocumentOfTag(tag);
+            lost << DocumentName(*connection, table, id);
         }
         lostUnnamed = lostUnnamed || file.lost.isEmpty();
     }
@@ -518,8 +521,8 @@ QString TakeDocumentRecoveryReport() {
 }
 
 void TryPendingWithdrawals() {
-    if (platform::db::Connection* connection = dataModuleConnection())
-        tryPending(*connection, true);
+    if (platform::db::Connection* connection = DataModuleConnection())
+        TryPending(*connection, true);
     else
         tellPending();
 }
