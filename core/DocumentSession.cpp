@@ -1,30 +1,26 @@
 #include "core/DocumentSession.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
-#include <QPointer>
 #include <QSysInfo>
-#include <QTimer>
 #include <algorithm>
 #include <utility>
 
 #include "core/DMMaszynyUnit.h"
-#include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
+#include "core/DocumentMarks.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
-#include "platform/db/BusyFailures.h"
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/PaintScope.h"
 
 namespace core {
 
 using platform::db::DbError;
 using platform::db::UndoOutcome;
+using namespace marks;
 
 const QString DocumentUndoRefusedText =
     QStringLiteral("Nie można anulować zmian dokumentu: dane zmieniono na innym stanowisku.");
@@ -32,10 +28,6 @@ const QString DocumentUndoRefusedText =
 const QString UndoFailedText = QStringLiteral("Nie udało się anulować zmian dokumentu!");
 
 namespace {
-
-platform::db::Connection* dataModuleConnection() {
-    return DMMaszyny ? DMMaszyny->SharedConnection() : nullptr;
-}
 
 // The sessions that are open, in the order they began.
 std::vector<DocumentSession*>& openSessions() {
@@ -51,38 +43,21 @@ QString hostName() {
     return host.isEmpty() ? QStringLiteral("localhost") : host;
 }
 
-// The workstation of the marks written while the journal holds undo slot.
-QString workstationOfSlot(int slot) {
-    return hostName() + QLatin1Char('#') + QString::number(slot);
+// The names of this account's copies of the program in the marks: the computer and the
+// account's undo folder (platform::db::undoFolderKey), then the undo slot. Copies of several
+// accounts on one computer (a terminal server) claim their slots each in a folder of its own,
+// so that no two running copies share a name.
+QString workstationPrefix() {
+    return hostName() + QLatin1Char('#') + platform::db::undoFolderKey() + QLatin1Char('#');
 }
 
 QString workstationOf(platform::db::Connection& connection) {
-    return workstationOfSlot(connection.journal().undoSlot());
-}
-
-platform::db::Params markKey(const QString& table, const QString& id) {
-    return {{QStringLiteral(":T"), table.toUpper()}, {QStringLiteral(":I"), id.toLongLong()}};
-}
-
-// A document in the undo file's tags: its table and key.
-QString tagOf(const QString& table, const QString& id) {
-    return table.toUpper() + QLatin1Char(':') + id.trimmed();
-}
-
-std::pair<QString, QString> documentOfTag(const QString& tag) {
-    const qsizetype colon = tag.lastIndexOf(QLatin1Char(':'));
-    return {tag.left(colon), tag.mid(colon + 1)};
-}
-
-// The registered titles: table -> (key column, title column).
-QHash<QString, std::pair<QString, QString>>& titleColumns() {
-    static QHash<QString, std::pair<QString, QString>> columns;
-    return columns;
+    return WorkstationOfSlot(connection.journal().undoSlot());
 }
 
 QString titleOf(platform::db::Connection& connection, const QString& table, const QString& id) {
-    const auto found = titleColumns().constFind(table.toUpper());
-    if (found == titleColumns().cend() || id.trimmed().isEmpty())
+    const auto found = TitleColumns().constFind(table.toUpper());
+    if (found == TitleColumns().cend() || id.trimmed().isEmpty())
         return QString();
     try {
         const platform::db::ResultSet rows =
@@ -96,13 +71,6 @@ QString titleOf(platform::db::Connection& connection, const QString& table, cons
     }
 }
 
-// The document for the user: its title, else its table and key.
-QString documentName(platform::db::Connection& connection, const QString& table,
-                     const QString& id) {
-    const QString title = titleOf(connection, table, id);
-    return title.isEmpty() ? QStringLiteral("%1 (%2)").arg(table.toUpper(), id.trimmed()) : title;
-}
-
 // The titles of the documents marked open on this workstation, by tag, as they were read when
 // marked: a cancel that cannot be written may meet a lock under which nothing can be read.
 QHash<QString, QString>& keptTitles() {
@@ -112,8 +80,8 @@ QHash<QString, QString>& keptTitles() {
 
 // The document of a mark for the user: its title as kept when marked, else as read now.
 QString markedName(platform::db::Connection& connection, const std::pair<QString, QString>& mark) {
-    const QString kept = keptTitles().value(tagOf(mark.first, mark.second));
-    return kept.isEmpty() ? documentName(connection, mark.first, mark.second) : kept;
+    const QString kept = keptTitles().value(TagOf(mark.first, mark.second));
+    return kept.isEmpty() ? DocumentName(connection, mark.first, mark.second) : kept;
 }
 
 // The message of a document that the mark's workstation has open.
@@ -129,134 +97,16 @@ QString openElsewhereText(platform::db::Connection& connection, const QString& t
     return text + QLatin1Char('.');
 }
 
-// Runs the statements in the open transaction, or in one of their own.
-void writeMarks(platform::db::Connection& connection,
-                const std::vector<std::pair<QString, platform::db::Params>>& statements) {
-    platform::db::Transaction transaction(connection);
-    for (const auto& [sql, params] : statements)
-        connection.execute(sql, params);
-    transaction.commit();
-}
-
-// Deletes the workstation's marks of the documents, in the open transaction or in one of
-// their own.
-void deleteMarks(platform::db::Connection& connection, const QString& workstation,
-                 const std::vector<std::pair<QString, QString>>& marks) {
-    std::vector<std::pair<QString, platform::db::Params>> statements;
-    for (const auto& [table, id] : marks) {
-        platform::db::Params params = markKey(table, id);
-        params.insert(QStringLiteral(":S"), workstation);
-        statements.emplace_back(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT "
-                                               "= :T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
-                                params);
-    }
-    if (!statements.empty())
-        writeMarks(connection, statements);
-    for (const auto& [table, id] : marks)
-        keptTitles().remove(tagOf(table, id));
-}
-
-// What a cancel could not finish, tried again while the program runs (TryPendingWithdrawals):
-// the withdrawals its journal keeps (ChangeJournal::setAside), each with the marks of its
-// documents, and the marks whose delete failed.
-struct PendingWithdrawal {
-    std::weak_ptr<platform::db::ChangeJournal> journal;
-    int number = 0;
-    std::vector<std::pair<QString, QString>> marks;  // of the withdrawal's undo slot
-};
-
-struct PendingMarkDelete {
-    std::weak_ptr<platform::db::ChangeJournal> journal;
-    QString workstation;
-    std::pair<QString, QString> mark;
-};
-
-struct PendingWork {
-    std::vector<PendingWithdrawal> withdrawals;
-    std::vector<PendingMarkDelete> markDeletes;
-    QStringList untold;      // refused withdrawals, told when no box is shown
-    bool withdrawn = false;  // the lists that show documents are to be read again
-    int retryMs = 0;
-    QPointer<QTimer> timer;
-};
-
-PendingWork& pendingWork() {
-    static PendingWork work;
-    return work;
-}
-
-// How long a try waits for another workstation's lock: the clerk never notices it.
-constexpr int kTryWaitMs = 50;
-
-bool ofJournal(const std::weak_ptr<platform::db::ChangeJournal>& journal,
-               platform::db::Connection& connection) {
-    return journal.lock().get() == &connection.journal();
-}
-
-bool somethingPending() {
-    const PendingWork& work = pendingWork();
-    return !work.withdrawals.empty() || !work.markDeletes.empty() || !work.untold.isEmpty() ||
-           work.withdrawn;
-}
-
-// Starts the retry timer while something waits, when the program runs one.
-void armRetry() {
-    PendingWork& work = pendingWork();
-    if (work.retryMs <= 0 || !QCoreApplication::instance())
-        return;
-    if (!work.timer) {
-        work.timer = new QTimer(QCoreApplication::instance());
-        QObject::connect(work.timer, &QTimer::timeout, [] {
-            TryPendingWithdrawals();
-            if (!somethingPending() && pendingWork().timer)
-                pendingWork().timer->stop();
-        });
-    }
-    work.timer->setInterval(work.retryMs);
-    if (somethingPending() && !work.timer->isActive())
-        work.timer->start();
-}
-
-// Whether a try may run now: outside write transactions, boxes and paints.
-bool mayTry(platform::db::Connection* connection) {
-    return connection && connection->isOpen() && connection->transactionLevel() == 0 &&
-           !ShowingMessage() && !platform::ui::Painting();
-}
-
-void holdMarkDeletes(platform::db::Connection& connection, const QString& workstation,
-                     const std::vector<std::pair<QString, QString>>& marks) {
-    for (const auto& mark : marks)
-        pendingWork().markDeletes.push_back({connection.journalHandle(), workstation, mark});
-    armRetry();
-}
-
-// Whether a mark of workstation is one this workstation still has to delete: of a pending
-// withdrawal's slot, or whose delete failed.
-bool pendingWorkstation(platform::db::Connection& connection, const QString& workstation) {
-    const PendingWork& work = pendingWork();
-    for (const PendingWithdrawal& withdrawal : work.withdrawals) {
-        if (!ofJournal(withdrawal.journal, connection))
-            continue;
-        const int slot = connection.journal().withdrawalSlot(withdrawal.number);
-        if (slot > 0 && workstationOfSlot(slot) == workstation)
-            return true;
-    }
-    return std::any_of(
-        work.markDeletes.begin(), work.markDeletes.end(), [&](const PendingMarkDelete& pending) {
-            return pending.workstation == workstation && ofJournal(pending.journal, connection);
-        });
-}
-
 void removeMarks(platform::db::Connection& connection, const QString& workstation,
                  const std::vector<std::pair<QString, QString>>& marks) {
     if (marks.empty() || !connection.isOpen())
         return;
     // A mark that cannot be deleted now (the database busy) is deleted as soon as it can.
     try {
-        deleteMarks(connection, workstation, marks);
+        DeleteMarks(connection, workstation, marks);
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
-        holdMarkDeletes(connection, workstation, marks);
+        HoldMarkDeletes(connection, workstation, marks);
     }
 }
 
@@ -274,13 +124,13 @@ DocumentOpen readMark(platform::db::Connection& connection, const QString& table
     const platform::db::ResultSet rows = connection.select(
         QStringLiteral("SELECT STANOWISKO_DOT, LOGIN_DOT, DATA_DOT FROM DOKUMENTY_OTWARTE "
                        "WHERE TABELA_DOT = :T AND ID_DOT = :I"),
-        markKey(table, id));
+        MarkKey(table, id));
     if (rows.rows.empty())
         return DocumentOpen::Free;
     DocumentMark found{rows.rows[0][0].toString(), rows.rows[0][1].toString(),
                        dateTimeOf(rows.rows[0][2])};
     if (found.workstation == workstationOf(connection) ||
-        pendingWorkstation(connection, found.workstation))
+        PendingWorkstation(connection, found.workstation))
         return DocumentOpen::Free;
     if (mark)
         *mark = found;
@@ -288,13 +138,6 @@ DocumentOpen readMark(platform::db::Connection& connection, const QString& table
                            found.touched.secsTo(QDateTime::currentDateTime()) > kAbandonedSeconds;
     return abandoned ? DocumentOpen::Abandoned : DocumentOpen::Open;
 }
-
-// Defined with the recovery below.
-QString namesOf(platform::db::Connection& connection,
-                const std::vector<std::pair<QString, QString>>& marks);
-void tryPending(platform::db::Connection& connection, bool tellNow);
-void holdWithdrawal(platform::db::Connection& connection, int number,
-                    const std::vector<std::pair<QString, QString>>& marks);
 
 // Asks whether to take over an abandoned document.
 bool takeOverAsked(platform::db::Connection& connection, const QString& table, const QString& id,
@@ -312,7 +155,102 @@ bool takeOverAsked(platform::db::Connection& connection, const QString& table, c
 
 }  // namespace
 
-DocumentSession::DocumentSession() : DocumentSession(dataModuleConnection()) {}
+namespace marks {
+
+platform::db::Connection* DataModuleConnection() {
+    return DMMaszyny ? DMMaszyny->SharedConnection() : nullptr;
+}
+
+// The workstation of the marks written while the journal holds undo slot.
+QString WorkstationOfSlot(int slot) {
+    return workstationPrefix() + QString::number(slot);
+}
+
+// The name that an earlier version of the program gave the marks of undo slot.
+QString EarlierWorkstationOfSlot(int slot) {
+    return hostName() + QLatin1Char('#') + QString::number(slot);
+}
+
+// The undo slot of a workstation of this account's copies (also as an earlier version named
+// it); 0 for another account's or another computer's.
+int SlotOfWorkstation(const QString& workstation) {
+    for (const QString& prefix : {workstationPrefix(), hostName() + QLatin1Char('#')}) {
+        if (!workstation.startsWith(prefix))
+            continue;
+        bool number = false;
+        const int slot = workstation.mid(prefix.size()).toInt(&number);
+        if (number && slot > 0)
+            return slot;
+    }
+    return 0;
+}
+
+platform::db::Params MarkKey(const QString& table, const QString& id) {
+    return {{QStringLiteral(":T"), table.toUpper()}, {QStringLiteral(":I"), id.toLongLong()}};
+}
+
+// A document in the undo file's tags: its table and key.
+QString TagOf(const QString& table, const QString& id) {
+    return table.toUpper() + QLatin1Char(':') + id.trimmed();
+}
+
+std::pair<QString, QString> DocumentOfTag(const QString& tag) {
+    const qsizetype colon = tag.lastIndexOf(QLatin1Char(':'));
+    return {tag.left(colon), tag.mid(colon + 1)};
+}
+
+// The registered titles: table -> (key column, title column).
+QHash<QString, std::pair<QString, QString>>& TitleColumns() {
+    static QHash<QString, std::pair<QString, QString>> columns;
+    return columns;
+}
+
+// The document for the user: its title, else its table and key.
+QString DocumentName(platform::db::Connection& connection, const QString& table,
+                     const QString& id) {
+    const QString title = titleOf(connection, table, id);
+    return title.isEmpty() ? QStringLiteral("%1 (%2)").arg(table.toUpper(), id.trimmed()) : title;
+}
+
+// Runs the statements in the open transaction, or in one of their own.
+void WriteMarks(platform::db::Connection& connection,
+                const std::vector<std::pair<QString, platform::db::Params>>& statements) {
+    platform::db::Transaction transaction(connection);
+    for (const auto& [sql, params] : statements)
+        connection.execute(sql, params);
+    transaction.commit();
+}
+
+// Deletes the workstation's marks of the documents, in the open transaction or in one of
+// their own.
+void DeleteMarks(platform::db::Connection& connection, const QString& workstation,
+                 const std::vector<std::pair<QString, QString>>& marks) {
+    std::vector<std::pair<QString, platform::db::Params>> statements;
+    for (const auto& [table, id] : marks) {
+        platform::db::Params params = MarkKey(table, id);
+        params.insert(QStringLiteral(":S"), workstation);
+        statements.emplace_back(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT "
+                                               "= :T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
+                                params);
+    }
+    if (!statements.empty())
+        WriteMarks(connection, statements);
+    for (const auto& [table, id] : marks)
+        keptTitles().remove(TagOf(table, id));
+}
+
+// The documents named for the clerk, joined.
+QString NamesOf(platform::db::Connection& connection,
+                const std::vector<std::pair<QString, QString>>& marks) {
+    QStringList names;
+    for (const auto& mark : marks)
+        names << markedName(connection, mark);
+    return names.join(QStringLiteral(", "));
+}
+
+}  // namespace marks
+
+DocumentSession::DocumentSession() : DocumentSession(DataModuleConnection()) {}
 
 DocumentSession::DocumentSession(platform::db::Connection* connection) {
     if (!connection || !connection->isOpen())
@@ -322,7 +260,7 @@ DocumentSession::DocumentSession(platform::db::Connection* connection) {
     platform::db::ChangeJournal& journal = connection->journal();
     // What a cancel left to be withdrawn goes first, before the clerk's next document.
     if (journal.depth() == 0)
-        tryPending(*connection, false);
+        TryPending(*connection, false);
     m_generation = journal.generation();
     m_level = journal.begin();
     openSessions().push_back(this);
@@ -422,7 +360,7 @@ UndoResult DocumentSession::cancel(QString* reason) {
     // A document begun inside this one whose cancel waits goes first: its rows may refer to
     // this one's.
     if (!journal->withdrawals().isEmpty())
-        tryPending(*m_connection, false);
+        TryPending(*m_connection, false);
     const int level = m_level;
     reachOwnLevel();
     m_level = level;
@@ -474,14 +412,14 @@ UndoResult DocumentSession::cancelOrLeave() {
     m_level = 0;
     const int withdrawal = journal->setAside();
     if (withdrawal > 0)
-        holdWithdrawal(*m_connection, withdrawal, own);
+        HoldWithdrawal(*m_connection, withdrawal, own);
     else
         removeMarks(*m_connection, workstation, own);
     const QString what = own.empty()
                              ? QStringLiteral("Zmiany dokumentu zostaną wycofane")
                              : (own.size() == 1 ? QStringLiteral("Dokument %1 zostanie wycofany")
                                                 : QStringLiteral("Dokumenty %1 zostaną wycofane"))
-                                   .arg(namesOf(*m_connection, own));
+                                   .arg(NamesOf(*m_connection, own));
     ShowAlert(AlertInfo, what + QStringLiteral(", gdy tylko baza danych pozwoli na zapis."));
     return result;
 }
@@ -504,346 +442,6 @@ void ReportUndoResult(UndoResult result, const QString& reason) {
     }
 }
 
-namespace {
-
-// Removes the marks that copies of the program on this computer left when they ended with
-// documents open: those whose undo slot no running copy holds.
-void removeLeftMarks(platform::db::Connection& connection) {
-    const QString prefix = hostName() + QLatin1Char('#');
-    try {
-        const platform::db::ResultSet rows = connection.select(
-            QStringLiteral("SELECT DISTINCT STANOWISKO_DOT FROM DOKUMENTY_OTWARTE"));
-        std::vector<std::pair<QString, platform::db::Params>> statements;
-        for (const auto& row : rows.rows) {
-            const QString workstation = row[0].toString();
-            if (!workstation.startsWith(prefix))
-                continue;
-            bool number = false;
-            const int slot = workstation.mid(prefix.size()).toInt(&number);
-            if (number && slot > 0 && platform::db::undoSlotHeld(connection.path(), slot))
-                continue;
-            statements.emplace_back(
-                QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE STANOWISKO_DOT = :S"),
-                platform::db::Params{{QStringLiteral(":S"), workstation}});
-        }
-        if (!statements.empty())
-            writeMarks(connection, statements);
-    } catch (const DbError& e) {
-        // A database older than the marks, or a busy one: the marks stay for the next start.
-        qWarning().noquote() << e.message();
-    }
-}
-
-// The documents whose undo the recovery refused stay as they are: what the program derives
-// from their rows (a receipt's totals, written at its "Zatwierdź") is computed as the rows
-// stand, so that the lists show them as they are.
-void recomputeKeptDocuments(platform::db::Connection& connection, const QStringList& tags) {
-    std::vector<platform::db::UndoneRow> rows;
-    try {
-        for (const QString& tag : tags) {
-            const auto [table, id] = documentOfTag(tag);
-            const auto found = titleColumns().constFind(table);
-            if (found == titleColumns().cend())
-                continue;
-            const platform::db::ResultSet current = connection.select(
-                QStringLiteral("SELECT * FROM %1 WHERE %2 = :I").arg(table, found->first),
-                {{QStringLiteral(":I"), id.toLongLong()}});
-            if (current.rows.empty())
-                continue;
-            // The whole row, as an undo that inserted or deleted it names it.
-            platform::db::UndoneRow row{table, {}};
-            for (qsizetype c = 0; c < current.names.size(); ++c)
-                row.values.insert(current.names[c].toUpper(),
-                                  current.rows[0][static_cast<size_t>(c)]);
-            rows.push_back(std::move(row));
-        }
-        platform::db::recomputeDerivedValues(connection, rows);
-    } catch (const DbError& e) {
-        // The values stay as stored; the document's next save writes them.
-        qWarning().noquote() << e.message();
-    }
-}
-
-// The message of the last recovery, until the login shows it.
-QString& recoveryReport() {
-    static QString report;
-    return report;
-}
-
-// Whether the mark of the document of tag is still the one the workstation of undo slot
-// wrote: a document another workstation took over (or removed) meanwhile is its own now.
-bool markHeld(platform::db::Connection& connection, int slot, const QString& tag) {
-    const auto [table, id] = documentOfTag(tag);
-    platform::db::Params params = markKey(table, id);
-    params.insert(QStringLiteral(":S"), workstationOfSlot(slot));
-    try {
-        return !connection
-                    .select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = "
-                                           ":T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
-                            params)
-                    .rows.empty();
-    } catch (const DbError& e) {
-        // A database older than the marks: nobody can have taken the document over.
-        qWarning().noquote() << e.message();
-        return true;
-    }
-}
-
-// The documents named for the clerk, joined.
-QString namesOf(platform::db::Connection& connection,
-                const std::vector<std::pair<QString, QString>>& marks) {
-    QStringList names;
-    for (const auto& mark : marks)
-        names << markedName(connection, mark);
-    return names.join(QStringLiteral(", "));
-}
-
-// What the clerk is told when a withdrawal that waited is refused: another workstation
-// changed what the documents changed (it issued from a receipt's lots).
-QString refusalText(platform::db::Connection& connection,
-                    const std::vector<std::pair<QString, QString>>& documents) {
-    if (documents.empty())
-        return QStringLiteral(
-            "Nie można wycofać zmian dokumentu, którego anulowania nie udało "
-            "się dokończyć: dane zmieniono na innym stanowisku.");
-    return (documents.size() == 1
-                ? QStringLiteral("Nie można wycofać dokumentu %1, którego anulowania nie udało "
-                                 "się dokończyć: dane zmieniono na innym stanowisku.")
-                : QStringLiteral("Nie można wycofać dokumentów %1, których anulowania nie udało "
-                                 "się dokończyć: dane zmieniono na innym stanowisku."))
-        .arg(namesOf(connection, documents));
-}
-
-void holdWithdrawal(platform::db::Connection& connection, int number,
-                    const std::vector<std::pair<QString, QString>>& marks) {
-    PendingWork& work = pendingWork();
-    const auto same = std::find_if(
-        work.withdrawals.begin(), work.withdrawals.end(), [&](const PendingWithdrawal& w) {
-            return w.number == number && ofJournal(w.journal, connection);
-        });
-    // What is set aside in one undo file is one withdrawal, with the marks of each part.
-    if (same != work.withdrawals.end())
-        same->marks.insert(same->marks.end(), marks.begin(), marks.end());
-    else
-        work.withdrawals.push_back({connection.journalHandle(), number, marks});
-    armRetry();
-}
-
-// Forgets what no journal keeps any more: its connection closed (the program's end), so that
-// the undo files wait for the next start.
-void forgetGone() {
-    PendingWork& work = pendingWork();
-    const auto gone = [](const PendingWithdrawal& w) {
-        const std::shared_ptr<platform::db::ChangeJournal> journal = w.journal.lock();
-        return !journal || !journal->withdrawals().contains(w.number);
-    };
-    work.withdrawals.erase(std::remove_if(work.withdrawals.begin(), work.withdrawals.end(), gone),
-                           work.withdrawals.end());
-    work.markDeletes.erase(
-        std::remove_if(work.markDeletes.begin(), work.markDeletes.end(),
-                       [](const PendingMarkDelete& pending) { return pending.journal.expired(); }),
-        work.markDeletes.end());
-}
-
-// Tells what the tries found, when no box is shown: the lists read again, then a refused
-// withdrawal. Otherwise it waits for the retry timer.
-void tellPending() {
-    PendingWork& work = pendingWork();
-    platform::db::Connection* connection = dataModuleConnection();
-    if ((!work.withdrawn && work.untold.isEmpty()) || ShowingMessage() ||
-        platform::ui::Painting() || (connection && connection->transactionLevel() > 0)) {
-        armRetry();
-        return;
-    }
-    if (std::exchange(work.withdrawn, false))
-        emit DataEvents().documentsWithdrawn();
-    for (const QString& text : std::exchange(work.untold, QStringList()))
-        ShowAlert(AlertWarning, text);
-}
-
-void tryPending(platform::db::Connection& connection, bool tellNow) {
-    PendingWork& work = pendingWork();
-    if (!mayTry(&connection))
-        return;
-    forgetGone();
-    platform::db::ChangeJournal& journal = connection.journal();
-
-    for (auto it = work.withdrawals.begin(); it != work.withdrawals.end();) {
-        if (!ofJournal(it->journal, connection)) {
-            ++it;
-            continue;
-        }
-        const QString workstation = workstationOfSlot(journal.withdrawalSlot(it->number));
-        const std::vector<std::pair<QString, QString>> marks = it->marks;
-        bool marksDeleted = false;
-        platform::db::RecoveredUndoFile what;
-        UndoOutcome outcome = UndoOutcome::Undone;
-        try {
-            const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
-            outcome = journal.withdraw(
-                it->number,
-                [&connection](int slot, const QString& tag) {
-                    return markHeld(connection, slot, tag);
-                },
-                [&](platform::db::Connection& c) {
-                    deleteMarks(c, workstation, marks);
-                    marksDeleted = true;
-                },
-                &what);
-        } catch (const DbError& e) {
-            // It waits for the next try.
-            qWarning().noquote() << e.message();
-            ++it;
-            continue;
-        }
-        it = work.withdrawals.erase(it);
-        work.withdrawn = true;
-        if (outcome == UndoOutcome::Refused) {
-            std::vector<std::pair<QString, QString>> refused;
-            for (const QString& tag : what.refused)
-                refused.push_back(documentOfTag(tag));
-            work.untold << refusalText(connection, refused);
-            const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
-            recomputeKeptDocuments(connection, what.refused);
-        }
-        // A refused withdrawal keeps its documents, free for every workstation.
-        if (!marksDeleted) {
-            for (const auto& mark : marks)
-                work.markDeletes.push_back({connection.journalHandle(), workstation, mark});
-        }
-    }
-
-    std::vector<PendingMarkDelete> deletes;
-    std::vector<PendingMarkDelete> others;
-    for (PendingMarkDelete& pending : work.markDeletes)
-        (ofJournal(pending.journal, connection) ? deletes : others).push_back(std::move(pending));
-    work.markDeletes = std::move(others);
-    if (!deletes.empty()) {
-        try {
-            const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
-            platform::db::Transaction transaction(connection);
-            for (const PendingMarkDelete& pending : deletes)
-                deleteMarks(connection, pending.workstation, {pending.mark});
-            transaction.commit();
-        } catch (const DbError& e) {
-            qWarning().noquote() << e.message();
-            work.markDeletes.insert(work.markDeletes.end(), deletes.begin(), deletes.end());
-        }
-    }
-
-    if (tellNow)
-        tellPending();
-    else if ((work.withdrawn || !work.untold.isEmpty()) && QCoreApplication::instance())
-        // Inside an action (a document about to begin): once the event loop runs again.
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { tellPending(); });
-    if (somethingPending())
-        armRetry();
-    else if (work.timer)
-        work.timer->stop();
-}
-
-}  // namespace
-
-UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
-                                   std::optional<platform::db::DbError>* failure) {
-    if (!connection || !connection->isOpen())
-        return UndoResult::Undone;
-    // The documents are named before the undo, which may remove them. One whose mark the
-    // crashed workstation no longer holds was taken over: its changes are left alone.
-    QHash<QString, QString> names;
-    const auto held = [connection, &names](int slot, const QString& tag) {
-        const auto [table, id] = documentOfTag(tag);
-        names.insert(tag, documentName(*connection, table, id));
-        return markHeld(*connection, slot, tag);
-    };
-    std::vector<platform::db::RecoveredUndoFile> files;
-    UndoResult result = UndoResult::Undone;
-    try {
-        result = platform::db::recoverUndoFiles(*connection, held, &files) == UndoOutcome::Refused
-                     ? UndoResult::Refused
-                     : UndoResult::Undone;
-    } catch (const DbError& e) {
-        if (failure)
-            *failure = e;
-        return UndoResult::Failed;
-    }
-    removeLeftMarks(*connection);
-    QStringList refusedTags;
-    for (const platform::db::RecoveredUndoFile& file : files)
-        refusedTags << file.refused;
-    recomputeKeptDocuments(*connection, refusedTags);
-
-    // What a crash left, and what a cancel that could not be finished left, each told in
-    // its own words.
-    struct ReportTexts {
-        const char* undone;
-        const char* refused;
-        const char* refusedUnnamed;
-    };
-    static const ReportTexts kTexts[] = {
-        {"Po awarii programu wycofano otwarte dokumenty: %1.",
-         "Po awarii programu nie można wycofać dokumentów: %1 (dane zmieniono na innym "
-         "stanowisku).",
-         "Po awarii programu nie można wycofać zmian otwartego dokumentu: dane zmieniono na "
-         "innym stanowisku."},
-        {"Wycofano dokumenty, których anulowania nie udało się dokończyć podczas poprzedniej "
-         "pracy programu: %1.",
-         "Nie można wycofać dokumentów, których anulowania nie udało się dokończyć podczas "
-         "poprzedniej pracy programu: %1 (dane zmieniono na innym stanowisku).",
-         "Nie można wycofać zmian dokumentu, którego anulowania nie udało się dokończyć "
-         "podczas poprzedniej pracy programu: dane zmieniono na innym stanowisku."},
-    };
-    QStringList report;
-    for (const bool unfinished : {false, true}) {
-        const ReportTexts& texts = kTexts[unfinished ? 1 : 0];
-        QStringList undone, refused;
-        bool refusedUnnamed = false;
-        for (const platform::db::RecoveredUndoFile& file : files) {
-            if (file.cancelUnfinished != unfinished)
-                continue;
-            for (const QString& tag : file.undone)
-                undone << names.value(tag);
-            for (const QString& tag : file.refused)
-                refused << names.value(tag);
-            refusedUnnamed = refusedUnnamed || file.refusedUntagged;
-        }
-        if (!undone.isEmpty())
-            report << QString::fromUtf8(texts.undone).arg(undone.join(QStringLiteral(", ")));
-        if (!refused.isEmpty())
-            report << QString::fromUtf8(texts.refused).arg(refused.join(QStringLiteral(", ")));
-        else if (refusedUnnamed)
-            report << QString::fromUtf8(texts.refusedUnnamed);
-    }
-    recoveryReport() = report.join(QLatin1Char('\n'));
-    return result;
-}
-
-QString TakeDocumentRecoveryReport() {
-    return std::exchange(recoveryReport(), QString());
-}
-
-void TryPendingWithdrawals() {
-    if (platform::db::Connection* connection = dataModuleConnection())
-        tryPending(*connection, true);
-    else
-        tellPending();
-}
-
-bool WithdrawalsPending() {
-    forgetGone();
-    const PendingWork& work = pendingWork();
-    return !work.withdrawals.empty() || !work.markDeletes.empty();
-}
-
-void RetryPendingWithdrawals(int intervalMs) {
-    PendingWork& work = pendingWork();
-    work.retryMs = intervalMs;
-    if (intervalMs > 0)
-        armRetry();
-    else if (work.timer)
-        work.timer->stop();
-}
-
 void RegisterDerivedColumns(const QString& table, const QStringList& columns) {
     platform::db::registerDerivedColumns(table, columns);
 }
@@ -853,146 +451,216 @@ void RegisterDerivedRecompute(platform::db::RecomputeHandler handler) {
 }
 
 QString ThisWorkstation() {
-    platform::db::Connection* connection = dataModuleConnection();
-    return connection ? workstationOf(*connection) : hostName() + QStringLiteral("#0");
+    platform::db::Connection* connection = DataModuleConnection();
+    return connection ? workstationOf(*connection) : WorkstationOfSlot(0);
 }
 
 QString WorkstationDisplayName(const QString& workstation) {
-    const qsizetype hash = workstation.lastIndexOf(QLatin1Char('#'));
-    bool number = false;
-    if (hash > 0)
-        workstation.mid(hash + 1).toInt(&number);
-    return number ? workstation.left(hash) : workstation;
+    // No computer's name holds '#'.
+    const qsizetype hash = workstation.indexOf(QLatin1Char('#'));
+    return hash > 0 ? workstation.left(hash) : workstation;
 }
 
 void RegisterDocumentTitle(const QString& table, const QString& keyColumn,
                            const QString& titleColumn) {
-    titleColumns().insert(table.toUpper(), {keyColumn, titleColumn});
+    TitleColumns().insert(table.toUpper(), {keyColumn, titleColumn});
 }
 
 QString DocumentTitle(const QString& table, const QString& id) {
-    platform::db::Connection* connection = dataModuleConnection();
+    platform::db::Connection* connection = DataModuleConnection();
     return connection ? titleOf(*connection, table, id) : QString();
 }
 
-bool MarkDocumentOpen(const QString& table, const QString& id) {
-    platform::db::Connection* connection = dataModuleConnection();
-    if (!connection || id.trimmed().isEmpty())
-        return false;
-    DocumentSession* innermost = nullptr;
-    for (DocumentSession* session : openSessions()) {
-        if (session->m_connection == connection && session->active() &&
-            (!innermost || session->m_level > innermost->m_level))
-            innermost = session;
+// What became of a mark to be written.
+enum class MarkWrite { Marked, NoSession, HeldElsewhere };
+
+// The marks of the open sessions: written for the innermost one on a connection.
+struct SessionMarks {
+    static DocumentSession* innermost(platform::db::Connection* connection) {
+        DocumentSession* innermost = nullptr;
+        for (DocumentSession* session : openSessions()) {
+            if (session->m_connection == connection && session->active() &&
+                (!innermost || session->m_level > innermost->m_level))
+                innermost = session;
+        }
+        return innermost;
     }
-    if (!innermost)
-        return false;
-    platform::db::Params params = markKey(table, id);
-    params.insert(QStringLiteral(":S"), workstationOf(*connection));
-    params.insert(QStringLiteral(":L"), UserSession().Login);
-    params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
+
+    // Marks the document open for the innermost session, in the open transaction or in one
+    // of its own. Another workstation's mark is read under the write lock, so that none
+    // comes between the reading and the writing: the document stays its (HeldElsewhere,
+    // holder: its mark), unless it is the abandoned mark takingOver that the clerk agreed
+    // to take over. Throws DbError when the mark cannot be read or written (nothing marked).
+    static MarkWrite mark(platform::db::Connection& connection, const QString& table,
+                          const QString& id, const DocumentMark* takingOver, DocumentMark* holder) {
+        DocumentSession* session = innermost(&connection);
+        if (!session)
+            return MarkWrite::NoSession;
+        platform::db::Params params = MarkKey(table, id);
+        params.insert(QStringLiteral(":S"), workstationOf(connection));
+        params.insert(QStringLiteral(":L"), UserSession().Login);
+        params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
+        platform::db::Transaction transaction(connection);
+        DocumentMark found;
+        const DocumentOpen open = readMark(connection, table, id, &found);
+        if (open != DocumentOpen::Free &&
+            !(open == DocumentOpen::Abandoned && takingOver && sameMark(found, *takingOver))) {
+            if (holder)
+                *holder = found;
+            return MarkWrite::HeldElsewhere;
+        }
+        connection.execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
+                                          "AND ID_DOT = :I"),
+                           MarkKey(table, id));
+        connection.execute(QStringLiteral("INSERT INTO DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
+                                          "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) VALUES (:T, :I, "
+                                          ":S, :L, :D)"),
+                           params);
+        transaction.commit();
+        // A delete of this document's earlier mark that waits would remove the new one.
+        ForgetMarkDeletes(connection, {table.toUpper(), id.trimmed()});
+        session->m_workstation = params.value(QStringLiteral(":S")).toString();
+        // Named by its title as it is now, should its cancel meet a lock under which nothing
+        // can be read.
+        keptTitles().insert(TagOf(table, id), titleOf(connection, table, id));
+        // The undo file knows the changes made while the document is marked here, so that a
+        // recovery leaves them alone once another workstation took the document over.
+        connection.journal().tagLevel(session->m_level, TagOf(table, id));
+        const std::pair<QString, QString> mark(table.toUpper(), id.trimmed());
+        if (std::find(session->m_marks.begin(), session->m_marks.end(), mark) ==
+            session->m_marks.end())
+            session->m_marks.push_back(mark);
+        return MarkWrite::Marked;
+    }
+
+    static bool sameMark(const DocumentMark& a, const DocumentMark& b) {
+        return a.workstation == b.workstation && a.touched == b.touched;
+    }
+};
+
+bool MarkDocumentOpen(const QString& table, const QString& id) {
+    platform::db::Connection* connection = DataModuleConnection();
+    if (!connection || id.trimmed().isEmpty())
+        return true;
     try {
-        writeMarks(*connection,
-                   {{QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T AND "
-                                    "ID_DOT = :I"),
-                     markKey(table, id)},
-                    {QStringLiteral("INSERT INTO DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
-                                    "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) VALUES (:T, :I, :S, "
-                                    ":L, :D)"),
-                     params}});
+        return SessionMarks::mark(*connection, table, id, nullptr, nullptr) !=
+               MarkWrite::HeldElsewhere;
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
         return false;
     }
-    innermost->m_workstation = params.value(QStringLiteral(":S")).toString();
-    // Named by its title as it is now, should its cancel meet a lock under which nothing
-    // can be read.
-    keptTitles().insert(tagOf(table, id), titleOf(*connection, table, id));
-    // The undo file knows the changes made while the document is marked here, so that a
-    // recovery leaves them alone once another workstation took the document over.
-    connection->journal().tagLevel(innermost->m_level, tagOf(table, id));
-    const std::pair<QString, QString> mark(table.toUpper(), id.trimmed());
-    if (std::find(innermost->m_marks.begin(), innermost->m_marks.end(), mark) ==
-        innermost->m_marks.end())
-        innermost->m_marks.push_back(mark);
-    return true;
 }
 
 DocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id, DocumentMark* mark) {
-    platform::db::Connection* connection = dataModuleConnection();
+    platform::db::Connection* connection = DataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
         return DocumentOpen::Free;
-    try {
-        return readMark(*connection, table, id, mark);
-    } catch (const DbError& e) {
-        qWarning().noquote() << e.message();
-        return DocumentOpen::Free;
-    }
+    return readMark(*connection, table, id, mark);
 }
+
+namespace {
+
+const QString kClaimFailedText = QStringLiteral("Nie można otworzyć dokumentu do edycji.");
+const QString kReleaseFailedText = QStringLiteral("Nie można usunąć dokumentu.");
+
+}  // namespace
 
 bool ClaimDocument(const QString& table, const QString& id) {
+    platform::db::Connection* connection = DataModuleConnection();
+    if (!connection || id.trimmed().isEmpty())
+        return true;
     DocumentMark mark;
-    switch (DocumentOpenElsewhere(table, id, &mark)) {
-        case DocumentOpen::Open:
-            ShowAlert(AlertInfo, openElsewhereText(*dataModuleConnection(), table, id, mark));
-            return false;
-        case DocumentOpen::Abandoned:
-            if (dataModuleConnection()->transactionLevel() > 0 ||
-                !takeOverAsked(*dataModuleConnection(), table, id, mark))
+    try {
+        bool takingOver = false;
+        switch (readMark(*connection, table, id, &mark)) {
+            case DocumentOpen::Open:
+                ShowAlert(AlertInfo, openElsewhereText(*connection, table, id, mark));
                 return false;
-            break;
-        case DocumentOpen::Free:
-            break;
+            case DocumentOpen::Abandoned:
+                if (connection->transactionLevel() > 0 ||
+                    !takeOverAsked(*connection, table, id, mark))
+                    return false;
+                takingOver = true;
+                break;
+            case DocumentOpen::Free:
+                break;
+        }
+        DocumentMark holder;
+        if (SessionMarks::mark(*connection, table, id, takingOver ? &mark : nullptr, &holder) ==
+            MarkWrite::HeldElsewhere) {
+            // Another workstation marked it after it was read.
+            ShowAlert(AlertInfo, openElsewhereText(*connection, table, id, holder));
+            return false;
+        }
+    } catch (const DbError& e) {
+        ShowFailure(e, kClaimFailedText);
+        return false;
     }
-    MarkDocumentOpen(table, id);
     return true;
 }
 
-bool ReleaseAbandonedDocument(const QString& table, const QString& id) {
-    DocumentMark mark;
-    switch (DocumentOpenElsewhere(table, id, &mark)) {
-        case DocumentOpen::Free:
-            return true;
-        case DocumentOpen::Open:
-            return false;
-        case DocumentOpen::Abandoned:
-            break;
-    }
-    platform::db::Connection* connection = dataModuleConnection();
-    // No question inside a write transaction: the mark stays.
-    if (connection->transactionLevel() > 0 || !takeOverAsked(*connection, table, id, mark))
-        return false;
-    platform::db::Params params = markKey(table, id);
-    params.insert(QStringLiteral(":S"), mark.workstation);
+DocumentRelease ReleaseAbandonedDocument(const QString& table, const QString& id) {
+    platform::db::Connection* connection = DataModuleConnection();
+    if (!connection || id.trimmed().isEmpty())
+        return DocumentRelease::Free;
     try {
-        writeMarks(*connection, {{QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE "
-                                                 "TABELA_DOT = :T AND ID_DOT = :I AND "
-                                                 "STANOWISKO_DOT = :S"),
-                                  params}});
+        DocumentMark mark;
+        switch (readMark(*connection, table, id, &mark)) {
+            case DocumentOpen::Free:
+                return DocumentRelease::Free;
+            case DocumentOpen::Open:
+                return DocumentRelease::Kept;
+            case DocumentOpen::Abandoned:
+                break;
+        }
+        // No question inside a write transaction: the mark stays.
+        if (connection->transactionLevel() > 0 || !takeOverAsked(*connection, table, id, mark))
+            return DocumentRelease::Kept;
+        // Removed only as it was asked about: not when its workstation touched it meanwhile.
+        platform::db::Transaction transaction(*connection);
+        DocumentMark now;
+        if (readMark(*connection, table, id, &now) != DocumentOpen::Abandoned ||
+            !SessionMarks::sameMark(now, mark))
+            return DocumentRelease::Kept;
+        platform::db::Params params = MarkKey(table, id);
+        params.insert(QStringLiteral(":S"), mark.workstation);
+        connection->execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
+                                           "AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
+                            params);
+        transaction.commit();
     } catch (const DbError& e) {
-        qWarning().noquote() << e.message();
-        return false;
+        ShowFailure(e, kReleaseFailedText);
+        return DocumentRelease::Failed;
     }
-    return true;
+    return DocumentRelease::Free;
 }
 
 bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id) {
-    DocumentMark mark;
-    if (DocumentOpenElsewhere(table, id, &mark) == DocumentOpen::Free)
+    platform::db::Connection* connection = DataModuleConnection();
+    if (!connection || id.trimmed().isEmpty())
         return true;
-    ShowAlert(AlertInfo, openElsewhereText(*dataModuleConnection(), table, id, mark));
+    DocumentMark mark;
+    try {
+        if (readMark(*connection, table, id, &mark) == DocumentOpen::Free)
+            return true;
+    } catch (const DbError& e) {
+        ShowFailure(e, QStringLiteral("Nie można sprawdzić, czy dokument jest otwarty na innym "
+                                      "stanowisku."));
+        return false;
+    }
+    ShowAlert(AlertInfo, openElsewhereText(*connection, table, id, mark));
     return false;
 }
 
 void TouchDocument(const QString& table, const QString& id) {
-    platform::db::Connection* connection = dataModuleConnection();
+    platform::db::Connection* connection = DataModuleConnection();
     if (!connection || id.trimmed().isEmpty())
         return;
-    platform::db::Params params = markKey(table, id);
+    platform::db::Params params = MarkKey(table, id);
     params.insert(QStringLiteral(":S"), workstationOf(*connection));
     params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
     try {
-        writeMarks(*connection,
+        WriteMarks(*connection,
                    {{QStringLiteral("UPDATE DOKUMENTY_OTWARTE SET DATA_DOT = :D WHERE TABELA_DOT "
                                     "= :T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
                      params}});

@@ -98,7 +98,7 @@ public:
     const std::vector<std::pair<QString, QString>>& marks() const { return m_marks; }
 
 private:
-    friend bool MarkDocumentOpen(const QString& table, const QString& id);
+    friend struct SessionMarks;
     // Ends the session's marks: handed to the enclosing session when handDown and there is
     // one, else removed from the database when removeOtherwise (else left there).
     void endMarks(bool handDown, bool removeOtherwise);
@@ -180,7 +180,9 @@ enum class DocumentOpen {
     Abandoned,  // another workstation's mark, untouched for over a day
 };
 
-// This program's name for itself in the marks: the computer and the undo slot it holds.
+// This program's name for itself in the marks: the computer, the account's undo folder
+// (a short hash of its path) and the undo slot it holds, so that copies run by several
+// accounts on one computer never share one.
 QString ThisWorkstation();
 // The workstation of a mark as the user knows it: the computer's name.
 QString WorkstationDisplayName(const QString& workstation);
@@ -191,24 +193,37 @@ void RegisterDocumentTitle(const QString& table, const QString& keyColumn,
 // The document's title ("RW 3/12/2026"); empty when none is registered or readable.
 QString DocumentTitle(const QString& table, const QString& id);
 // Marks the document (its table and key) open for the innermost open session on the data
-// module's connection; inside a write transaction the mark is part of it. False when no
-// session is open (nothing is marked) or the mark could not be written.
+// module's connection; inside a write transaction the mark is part of it. True when it is
+// marked, and when no session is open (nothing to mark). False, nothing marked, when
+// another workstation has it open or the mark could not be read or written (quiet: a
+// core::DatabaseFailureMark sees why).
 bool MarkDocumentOpen(const QString& table, const QString& id);
-// Whether another workstation has the document open (mark: its mark when so). Reads only.
+// Whether another workstation has the document open (mark: its mark when so). Reads only;
+// throws platform::db::DbError when the mark cannot be read.
 DocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id,
                                    DocumentMark* mark = nullptr);
 // For an editor about to open the document: marks it for the open session unless another
 // workstation has it open, which an information box says, naming the document, the
 // workstation and the user of the mark; an abandoned mark is taken over after a question
-// naming its user and time. Outside write transactions. True when the document may be
-// edited here.
+// naming its user and time. The mark is read again under the write lock that writes this
+// workstation's, so that none written meanwhile is overwritten. A mark that cannot be read
+// or written is told by its cause (the busy sentence alone under another workstation's
+// lock). Outside write transactions. True when the document may be edited here (marked for
+// the open session, if one is).
 bool ClaimDocument(const QString& table, const QString& id);
+// What became of a document's mark before a delete.
+enum class DocumentRelease {
+    Free,    // open nowhere else (also once its abandoned mark was removed)
+    Kept,    // another workstation's mark stays (the delete's check under the lock tells it)
+    Failed,  // the mark could not be read or removed, told by its cause: no delete
+};
 // Before a delete, outside write transactions: an abandoned mark of another workstation is
-// removed after the question; false when it stays. True for a document open nowhere else.
-bool ReleaseAbandonedDocument(const QString& table, const QString& id);
+// removed after the question (unless its workstation touched it meanwhile).
+DocumentRelease ReleaseAbandonedDocument(const QString& table, const QString& id);
 // Under the write lock before a delete or a write of the document: false after the same
 // message (deferred with the lock's messages) when another workstation has it open (also
-// with an abandoned mark not released first).
+// with an abandoned mark not released first), or after the cause when the mark cannot be
+// read.
 bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id);
 // The owner's mark of the document is touched now (the time it shows).
 void TouchDocument(const QString& table, const QString& id);

@@ -64,7 +64,8 @@ bool DeleteOrderDocument(const QString& orderId) {
     const QString failed = QStringLiteral(" Nie można usunąć zamówienia!");
     const QString table = QStringLiteral("ZAMOWIENIA");
     // An abandoned mark is asked about before the lock; one still open refuses under it.
-    core::ReleaseAbandonedDocument(table, key);
+    if (core::ReleaseAbandonedDocument(table, key) == core::DocumentRelease::Failed)
+        return false;
     // Items and order as one unit; the warning waits until the lock's rollback, with the
     // database's cause when the database refused.
     const core::DatabaseFailureMark failures;

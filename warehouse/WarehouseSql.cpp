@@ -55,8 +55,16 @@ bool WarehouseWriteLock::commit() {
 }
 
 bool WarehouseWriteLock::commitMarked(const QString& table, const QString& id) {
-    if (m_acquired)
-        core::MarkDocumentOpen(table, id);
+    // A new document that cannot be marked open is not made: another workstation could
+    // open it under the clerk's hands.
+    if (m_acquired && !core::MarkDocumentOpen(table, id)) {
+        m_acquired = false;
+        try {
+            core::DMMaszyny->ADOConnection.rollback();
+        } catch (const platform::db::DbError&) {
+        }
+        return false;
+    }
     return commit();
 }
 

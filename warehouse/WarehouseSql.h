@@ -35,7 +35,7 @@ public:
     bool commit();
     // For a new document: marks it open for the document session that creates it
     // (core::MarkDocumentOpen), in the transaction that makes it visible to other
-    // workstations, then commits.
+    // workstations, then commits. A mark that cannot be written rolls back (false).
     bool commitMarked(const QString& table, const QString& id);
 
 private:

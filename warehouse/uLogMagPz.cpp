@@ -110,7 +110,8 @@ int DeleteReceipt(const QString& documentId) {
         return 0;
     }
     // An abandoned mark is asked about before the lock; one still open refuses under it.
-    core::ReleaseAbandonedDocument(QStringLiteral("PZ"), id);
+    if (core::ReleaseAbandonedDocument(QStringLiteral("PZ"), id) == core::DocumentRelease::Failed)
+        return 0;
     WarehouseWriteLock lock;
     if (!lock.acquiredOrCauseShown() ||
         !core::CheckDocumentNotOpenElsewhere(QStringLiteral("PZ"), id))
@@ -195,8 +196,12 @@ int DeleteIssue(const QString& documentId) {
     core::TStringMap newest;
     SelectRowSilent(newest, newestSql);
     const QString newestBefore = core::PeekMapValue(&newest, QStringLiteral("ID_WZ"));
-    if (core::ReleaseAbandonedDocument(QStringLiteral("WZ"), id) && newestBefore != id)
-        core::ReleaseAbandonedDocument(QStringLiteral("WZ"), newestBefore);
+    const core::DocumentRelease released = core::ReleaseAbandonedDocument(QStringLiteral("WZ"), id);
+    if (released == core::DocumentRelease::Failed ||
+        (released == core::DocumentRelease::Free && newestBefore != id &&
+         core::ReleaseAbandonedDocument(QStringLiteral("WZ"), newestBefore) ==
+             core::DocumentRelease::Failed))
+        return 0;
     // The newest document is looked at under the lock, so that no workstation adds one
     // between the test and the delete. A document open on another workstation, this one or
     // the newest, stops the delete.

@@ -403,14 +403,19 @@ TEST_F(DocumentSessionTest, TheNextStartUndoesWhatACrashLeftOpen) {
         bool cutShort;
         UndoResult result;
         bool undone;
+        QString report;  // after the login
     };
     const std::vector<Case> cases = {
-        {"nothing changed since", QString(), false, UndoResult::Undone, true},
+        {"nothing changed since", QString(), false, UndoResult::Undone, true, QString()},
         {"the same row changed since",
          QStringLiteral("update DOK set NUMER = 'obce' where ID_DOK = 1"), false,
-         UndoResult::Refused, false},
-        // A damaged file is set aside rather than applied in part.
-        {"the file cut short", QString(), true, UndoResult::Undone, false},
+         UndoResult::Refused, false,
+         QStringLiteral("Po awarii programu nie można wycofać zmian otwartego dokumentu: dane "
+                        "zmieniono na innym stanowisku.")},
+        // A damaged file is not applied in part: it goes, and the clerk is told.
+        {"the file cut short", QString(), true, UndoResult::Undone, false,
+         QStringLiteral("Nie można wycofać zmian dokumentów otwartych podczas poprzedniej pracy "
+                        "programu: zapis zmian jest uszkodzony.")},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -445,8 +450,10 @@ TEST_F(DocumentSessionTest, TheNextStartUndoesWhatACrashLeftOpen) {
         EXPECT_EQ(core::RecoverDocumentSessions(&start), c.result) << c.what;
         EXPECT_EQ(dump(start), c.undone ? before : changed) << c.what;
         EXPECT_TRUE(undoFiles().isEmpty()) << c.what;
-        // Nothing is left for a later start.
+        EXPECT_EQ(core::TakeDocumentRecoveryReport(), c.report) << c.what;
+        // Nothing is left for a later start, nor told again.
         EXPECT_EQ(core::RecoverDocumentSessions(&start), UndoResult::Undone) << c.what;
+        EXPECT_EQ(core::TakeDocumentRecoveryReport(), QString()) << c.what;
     }
 }
 

@@ -8,9 +8,11 @@
 #include <QStatusBar>
 #include <functional>
 
+#include "core/DocumentSession.h"
 #include "core/uLogAppGrid.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
 #include "tests/support/DamagedPages.h"
@@ -389,6 +391,70 @@ TEST_F(PagedListTest, AReadCutShortKeepsItsRowsAndIsToldAfterTheEventEachTimeItI
     EXPECT_FALSE(list.ReadCut());
     EXPECT_EQ(grid.Notice(), QString());
     EXPECT_EQ(status.currentMessage(), TxRefreshData::CountText(kRows));
+    EXPECT_TRUE(alerts.empty());
+}
+
+// A withdrawal tried while a list is still reading waits for the list: a try under another
+// workstation's exclusive lock neither reads the list on (its begin would, under the try's
+// short wait, and cut it) nor tells anything. Once the lock goes the list reads whole and the
+// next try withdraws the document.
+TEST_F(PagedListTest, AWithdrawalTriedWhileAListReadsLeavesTheListWhole) {
+    db().setBusyTimeout(100);
+    const QString remark =
+        QStringLiteral("select coalesce(opis_knt, '-') from KONTRAHENCI where kod_knt = 'K0001'");
+    const QString before = db().select(remark).rows[0][0].toString();
+    {
+        auto session = std::make_unique<core::DocumentSession>();
+        db().execute(
+            QStringLiteral("UPDATE KONTRAHENCI SET OPIS_KNT = 'x' WHERE KOD_KNT = "
+                           "'K0001'"));
+        platform::db::Connection holder;
+        holder.open(db().path());
+        holder.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        EXPECT_EQ(session->cancelOrLeave(), core::UndoResult::Failed);
+    }
+    ASSERT_TRUE(core::WithdrawalsPending());
+    alerts.clear();
+
+    // The list read in pages (no statement open between two), 200 rows of it read.
+    TxDataSet list;
+    TXDBGrid grid;
+    grid.AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod"));
+    list.AddGrid(&grid);
+    TADORefreshData rd;
+    rd.SetMainQuery(&list);
+    rd.SetMainGrid(&grid);
+    rd.SetViewName(QStringLiteral("KONTRAHENCI"));
+    rd.SetPrimaryKey(QStringLiteral("id_knt"));
+    rd.SetPagedRead(true);
+    rd.AddConditions() << QStringLiteral("id_knt > 1");
+    grid.SetSortData(true);
+    grid.SetFieldName(QStringLiteral("kod_knt"));
+    grid.SetAscendingSort(true);
+    rd.Refresh(false);
+    ASSERT_TRUE(list.PagedSelect().has_value());
+    EXPECT_EQ(grid.CellText(200, 0), QStringLiteral("K0200"));
+    ASSERT_TRUE(list.Fetching());
+    ASSERT_LT(list.FetchedCount(), kRows);
+    {
+        platform::db::forgetBusyWait();
+        platform::db::Connection holder;
+        holder.open(db().path());
+        holder.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        core::TryPendingWithdrawals();
+        EXPECT_TRUE(core::WithdrawalsPending());
+    }
+    platform::db::forgetBusyWait();
+    while (list.Fetching())
+        QCoreApplication::processEvents();
+    EXPECT_EQ(list.FetchedCount(), kRows);
+    EXPECT_FALSE(list.ReadCut());
+    EXPECT_TRUE(alerts.empty()) << alerts[0].text.toStdString();
+
+    core::TryPendingWithdrawals();
+    EXPECT_FALSE(core::WithdrawalsPending());
+    EXPECT_EQ(db().select(remark).rows[0][0].toString(), before);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(alerts.empty());
 }
 

@@ -788,42 +788,63 @@ bool readUndoRecords(const QByteArray& bytes, QList<UndoRecord>& records) {
 
 // Applies the records of an undo file (recovered.slot's) in one transaction: their inverses
 // of the writes, the latest first, make one changeset, without those of a tag that held
-// says the slot's workstation no longer holds (each tag asked once, before anything is
-// applied). What became of the tags goes to recovered.
+// says the slot's workstation no longer holds. Each tag is asked once, inside the
+// transaction, under the write lock, so that a take-over committed meanwhile is seen and none
+// can commit before the apply. What became of the tags goes to recovered.
 UndoOutcome applyUndoRecords(Connection& connection, const QList<UndoRecord>& records,
                              const std::function<bool(int slot, const QString& tag)>& held,
                              const std::function<void(Connection&)>& alongside,
                              RecoveredUndoFile& recovered) {
-    QHash<QString, bool> holds;
-    for (const UndoRecord& record : records) {
-        for (const QString& tag : record.tags) {
-            if (!holds.contains(tag))
-                holds.insert(tag, !held || held(recovered.slot, tag));
-        }
-    }
-    const std::unique_ptr<sqlite3_changegroup, void (*)(sqlite3_changegroup*)> all(
-        newGroup(), sqlite3changegroup_delete);
     QStringList applied;
     bool untagged = false;
-    for (auto it = records.crbegin(); it != records.crend(); ++it) {
-        recovered.cancelUnfinished = recovered.cancelUnfinished || it->cancelUnfinished;
-        if (std::any_of(it->tags.cbegin(), it->tags.cend(),
-                        [&holds](const QString& tag) { return !holds.value(tag); }))
-            continue;
-        groupAdd(all.get(), it->changes);
-        untagged = untagged || (it->tags.isEmpty() && !it->changes.isEmpty());
-        for (const QString& tag : it->tags) {
-            if (!applied.contains(tag))
-                applied << tag;
+    const auto changes = [&](Connection&) {
+        QHash<QString, bool> holds;
+        for (const UndoRecord& record : records) {
+            for (const QString& tag : record.tags) {
+                if (holds.contains(tag))
+                    continue;
+                const bool holding = !held || held(recovered.slot, tag);
+                holds.insert(tag, holding);
+                if (!holding)
+                    recovered.skipped << tag;
+            }
         }
-    }
-    if (applyChangeset(connection, groupOutput(all.get()), alongside) == UndoOutcome::Refused) {
+        const std::unique_ptr<sqlite3_changegroup, void (*)(sqlite3_changegroup*)> all(
+            newGroup(), sqlite3changegroup_delete);
+        for (auto it = records.crbegin(); it != records.crend(); ++it) {
+            if (std::any_of(it->tags.cbegin(), it->tags.cend(),
+                            [&holds](const QString& tag) { return !holds.value(tag); }))
+                continue;
+            groupAdd(all.get(), it->changes);
+            untagged = untagged || (it->tags.isEmpty() && !it->changes.isEmpty());
+            for (const QString& tag : it->tags) {
+                if (!applied.contains(tag))
+                    applied << tag;
+            }
+        }
+        return groupOutput(all.get());
+    };
+    for (const UndoRecord& record : records)
+        recovered.cancelUnfinished = recovered.cancelUnfinished || record.cancelUnfinished;
+    if (applyChangeset(connection, changes, alongside) == UndoOutcome::Refused) {
         recovered.refused = applied;
         recovered.refusedUntagged = untagged;
         return UndoOutcome::Refused;
     }
     recovered.undone = applied;
     return UndoOutcome::Undone;
+}
+
+// The tags of the records, each once.
+QStringList tagsOf(const QList<UndoRecord>& records) {
+    QStringList tags;
+    for (const UndoRecord& record : records) {
+        for (const QString& tag : record.tags) {
+            if (!tags.contains(tag))
+                tags << tag;
+        }
+    }
+    return tags;
 }
 
 }  // namespace
@@ -1014,9 +1035,13 @@ UndoOutcome ChangeJournal::withdraw(int withdrawal,
     QList<UndoRecord> records;
     UndoOutcome outcome = UndoOutcome::Undone;
     // Not recorded: an open level is another document's.
-    if (readUndoRecords(found->records, records))
+    if (readUndoRecords(found->records, records)) {
         outcome = unrecorded(
             [&] { return applyUndoRecords(m_connection, records, held, alongside, recovered); });
+    } else {
+        recovered.damaged = true;
+        recovered.lost = tagsOf(records);
+    }
     const bool ownFile = found->ownFile;
     if (ownFile) {
         QFile::remove(found->file);
@@ -1232,6 +1257,13 @@ UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset,
                            const std::function<void(Connection&)>& alongside) {
     if (changeset.isEmpty())
         return UndoOutcome::Undone;
+    return applyChangeset(
+        connection, [&changeset](Connection&) { return changeset; }, alongside);
+}
+
+UndoOutcome applyChangeset(Connection& connection,
+                           const std::function<QByteArray(Connection&)>& changes,
+                           const std::function<void(Connection&)>& alongside) {
     sqlite3* db = connection.handle();
     if (!db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
@@ -1269,6 +1301,11 @@ UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset,
 
     connection.beginTransaction();
     try {
+        const QByteArray changeset = changes(connection);
+        if (changeset.isEmpty()) {
+            connection.rollback();
+            return UndoOutcome::Undone;
+        }
         const QStringList changed = changedTables(changeset);
         std::optional<ReferenceCheck> references;
         if (checkKeys)
@@ -1346,6 +1383,14 @@ QString undoFileFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
+QString undoFolderKey() {
+    // The path as named, not resolved: the key stays the same before and after the folder
+    // is made.
+    const QString folder = QDir::cleanPath(QFileInfo(undoFileFolder()).absoluteFilePath());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+}
+
 QString undoFileName(const QString& databasePath, int slot) {
     return undoFileStem(databasePath) + QLatin1Char('-') + QString::number(slot) + kUndoSuffix;
 }
@@ -1372,13 +1417,15 @@ UndoOutcome recoverUndoFiles(Connection& connection,
         RecoveredUndoFile recovered;
         recovered.slot =
             name.mid(stem.size(), name.size() - stem.size() - kUndoSuffix.size()).toInt();
-        // A damaged file is set aside rather than applied in part.
+        // A damaged file is not applied in part: it goes, and what it names is told.
         QList<UndoRecord> records;
         if (readUndoRecords(bytes, records)) {
             if (applyUndoRecords(connection, records, held, {}, recovered) == UndoOutcome::Refused)
                 result = UndoOutcome::Refused;
         } else {
             qWarning().noquote() << "Uszkodzony plik" << path;
+            recovered.damaged = true;
+            recovered.lost = tagsOf(records);
         }
         QFile::remove(path);
         if (files)

@@ -195,6 +195,13 @@ QByteArray invertChangeset(const QByteArray& changeset);
 // when the database could not be written.
 UndoOutcome applyChangeset(Connection& connection, const QByteArray& changeset,
                            const std::function<void(Connection&)>& alongside = {});
+// The same for a changeset that changes makes once the transaction has begun, under the
+// write lock (it may read what another connection could otherwise change between its reads
+// and the apply, such as whose a document is); an empty one changes nothing. A DbError that
+// changes throws rolls back and is thrown.
+UndoOutcome applyChangeset(Connection& connection,
+                           const std::function<QByteArray(Connection&)>& changes,
+                           const std::function<void(Connection&)>& alongside = {});
 
 // The folder of this workstation's undo files (the application's local data folder).
 QString undoFileFolder();
@@ -202,8 +209,13 @@ QString undoFileFolder();
 // per database, derived from its absolute path; slot 1 unless another running copy of the
 // program holds that one.
 QString undoFileName(const QString& databasePath, int slot);
-// Whether a running copy of the program holds undo file slot of the database.
+// Whether a running copy of the program holds undo file slot of the database (one of this
+// account: the slots are claimed in its undo folder).
 bool undoSlotHeld(const QString& databasePath, int slot);
+// A short name of the undo folder (a hash of its path): the copies of the program that
+// several accounts run on one computer claim their slots each in a folder of its own, so
+// that the folder with the slot names one running copy, whatever account runs it.
+QString undoFolderKey();
 
 // What the recovery of one undo file did with its tags (ChangeJournal::tagLevel).
 struct RecoveredUndoFile {
@@ -211,6 +223,13 @@ struct RecoveredUndoFile {
     QStringList undone;            // tags whose changes were undone
     QStringList refused;           // tags whose changes stayed: the undo was refused
     bool refusedUntagged = false;  // the refused undo had changes of no tag
+    // Tags whose changes were left out: the slot's workstation no longer held them (another
+    // workstation took the document over), asked inside the undo's transaction.
+    QStringList skipped;
+    // The file was damaged: nothing of it was applied. lost holds the tags of the records
+    // that could still be read.
+    bool damaged = false;
+    QStringList lost;
     // The file was left by a cancel whose undo failed (ChangeJournal::abandon), not by a
     // program that ended with its levels open.
     bool cancelUnfinished = false;
@@ -220,7 +239,8 @@ struct RecoveredUndoFile {
 // of connection (those no running program holds), each in one transaction, and removes
 // them. held, when given, tells whether the workstation of the file's slot still holds a
 // tag; a record that names a tag it no longer holds is left out (its changes are another
-// workstation's now). It is asked before anything is applied. Refused when one was refused
+// workstation's now). It is asked inside the undo's transaction, under the write lock, before
+// anything is applied; a DbError it throws fails the undo. Refused when one was refused
 // (its file is removed all the same: the rows stay as they are); Undone otherwise. Throws
 // DbError when the database could not be written; the file stays for the next attempt.
 // files, when given, receives what became of each file's tags.

@@ -185,6 +185,8 @@ public:
     std::unique_ptr<Cursor> openPagedCursor(const PagedSelect& select, const Params& params = {});
     // Reads every open cursor to its end, telling their owners.
     void finishCursors();
+    // Whether a cursor still has rows left to read (a list still reading).
+    bool hasOpenCursors() const { return !m_cursors.isEmpty(); }
     // Writes of this connection's temporary tables only (a screen's work tables), each
     // statement run once for each set of values it is given (once when none), all in one
     // savepoint. The open cursors are not read to their end first: their rows cannot come

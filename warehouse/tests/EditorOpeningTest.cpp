@@ -320,5 +320,74 @@ TEST_F(EditorOpeningTest, AnEditorOpensWhileAnotherWorkstationWritesAndSavesOver
         QStringLiteral("Roczna 2024|") + second);
 }
 
+// The editor of a stored receipt, issue or order opens only once the document is marked open
+// here. Under another workstation's write held past the wait, or with the marks' pages
+// damaged (a mark that cannot be read is not "free"), it is not shown, the cause is told once
+// and nothing is marked; once the fault is gone it opens, marked.
+TEST_F(EditorOpeningTest, AStoredDocumentOpensOnlyOnceItIsMarkedOpen) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    struct Editor {
+        const char* what;
+        const char* table;
+        QString id;
+        std::function<void()> open;
+    };
+    const std::vector<Editor> editors = {
+        {"the receipt", "PZ", receipt,
+         [this] { warehouse::TfrMagPZ::EditDocument(receipt, nullptr); }},
+        {"the issue", "WZ", issue, [this] { warehouse::TfrMagWz::ExecuteEdit(issue, nullptr); }},
+        {"the order", "ZAMOWIENIA", order,
+         [this] { Interface::EdcSimple<warehouse::TfrZamEdc>(order, nullptr, nullptr); }},
+    };
+    const std::vector<zelmtest::DatabaseFault> faults = {
+        {"a write held past the wait",
+         [this, path] {
+             other.open(path);
+             other.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+         },
+         [this] { other.close(); }, core::DatabaseBusyMessage},
+        zelmtest::DamagedInPlaceFault(db(), "DOKUMENTY_OTWARTE"),
+    };
+    for (const Editor& e : editors) {
+        const QString marked =
+            QStringLiteral("tabela_dot = '%1' and id_dot = %2").arg(QLatin1String(e.table), e.id);
+        const QString anyMark = QStringLiteral("1 = 1");
+        for (const zelmtest::DatabaseFault& fault : faults) {
+            SCOPED_TRACE(std::string(e.what) + " " + fault.what);
+            platform::db::forgetBusyWait();
+            fault.fault();
+            alerts.clear();
+            bool shown = false;
+            dialogs.next([&](QDialog* d) {
+                shown = true;
+                zelmtest::child<QAbstractButton>(d, "sbAnuluj")->click();
+            });
+            e.open();
+            fault.cure();
+            platform::ui::clearModalHandlers();
+            EXPECT_FALSE(shown);
+            const QStringList told = alertTexts();
+            ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('/')).toStdString();
+            EXPECT_TRUE(told[0].contains(fault.phrase)) << told[0].toStdString();
+            EXPECT_EQ(count(QStringLiteral("DOKUMENTY_OTWARTE"), anyMark), 0);
+
+            platform::db::forgetBusyWait();
+            alerts.clear();
+            int marks = -1;
+            dialogs.next([&](QDialog* d) {
+                shown = true;
+                marks = count(QStringLiteral("DOKUMENTY_OTWARTE"), marked);
+                zelmtest::child<QAbstractButton>(d, "sbAnuluj")->click();
+            });
+            e.open();
+            platform::ui::clearModalHandlers();
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(marks, 1);
+            EXPECT_EQ(count(QStringLiteral("DOKUMENTY_OTWARTE"), anyMark), 0);
+            EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace warehouseguitest

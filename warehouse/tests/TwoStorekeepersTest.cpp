@@ -1,13 +1,18 @@
 // Two storekeepers on one database, each with a data module of its own: what one
 // workstation's cancel undoes while the other issues, receives, reserves and counts the
 // same part, and what the other may do with a document that is open.
+#include <sqlite3.h>
+
 #include <QDate>
+#include <QFile>
 #include <QSysInfo>
 #include <QTimer>
 #include <functional>
 #include <vector>
 
+#include "core/DatabaseBusy.h"
 #include "core/DocumentSession.h"
+#include "platform/db/BusyFailures.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uLogMagPz.h"
@@ -16,6 +21,35 @@
 
 namespace warehousetest {
 namespace {
+
+// Another workstation's statement committed at the moment this connection begins its next
+// transaction (its BEGIN starts, before it takes the lock): what comes between a check
+// made before the begin and the writes after it.
+class AtNextBegin {
+public:
+    AtNextBegin(platform::db::Connection& connection, const QString& otherSql)
+        : m_connection(connection), m_sql(otherSql) {
+        m_other.open(connection.path());
+        sqlite3_trace_v2(m_connection.handle(), SQLITE_TRACE_STMT, &AtNextBegin::trace, this);
+    }
+    ~AtNextBegin() { sqlite3_trace_v2(m_connection.handle(), 0, nullptr, nullptr); }
+    bool done() const { return m_done; }
+
+private:
+    static int trace(unsigned, void* context, void*, void* text) {
+        auto* self = static_cast<AtNextBegin*>(context);
+        if (!self->m_done && qstrncmp(static_cast<const char*>(text), "BEGIN", 5) == 0) {
+            self->m_done = true;
+            self->m_other.executeScript(self->m_sql);
+        }
+        return 0;
+    }
+
+    platform::db::Connection& m_connection;
+    platform::db::Connection m_other;
+    QString m_sql;
+    bool m_done = false;
+};
 
 class TwoStorekeepersTest : public WarehouseTest {
 protected:
@@ -530,7 +564,7 @@ TEST_F(TwoStorekeepersTest, AWithdrawalRefusedMeanwhileIsToldOnceNamingTheDocume
 
 // A receipt waiting to be withdrawn that another workstation took over meanwhile (its mark a
 // day old) and kept is the other's: the withdrawal leaves it, its line and the stock alone,
-// as the next start would, and tells nothing.
+// as the next start would, and tells the clerk so once, naming it.
 TEST_F(TwoStorekeepersTest, AWithdrawalLeavesADocumentTakenOverMeanwhileAlone) {
     db().setBusyTimeout(100);
     asA();
@@ -563,12 +597,22 @@ TEST_F(TwoStorekeepersTest, AWithdrawalLeavesADocumentTakenOverMeanwhileAlone) {
     EXPECT_EQ(count(QStringLiteral("from POZYCJE_PZ where id_pz_ppz = ") + receiptId), 1);
     EXPECT_EQ(stockCell(thePart), stock);
     EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
-    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('/')).toStdString();
+    const QString number =
+        one(QStringLiteral("select numer_pz from PZ where id_pz = ") + receiptId);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Dokument %1 nie został wycofany: przejęto go "
+                                                   "na innym stanowisku i pozostaje taki, jak go "
+                                                   "tam zapisano.")
+                                        .arg(number.trimmed())});
+    messages.clear();
+    core::TryPendingWithdrawals();
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 // A document whose mark could not be deleted (its editor closed while another workstation
-// held the lock) is not left closed to others until the next start: this workstation may
-// open it meanwhile, and the other can once the lock is gone.
+// held the lock) is not left closed to others until the next start: the mark goes once the
+// lock is gone. Meanwhile this workstation may open it again only once its new mark is
+// written (under the lock it is told the busy sentence), and the delete that waited leaves
+// that new mark alone.
 TEST_F(TwoStorekeepersTest, AMarkWhoseDeleteMetALockIsDeletedOnceTheLockIsGone) {
     const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-02-01"));
     db().setBusyTimeout(100);
@@ -584,15 +628,27 @@ TEST_F(TwoStorekeepersTest, AMarkWhoseDeleteMetALockIsDeletedOnceTheLockIsGone) 
     EXPECT_TRUE(core::WithdrawalsPending());
     {
         core::DocumentSession session;
-        EXPECT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        platform::db::forgetBusyWait();
+        EXPECT_FALSE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        EXPECT_EQ(messages, QStringList{core::DatabaseBusyMessage});
+        messages.clear();
     }
     holder.close();
     asB();
     EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("PZ"), receiptId),
               core::DocumentOpen::Open);
     asA();
-    core::TryPendingWithdrawals();
-    EXPECT_FALSE(core::WithdrawalsPending());
+    {
+        core::DocumentSession session;
+        EXPECT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        core::TryPendingWithdrawals();
+        EXPECT_FALSE(core::WithdrawalsPending());
+        asB();
+        EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("PZ"), receiptId),
+                  core::DocumentOpen::Open);
+        asA();
+        session.commit();
+    }
     EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
     asB();
     EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("PZ"), receiptId),
@@ -697,8 +753,162 @@ TEST_F(TwoStorekeepersTest, ATakeoverEndsTheCrashedWorkstationsUndoOfThatDocumen
     EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
     EXPECT_EQ(stockCell(thePart), stockByRows(thePart));
     EXPECT_EQ(core::TakeDocumentRecoveryReport(),
-              QStringLiteral("Po awarii programu wycofano otwarte dokumenty: %1.").arg(keptNumber));
+              QStringLiteral("Po awarii programu wycofano otwarte dokumenty: %1.\nPo awarii "
+                             "programu nie wycofano dokumentów przejętych na innym stanowisku: %2 "
+                             "(pozostają takie, jak je tam zapisano).")
+                  .arg(keptNumber, oldNumber.trimmed()));
     EXPECT_TRUE(core::TakeDocumentRecoveryReport().isEmpty());
+}
+
+// Two accounts on one computer (a terminal server) each run the program with a data folder of
+// their own: each copy has a workstation name of its own, sees the other's document as open
+// on another workstation (its editor and its delete refused), and neither's start removes
+// the other's marks.
+TEST_F(TwoStorekeepersTest, TwoAccountsOnOneComputerKeepEachOthersDocuments) {
+    const QByteArray folderA = qgetenv("XDG_DATA_HOME");
+    const QByteArray folderB = QFile::encodeName(home.file(QStringLiteral("konto-b")));
+    struct Restore {
+        QByteArray folder;
+        ~Restore() { qputenv("XDG_DATA_HOME", folder); }
+    } restore{folderA};
+    const auto accountA = [&] {
+        asA();
+        qputenv("XDG_DATA_HOME", folderA);
+    };
+    const auto accountB = [&] {
+        asB();
+        qputenv("XDG_DATA_HOME", folderB);
+    };
+    const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-02-01"));
+    exec(QStringLiteral("update PZ set numer_pz = 'PZ 9/2/2024' where id_pz = ") + receiptId);
+    const QString mark =
+        QStringLiteral("from DOKUMENTY_OTWARTE where tabela_dot = 'PZ' and id_dot = ") + receiptId;
+
+    accountA();
+    auto sessionA = std::make_unique<core::DocumentSession>();
+    ASSERT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+    const QString nameA = core::ThisWorkstation();
+
+    // B's account starts while A's receipt is open.
+    accountB();
+    EXPECT_EQ(core::RecoverDocumentSessions(&other->ADOConnection), core::UndoResult::Undone);
+    EXPECT_EQ(count(mark), 1);
+    core::DocumentSession sessionB;
+    EXPECT_NE(core::ThisWorkstation(), nameA);
+    EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("PZ"), receiptId),
+              core::DocumentOpen::Open);
+    messages.clear();
+    EXPECT_FALSE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+    EXPECT_EQ(warehouse::DeleteReceipt(receiptId), 0);
+    const QString open = QStringLiteral(
+                             "Dokument %1 jest otwarty do edycji na stanowisku %2 "
+                             "(ADMINISTRATOR).")
+                             .arg(QStringLiteral("PZ 9/2/2024"), QSysInfo::machineHostName());
+    EXPECT_EQ(messages, (QStringList{open, open}));
+    EXPECT_EQ(count(QStringLiteral("from PZ where id_pz = ") + receiptId), 1);
+    EXPECT_EQ(one(QStringLiteral("select stanowisko_dot ") + mark), nameA);
+    const QString issueB = QString::number(warehouse::CreateRwDocument(QStringLiteral("1")));
+
+    // A's copy ends its receipt and A's account starts again while B's RW is open.
+    accountA();
+    sessionA->commit();
+    sessionA.reset();
+    {
+        core::TDMMaszyny again;
+        again.DataModuleCreate();
+        EXPECT_EQ(core::RecoverDocumentSessions(&again.ADOConnection), core::UndoResult::Undone);
+    }
+    asA();
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 1);
+    EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("WZ"), issueB), core::DocumentOpen::Open);
+    accountB();
+    sessionB.commit();
+}
+
+// Another workstation takes a document over just as this one begins the undo that withdraws
+// it (its take-over committed when this one's BEGIN starts). The marks are read inside the
+// undo's transaction, under its write lock: the document, its line and the other's mark stay
+// as the other saved them, and the clerk is told once, naming it: while the program runs, and
+// at the next start after a crash.
+TEST_F(TwoStorekeepersTest, ADocumentTakenOverAsItsWithdrawalBeginsIsLeftAndNamed) {
+    db().setBusyTimeout(100);
+    struct Case {
+        const char* what;
+        // Leaves the receipt it makes to be withdrawn; its key.
+        std::function<QString()> leave;
+        // Withdraws it; what the clerk is told.
+        std::function<QStringList()> withdraw;
+        const char* told;
+    };
+    const std::vector<Case> cases = {
+        {"a cancel that met a lock",
+         [this] {
+             auto session = std::make_unique<core::DocumentSession>();
+             const QString id = QString::number(
+                 warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ")));
+             lot(id, thePart, 2);
+             platform::db::Connection holder;
+             holder.open(db().path());
+             holder.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+             EXPECT_EQ(session->cancelOrLeave(), core::UndoResult::Failed);
+             return id;
+         },
+         [this] {
+             messages.clear();
+             core::TryPendingWithdrawals();
+             EXPECT_FALSE(core::WithdrawalsPending());
+             return messages;
+         },
+         "Dokument %1 nie został wycofany: przejęto go na innym stanowisku i pozostaje taki, "
+         "jak go tam zapisano."},
+        {"a crash",
+         [this] {
+             core::TDMMaszyny crashed;
+             crashed.DataModuleCreate();
+             core::DMMaszyny = &crashed;
+             auto session = std::make_unique<core::DocumentSession>();
+             const QString id = QString::number(
+                 warehouse::CreateReceiptDocument(QStringLiteral("1"), QStringLiteral("PZ")));
+             lot(id, thePart, 2);
+             crashed.ADOConnection.close();
+             session.reset();
+             asA();
+             return id;
+         },
+         [this] {
+             EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
+             return core::TakeDocumentRecoveryReport().split(QLatin1Char('\n'));
+         },
+         "Po awarii programu nie wycofano dokumentów przejętych na innym stanowisku: %1 "
+         "(pozostają takie, jak je tam zapisano)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        asA();
+        messages.clear();
+        const QString id = c.leave();
+        const QString number = one(QStringLiteral("select numer_pz from PZ where id_pz = ") + id);
+        const QString stock = stockCell(thePart);
+        QStringList told;
+        {
+            const AtNextBegin takeOver(
+                db(), QStringLiteral("UPDATE DOKUMENTY_OTWARTE SET STANOWISKO_DOT = 'inny#1', "
+                                     "DATA_DOT = datetime('now', 'localtime') WHERE "
+                                     "TABELA_DOT = 'PZ' AND ID_DOT = ") +
+                          id);
+            told = c.withdraw();
+            EXPECT_TRUE(takeOver.done());
+        }
+        EXPECT_EQ(count(QStringLiteral("from PZ where id_pz = ") + id), 1);
+        EXPECT_EQ(count(QStringLiteral("from POZYCJE_PZ where id_pz_ppz = ") + id), 1);
+        EXPECT_EQ(stockCell(thePart), stock);
+        EXPECT_EQ(
+            one(QStringLiteral("select stanowisko_dot from DOKUMENTY_OTWARTE where id_dot = ") +
+                id),
+            QStringLiteral("inny#1"));
+        EXPECT_EQ(told, QStringList{QString::fromUtf8(c.told).arg(number.trimmed())});
+        exec(QStringLiteral("delete from DOKUMENTY_OTWARTE"));
+    }
 }
 
 }  // namespace

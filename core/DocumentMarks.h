@@ -1,0 +1,66 @@
+#pragma once
+
+// What the document sessions and their marks (DocumentSession.cpp) and the withdrawals
+// (Withdrawals.cpp) share; private to the core.
+
+#include <QHash>
+#include <QString>
+#include <utility>
+#include <vector>
+
+#include "platform/db/Connection.h"
+
+namespace core::marks {
+
+// The marks (DocumentSession.cpp).
+
+// The data module's connection; null without one.
+platform::db::Connection* DataModuleConnection();
+// The workstation of the marks written while the journal holds undo slot: the computer,
+// the account's undo folder and the slot.
+QString WorkstationOfSlot(int slot);
+// The name that an earlier version of the program gave the marks of undo slot.
+QString EarlierWorkstationOfSlot(int slot);
+// The undo slot of a workstation of this account's copies (also as an earlier version named
+// it); 0 for another account's or another computer's.
+int SlotOfWorkstation(const QString& workstation);
+// The parameters :T and :I of a document's mark.
+platform::db::Params MarkKey(const QString& table, const QString& id);
+// A document in the undo file's tags ("TABLE:key"), and back.
+QString TagOf(const QString& table, const QString& id);
+std::pair<QString, QString> DocumentOfTag(const QString& tag);
+// The registered titles: table -> (key column, title column).
+QHash<QString, std::pair<QString, QString>>& TitleColumns();
+// The document for the user: its title, else its table and key.
+QString DocumentName(platform::db::Connection& connection, const QString& table, const QString& id);
+// The documents (table, key) named for the clerk, joined: by their titles as kept when they
+// were marked, else as read now.
+QString NamesOf(platform::db::Connection& connection,
+                const std::vector<std::pair<QString, QString>>& marks);
+// Runs the statements in the open transaction, or in one of their own.
+void WriteMarks(platform::db::Connection& connection,
+                const std::vector<std::pair<QString, platform::db::Params>>& statements);
+// Deletes the workstation's marks of the documents, in the open transaction or in one of
+// their own. Throws DbError.
+void DeleteMarks(platform::db::Connection& connection, const QString& workstation,
+                 const std::vector<std::pair<QString, QString>>& marks);
+
+// The work that waits (Withdrawals.cpp).
+
+// Tries what waits now, when a try may run (see Withdrawals.cpp); tellNow tells what it did
+// at once, else once the event loop runs again.
+void TryPending(platform::db::Connection& connection, bool tellNow);
+// Keeps the journal's withdrawal, with the marks of its documents, for the next try.
+void HoldWithdrawal(platform::db::Connection& connection, int number,
+                    const std::vector<std::pair<QString, QString>>& marks);
+// Keeps the workstation's marks whose delete failed, for the next try.
+void HoldMarkDeletes(platform::db::Connection& connection, const QString& workstation,
+                     const std::vector<std::pair<QString, QString>>& marks);
+// Forgets the waiting deletes of a document's mark (table, key): it was written afresh.
+void ForgetMarkDeletes(platform::db::Connection& connection,
+                       const std::pair<QString, QString>& mark);
+// Whether a mark of workstation is one this workstation still has to delete: of a pending
+// withdrawal's slot, or whose delete failed (readMark takes it for this workstation's).
+bool PendingWorkstation(platform::db::Connection& connection, const QString& workstation);
+
+}  // namespace core::marks

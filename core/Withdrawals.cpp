@@ -1,0 +1,545 @@
+// What cancels and crashes leave to be withdrawn: at the start (RecoverDocumentSessions, from
+// the undo files a run left) and while the program runs (TryPendingWithdrawals, what a
+// cancel could not finish). The rules of a try while the program runs, in one place:
+// - it runs at level 0 only: no transaction of the connection open around it;
+// - never while a box is shown or a window paints, nor while a list is still reading (a
+//   cursor open: the try's begin would read it to its end under the try's short wait, and a
+//   lock met there would cut the list): the next turn of the retry timer tries;
+// - it waits at most kTryWaitMs for another workstation's lock (platform::db::BriefAttempt),
+//   and a try that fails tells nothing and changes nothing the action around it sees;
+// - the marks that say whose each document is are read inside the undo's transaction,
+//   under its write lock (ChangeJournal::withdraw), so that no take-over comes between;
+// - what it did is told only once no box is shown: the lists read again, then what it could
+//   not withdraw (refused, taken over meanwhile, damaged), naming the documents.
+#include <QCoreApplication>
+#include <QDebug>
+#include <QHash>
+#include <QPointer>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+#include "core/DataEvents.h"
+#include "core/DatabaseErrors.h"
+#include "core/DocumentMarks.h"
+#include "core/DocumentSession.h"
+#include "core/MessageHooks.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/ChangeJournal.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/PaintScope.h"
+
+namespace core {
+
+using platform::db::DbError;
+using platform::db::UndoOutcome;
+using namespace marks;
+
+namespace {
+
+// What a cancel could not finish, tried again while the program runs (TryPendingWithdrawals):
+// the withdrawals its journal keeps (ChangeJournal::setAside), each with the marks of its
+// documents, and the marks whose delete failed.
+struct PendingWithdrawal {
+    std::weak_ptr<platform::db::ChangeJournal> journal;
+    int number = 0;
+    std::vector<std::pair<QString, QString>> marks;  // of the withdrawal's undo slot
+};
+
+struct PendingMarkDelete {
+    std::weak_ptr<platform::db::ChangeJournal> journal;
+    QString workstation;
+    std::pair<QString, QString> mark;
+};
+
+struct PendingWork {
+    std::vector<PendingWithdrawal> withdrawals;
+    std::vector<PendingMarkDelete> markDeletes;
+    QStringList untold;      // what the tries could not withdraw, told when no box is shown
+    bool withdrawn = false;  // the lists that show documents are to be read again
+    int retryMs = 0;
+    QPointer<QTimer> timer;
+};
+
+PendingWork& pendingWork() {
+    static PendingWork work;
+    return work;
+}
+
+// How long a try waits for another workstation's lock: the clerk never notices it.
+constexpr int kTryWaitMs = 50;
+
+bool ofJournal(const std::weak_ptr<platform::db::ChangeJournal>& journal,
+               platform::db::Connection& connection) {
+    return journal.lock().get() == &connection.journal();
+}
+
+bool somethingPending() {
+    const PendingWork& work = pendingWork();
+    return !work.withdrawals.empty() || !work.markDeletes.empty() || !work.untold.isEmpty() ||
+           work.withdrawn;
+}
+
+// Starts the retry timer while something waits, when the program runs one.
+void armRetry() {
+    PendingWork& work = pendingWork();
+    if (work.retryMs <= 0 || !QCoreApplication::instance())
+        return;
+    if (!work.timer) {
+        work.timer = new QTimer(QCoreApplication::instance());
+        QObject::connect(work.timer, &QTimer::timeout, [] {
+            TryPendingWithdrawals();
+            if (!somethingPending() && pendingWork().timer)
+                pendingWork().timer->stop();
+        });
+    }
+    work.timer->setInterval(work.retryMs);
+    if (somethingPending() && !work.timer->isActive())
+        work.timer->start();
+}
+
+// Whether a try may run now (the rules at the top of this file).
+bool mayTry(platform::db::Connection* connection) {
+    return connection && connection->isOpen() && connection->transactionLevel() == 0 &&
+           !connection->hasOpenCursors() && !ShowingMessage() && !platform::ui::Painting();
+}
+
+// Removes the marks that copies of the program of this account on this computer left when
+// they ended with documents open: those whose undo slot no running copy holds (the recovery
+// has just withdrawn their documents). Another account's marks stay, running or not: only
+// that account's start can withdraw its documents, from its own undo files. Throws DbError.
+void removeLeftMarks(platform::db::Connection& connection) {
+    // A database older than the marks has none.
+    if (connection
+            .select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                   "name = 'DOKUMENTY_OTWARTE'"))
+            .rows.empty())
+        return;
+    const platform::db::ResultSet rows =
+        connection.select(QStringLiteral("SELECT DISTINCT STANOWISKO_DOT FROM DOKUMENTY_OTWARTE"));
+    std::vector<std::pair<QString, platform::db::Params>> statements;
+    for (const auto& row : rows.rows) {
+        const QString workstation = row[0].toString();
+        const int slot = SlotOfWorkstation(workstation);
+        if (slot <= 0 || platform::db::undoSlotHeld(connection.path(), slot))
+            continue;
+        statements.emplace_back(
+            QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE STANOWISKO_DOT = :S"),
+            platform::db::Params{{QStringLiteral(":S"), workstation}});
+    }
+    if (!statements.empty())
+        WriteMarks(connection, statements);
+}
+
+// The documents whose undo the recovery refused stay as they are: what the program derives
+// from their rows (a receipt's totals, written at its "Zatwierdź") is computed as the rows
+// stand, so that the lists show them as they are.
+void recomputeKeptDocuments(platform::db::Connection& connection, const QStringList& tags) {
+    std::vector<platform::db::UndoneRow> rows;
+    try {
+        for (const QString& tag : tags) {
+            const auto [table, id] = DocumentOfTag(tag);
+            const auto found = TitleColumns().constFind(table);
+            if (found == TitleColumns().cend())
+                continue;
+            const platform::db::ResultSet current = connection.select(
+                QStringLiteral("SELECT * FROM %1 WHERE %2 = :I").arg(table, found->first),
+                {{QStringLiteral(":I"), id.toLongLong()}});
+            if (current.rows.empty())
+                continue;
+            // The whole row, as an undo that inserted or deleted it names it.
+            platform::db::UndoneRow row{table, {}};
+            for (qsizetype c = 0; c < current.names.size(); ++c)
+                row.values.insert(current.names[c].toUpper(),
+                                  current.rows[0][static_cast<size_t>(c)]);
+            rows.push_back(std::move(row));
+        }
+        platform::db::recomputeDerivedValues(connection, rows);
+    } catch (const DbError& e) {
+        // The values stay as stored; the document's next save writes them.
+        qWarning().noquote() << e.message();
+    }
+}
+
+// The message of the last recovery, until the login shows it.
+QString& recoveryReport() {
+    static QString report;
+    return report;
+}
+
+// Whether the mark of the document of tag is still the one the workstation of undo slot
+// wrote (also under the name an earlier version gave it): a document another workstation
+// took over (or removed) meanwhile is its own now. Asked inside the undo's transaction; a
+// mark that cannot be read fails the undo (DbError).
+bool markHeld(platform::db::Connection& connection, int slot, const QString& tag) {
+    const auto [table, id] = DocumentOfTag(tag);
+    platform::db::Params params = MarkKey(table, id);
+    params.insert(QStringLiteral(":S"), WorkstationOfSlot(slot));
+    params.insert(QStringLiteral(":E"), EarlierWorkstationOfSlot(slot));
+    return !connection
+                .select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T AND "
+                                       "ID_DOT = :I AND STANOWISKO_DOT IN (:S, :E)"),
+                        params)
+                .rows.empty();
+}
+
+// What the clerk is told when a withdrawal that waited is refused: another workstation
+// changed what the documents changed (it issued from a receipt's lots).
+QString refusalText(platform::db::Connection& connection,
+                    const std::vector<std::pair<QString, QString>>& documents) {
+    if (documents.empty())
+        return QStringLiteral(
+            "Nie można wycofać zmian dokumentu, którego anulowania nie udało "
+            "się dokończyć: dane zmieniono na innym stanowisku.");
+    return (documents.size() == 1
+                ? QStringLiteral("Nie można wycofać dokumentu %1, którego anulowania nie udało "
+                                 "się dokończyć: dane zmieniono na innym stanowisku.")
+                : QStringLiteral("Nie można wycofać dokumentów %1, których anulowania nie udało "
+                                 "się dokończyć: dane zmieniono na innym stanowisku."))
+        .arg(NamesOf(connection, documents));
+}
+
+// What the clerk is told of a withdrawal that left documents alone because another workstation
+// took them over meanwhile: they stay as that workstation saved them.
+QString skippedText(platform::db::Connection& connection, const QStringList& tags) {
+    std::vector<std::pair<QString, QString>> documents;
+    for (const QString& tag : tags)
+        documents.push_back(DocumentOfTag(tag));
+    return (documents.size() == 1
+                ? QStringLiteral("Dokument %1 nie został wycofany: przejęto go na innym "
+                                 "stanowisku i pozostaje taki, jak go tam zapisano.")
+                : QStringLiteral("Dokumenty %1 nie zostały wycofane: przejęto je na innym "
+                                 "stanowisku i pozostają takie, jak je tam zapisano."))
+        .arg(NamesOf(connection, documents));
+}
+
+// What the clerk is told of a withdrawal whose undo could not be read.
+QString damagedText(platform::db::Connection& connection, const QStringList& tags) {
+    if (tags.isEmpty())
+        return QStringLiteral("Nie można wycofać zmian dokumentu: zapis zmian jest uszkodzony.");
+    std::vector<std::pair<QString, QString>> documents;
+    for (const QString& tag : tags)
+        documents.push_back(DocumentOfTag(tag));
+    return QStringLiteral("Nie można wycofać dokumentów: %1 (zapis zmian jest uszkodzony).")
+        .arg(NamesOf(connection, documents));
+}
+
+// Forgets what no journal keeps any more: its connection closed (the program's end), so that
+// the undo files wait for the next start.
+void forgetGone() {
+    PendingWork& work = pendingWork();
+    const auto gone = [](const PendingWithdrawal& w) {
+        const std::shared_ptr<platform::db::ChangeJournal> journal = w.journal.lock();
+        return !journal || !journal->withdrawals().contains(w.number);
+    };
+    work.withdrawals.erase(std::remove_if(work.withdrawals.begin(), work.withdrawals.end(), gone),
+                           work.withdrawals.end());
+    work.markDeletes.erase(
+        std::remove_if(work.markDeletes.begin(), work.markDeletes.end(),
+                       [](const PendingMarkDelete& pending) { return pending.journal.expired(); }),
+        work.markDeletes.end());
+}
+
+// Tells what the tries found, when no box is shown: the lists read again, then a refused
+// withdrawal. Otherwise it waits for the retry timer.
+void tellPending() {
+    PendingWork& work = pendingWork();
+    platform::db::Connection* connection = DataModuleConnection();
+    if ((!work.withdrawn && work.untold.isEmpty()) || ShowingMessage() ||
+        platform::ui::Painting() || (connection && connection->transactionLevel() > 0)) {
+        armRetry();
+        return;
+    }
+    if (std::exchange(work.withdrawn, false))
+        emit DataEvents().documentsWithdrawn();
+    for (const QString& text : std::exchange(work.untold, QStringList()))
+        ShowAlert(AlertWarning, text);
+}
+
+}  // namespace
+
+namespace marks {
+
+void HoldMarkDeletes(platform::db::Connection& connection, const QString& workstation,
+                     const std::vector<std::pair<QString, QString>>& marks) {
+    for (const auto& mark : marks)
+        pendingWork().markDeletes.push_back({connection.journalHandle(), workstation, mark});
+    armRetry();
+}
+
+// Forgets the waiting deletes of the document's mark: it was written afresh.
+void ForgetMarkDeletes(platform::db::Connection& connection,
+                       const std::pair<QString, QString>& mark) {
+    std::vector<PendingMarkDelete>& deletes = pendingWork().markDeletes;
+    deletes.erase(std::remove_if(deletes.begin(), deletes.end(),
+                                 [&](const PendingMarkDelete& pending) {
+                                     return pending.mark == mark &&
+                                            ofJournal(pending.journal, connection);
+                                 }),
+                  deletes.end());
+}
+
+// Whether a mark of workstation is one this workstation still has to delete: of a pending
+// withdrawal's slot, or whose delete failed.
+bool PendingWorkstation(platform::db::Connection& connection, const QString& workstation) {
+    const PendingWork& work = pendingWork();
+    for (const PendingWithdrawal& withdrawal : work.withdrawals) {
+        if (!ofJournal(withdrawal.journal, connection))
+            continue;
+        const int slot = connection.journal().withdrawalSlot(withdrawal.number);
+        if (slot > 0 && WorkstationOfSlot(slot) == workstation)
+            return true;
+    }
+    return std::any_of(
+        work.markDeletes.begin(), work.markDeletes.end(), [&](const PendingMarkDelete& pending) {
+            return pending.workstation == workstation && ofJournal(pending.journal, connection);
+        });
+}
+
+void HoldWithdrawal(platform::db::Connection& connection, int number,
+                    const std::vector<std::pair<QString, QString>>& marks) {
+    PendingWork& work = pendingWork();
+    const auto same = std::find_if(
+        work.withdrawals.begin(), work.withdrawals.end(), [&](const PendingWithdrawal& w) {
+            return w.number == number && ofJournal(w.journal, connection);
+        });
+    // What is set aside in one undo file is one withdrawal, with the marks of each part.
+    if (same != work.withdrawals.end())
+        same->marks.insert(same->marks.end(), marks.begin(), marks.end());
+    else
+        work.withdrawals.push_back({connection.journalHandle(), number, marks});
+    armRetry();
+}
+
+void TryPending(platform::db::Connection& connection, bool tellNow) {
+    PendingWork& work = pendingWork();
+    if (!mayTry(&connection))
+        return;
+    forgetGone();
+    platform::db::ChangeJournal& journal = connection.journal();
+
+    for (auto it = work.withdrawals.begin(); it != work.withdrawals.end();) {
+        if (!ofJournal(it->journal, connection)) {
+            ++it;
+            continue;
+        }
+        const QString workstation = WorkstationOfSlot(journal.withdrawalSlot(it->number));
+        const std::vector<std::pair<QString, QString>> marks = it->marks;
+        bool marksDeleted = false;
+        platform::db::RecoveredUndoFile what;
+        UndoOutcome outcome = UndoOutcome::Undone;
+        try {
+            const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
+            outcome = journal.withdraw(
+                it->number,
+                [&connection](int slot, const QString& tag) {
+                    return markHeld(connection, slot, tag);
+                },
+                [&](platform::db::Connection& c) {
+                    DeleteMarks(c, workstation, marks);
+                    marksDeleted = true;
+                },
+                &what);
+        } catch (const DbError& e) {
+            // It waits for the next try.
+            qWarning().noquote() << e.message();
+            ++it;
+            continue;
+        }
+        it = work.withdrawals.erase(it);
+        work.withdrawn = true;
+        if (!what.skipped.isEmpty())
+            work.untold << skippedText(connection, what.skipped);
+        if (what.damaged)
+            work.untold << damagedText(connection, what.lost);
+        if (outcome == UndoOutcome::Refused) {
+            std::vector<std::pair<QString, QString>> refused;
+            for (const QString& tag : what.refused)
+                refused.push_back(DocumentOfTag(tag));
+            work.untold << refusalText(connection, refused);
+            const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
+            recomputeKeptDocuments(connection, what.refused);
+        }
+        // A refused withdrawal keeps its documents, free for every workstation.
+        if (!marksDeleted) {
+            for (const auto& mark : marks)
+                work.markDeletes.push_back({connection.journalHandle(), workstation, mark});
+        }
+    }
+
+    std::vector<PendingMarkDelete> deletes;
+    std::vector<PendingMarkDelete> others;
+    for (PendingMarkDelete& pending : work.markDeletes)
+        (ofJournal(pending.journal, connection) ? deletes : others).push_back(std::move(pending));
+    work.markDeletes = std::move(others);
+    if (!deletes.empty()) {
+        try {
+            const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
+            platform::db::Transaction transaction(connection);
+            for (const PendingMarkDelete& pending : deletes)
+                DeleteMarks(connection, pending.workstation, {pending.mark});
+            transaction.commit();
+        } catch (const DbError& e) {
+            qWarning().noquote() << e.message();
+            work.markDeletes.insert(work.markDeletes.end(), deletes.begin(), deletes.end());
+        }
+    }
+
+    if (tellNow)
+        tellPending();
+    else if ((work.withdrawn || !work.untold.isEmpty()) && QCoreApplication::instance())
+        // Inside an action (a document about to begin): once the event loop runs again.
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { tellPending(); });
+    if (somethingPending())
+        armRetry();
+    else if (work.timer)
+        work.timer->stop();
+}
+
+}  // namespace marks
+
+UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
+                                   std::optional<platform::db::DbError>* failure) {
+    if (!connection || !connection->isOpen())
+        return UndoResult::Undone;
+    // The documents are named before the undo, which may remove them. One whose mark the
+    // crashed workstation no longer holds was taken over: its changes are left alone. Both
+    // are read inside the undo's transaction.
+    QHash<QString, QString> names;
+    const auto held = [connection, &names](int slot, const QString& tag) {
+        const auto [table, id] = DocumentOfTag(tag);
+        names.insert(tag, DocumentName(*connection, table, id));
+        return markHeld(*connection, slot, tag);
+    };
+    std::vector<platform::db::RecoveredUndoFile> files;
+    UndoResult result = UndoResult::Undone;
+    try {
+        result = platform::db::recoverUndoFiles(*connection, held, &files) == UndoOutcome::Refused
+                     ? UndoResult::Refused
+                     : UndoResult::Undone;
+    } catch (const DbError& e) {
+        if (failure)
+            *failure = e;
+        return UndoResult::Failed;
+    }
+    QStringList refusedTags;
+    for (const platform::db::RecoveredUndoFile& file : files)
+        refusedTags << file.refused;
+    recomputeKeptDocuments(*connection, refusedTags);
+
+    // What a crash left, and what a cancel that could not be finished left, each told in
+    // its own words.
+    struct ReportTexts {
+        const char* undone;
+        const char* refused;
+        const char* refusedUnnamed;
+        const char* skipped;
+    };
+    static const ReportTexts kTexts[] = {
+        {"Po awarii programu wycofano otwarte dokumenty: %1.",
+         "Po awarii programu nie można wycofać dokumentów: %1 (dane zmieniono na innym "
+         "stanowisku).",
+         "Po awarii programu nie można wycofać zmian otwartego dokumentu: dane zmieniono na "
+         "innym stanowisku.",
+         "Po awarii programu nie wycofano dokumentów przejętych na innym stanowisku: %1 "
+         "(pozostają takie, jak je tam zapisano)."},
+        {"Wycofano dokumenty, których anulowania nie udało się dokończyć podczas poprzedniej "
+         "pracy programu: %1.",
+         "Nie można wycofać dokumentów, których anulowania nie udało się dokończyć podczas "
+         "poprzedniej pracy programu: %1 (dane zmieniono na innym stanowisku).",
+         "Nie można wycofać zmian dokumentu, którego anulowania nie udało się dokończyć "
+         "podczas poprzedniej pracy programu: dane zmieniono na innym stanowisku.",
+         "Nie wycofano dokumentów, których anulowania nie udało się dokończyć podczas "
+         "poprzedniej pracy programu, a które przejęto na innym stanowisku: %1 (pozostają "
+         "takie, jak je tam zapisano)."},
+    };
+    const QString separator = QStringLiteral(", ");
+    QStringList report;
+    for (const bool unfinished : {false, true}) {
+        const ReportTexts& texts = kTexts[unfinished ? 1 : 0];
+        QStringList undone, refused, skipped;
+        bool refusedUnnamed = false;
+        for (const platform::db::RecoveredUndoFile& file : files) {
+            if (file.damaged || file.cancelUnfinished != unfinished)
+                continue;
+            for (const QString& tag : file.undone)
+                undone << names.value(tag);
+            for (const QString& tag : file.refused)
+                refused << names.value(tag);
+            for (const QString& tag : file.skipped)
+                skipped << names.value(tag);
+            refusedUnnamed = refusedUnnamed || file.refusedUntagged;
+        }
+        if (!undone.isEmpty())
+            report << QString::fromUtf8(texts.undone).arg(undone.join(separator));
+        if (!refused.isEmpty())
+            report << QString::fromUtf8(texts.refused).arg(refused.join(separator));
+        else if (refusedUnnamed)
+            report << QString::fromUtf8(texts.refusedUnnamed);
+        if (!skipped.isEmpty())
+            report << QString::fromUtf8(texts.skipped).arg(skipped.join(separator));
+    }
+    // A damaged undo file was not applied: what it names stays as the run left it.
+    QStringList lost;
+    bool lostUnnamed = false;
+    for (const platform::db::RecoveredUndoFile& file : files) {
+        if (!file.damaged)
+            continue;
+        for (const QString& tag : file.lost) {
+            const auto [table, id] = DocumentOfTag(tag);
+            lost << DocumentName(*connection, table, id);
+        }
+        lostUnnamed = lostUnnamed || file.lost.isEmpty();
+    }
+    if (!lost.isEmpty())
+        report << QStringLiteral(
+                      "Nie można wycofać dokumentów otwartych podczas poprzedniej "
+                      "pracy programu: %1 (zapis zmian jest uszkodzony).")
+                      .arg(lost.join(separator));
+    else if (lostUnnamed)
+        report << QStringLiteral(
+            "Nie można wycofać zmian dokumentów otwartych podczas "
+            "poprzedniej pracy programu: zapis zmian jest uszkodzony.");
+    recoveryReport() = report.join(QLatin1Char('\n'));
+
+    // The marks of this account's copies that ended go last: a failure to remove them is
+    // told by its cause, and they wait for the next start.
+    try {
+        removeLeftMarks(*connection);
+    } catch (const DbError& e) {
+        if (failure)
+            *failure = e;
+        return UndoResult::Failed;
+    }
+    return result;
+}
+
+QString TakeDocumentRecoveryReport() {
+    return std::exchange(recoveryReport(), QString());
+}
+
+void TryPendingWithdrawals() {
+    if (platform::db::Connection* connection = DataModuleConnection())
+        TryPending(*connection, true);
+    else
+        tellPending();
+}
+
+bool WithdrawalsPending() {
+    forgetGone();
+    const PendingWork& work = pendingWork();
+    return !work.withdrawals.empty() || !work.markDeletes.empty();
+}
+
+void RetryPendingWithdrawals(int intervalMs) {
+    PendingWork& work = pendingWork();
+    work.retryMs = intervalMs;
+    if (intervalMs > 0)
+        armRetry();
+    else if (work.timer)
+        work.timer->stop();
+}
+
+}  // namespace core
