@@ -2,6 +2,7 @@
 
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
@@ -53,13 +54,20 @@ int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& 
                     ok = false;
                 } else {
                     error = QStringLiteral("Nie można dodać pomiaru!");
+                    // The machine's code and name not read (told) are no blanks in the
+                    // reminder's text: nothing is written.
+                    const core::DatabaseFailureMark reads;
                     const QString code =
                         core::SelectField(QStringLiteral("maszyny"), QStringLiteral("id_mas"),
                                           machine, QStringLiteral("kod_mas"));
                     const QString name =
-                        core::SelectField(QStringLiteral("maszyny"), QStringLiteral("id_mas"),
-                                          machine, QStringLiteral("nazwa_mas"));
-                    const int notification = core::InsertGetMaxId(
+                        reads.failed()
+                            ? QString()
+                            : core::SelectField(QStringLiteral("maszyny"),
+                                                QStringLiteral("id_mas"), machine,
+                                                QStringLiteral("nazwa_mas"));
+                    const int notification =
+                        reads.failed() ? -1 : core::InsertGetMaxId(
                         QStringLiteral(" INSERT INTO powiadomienia ") +
                             QStringLiteral(" (   opis_pow,  data_dodania_pow,  data_zdarzenia_pow, "
                                            "data_start_pow, id_tpo_pow, id_spo_pow, "
