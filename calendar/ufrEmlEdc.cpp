@@ -279,9 +279,9 @@ void TfrEmlEdc::LMDDockButton1Click() {
         return;
     // An address not read (told): the recipient stays as it was rather than a blank address.
     const core::DatabaseFailureMark failures;
-    const QString address = core::SelectField(QStringLiteral("KONTRAHENCI"),
-                                              QStringLiteral("ID_KNT"), QString::number(id),
-                                              QStringLiteral("EMAIL_KNT"));
+    const QString address =
+        core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"),
+                          QString::number(id), QStringLiteral("EMAIL_KNT"));
     if (failures.failed())
         return;
     Values[QStringLiteral("ID_KNT_EML")] = QString::number(id);

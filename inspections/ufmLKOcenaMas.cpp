@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include "core/MainFormUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/NotReadText.h"
 #include "core/UserSession.h"
@@ -28,8 +28,9 @@ namespace inspections {
 NextQuestion NextControlCardQuestion() {
     core::TStringMap row;
     // The first read not read (told) ends it: no second failure of the same cause.
-    if (core::SelectToMap(&row, QStringLiteral(" select IIF ( MAX( ID ) IS NULL, 1, MAX( ID ) + 1 ) "
-                                               "AS MAXID FROM LISTY_KONTROLNE ")) < 0)
+    if (core::SelectToMap(&row,
+                          QStringLiteral(" select IIF ( MAX( ID ) IS NULL, 1, MAX( ID ) + 1 ) "
+                                         "AS MAXID FROM LISTY_KONTROLNE ")) < 0)
         return {};
     core::TStringMap lp;
     core::SelectToMap(&lp, QStringLiteral(" select IIF ( MAX( LP ) IS NULL, 1, MAX( LP ) + 1 ) AS "

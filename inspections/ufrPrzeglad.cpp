@@ -941,8 +941,8 @@ void TfrPrzeglad::btOdebralClick() {
         return;
     // A name not read (told): the receiver stays as it was rather than a blank box.
     const core::DatabaseFailureMark failures;
-    const QString name =
-        core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"), id, kEmployeeName);
+    const QString name = core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"),
+                                           id, kEmployeeName);
     if (failures.failed())
         return;
     RowMap[QStringLiteral("ID_PRAODB_PRZ")] = id;

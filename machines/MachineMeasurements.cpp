@@ -63,31 +63,34 @@ int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& 
                     const QString name =
                         reads.failed()
                             ? QString()
-                            : core::SelectField(QStringLiteral("maszyny"),
-                                                QStringLiteral("id_mas"), machine,
-                                                QStringLiteral("nazwa_mas"));
-                    const int notification =
-                        reads.failed() ? -1 : core::InsertGetMaxId(
-                        QStringLiteral(" INSERT INTO powiadomienia ") +
-                            QStringLiteral(" (   opis_pow,  data_dodania_pow,  data_zdarzenia_pow, "
-                                           "data_start_pow, id_tpo_pow, id_spo_pow, "
-                                           "czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
-                                           "data_zaznaczenia_pow ) ") +
-                            QStringLiteral(" VALUES ( ") +
-                            core::TextLiteral(MeasurementNotificationText(code, name)) +
-                            QStringLiteral(", ") + core::DateLiteral(QDate::currentDate()) +
-                            QStringLiteral(", ") + core::DateLiteral(eventDate) +
-                            QStringLiteral(", ") + core::DateLiteral(reminder) +
-                            QStringLiteral(", ") + type + QStringLiteral(", '1', '1', 1, 1, ") +
-                            core::DateLiteral(QDate::currentDate().addDays(-1)) +
-                            QStringLiteral(" ) "),
-                        QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
-                    ok = notification > 0 &&
-                         dm().DoInsert(
-                             QStringLiteral(" INSERT INTO mas2pow (id_mas_m2p, id_pow_m2p) "
-                                            "VALUES ( ") +
-                             machine + QStringLiteral(", ") + QString::number(notification) +
-                             QStringLiteral(" ) "));
+                            : core::SelectField(QStringLiteral("maszyny"), QStringLiteral("id_mas"),
+                                                machine, QStringLiteral("nazwa_mas"));
+                    if (reads.failed()) {
+                        ok = false;
+                    } else {
+                        const int notification = core::InsertGetMaxId(
+                            QStringLiteral(" INSERT INTO powiadomienia ") +
+                                QStringLiteral(" (   opis_pow,  data_dodania_pow,  "
+                                               "data_zdarzenia_pow, "
+                                               "data_start_pow, id_tpo_pow, id_spo_pow, "
+                                               "czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
+                                               "data_zaznaczenia_pow ) ") +
+                                QStringLiteral(" VALUES ( ") +
+                                core::TextLiteral(MeasurementNotificationText(code, name)) +
+                                QStringLiteral(", ") + core::DateLiteral(QDate::currentDate()) +
+                                QStringLiteral(", ") + core::DateLiteral(eventDate) +
+                                QStringLiteral(", ") + core::DateLiteral(reminder) +
+                                QStringLiteral(", ") + type + QStringLiteral(", '1', '1', 1, 1, ") +
+                                core::DateLiteral(QDate::currentDate().addDays(-1)) +
+                                QStringLiteral(" ) "),
+                            QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
+                        ok = notification > 0 &&
+                             dm().DoInsert(
+                                 QStringLiteral(" INSERT INTO mas2pow (id_mas_m2p, id_pow_m2p) "
+                                                "VALUES ( ") +
+                                 machine + QStringLiteral(", ") + QString::number(notification) +
+                                 QStringLiteral(" ) "));
+                    }
                 }
             }
         } catch (const platform::db::DbError&) {

@@ -75,9 +75,8 @@ int InsertBlankRequest(const QString& machineId) {
         if (!number.isEmpty() && !failures.failed()) {
             TStringMap values;
             values[QStringLiteral("DATA_BIEZACA_ZGL")] = core::DateLiteral(QDate::currentDate());
-            values[QStringLiteral("ID_MIE_ZGL")] = core::SqlId(location).isEmpty()
-                                                       ? QStringLiteral("1")
-                                                       : core::SqlId(location);
+            values[QStringLiteral("ID_MIE_ZGL")] =
+                core::SqlId(location).isEmpty() ? QStringLiteral("1") : core::SqlId(location);
             values[QStringLiteral("NR_ZGLOSZENIA_ZGL")] = number;
             id = core::InsertMapGetId(values, QStringLiteral("ZGLOSZENIE"),
                                       QStringLiteral("ID_ZGL"));

@@ -227,8 +227,9 @@ TEST_F(MessagesGuiTest, SentMessageAsksBeforeResendAndRemovedAttachmentIsCleared
 // again without the question) nor blank settings ("check the settings"): one failure told,
 // nothing sent, nothing written.
 TEST_F(MessagesGuiTest, ASendWhoseChecksAreNotReadSendsNothing) {
-    db().execute(QStringLiteral("insert into emaile (adres_eml, temat_eml, tresc_eml, status_eml) "
-                                "values ('a@b.pl', 'Raport', 'treść', 1)"));
+    db().execute(
+        QStringLiteral("insert into emaile (adres_eml, temat_eml, tresc_eml, status_eml) "
+                       "values ('a@b.pl', 'Raport', 'treść', 1)"));
     const QString id = QString::number(db().lastInsertId());
     platform::db::Connection other;
     for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(

@@ -220,9 +220,9 @@ TEST_F(MainFormServicesTest, TheIssueItemPatchTakesTheMachineOfTheNamedRepairOrI
     damaged.fault();
     EXPECT_FALSE(form->PatchIssueItemMachines());
     damaged.cure();
-    EXPECT_EQ(one(QStringLiteral("select ID_MAS_PWZ from POZYCJE_WZ where ID_PWZ = %1")
-                      .arg(items[1])),
-              QStringLiteral("0"));
+    EXPECT_EQ(
+        one(QStringLiteral("select ID_MAS_PWZ from POZYCJE_WZ where ID_PWZ = %1").arg(items[1])),
+        QStringLiteral("0"));
     EXPECT_TRUE(form->PatchIssueItemMachines());
     for (int i = 0; i < items.size(); ++i)
         EXPECT_EQ(one(QStringLiteral("select ID_MAS_PWZ from POZYCJE_WZ where ID_PWZ = %1")

@@ -28,9 +28,9 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
-#include "platform/db/BusyFailures.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/ShellTestFixture.h"
 

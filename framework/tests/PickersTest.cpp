@@ -9,9 +9,9 @@
 #include "core/uLogApp.h"
 #include "framework/SlownikiEdc.h"
 #include "framework/TfmNapPrzLst.h"
+#include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfrListaWyboru.h"
-#include "framework/uInterface.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DatabaseFaults.h"
@@ -299,10 +299,9 @@ TEST_F(PickersTest, AChosenKeyWhoseTextIsNotReadChangesNothing) {
         alerts.clear();
         platform::db::forgetBusyWait();
         c.fault();
-        const int key =
-            Interface::ApplyChosenKey(chosen, &box, &values, QStringLiteral("ID_MAS_X"),
-                                      QStringLiteral("MASZYNY"), QStringLiteral("KOD_MAS"),
-                                      QStringLiteral("ID_MAS"));
+        const int key = Interface::ApplyChosenKey(
+            chosen, &box, &values, QStringLiteral("ID_MAS_X"), QStringLiteral("MASZYNY"),
+            QStringLiteral("KOD_MAS"), QStringLiteral("ID_MAS"));
         c.cure();
         EXPECT_LT(key, 0) << c.what;
         EXPECT_EQ(box.text(), QStringLiteral("dotychczasowa")) << c.what;

@@ -361,7 +361,8 @@ TEST_F(InspectionsTest, ADoneSaveWhoseReservationsAreNotReadStopsUnsaved) {
     damaged.cure();
     const QStringList told = alertTexts();
     ASSERT_FALSE(told.isEmpty());
-    EXPECT_TRUE(told.back().contains(QStringLiteral("uszkodzony"))) << told.join(" / ").toStdString();
+    EXPECT_TRUE(told.back().contains(QStringLiteral("uszkodzony")))
+        << told.join(" / ").toStdString();
     for (const QString& text : told)
         EXPECT_FALSE(text.startsWith(QStringLiteral("Czy chcesz"))) << text.toStdString();
     EXPECT_EQ(field(id, QStringLiteral("coalesce(data_wyk_prz, 'NULL')")), QStringLiteral("NULL"));

@@ -25,13 +25,13 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "repairs/NaprawaPrintFormUnit.h"
 #include "repairs/NaprawyFrameUnit.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "repairs/RepairsRegistration.h"
-#include "platform/db/BusyFailures.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
 #include "warehouse/uLogMag.h"
@@ -933,8 +933,8 @@ TEST_F(RepairsModuleTest, AValueNotReadIsNoZeroAndNothingIsReservedOnIt) {
                 EXPECT_EQ(failures, 1) << what;
                 const QStringList told = alertTexts();
                 ASSERT_FALSE(told.isEmpty()) << what;
-                EXPECT_TRUE(told.back().contains(c.phrase)) << what << ": "
-                                                            << told.join(" / ").toStdString();
+                EXPECT_TRUE(told.back().contains(c.phrase))
+                    << what << ": " << told.join(" / ").toStdString();
                 EXPECT_FALSE(card->ckCzPO[0]->isChecked()) << what;
                 EXPECT_EQ(card->edKosztRobocizny->text(), QStringLiteral("200,00")) << what;
                 EXPECT_EQ(card->edKosztCzesci->text(), QStringLiteral("12,00")) << what;
