@@ -386,11 +386,13 @@ void TPokazPowiadomienieForm::AddMachine(const QString& machineId) {
     const QString id = NumberText(machineId);
     if (id.isEmpty())
         return;
+    core::TStringMap row;
+    // Not read (told): no row of blanks is listed for it.
+    if (core::SelectToMap(&row, QStringLiteral(" select * from maszyny where id_mas = ") + id +
+                                    QStringLiteral(" ")) < 0)
+        return;
     const bool loading = m_loadingMachines;
     m_loadingMachines = true;
-    core::TStringMap row;
-    core::SelectToMap(
-        &row, QStringLiteral(" select * from maszyny where id_mas = ") + id + QStringLiteral(" "));
     const QString text = QStringLiteral("(") + core::PeekMapValue(&row, QStringLiteral("KOD_MAS")) +
                          QStringLiteral(")") +
                          core::PeekMapValue(&row, QStringLiteral("NAZWA_MAS"));
@@ -431,8 +433,13 @@ void TPokazPowiadomienieForm::sbSzukajMaszynyClick() {
         return;
     const QStringList ids = core::PeekMapValue(&params, QStringLiteral("_@ID_LIST#"))
                                 .split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (const QString& id : ids)
+    // The first machine not read ends the additions (its cause told once).
+    const core::DatabaseFailureMark failures;
+    for (const QString& id : ids) {
         AddMachine(id);
+        if (failures.failed())
+            break;
+    }
 }
 
 void TPokazPowiadomienieForm::sbSzukajPracownikaClick() {

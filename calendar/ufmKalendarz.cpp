@@ -15,6 +15,7 @@
 #include "calendar/uKalendarzSync.h"
 #include "calendar/ufmKalendarzView.h"
 #include "calendar/ufrZadEdc.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -504,8 +505,11 @@ int TfmKalendarz::OpenEventSource(const QString& eventId) {
         return 0;
     const int type = core::PeekMapValue(&event, QStringLiteral("ID_TPZ_ZAD")).toInt();
     const QString fk = core::PeekMapValue(&event, QStringLiteral("ID_FK_ZAD")).trimmed();
-    auto missing = [](const QString& text) {
-        core::ShowAlert(core::AlertWarning, text);
+    // A source not read (told) is not missing.
+    const core::DatabaseFailureMark failures;
+    auto missing = [&failures](const QString& text) {
+        if (!failures.tellIfFailed())
+            core::ShowAlert(core::AlertWarning, text);
         return 0;
     };
     auto& services = core::ModuleServices();

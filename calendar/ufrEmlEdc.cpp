@@ -13,6 +13,7 @@
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/uEmail.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/UserSession.h"
@@ -276,9 +277,15 @@ void TfrEmlEdc::LMDDockButton1Click() {
                                            &params, static_cast<QWidget*>(this));
     if (id <= 0)
         return;
+    // An address not read (told): the recipient stays as it was rather than a blank address.
+    const core::DatabaseFailureMark failures;
+    const QString address =
+        core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"),
+                          QString::number(id), QStringLiteral("EMAIL_KNT"));
+    if (failures.failed())
+        return;
     Values[QStringLiteral("ID_KNT_EML")] = QString::number(id);
-    edEmail->setText(core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"),
-                                       QString::number(id), QStringLiteral("EMAIL_KNT")));
+    edEmail->setText(address);
 }
 
 void TfrEmlEdc::SpeedButton1Click() {
@@ -286,6 +293,9 @@ void TfrEmlEdc::SpeedButton1Click() {
         ShowFieldError(QStringLiteral("Nie wpisano adresu e-mail"), edEmail);
         return;
     }
+    // Whether it was sent and the server's settings not read (told): nothing is sent, neither
+    // again without the question nor with blank settings.
+    const core::DatabaseFailureMark failures;
     if (Id.toInt() > 0) {
         core::TStringMap row;
         if (core::SelectToMap(&row, QStringLiteral(" select * from emaile where id_eml = ") + Id +
@@ -296,8 +306,12 @@ void TfrEmlEdc::SpeedButton1Click() {
                                            "ponownie? ")) != core::AlertYes)
             return;
     }
+    if (failures.failed())
+        return;
     core::TStringMap mail;
     LoadSmtpSettings(&mail);
+    if (failures.failed())
+        return;
     mail[QStringLiteral("TEMAT_EML")] = edTemat->text();
     mail[QStringLiteral("TRESC_EML")] = meTresc->toPlainText();
     mail[QStringLiteral("ADRES_EML")] = edEmail->text();
@@ -327,9 +341,13 @@ int ComposeEmail(core::TStringMap args) {
     QString address = core::PeekMapValue(&args, QStringLiteral("ADRES_EML"));
     const QString contractor = core::PeekMapValue(&args, QStringLiteral("ID_KNT_EML"));
     // Contractor 1 is the placeholder row of the contractors.
+    // An address not read (told) is no blank address: the message is not composed.
+    const core::DatabaseFailureMark failures;
     if (address.trimmed().isEmpty() && contractor.trimmed().toInt() > 1)
         address = core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"),
                                     contractor.trimmed(), QStringLiteral("EMAIL_KNT"));
+    if (failures.failed())
+        return 0;
     core::TStringMap params{
         {QStringLiteral("_@VAL#ID_KNT_EML"), contractor},
         {QStringLiteral("_@VAL#ADRES_EML"), address},

@@ -184,10 +184,18 @@ std::optional<QString> TMainForm::GetUserEmployeeId() {
 }
 
 int TMainForm::CountTodaysRequests() {
-    TStringMap row;
-    return SelectToMap(&row, QStringLiteral("select * from zgloszenie where ") +
-                                 QStringLiteral(" data_biezaca_zgl = CDATE(") +
-                                 DateLiteral(QDate::currentDate()) + QStringLiteral(") "));
+    if (DMMaszyny == nullptr)
+        return -1;
+    try {
+        const platform::db::ResultSet found = DMMaszyny->ADOConnection.select(
+            QStringLiteral("select count(*) from zgloszenie where data_biezaca_zgl = CDATE(") +
+            DateLiteral(QDate::currentDate()) + QStringLiteral(") "));
+        return found.rows.empty() ? 0 : found.rows[0][0].toInt();
+    } catch (const platform::db::DbError& e) {
+        // Told by its cause alone: a count not read is no count of none.
+        ShowFailure(e, QStringLiteral("Nie mogę odczytać zgłoszeń z bazy!"));
+        return -1;
+    }
 }
 
 void TMainForm::ShowTodaysRequests() {

@@ -121,8 +121,14 @@ int TMainForm::AskAndPrintGrid(platform::grid::TGridBase* grid, const QString& r
         const QString selText = PeekMapValue(map, QStringLiteral("ADD_PRINT_TEXT_SEL"));
         if (!allRows && !selText.isEmpty())
             (*map)[QStringLiteral("ADD_PRINT_TEXT")] = selText;
-        if (beforePrint)
+        if (beforePrint) {
+            // What it reads for the report (the totals under a list) not read (told): no
+            // report with zeros or blanks in their place.
+            const DatabaseFailureMark failures;
             beforePrint(allRows, *map);
+            if (failures.failed())
+                return 0;
+        }
         PrintGridReport(grid, reportTitle, titleText, companyText, allRows, remarks, signature,
                         kind, addToReports, &headerLines, map);
     } catch (const std::exception& e) {
@@ -533,8 +539,12 @@ bool TMainForm::PatchIssueItemMachines() {
     for (q->first(); !q->eof(); q->next())
         rows.append({q->fieldByName(QStringLiteral("ID_PWZ")).asString(),
                      q->fieldByName(QStringLiteral("UWAGI_WZ")).asString()});
+    // A record not read (told) is no remark without a machine: the patch stops unapplied.
+    const DatabaseFailureMark failures;
     for (const auto& [id, remark] : rows) {
         const QString machine = MachineFromIssueRemark(remark);
+        if (failures.failed())
+            return false;
         if (machine == QStringLiteral("0"))
             continue;
         if (IsPositiveId(id) != 1 || IsPositiveId(machine) != 1)

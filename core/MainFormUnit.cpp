@@ -1022,10 +1022,12 @@ void TMainForm::Wszystkie1Click() {
 void TMainForm::Nadzi2Click() {
     if (!CheckModuleRight(QStringLiteral("L")))
         return;
-    if (CountTodaysRequests() > 0)
+    const int requests = CountTodaysRequests();
+    if (requests > 0)
         ShowTodaysRequests();
-    else
+    else if (requests == 0)
         ShowAlert(AlertInfo, QStringLiteral("Brak zgłoszeń na dzień dzisiejszy!"));
+    // Not read: the count told why; that is not "none".
 }
 
 QString TMainForm::GetPublisherSite() const {

@@ -143,7 +143,7 @@ public:
     static bool IsDebugMode();
     // ID_PRC_UZT of the logged-in user; empty when nobody is logged in or none is linked.
     std::optional<QString> GetUserEmployeeId();
-    // Requests dated today; -1 when the query fails.
+    // Requests dated today; -1 when they could not be read (the cause told).
     int CountTodaysRequests();
     void ShowTodaysRequests();
     // The unread messages count on the messages button (unchanged when it cannot be read).

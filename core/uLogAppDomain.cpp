@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
@@ -53,6 +54,8 @@ double PerformersCost(const QStringList& days, const QStringList& hours, const Q
     // Money in double precision throughout; the caller rounds the cost once when it shows it.
     double labour = 0;
     double extra = 0;
+    // An employee or a rate not read is neither a performer to ask about nor a rate of 0.
+    const DatabaseFailureMark failures;
     for (int i = 0; i < count; ++i) {
         const QString name = names.value(i).trimmed();
         if (name.isEmpty())
@@ -70,6 +73,8 @@ double PerformersCost(const QStringList& days, const QStringList& hours, const Q
                                 pattern +
                                 QStringLiteral(" OR NAZWISKO_PRA & ' ' & IMIE_PRA LIKE ") +
                                 pattern + QStringLiteral(" "));
+        if (failures.failed())
+            return 0;
         double rate = 0;
         if (ids.isEmpty() || IsPositiveId(ids.first()) != 1) {
             TfrPobierzWartosc dialog;
@@ -85,6 +90,8 @@ double PerformersCost(const QStringList& days, const QStringList& hours, const Q
             SelectToVector(
                 rates, QStringLiteral(" SELECT STAWKA_RBH_PRA FROM PRACOWNICY WHERE ID_PRA = ") +
                            ids.first());
+            if (failures.failed())
+                return 0;
             rate = amountAnySeparator(rates.value(0));
         }
         const qint32 total = ToMinutes(d, h, m);

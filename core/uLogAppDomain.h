@@ -21,6 +21,8 @@ void RecalcVat(TXEdit* net, TXEdit* vat, TXComboBox* rate, TXEdit* gross);
 
 // The labour cost of the performers (minutes × hourly rate / 60) plus their extra costs.
 // A performer not found among the employees is asked for a rate; no answer skips the row.
+// The first read that fails (told) ends it, asking nothing more: the caller's
+// DatabaseFailureMark sees it, and the answer then is no cost.
 double PerformersCost(const QStringList& days, const QStringList& hours, const QStringList& minutes,
                       const QStringList& names, const QStringList& extras, int count);
 

@@ -519,9 +519,14 @@ void TPracownikForm::sbDodajMaszyneClick() {
         AddMachineRow(answer);
         return;
     }
+    // The group and its machines not read (told): nothing is added rather than the one machine
+    // in place of its group.
+    const core::DatabaseFailureMark failures;
     core::TStringMap machine;
     core::SelectToMap(&machine, QStringLiteral("select * from maszyny where id_mas = ") +
                                     NumberOr(answer[0], QStringLiteral("0")));
+    if (failures.failed())
+        return;
     const QString group =
         NumberOr(core::PeekMapValue(&machine, QStringLiteral("ID_GRU_MAS")), QStringLiteral("0"));
     // The default group (the lowest id) is never expanded.
@@ -529,7 +534,9 @@ void TPracownikForm::sbDodajMaszyneClick() {
         QStringLiteral("select * from maszyny where id_gru_mas <> (select min(id_gru) from grupa) "
                        "and id_gru_mas = ") +
         group);
-    if (!members || members->eof()) {
+    if (!members)
+        return;
+    if (members->eof()) {
         AddMachineRow(answer);
         return;
     }

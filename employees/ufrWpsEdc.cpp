@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
@@ -220,8 +221,14 @@ bool TfrWpsEdc::Validate() {
         ShowFieldError(QStringLiteral("Proszę wybrać jednostkę miary!"), cbJm);
         return false;
     }
-    // A real employee: not the placeholder of no choice, not the system employee.
-    if (core::IsNotSystemEmployee(FieldValue(QStringLiteral("ID_PRA_WYDAL_WPS")).trimmed()) != 1) {
+    // A real employee: not the placeholder of no choice, not the system employee. The system
+    // employee not read (told) refuses the save rather than taking any employee for real.
+    const core::DatabaseFailureMark failures;
+    const int real =
+        core::IsNotSystemEmployee(FieldValue(QStringLiteral("ID_PRA_WYDAL_WPS")).trimmed());
+    if (failures.failed())
+        return false;
+    if (real != 1) {
         ShowFieldError(QStringLiteral("Proszę wskazać pracownika!"), edPraWydal);
         return false;
     }

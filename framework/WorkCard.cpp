@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppDomain.h"
@@ -110,11 +112,18 @@ double ToggledLabourCost(double labour, double cost, bool ticked) {
 }
 
 void PerformerTicked(const PerformerRow& performer, TXEdit* labour) {
-    core::DisableWhenChecked(performer.days, performer.hours, performer.minutes, performer.labour,
-                             performer.rate);
+    // The performer's rate not read (told): the tick is taken back, the labour cost unchanged.
+    const core::DatabaseFailureMark failures;
     const double cost = core::PerformersCost(
         {performer.days->text()}, {performer.hours->text()}, {performer.minutes->text()},
         {performer.person->text()}, {performer.rate->text()}, 1);
+    if (failures.failed()) {
+        const QSignalBlocker blocker(performer.labour);
+        performer.labour->setChecked(!performer.labour->isChecked());
+        return;
+    }
+    core::DisableWhenChecked(performer.days, performer.hours, performer.minutes, performer.labour,
+                             performer.rate);
     core::ZeroIfEmpty(labour);
     labour->setText(core::FormatAmount(
         ToggledLabourCost(AmountOf(labour->text()), cost, performer.labour->isChecked())));

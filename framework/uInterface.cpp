@@ -96,10 +96,11 @@ int ApplyChosenKey(const core::TStringMap& chosen, QLineEdit* edit, core::TStrin
     if (!ok)
         key = 0;
     core::TStringMap row;
-    core::SelectToMap(&row, QStringLiteral(" select ") + display +
-                                QStringLiteral(" as FIELD from ") + table +
-                                QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ") +
-                                QString::number(key) + QLatin1Char(' '));
+    if (core::SelectToMap(&row, QStringLiteral(" select ") + display +
+                                    QStringLiteral(" as FIELD from ") + table +
+                                    QStringLiteral(" where ") + keyColumn + QStringLiteral(" = ") +
+                                    QString::number(key) + QLatin1Char(' ')) < 0)
+        return -1;
     if (values)
         (*values)[fieldName] = QString::number(key);
     core::SetControlValue(edit, core::GetMapValue(&row, QStringLiteral("FIELD")), core::TD_TEKST);

@@ -44,7 +44,8 @@ void SetDetailLink(TxfmLst* frame, const core::TStringMap* map);
 bool IsLinkId(const QString& linkValue);
 // Puts the frame over the whole page, shows it.
 void PlaceOnPage(QWidget* frame, QWidget* page);
-// After a key was chosen: its display text into the edit box and the key into values.
+// After a key was chosen: its display text into the edit box and the key into values; the key.
+// Its display text not read (told): box and values stay as they were, and the answer is -1.
 int ApplyChosenKey(const core::TStringMap& chosen, QLineEdit* edit, core::TStringMap* values,
                    const QString& fieldName, const QString& table, const QString& display,
                    const QString& keyColumn);

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "core/ModuleServices.h"
+#include "core/NotReadText.h"
 #include "core/uLogApp.h"
 #include "framework/uxfmLstBaz.h"
 #include "platform/grid/GridModel.h"
@@ -24,9 +25,11 @@ void SetAnswerColumnEditor(TxfmLstBaz& list) {
 QString EmployeeNameText(const QString& employeeId) {
     core::TStringMap row;
     const QString id = core::IsPositiveId(employeeId) == 1 ? employeeId : QStringLiteral("0");
-    core::SelectToMap(&row, QStringLiteral("SELECT KOD_PRA, IMIE_PRA, NAZWISKO_PRA FROM "
-                                           "PRACOWNICY WHERE ID_PRA = ") +
-                                id);
+    // Not read (told): the card and its print say so rather than name no one.
+    if (core::SelectToMap(&row, QStringLiteral("SELECT KOD_PRA, IMIE_PRA, NAZWISKO_PRA FROM "
+                                               "PRACOWNICY WHERE ID_PRA = ") +
+                                    id) < 0)
+        return core::NotReadText;
     const QString first = core::PeekMapValue(&row, QStringLiteral("IMIE_PRA"));
     const QString last = core::PeekMapValue(&row, QStringLiteral("NAZWISKO_PRA"));
     if (first.isEmpty() && last.isEmpty())

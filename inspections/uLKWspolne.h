@@ -16,7 +16,8 @@ namespace inspections {
 // as the same texts and written at once.
 void SetAnswerColumnEditor(TxfmLstBaz& list);
 
-// "first name surname" of the employee; empty when both are empty or there is no row.
+// "first name surname" of the employee; empty when both are empty or there is no row,
+// core::NotReadText when it could not be read (told).
 QString EmployeeNameText(const QString& employeeId);
 
 // The employee list for choosing the card's employee, located on currentId: the chosen

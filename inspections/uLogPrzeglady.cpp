@@ -348,10 +348,15 @@ int InsertInspection(const InspectionValues& values, QString& resultId) {
         const QString typeId = inspectionNotificationTypeId();
         if (typeId.isEmpty())
             return fail(QStringLiteral("Nie można dodać przeglądu!"));
+        // The inspection's own follow-ups read before they write: a read that failed (told) is
+        // no blank code, no request to leave open; the add is rolled back.
+        const core::DatabaseFailureMark ownReads;
         if (!values.Done) {
             const QString code =
                 core::SelectField(QStringLiteral("maszyny"), QStringLiteral("id_mas"), machineId,
                                   QStringLiteral("kod_mas"));
+            if (ownReads.failed())
+                return fail(QStringLiteral("Nie można dodać przeglądu!"));
             if (!dm().DoInsert(notificationInsert(notificationText(code, values.MachineName),
                                                   QDate::currentDate(), values.PlannedDate,
                                                   values.ReminderDate, typeId, resultId))) {
@@ -363,8 +368,10 @@ int InsertInspection(const InspectionValues& values, QString& resultId) {
                 return fail(QStringLiteral("Nie można dodać przeglądu!"));
             }
         }
-        core::AddHistory(core::HA_ADDED, core::HM_INSPECTION, resultId, resultId);
         MarkRequestDone(resultId);
+        if (ownReads.failed())
+            return fail(QStringLiteral("Nie można dodać przeglądu!"));
+        core::AddHistory(core::HA_ADDED, core::HM_INSPECTION, resultId, resultId);
         if (!transaction.commit())
             return -1099;
     } catch (const platform::db::DbError&) {
@@ -388,10 +395,14 @@ int UpdateInspection(const InspectionValues& values, const QString& recordId,
     };
     if (!isId(id) || !isId(values.MachineId))
         return failed();
+    // The offer reads the inspection, its reservations and the next one of its series: not
+    // read (told) is no offer declined, and the save stops.
+    const core::DatabaseFailureMark reads;
     const QString copyTarget = OfferReservationsCopy(id, openedRow, values.Done);
+    if (reads.failed())
+        return -1099;
     QStringList copiedParts;
     QStringList columns;
-    const core::DatabaseFailureMark reads;
     const QString sql = updateStatement(values, id, &columns);
     if (reads.failed())
         return -1099;
@@ -407,8 +418,15 @@ int UpdateInspection(const InspectionValues& values, const QString& recordId,
                 return failed();
             }
             calendar::SyncInspectionEvents(id);
+            // Its own follow-ups read before they write: a read that failed (told) is no
+            // reminder or request to leave open; the save rolls back.
+            const core::DatabaseFailureMark ownReads;
             CloseInspectionNotification(id);
             MarkRequestDone(id);
+            if (ownReads.failed()) {
+                transaction.cancel();
+                return failed();
+            }
             if (!copyTarget.isEmpty())
                 CopyInspectionReservations(id, copyTarget, &copiedParts);
             core::AddHistory(core::HA_CHANGED, core::HM_INSPECTION, id, id);

@@ -6,8 +6,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/NotReadText.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
 #include "framework/uInterface.h"
@@ -25,8 +27,11 @@ namespace inspections {
 
 NextQuestion NextControlCardQuestion() {
     core::TStringMap row;
-    core::SelectToMap(&row, QStringLiteral(" select IIF ( MAX( ID ) IS NULL, 1, MAX( ID ) + 1 ) "
-                                           "AS MAXID FROM LISTY_KONTROLNE "));
+    // The first read not read (told) ends it: no second failure of the same cause.
+    if (core::SelectToMap(&row,
+                          QStringLiteral(" select IIF ( MAX( ID ) IS NULL, 1, MAX( ID ) + 1 ) "
+                                         "AS MAXID FROM LISTY_KONTROLNE ")) < 0)
+        return {};
     core::TStringMap lp;
     core::SelectToMap(&lp, QStringLiteral(" select IIF ( MAX( LP ) IS NULL, 1, MAX( LP ) + 1 ) AS "
                                           "MAXLP FROM LISTY_KONTROLNE WHERE RODZAJ = 4 "));
@@ -101,14 +106,23 @@ void TfmLKOcenaMas::FillAddConditions(int idToLocate, QStringList& addConditions
 
 void TfmLKOcenaMas::LoadMachine() {
     const QString key = core::IsPositiveId(MachineId) == 1 ? MachineId : QStringLiteral("0");
+    const core::DatabaseFailureMark failures;
     core::TStringMap machine;
     core::SelectToMap(
         &machine, QStringLiteral("SELECT KOD_MAS, NAZWA_MAS FROM MASZYNY WHERE ID_MAS = ") + key);
     MachineCode = core::PeekMapValue(&machine, QStringLiteral("KOD_MAS"));
     core::TStringMap hours;
-    core::SelectToMap(&hours,
-                      QStringLiteral("SELECT SUMA_REJ FROM QMASMASZYNY WHERE ID_MAS = ") + key);
+    if (!failures.failed())
+        core::SelectToMap(&hours,
+                          QStringLiteral("SELECT SUMA_REJ FROM QMASMASZYNY WHERE ID_MAS = ") + key);
     Mileage = core::PeekMapValue(&hours, QStringLiteral("SUMA_REJ"));
+    if (failures.failed()) {
+        // Not read (told): the machine and its mileage say so, never a mileage of 0 that the
+        // card's print would carry.
+        edMid->setText(core::NotReadText);
+        edAktualnyPrzebieg->setText(QStringLiteral("Aktualny przebieg: ") + core::NotReadText);
+        return;
+    }
     edMid->setText(MachineCode + QLatin1Char('(') +
                    core::PeekMapValue(&machine, QStringLiteral("NAZWA_MAS")) + QLatin1Char(')'));
     edAktualnyPrzebieg->setText(QStringLiteral("Aktualny przebieg: ") +
@@ -128,7 +142,11 @@ void TfmLKOcenaMas::LoadEmployee() {
 }
 
 int TfmLKOcenaMas::AddItem() {
+    // The next number and position not read (told): no question is added with blank ones.
+    const core::DatabaseFailureMark failures;
     const NextQuestion next = NextControlCardQuestion();
+    if (failures.failed())
+        return 0;
     core::TStringMap map{{QStringLiteral("_@VAL#RODZAJ"), QStringLiteral("4")},
                          {QStringLiteral("_@VAL#LP"), next.lp},
                          {QStringLiteral("_@VAL#ID"), next.id}};

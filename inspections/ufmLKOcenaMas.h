@@ -57,7 +57,8 @@ public:
 };
 
 // The id and number of the next control card question: the table's largest id plus 1 and
-// the largest number of kind 4 plus 1 (1 when there is none).
+// the largest number of kind 4 plus 1 (1 when there is none); empty after a read that failed
+// (told, a caller's DatabaseFailureMark sees it).
 struct NextQuestion {
     QString id;
     QString lp;

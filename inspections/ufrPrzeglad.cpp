@@ -14,9 +14,11 @@
 
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/NotReadText.h"
 #include "core/UserSession.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -782,10 +784,18 @@ void TfrPrzeglad::ShowInspectionDates() {
         return;
     }
     const QDate planned = dtpNastepnyPrzeglad->pickerDate();
+    // Read again after a pick or a changed date: a date not read (told) says so, never a blank
+    // taken for "no inspection yet"; the first failure ends the reads.
+    const core::DatabaseFailureMark failures;
     core::TStringMap last;
     core::SelectToMap(&last, QStringLiteral(" select max( data_wyk_prz ) as DATAO from przeglady "
                                             "where id_mas_prz = ") +
                                  machine + QStringLiteral(" "));
+    if (failures.failed()) {
+        laDataOst->setText(core::NotReadText);
+        laDataPoprz->setText(core::NotReadText);
+        return;
+    }
     laDataOst->setText(displayDate(core::PeekMapValue(&last, QStringLiteral("DATAO"))));
     QString sql = QStringLiteral(
                       " select max( data_wyk_prz ) as DATAP from przeglady where "
@@ -800,6 +810,10 @@ void TfrPrzeglad::ShowInspectionDates() {
                core::DateLiteral(planned) + QStringLiteral(" ) ) ");
     core::TStringMap previous;
     core::SelectToMap(&previous, sql);
+    if (failures.failed()) {
+        laDataPoprz->setText(core::NotReadText);
+        return;
+    }
     laDataPoprz->setText(displayDate(core::PeekMapValue(&previous, QStringLiteral("DATAP"))));
 }
 
@@ -925,14 +939,23 @@ void TfrPrzeglad::btOdebralClick() {
     const QString id = core::PeekMapValue(&map, QStringLiteral("ID_PRA"));
     if (core::IsPositiveId(id) != 1)
         return;
+    // A name not read (told): the receiver stays as it was rather than a blank box.
+    const core::DatabaseFailureMark failures;
+    const QString name = core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"),
+                                           id, kEmployeeName);
+    if (failures.failed())
+        return;
     RowMap[QStringLiteral("ID_PRAODB_PRZ")] = id;
-    edOdebral->setText(core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"), id,
-                                         kEmployeeName));
+    edOdebral->setText(name);
 }
 
 void TfrPrzeglad::btKosztCzesciClick() {
     const auto& cost = WarehouseServices().GetIssuedPartsCost;
+    // A cost not read (told) is no cost of 0: the box keeps what it showed.
+    const core::DatabaseFailureMark failures;
     const QString value = cost ? cost(RecordId, QStringLiteral("P")) : QStringLiteral("0");
+    if (failures.tellIfFailed())
+        return;
     edKosztCzesci->setText(core::FormatAmountText(value));
 }
 

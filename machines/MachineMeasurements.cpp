@@ -2,6 +2,7 @@
 
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
@@ -53,33 +54,43 @@ int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& 
                     ok = false;
                 } else {
                     error = QStringLiteral("Nie można dodać pomiaru!");
+                    // The machine's code and name not read (told) are no blanks in the
+                    // reminder's text: nothing is written.
+                    const core::DatabaseFailureMark reads;
                     const QString code =
                         core::SelectField(QStringLiteral("maszyny"), QStringLiteral("id_mas"),
                                           machine, QStringLiteral("kod_mas"));
                     const QString name =
-                        core::SelectField(QStringLiteral("maszyny"), QStringLiteral("id_mas"),
-                                          machine, QStringLiteral("nazwa_mas"));
-                    const int notification = core::InsertGetMaxId(
-                        QStringLiteral(" INSERT INTO powiadomienia ") +
-                            QStringLiteral(" (   opis_pow,  data_dodania_pow,  data_zdarzenia_pow, "
-                                           "data_start_pow, id_tpo_pow, id_spo_pow, "
-                                           "czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
-                                           "data_zaznaczenia_pow ) ") +
-                            QStringLiteral(" VALUES ( ") +
-                            core::TextLiteral(MeasurementNotificationText(code, name)) +
-                            QStringLiteral(", ") + core::DateLiteral(QDate::currentDate()) +
-                            QStringLiteral(", ") + core::DateLiteral(eventDate) +
-                            QStringLiteral(", ") + core::DateLiteral(reminder) +
-                            QStringLiteral(", ") + type + QStringLiteral(", '1', '1', 1, 1, ") +
-                            core::DateLiteral(QDate::currentDate().addDays(-1)) +
-                            QStringLiteral(" ) "),
-                        QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
-                    ok = notification > 0 &&
-                         dm().DoInsert(
-                             QStringLiteral(" INSERT INTO mas2pow (id_mas_m2p, id_pow_m2p) "
-                                            "VALUES ( ") +
-                             machine + QStringLiteral(", ") + QString::number(notification) +
-                             QStringLiteral(" ) "));
+                        reads.failed()
+                            ? QString()
+                            : core::SelectField(QStringLiteral("maszyny"), QStringLiteral("id_mas"),
+                                                machine, QStringLiteral("nazwa_mas"));
+                    if (reads.failed()) {
+                        ok = false;
+                    } else {
+                        const int notification = core::InsertGetMaxId(
+                            QStringLiteral(" INSERT INTO powiadomienia ") +
+                                QStringLiteral(" (   opis_pow,  data_dodania_pow,  "
+                                               "data_zdarzenia_pow, "
+                                               "data_start_pow, id_tpo_pow, id_spo_pow, "
+                                               "czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
+                                               "data_zaznaczenia_pow ) ") +
+                                QStringLiteral(" VALUES ( ") +
+                                core::TextLiteral(MeasurementNotificationText(code, name)) +
+                                QStringLiteral(", ") + core::DateLiteral(QDate::currentDate()) +
+                                QStringLiteral(", ") + core::DateLiteral(eventDate) +
+                                QStringLiteral(", ") + core::DateLiteral(reminder) +
+                                QStringLiteral(", ") + type + QStringLiteral(", '1', '1', 1, 1, ") +
+                                core::DateLiteral(QDate::currentDate().addDays(-1)) +
+                                QStringLiteral(" ) "),
+                            QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
+                        ok = notification > 0 &&
+                             dm().DoInsert(
+                                 QStringLiteral(" INSERT INTO mas2pow (id_mas_m2p, id_pow_m2p) "
+                                                "VALUES ( ") +
+                                 machine + QStringLiteral(", ") + QString::number(notification) +
+                                 QStringLiteral(" ) "));
+                    }
                 }
             }
         } catch (const platform::db::DbError&) {

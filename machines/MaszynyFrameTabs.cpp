@@ -257,12 +257,14 @@ void TMaszynyFrame::sbDodajCzeClick() {
     core::TStringMap chosen;
     if (PickPart(&chosen, this) <= 0)
         return;
+    // A link not read or not written (told) is no link that exists.
+    const core::DatabaseFailureMark failures;
     const int link =
         machines::LinkPartToMachine(core::PeekMapValue(&chosen, QStringLiteral("ID_CZE")),
                                     qMasMaszyny->FieldText(QStringLiteral("id_mas")));
     if (link > 0)
         RefreshAndLocate(Tab(QStringLiteral("tsCzesci")).rd, QString::number(link));
-    else
+    else if (!failures.tellIfFailed())
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral(" Powiązanie wybranej części z maszyną już istnieje !"));
 }
@@ -295,12 +297,14 @@ void TMaszynyFrame::addEquipmentLink(bool fromMachine) {
         return;
     const QString current = qMasMaszyny->FieldText(QStringLiteral("id_mas"));
     const QString other = core::PeekMapValue(&chosen, QStringLiteral("ID_MAS"));
+    // A link not read or not written (told) is no link that exists.
+    const core::DatabaseFailureMark failures;
     const int link = fromMachine ? machines::LinkEquipmentToMachine(current, other)
                                  : machines::LinkEquipmentToMachine(other, current);
     if (link > 0)
         RefreshAndLocate(Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas")).rd,
                          QString::number(link));
-    else
+    else if (!failures.tellIfFailed())
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral(" Powiązanie osprzętu z maszyną już istnieje !"));
 }
@@ -315,10 +319,15 @@ void TMaszynyFrame::toggleEquipmentMount(bool fromMachine) {
     if (machines::readsTrue(tab.query->FieldText(QStringLiteral("wyp_m2m")))) {
         machines::UnmountEquipment(link);
     } else {
-        // From the machine's side a mount elsewhere is moved only after the question.
+        // From the machine's side a mount elsewhere is moved only after the question; a mount
+        // not read (told) is no mount elsewhere: nothing is moved.
         core::TStringMap other;
-        if (fromMachine && !machine.isEmpty() && !equipment.isEmpty() &&
-            machines::EquipmentMountedElsewhere(machine, equipment, &other)) {
+        const core::DatabaseFailureMark failures;
+        const bool elsewhere = fromMachine && !machine.isEmpty() && !equipment.isEmpty() &&
+                               machines::EquipmentMountedElsewhere(machine, equipment, &other);
+        if (failures.tellIfFailed())
+            return;
+        if (elsewhere) {
             if (core::ShowAlert(
                     core::AlertQuestion,
                     QStringLiteral(" Wybrany osprzęt znajduje się obecienie przy maszynie ") +
@@ -380,7 +389,11 @@ void TMaszynyFrame::EditMachineTraining(const QString& linkId, const QString& ma
     if (linkId != QLatin1String("0")) {
         // The training itself is edited, shared by everyone who has it.
         QString training;
+        const core::DatabaseFailureMark failures;
         if (!machines::ReadLinkedTraining(linkId, training)) {
+            // Not read (told) is not missing.
+            if (failures.tellIfFailed())
+                return;
             core::ShowAlert(core::AlertError,
                             QStringLiteral("Nie mogę odnaleźć danego szkolenia w bazie danych!"));
             return;
@@ -396,8 +409,12 @@ void TMaszynyFrame::EditMachineTraining(const QString& linkId, const QString& ma
     const QString machine = core::SqlId(machineId);
     if (training.isEmpty() || training == QLatin1String("-1") || machine.isEmpty())
         return;
-    // A failed duplicate test counts as a link that exists.
-    if (machines::MachineHasTraining(machine, training)) {
+    // A duplicate test not read (told) is no link that exists: nothing is written.
+    const core::DatabaseFailureMark failures;
+    const bool linked = machines::MachineHasTraining(machine, training);
+    if (failures.tellIfFailed())
+        return;
+    if (linked) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Dane szkolenie jest już przypisane maszynie!\nNie można "
                                        "przypisać ponownie tego samego szkolenia!"));

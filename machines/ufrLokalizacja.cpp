@@ -210,9 +210,11 @@ bool TfrLokalizacja::validate() {
             sql +=
                 QStringLiteral(" AND id_lok <> ") + core::SqlId(m_locationId) + QStringLiteral(" ");
         QStringList answer;
-        // A failed count lets the save go on.
-        if (core::SelectToVector(answer, sql) == 0 && answer.size() == 1 &&
-            answer.first().toInt() > 0) {
+        // A count not read (told) refuses the save: a second fixed location is never written
+        // on what was not read.
+        if (core::SelectToVector(answer, sql) != 0)
+            return false;
+        if (answer.size() == 1 && answer.first().toInt() > 0) {
             core::ShowAlert(core::AlertWarning,
                             QStringLiteral("Dana maszyna posiada już stałą lokalizację!\nMaszyna "
                                            "nie może posiadać dwóch stałych lokalizacji!"));

@@ -410,9 +410,19 @@ int GenerateReservationsFromRequest(QWidget* owner, int repairId) {
     const QString employee = core::SystemEmployeeId();
     if (systemRead.failed())
         return 0;
-    int inserted = 0;
+    // Each part's last purchase price is read before anything is reserved: a price not read
+    // (told) is no price of 0, and nothing is reserved then.
+    const core::DatabaseFailureMark priceReads;
+    QStringList prices;
     for (const QString& part : parts) {
-        QString price = repairs::GetLastPurchasePrice(part);
+        prices << repairs::GetLastPurchasePrice(part);
+        if (priceReads.tellIfFailed())
+            return 0;
+    }
+    int inserted = 0;
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        QString price = prices[i];
         if (price.trimmed().isEmpty())
             price = QStringLiteral("0");
         const core::TStringMap values{

@@ -827,8 +827,13 @@ void TPokazNapraweForm::btOdebralClick() {
     const QString id = core::GetMapValue(&map, QStringLiteral("ID_PRA"));
     if (!core::IsPositiveId(id))
         return;
+    // A name not read (told): the receiver stays as it was rather than a blank box.
+    const core::DatabaseFailureMark failures;
+    const QString name = employeeName(id);
+    if (failures.failed())
+        return;
     ReceiverId = id;
-    edOdebral->setText(employeeName(id));
+    edOdebral->setText(name);
 }
 
 void TPokazNapraweForm::sbDrukujNapraweClick() {
@@ -857,8 +862,12 @@ void TPokazNapraweForm::PerformerBoxClicked(int row) {
 
 void TPokazNapraweForm::btKosztCzesciClick() {
     const QString id = isNew() ? QStringLiteral("0") : RepairId;
-    edKosztCzesci->setText(
-        core::FormatAmountText(repairs::GetIssuedPartsCost(id, QStringLiteral("N"))));
+    // A cost not read (told) is no cost of 0: the box keeps what it showed.
+    const core::DatabaseFailureMark failures;
+    const QString cost = repairs::GetIssuedPartsCost(id, QStringLiteral("N"));
+    if (failures.tellIfFailed())
+        return;
+    edKosztCzesci->setText(core::FormatAmountText(cost));
 }
 
 void TPokazNapraweForm::btSumaKosztClick() {

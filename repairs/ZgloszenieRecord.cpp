@@ -69,13 +69,14 @@ int InsertBlankRequest(const QString& machineId) {
     int id = -1;
     try {
         const QString number = NextRequestNumber();
-        if (!number.isEmpty()) {
+        // The machine's location not read (told) is not the default one: nothing is written.
+        const core::DatabaseFailureMark failures;
+        const QString location = number.isEmpty() ? QString() : core::CurrentLocationId(machineId);
+        if (!number.isEmpty() && !failures.failed()) {
             TStringMap values;
             values[QStringLiteral("DATA_BIEZACA_ZGL")] = core::DateLiteral(QDate::currentDate());
             values[QStringLiteral("ID_MIE_ZGL")] =
-                core::SqlId(core::CurrentLocationId(machineId)).isEmpty()
-                    ? QStringLiteral("1")
-                    : core::SqlId(core::CurrentLocationId(machineId));
+                core::SqlId(location).isEmpty() ? QStringLiteral("1") : core::SqlId(location);
             values[QStringLiteral("NR_ZGLOSZENIA_ZGL")] = number;
             id = core::InsertMapGetId(values, QStringLiteral("ZGLOSZENIE"),
                                       QStringLiteral("ID_ZGL"));

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -107,9 +108,13 @@ void SendRequestByEmail(const QString& requestId) {
     const QString text = RequestMessageText(requestId);
     if (text.isEmpty())
         return;
+    // The author not read (told) is no message without one.
+    const core::DatabaseFailureMark failures;
     const QString login =
         core::SelectField(QStringLiteral("UZYTKOWNICY"), QStringLiteral("ID_UZY"),
                           core::UserSession().UserId, QStringLiteral("LOGIN_UZY"));
+    if (failures.failed())
+        return;
     core::TStringMap args{{QStringLiteral("ID_KNT_EML"), QStringLiteral("1")},
                           {QStringLiteral("TEMAT_EML"),
                            QStringLiteral("Wiadomosc wyslana z programu ") + core::ProductName},

@@ -754,12 +754,16 @@ void TfrZgloszenieNP::sbDodajCzeClick() {
     core::TStringMap map;
     if (PickPart(&map, this) < 1)
         return;
+    // A link not read or not written (told) is no link that exists.
+    const core::DatabaseFailureMark failures;
     const int link =
         LinkPartToRequest(core::GetMapValue(&map, QStringLiteral("ID_CZE")), RequestId);
     if (link > 0) {
         refreshParts(link);
         return;
     }
+    if (failures.tellIfFailed())
+        return;
     core::ShowAlert(core::AlertWarning,
                     QStringLiteral(" Powiązanie wybranej części ze zgłoszeniem już instenieje !"));
 }

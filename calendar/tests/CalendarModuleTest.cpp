@@ -530,6 +530,21 @@ TEST_F(CalendarModuleTest, OpeningAnEventCallsTheOpenerOfItsType) {
         EXPECT_EQ(alertTexts(), QStringList{QString::fromUtf8(g.warning)});
     }
 
+    // A source not read (a damaged page of its table) is not missing: the failure told once,
+    // nothing opened.
+    const qint64 repairEventOfSource = event(3, day(0), 0, repair);
+    const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), "NAPRAWY");
+    calls.clear();
+    alerts.clear();
+    damaged.fault();
+    EXPECT_EQ(frame->OpenEventSource(id(repairEventOfSource)), 0);
+    damaged.cure();
+    EXPECT_TRUE(calls.empty());
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_TRUE(alertTexts().back().contains(damaged.phrase))
+        << alertTexts().join(" / ").toStdString();
+    EXPECT_FALSE(alertTexts().contains(QStringLiteral("Nie znaleziono powiązanej naprawy!")));
+
     // "Edytuj" on the list opens the repair; a training needs the machines right.
     const qint64 repairEvent = event(3, day(-1), 0, repair);
     frame->RefreshEventList();

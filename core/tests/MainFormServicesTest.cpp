@@ -16,6 +16,7 @@
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
 #include "platform/report/Report.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ShellTestFixture.h"
 
@@ -213,6 +214,15 @@ TEST_F(MainFormServicesTest, TheIssueItemPatchTakesTheMachineOfTheNamedRepairOrI
                                        "values (%1, 0, 0)")
                             .arg(wz));
     }
+    // A repair or an inspection not read (a damaged page) is no remark without a machine: the
+    // patch fails, to run again, rather than leave the rows unpatched for good.
+    const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), "PRZEGLADY");
+    damaged.fault();
+    EXPECT_FALSE(form->PatchIssueItemMachines());
+    damaged.cure();
+    EXPECT_EQ(
+        one(QStringLiteral("select ID_MAS_PWZ from POZYCJE_WZ where ID_PWZ = %1").arg(items[1])),
+        QStringLiteral("0"));
     EXPECT_TRUE(form->PatchIssueItemMachines());
     for (int i = 0; i < items.size(); ++i)
         EXPECT_EQ(one(QStringLiteral("select ID_MAS_PWZ from POZYCJE_WZ where ID_PWZ = %1")

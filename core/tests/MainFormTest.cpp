@@ -29,6 +29,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ShellTestFixture.h"
 
@@ -958,6 +959,36 @@ TEST_F(MainFormTest, TodaysNotificationsAndRequests) {
     EXPECT_EQ(loads, 3);
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_TRUE(alerts[0].text.endsWith(QStringLiteral("POWIADOMIENIA")));
+}
+
+// Requests that could not be read are not "none": "Na dziś" tells the cause alone, no list
+// opens; once the file reads again the two requests of today are listed.
+TEST_F(MainFormTest, TodaysRequestsNotReadAreToldNotNone) {
+    QList<core::TStringMap> lists;
+    core::ShellServices().RequestsList = [&lists](core::TStringMap& p, QWidget*) { lists << p; };
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    db().execute(QStringLiteral("insert into zgloszenie (data_biezaca_zgl) values ('") + today +
+                 QStringLiteral("'), ('") + today + QStringLiteral("')"));
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "zgloszenie")) {
+        alerts.clear();
+        lists.clear();
+        c.fault();
+        platform::db::forgetBusyWait();
+        form->Nadzi2->trigger();
+        c.cure();
+        const QStringList shown = alertTexts();
+        ASSERT_EQ(shown.size(), 1) << c.what << ": " << shown.join(" / ").toStdString();
+        EXPECT_TRUE(shown[0].contains(c.phrase)) << c.what << ": " << shown[0].toStdString();
+        EXPECT_TRUE(lists.isEmpty()) << c.what;
+
+        platform::db::forgetBusyWait();
+        form->Nadzi2->trigger();
+        EXPECT_EQ(lists.size(), 1) << c.what;
+        EXPECT_EQ(alerts.size(), 1u) << c.what;
+    }
 }
 
 TEST_F(MainFormTest, HelpMenuOpensThePresentationTheSitesAndTheAboutBox) {

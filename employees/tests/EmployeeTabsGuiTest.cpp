@@ -28,8 +28,10 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace employeetabstest {
@@ -648,6 +650,40 @@ TEST_F(EquipmentTabTest, IssuerMustBeARealEmployeeAndAReminderThatFailsRefusesTh
     frame->xeditSzukaj->setText(QStringLiteral("nikt taki"));
     ASSERT_EQ(frame->dbgPracownicy->RecordCount(), 0);
     EXPECT_EQ(list->AddItem(), 0);
+}
+
+// The issuer's check reads the system employee: under another program's lock and over a
+// damaged page of the employees that is no real issuer; the save is refused at that one
+// failure, the editor stays open and nothing is written.
+TEST_F(EquipmentTabTest, AnIssuerCheckNotReadRefusesTheSave) {
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsWps);
+    ASSERT_NE(frame, nullptr);
+    auto* list = qobject_cast<TfmWpsLst*>(frame->EquipmentList.data());
+    ASSERT_NE(list, nullptr);
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "PRACOWNICY")) {
+        script<TfrWpsEdc>([&](TfrWpsEdc& e) {
+            e.btProd->click();
+            e.edIlosc->setText(QStringLiteral("1"));
+            alerts.clear();
+            platform::db::forgetBusyWait();
+            const int before = platform::db::failuresOnThisThread();
+            c.fault();
+            e.sbOK->click();
+            const int failures = platform::db::failuresOnThisThread() - before;
+            c.cure();
+            EXPECT_EQ(failures, 1) << c.what;
+            EXPECT_TRUE(e.isVisible()) << c.what;
+            const QStringList told = alertTexts();
+            ASSERT_FALSE(told.isEmpty()) << c.what;
+            EXPECT_TRUE(told.back().contains(c.phrase))
+                << c.what << ": " << told.join(" / ").toStdString();
+            e.sbAnuluj->click();
+        });
+        list->lbDodaj->click();
+        EXPECT_EQ(count(QStringLiteral("wyposazenie2"), QStringLiteral("1 = 1")), 0) << c.what;
+    }
 }
 
 }  // namespace

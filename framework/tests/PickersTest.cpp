@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "framework/SlownikiEdc.h"
 #include "framework/TfmNapPrzLst.h"
+#include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfrListaWyboru.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -279,6 +283,37 @@ TEST_F(PickersTest, TheMediaKindEditorPicksItsUnitFromTheTitledUnitList) {
     EXPECT_EQ(title, QStringLiteral(" Jednostki Miary "));
     EXPECT_EQ(editor.edJm->text(), QStringLiteral("kWh"));
     EXPECT_EQ(at(editor.Values, QStringLiteral("ID_JM_MR")), unit);
+}
+
+// A key chosen whose display text cannot be read (another program's lock, a damaged page):
+// neither the box nor the values change, one failure is told, and the answer is no key.
+TEST_F(PickersTest, AChosenKeyWhoseTextIsNotReadChangesNothing) {
+    const QString machine = insertMachine(QStringLiteral("KEY-1"), 0);
+    QLineEdit box;
+    box.setText(QStringLiteral("dotychczasowa"));
+    TStringMap values{{QStringLiteral("ID_MAS_X"), QStringLiteral("7")}};
+    const TStringMap chosen{{QStringLiteral("ID_MAS"), machine}};
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "MASZYNY")) {
+        alerts.clear();
+        platform::db::forgetBusyWait();
+        c.fault();
+        const int key = Interface::ApplyChosenKey(
+            chosen, &box, &values, QStringLiteral("ID_MAS_X"), QStringLiteral("MASZYNY"),
+            QStringLiteral("KOD_MAS"), QStringLiteral("ID_MAS"));
+        c.cure();
+        EXPECT_LT(key, 0) << c.what;
+        EXPECT_EQ(box.text(), QStringLiteral("dotychczasowa")) << c.what;
+        EXPECT_EQ(at(values, QStringLiteral("ID_MAS_X")), QStringLiteral("7")) << c.what;
+        ASSERT_FALSE(alerts.empty()) << c.what;
+        EXPECT_TRUE(alertTexts().back().contains(c.phrase)) << c.what;
+    }
+    EXPECT_EQ(Interface::ApplyChosenKey(chosen, &box, &values, QStringLiteral("ID_MAS_X"),
+                                        QStringLiteral("MASZYNY"), QStringLiteral("KOD_MAS"),
+                                        QStringLiteral("ID_MAS")),
+              machine.toInt());
+    EXPECT_EQ(box.text(), QStringLiteral("KEY-1"));
 }
 
 }  // namespace

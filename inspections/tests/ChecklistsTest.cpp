@@ -19,6 +19,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace inspectionsgui {
 namespace {
@@ -258,6 +259,58 @@ TEST_F(ChecklistsTest, ControlCardNumbersQuestionsAndKeepsAHandChosenEmployee) {
     EXPECT_EQ(
         one(QStringLiteral("select tytul_dok || '|' || dodal_dok from dokumenty")),
         QStringLiteral("Karta Kontrolna Maszyny - okresowa ocena stanu maszyny|Jan Kowalski"));
+}
+
+// What the control card reads after its opening, under another program's lock and over a
+// damaged page: a question's number not read adds no question (no editor opens on blanks), and
+// a machine picked whose mileage is not read says so instead of a mileage of 0 for the print.
+TEST_F(ChecklistsTest, ControlCardReadsNotReadAddNothingAndShowNoMileage) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    const int questions = one(QStringLiteral("select count(*) from listy_kontrolne")).toInt();
+    platform::db::Connection other;
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    openList<TfmLKOcenaMas>(
+        core::ModuleServices().inspections.MachineControlCard,
+        {{QStringLiteral("MAS_ID"), QString::number(machine)}}, [&](TfmLKOcenaMas& card) {
+            struct Step {
+                const char* what;
+                const char* table;
+                std::function<void()> act;
+                std::function<void()> check;
+            };
+            const std::vector<Step> steps = {
+                {"question added", "LISTY_KONTROLNE", [&] { card.sbDodaj->click(); },
+                 [&] {
+                     EXPECT_EQ(one(QStringLiteral("select count(*) from listy_kontrolne")).toInt(),
+                               questions);
+                 }},
+                {"machine picked", "MASZYNY", [&] { card.sbMid->click(); },
+                 [&] {
+                     EXPECT_EQ(card.edAktualnyPrzebieg->text(),
+                               QStringLiteral("Aktualny przebieg: (nie odczytano)"));
+                     core::TStringMap printed;
+                     card.FillPrintParams(printed);
+                     EXPECT_FALSE(printed[QStringLiteral("FR_AKTUALNY_PRZEBIEG")].endsWith(
+                         QStringLiteral(": 0")));
+                 }},
+            };
+            for (const Step& step : steps) {
+                for (const zelmtest::DatabaseFault& c :
+                     zelmtest::LockedAndDamagedFaults(db(), other, path, step.table)) {
+                    const std::string what = std::string(step.what) + ", " + c.what;
+                    alerts.clear();
+                    platform::db::forgetBusyWait();
+                    c.fault();
+                    step.act();  // no editor comes (the fixture fails an unexpected dialog)
+                    c.cure();
+                    const QStringList told = alertTexts();
+                    ASSERT_FALSE(told.isEmpty()) << what;
+                    EXPECT_TRUE(told.back().contains(c.phrase))
+                        << what << ": " << told.join(" / ").toStdString();
+                    step.check();
+                }
+            }
+        });
 }
 
 TEST_F(ChecklistsTest, AnEmptyQuestionNumberIsStoredAsNull) {

@@ -2,6 +2,7 @@
 #include "inspections/uLogPrzeglady.h"
 #include "platform/db/DbError.h"
 #include "tests/support/DamagedPages.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FreshDatabaseTest.h"
 
 namespace inspectionstest {
@@ -334,6 +335,37 @@ TEST_F(InspectionsTest, SavingAsDoneClosesTheReminderMarksTheRequestAndOffersThe
     EXPECT_EQ(one(QStringLiteral("select data_zaznaczenia_pow from powiadomienia")),
               QStringLiteral("2030-05-13"));
     EXPECT_EQ(count(QStringLiteral("rezerwacje"), QStringLiteral("id_napprz_rez = ") + next), 1);
+}
+
+// Whether to offer the reservations' copy is read before the save: over a damaged page of the
+// reservations it is no offer declined, and the inspection is not saved as done without it.
+TEST_F(InspectionsTest, ADoneSaveWhoseReservationsAreNotReadStopsUnsaved) {
+    InspectionValues v = planned(QDate(2030, 5, 10));
+    const QString id = save(v);
+    const QString next = row(QStringLiteral("NULL"), QStringLiteral("'2030-06-10'"));
+    exec(QStringLiteral("update przeglady set id_prz_prz = %1 where id_prz = %2").arg(id, next));
+    const qint64 part = insert(QStringLiteral("insert into czesci (kod_cze) values ('Ł-1')"));
+    exec(QStringLiteral("insert into rezerwacje (typ_rez, id_napprz_rez, id_cze_rez, sztuk_rez, "
+                        "wydane_rez) values ('P', %1, %2, 1, 'NIE')")
+             .arg(id)
+             .arg(part));
+    const core::TStringMap opened = loaded(id);
+    v.Done = true;
+    v.DoneDate = QDate(2030, 5, 12);
+    v.ReceiverId = QStringLiteral("1");
+    const zelmtest::DatabaseFault damaged =
+        zelmtest::DamagedTableFault(db(), db().path(), "REZERWACJE");
+    damaged.fault();
+    alerts.clear();
+    EXPECT_EQ(inspections::UpdateInspection(v, id, opened), -1099);
+    damaged.cure();
+    const QStringList told = alertTexts();
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_TRUE(told.back().contains(QStringLiteral("uszkodzony")))
+        << told.join(" / ").toStdString();
+    for (const QString& text : told)
+        EXPECT_FALSE(text.startsWith(QStringLiteral("Czy chcesz"))) << text.toStdString();
+    EXPECT_EQ(field(id, QStringLiteral("coalesce(data_wyk_prz, 'NULL')")), QStringLiteral("NULL"));
 }
 
 TEST_F(InspectionsTest, DeleteRemovesReservationsUnlinksIssuedPartsAndRollsBackAFailure) {

@@ -474,6 +474,111 @@ TEST_F(MachineTabsTest, ATabsEditorWhoseReadIsRefusedDoesNotOpen) {
     EXPECT_EQ(cards, 0);
 }
 
+// A check a tab's command reads before it writes, under another program's lock and over a
+// damaged page of the table it reads: the command stops at that one failure (its boxes and no
+// more), no answer follows ("exists", the question of a mount elsewhere, a saved location) and
+// nothing is written.
+TEST_F(MachineTabsTest, ACheckNotReadIsNoAnswerAndWritesNothing) {
+    const QString m1 = machine(QStringLiteral("CK-1"));
+    const QString m2 = machine(QStringLiteral("CK-2"));
+    const QString eq = machine(QStringLiteral("CK-OSP"), 1);
+    const QString eq2 = machine(QStringLiteral("CK-OSP2"), 1);
+    db().execute("insert into MAS2MAS (id_mas_m2m, id_osp_m2m, wyp_m2m) values (" + m1 + ", " + eq +
+                 ", 0), (" + m2 + ", " + eq + ", 1)");
+    db().execute(QStringLiteral("insert into LOKALIZACJE (id_mas_lok, miejsce_lok, stala_lok) "
+                                "values (%1, 'Hala A', 'Tak')")
+                     .arg(m1));
+    db().execute(QStringLiteral("insert into CZESCI (nazwa_cze, kod_cze) values ('Filtr', 'F1')"));
+    const QString part = QString::number(db().lastInsertId());
+    db().execute(QStringLiteral("insert into SZKOLENIA (nazwa_szk) values ('BHP')"));
+    const QString training = QString::number(db().lastInsertId());
+    core::ModuleServices().machines.MachineList = [&](core::TStringMap* map, QWidget*) {
+        (*map)[QStringLiteral("ID_MAS")] = eq2;
+        return 1;
+    };
+    core::ModuleServices().warehouse.PartPicker = [&](QWidget*) {
+        return QStringList{part, QStringLiteral("OK")};
+    };
+    core::ModuleServices().employees.ChooseTraining = [&](QWidget*) { return training; };
+    const auto state = [this] {
+        return one("select group_concat(id_mas_m2m || ':' || id_osp_m2m || ':' || wyp_m2m) from "
+                   "MAS2MAS") +
+               " / " + one("select count(*) from MAS2CZE") + " / " +
+               one("select count(*) from MAS2SZK") + " / " +
+               one("select group_concat(miejsce_lok) from LOKALIZACJE");
+    };
+    TMaszynyFrame* f = openOn(QStringLiteral("CK-1"), QStringLiteral("tsOsp"));
+    const QString before = state();
+    platform::db::Connection other;
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    struct Case {
+        const char* what;
+        const char* sheet;
+        const char* table;
+        bool locked;  // the lock reaches the check (not a read before it)
+        std::function<void(const zelmtest::DatabaseFault&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"mount", "tsOsp", "MAS2MAS", true,
+         [&](const zelmtest::DatabaseFault& c) {
+             c.fault();
+             f->sbOspDoMas->click();
+         }},
+        {"equipment link", "tsOsp", "MAS2MAS", true,
+         [&](const zelmtest::DatabaseFault& c) {
+             c.fault();
+             f->sbDodOsp->click();
+         }},
+        {"part link", "tsCzesci", "MAS2CZE", false,
+         [&](const zelmtest::DatabaseFault& c) {
+             c.fault();
+             f->sbDodajCze->click();
+         }},
+        {"training link", "tsSzkolenia", "MAS2SZK", true,
+         [&](const zelmtest::DatabaseFault& c) {
+             c.fault();
+             f->sbDodajSzkolenie->click();
+         }},
+        {"second fixed location", "tsLokalizacja", "LOKALIZACJE", true,
+         [&](const zelmtest::DatabaseFault& c) {
+             dialogs.next([&](QDialog* d) {
+                 auto* editor = qobject_cast<TfrLokalizacja*>(d);
+                 ASSERT_NE(editor, nullptr);
+                 editor->edMiejsce->setText(QStringLiteral("Hala B"));
+                 if (!editor->ckLokalizacja->isChecked())
+                     editor->ckLokalizacja->click();
+                 c.fault();
+                 editor->sbOKClick();
+                 EXPECT_TRUE(editor->isVisible()) << "the save goes on";
+                 editor->sbAnulujClick();
+             });
+             f->sbDodajLokalizacje->click();
+         }},
+    };
+    for (const Case& k : cases) {
+        for (const zelmtest::DatabaseFault& c :
+             zelmtest::LockedAndDamagedFaults(db(), other, path, k.table)) {
+            if (!k.locked && std::string(c.what) == "locked")
+                continue;
+            const std::string what = std::string(k.what) + ", " + c.what;
+            f->pcMaszyny->setCurrentWidget(f->Sheet(QLatin1String(k.sheet)));
+            ASSERT_TRUE(f->dbgMaszyny->Locate(QStringLiteral("kod_mas"), QStringLiteral("CK-1")));
+            platform::db::forgetBusyWait();
+            const qsizetype shownBefore = shown().size();
+            const int failuresBefore = platform::db::failuresOnThisThread();
+            k.run(c);
+            const int failures = platform::db::failuresOnThisThread() - failuresBefore;
+            c.cure();
+            const QStringList told = shown().mid(shownBefore);
+            EXPECT_EQ(failures, 1) << what;
+            ASSERT_EQ(told.size(), 2) << what << ": " << told.join(" / ").toStdString();
+            EXPECT_TRUE(told[0].startsWith(QStringLiteral("Błąd zapytania"))) << what;
+            EXPECT_TRUE(told[1].contains(c.phrase)) << what << ": " << told[1].toStdString();
+            EXPECT_EQ(state(), before) << what;
+        }
+    }
+}
+
 TEST_F(MachineTabsTest, TrainingsAreLinkedOnceAndDeletesNameTheCurrentTraining) {
     machine(QStringLiteral("SZ-1"));
     QStringList trainings;

@@ -25,12 +25,14 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "repairs/NaprawaPrintFormUnit.h"
 #include "repairs/NaprawyFrameUnit.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "repairs/RepairsRegistration.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
 #include "warehouse/uLogMag.h"
 
@@ -845,6 +847,128 @@ TEST_F(RepairsModuleTest, APerformerWithoutTimeAddsThePayAndAnUnknownOneWithoutR
         card->sbAnuluj->click();
     });
     EXPECT_EQ(repairs::AddRepair(nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// What the repairs read after a card or the list opened, under another program's lock and over
+// a damaged page of the table read: one failure told, no value taken for it (a price or a cost
+// of 0, a performer asked about as unknown), nothing written.
+TEST_F(RepairsModuleTest, AValueNotReadIsNoZeroAndNothingIsReservedOnIt) {
+    login(QStringLiteral("NC"));
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    platform::db::Connection other;
+    const auto failuresSince = [](int before) {
+        return platform::db::failuresOnThisThread() - before;
+    };
+
+    // Reservations from the request: a purchase price not read reserves nothing.
+    const qint64 store = insert(
+        QStringLiteral("insert into magazyny (nazwa_mgz, aktywny_mgz) values ('Główny', 1)"));
+    const qint64 part =
+        insert(QStringLiteral("insert into czesci (kod_cze, nazwa_cze) values ('P-1', 'Pasek')"));
+    const qint64 request = insert(
+        QStringLiteral("insert into zgloszenie (nr_zgloszenia_zgl, id_mas_zgl) values (3, %1)")
+            .arg(machine));
+    insert(QStringLiteral("insert into cze2zgl (id_zgl_c2z, id_cze_c2z) values (%1, %2)")
+               .arg(request)
+               .arg(part));
+    const qint64 first = repair(machine, QStringLiteral("2024-05-01 10:00:00"),
+                                QStringLiteral("2024-05-01 08:00:00"));
+    db().execute(QStringLiteral("update naprawy set id_zgl_nap = %1 where id_nap = %2")
+                     .arg(request)
+                     .arg(first));
+    core::ModuleServices().warehouse.WarehouseList = [&](core::TStringMap* params, QWidget*) {
+        (*params)[QStringLiteral("ID_MGZ")] = QString::number(store);
+        return 1;
+    };
+    TNaprawyFrame* frame = openModule();
+    ASSERT_EQ(rows(frame), 1);
+    {
+        const zelmtest::DatabaseFault c = zelmtest::DamagedInPlaceFault(db(), "POZYCJE_PZ");
+        alerts.clear();
+        platform::db::forgetBusyWait();
+        const int before = platform::db::failuresOnThisThread();
+        c.fault();
+        frame->sbRezFromZgl->click();
+        const int failures = failuresSince(before);
+        c.cure();
+        EXPECT_EQ(failures, 1);
+        ASSERT_EQ(alertTexts().size(), 1) << alertTexts().join(" / ").toStdString();
+        EXPECT_TRUE(alertTexts()[0].contains(c.phrase)) << alertTexts()[0].toStdString();
+        EXPECT_EQ(one(QStringLiteral("select count(*) from rezerwacje")), QStringLiteral("0"));
+    }
+
+    // On the card: the issued parts' cost and a performer's rate, read after the opening.
+    for (const zelmtest::DatabaseFault& c :
+         zelmtest::LockedAndDamagedFaults(db(), other, path, "PRACOWNICY")) {
+        dialogs.next([&](QDialog* d) {
+            auto* card = qobject_cast<TPokazNapraweForm*>(d);
+            ASSERT_NE(card, nullptr);
+            card->sbPrac[0]->click();
+            card->seGO[0]->setText(QStringLiteral("2"));
+            card->edKosztRobocizny->setText(QStringLiteral("200,00"));
+            card->edKosztCzesci->setText(QStringLiteral("12,00"));
+            struct Step {
+                const char* what;
+                std::function<void()> act;
+            };
+            const std::vector<Step> steps = {
+                {"performer's rate", [&] { card->ckCzPO[0]->click(); }},
+                {"parts' cost", [&] { card->btKosztCzesci->click(); }},
+            };
+            for (const Step& step : steps) {
+                if (std::string(step.what) == "parts' cost" && std::string(c.what) != "locked")
+                    continue;  // its statement reads no employee
+                const std::string what = std::string(step.what) + ", " + c.what;
+                alerts.clear();
+                platform::db::forgetBusyWait();
+                const int before = platform::db::failuresOnThisThread();
+                c.fault();
+                step.act();  // no rate is asked (the fixture fails an unexpected dialog)
+                const int failures = failuresSince(before);
+                c.cure();
+                EXPECT_EQ(failures, 1) << what;
+                const QStringList told = alertTexts();
+                ASSERT_FALSE(told.isEmpty()) << what;
+                EXPECT_TRUE(told.back().contains(c.phrase))
+                    << what << ": " << told.join(" / ").toStdString();
+                EXPECT_FALSE(card->ckCzPO[0]->isChecked()) << what;
+                EXPECT_EQ(card->edKosztRobocizny->text(), QStringLiteral("200,00")) << what;
+                EXPECT_EQ(card->edKosztCzesci->text(), QStringLiteral("12,00")) << what;
+            }
+            card->sbAnuluj->click();
+        });
+        repairs::AddRepair(nullptr);
+    }
+    EXPECT_EQ(count(), 1);
+
+    // The list's print: totals not read print no zeros in their place, and no report at all.
+    int reports = 0;
+    const zelmtest::DatabaseFault* printFault = nullptr;
+    core::PrintServices().AskReportOptions = [&](core::ReportOptionsDialogData&, QWidget*) {
+        printFault->fault();  // after the options, as the totals are read
+        return true;
+    };
+    core::PrintServices().BuildGridReport = [&](const core::GridReportRequest&) {
+        ++reports;
+        return platform::report::Document();
+    };
+    core::PrintServices().Preview = [](const platform::report::Document&, QWidget*) {};
+    for (const zelmtest::DatabaseFault& c :
+         zelmtest::LockedAndDamagedFaults(db(), other, path, "NAPRAWY")) {
+        printFault = &c;
+        alerts.clear();
+        platform::db::forgetBusyWait();
+        frame->sbDrukujMaszyny->click();
+        c.cure();
+        EXPECT_EQ(reports, 0) << c.what;
+        ASSERT_FALSE(alerts.empty()) << c.what;
+        EXPECT_TRUE(alertTexts().back().contains(c.phrase))
+            << c.what << ": " << alertTexts().join(" / ").toStdString();
+    }
 }
 
 }  // namespace

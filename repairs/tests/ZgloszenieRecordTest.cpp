@@ -5,6 +5,7 @@
 
 #include "machines/tests/MachinesTestFixture.h"
 #include "repairs/ZgloszenieRecord.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace {
 
@@ -65,6 +66,23 @@ TEST_F(ZgloszenieRecordTest, NumbersFormOneSequenceThatReusesTheHighestAfterItsD
     EXPECT_GT(repairs::InsertBlankRequest(machine), second);
     EXPECT_EQ(numbers(), QStringList({"2", "3"}));
     EXPECT_EQ(db().transactionLevel(), 0);
+}
+
+// The machine's location not read (a damaged page) is not the default location: the new
+// request is not written at all, and the cause is told after the rollback.
+TEST_F(ZgloszenieRecordTest, ALocationNotReadWritesNoRequest) {
+    const zelmtest::DatabaseFault damaged =
+        zelmtest::DamagedTableFault(db(), db().path(), "LOKALIZACJE");
+    damaged.fault();
+    alerts.clear();
+    EXPECT_EQ(repairs::InsertBlankRequest(machine), -1);
+    damaged.cure();
+    EXPECT_EQ(numbers(), QStringList());
+    ASSERT_FALSE(alerts.empty());
+    EXPECT_TRUE(alertTexts().back().contains(damaged.phrase))
+        << alertTexts().join(" / ").toStdString();
+    for (const auto& alert : alerts)
+        EXPECT_EQ(alert.transactionLevel, 0) << alert.text.toStdString();
 }
 
 TEST_F(ZgloszenieRecordTest, TwoWorkstationsGetTwoNumbers) {
