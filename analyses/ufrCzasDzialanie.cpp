@@ -323,7 +323,7 @@ bool TfrCzasDzialanie::UpdateActivity() {
 }
 
 void TfrCzasDzialanie::sbOKClick() {
-    if (!Validate())
+    if (!core::CheckNumberBoxes(this) || !Validate())
         return;
     if (!EditMode) {
         // A failed insert keeps the dialog open with everything typed.

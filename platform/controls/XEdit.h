@@ -48,6 +48,17 @@ public:
     // the decimals were adjusted.
     QString NormalizeOnExit(const QString& text, bool* ok = nullptr) const;
 
+    // Whether text, as the box holds it at a save, is no number: the box takes numbers only and
+    // its text is neither blank nor a number written with either separator (what a paste may
+    // leave: "12.50,00", "abc,00"); in a box of whole numbers (Digits -1) any text but a whole
+    // number. A blank text is never such: a blank box means what its save makes of it.
+    bool HoldsNoNumber(const QString& text) const;
+
+    // The character a key press types in this box: KeyCharOf, but in a box that takes numbers
+    // only the keypad's decimal key types the decimal separator, whatever character the
+    // keyboard layout gives that key.
+    QChar TypedChar(const QKeyEvent* event) const;
+
     // The decimal separator of number fields; "," until the program sets the system's.
     static QChar DecimalSeparator();
     static void SetDecimalSeparator(QChar separator);
@@ -88,6 +99,9 @@ public:
     void SetColorUnfocused(const QColor& color) { m_colorUnfocused = color; }
     // The background the control shows now.
     QColor BackgroundColor() const;
+    // The text as the box shows it once left: normalised (NormalizeOnExit) while the box
+    // still has the focus, so that a save reads what the clerk will see.
+    QString TextAsLeft() const;
 
 signals:
     void OnEnter();
