@@ -85,6 +85,7 @@ TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
     xedTyp->setMaxLength(50);
     // Only digits from the keyboard: a type name comes from the pick list.
     xedTyp->SetNumbersOnly(true);
+    xedTyp->SetReadAsNumber(false);
     xedTyp->SetDigits(0);
     sbSzukajWytworce = new platform::ui::TFlatButton(client);
     sbSzukajWytworce->setObjectName(QStringLiteral("sbSzukajWytworce"));

@@ -113,7 +113,7 @@ QString TXEditRules::NormalizeOnExit(const QString& input, bool* ok) const {
 
 bool TXEditRules::HoldsNoNumber(const QString& text) const {
     const QString trimmed = text.trimmed();
-    if (!m_numbersOnly || trimmed.isEmpty())
+    if (!m_numbersOnly || !m_readAsNumber || trimmed.isEmpty())
         return false;
     // A box of whole numbers holds a whole number, as its save reads it.
     if (m_digits == -1) {

@@ -53,6 +53,10 @@ public:
     // leave: "12.50,00", "abc,00"); in a box of whole numbers (Digits -1) any text but a whole
     // number. A blank text is never such: a blank box means what its save makes of it.
     bool HoldsNoNumber(const QString& text) const;
+    // False for a box that takes only digits from the keyboard but holds a text its save reads
+    // as text (a name picked from a list): no text of it is "no number". True by default.
+    bool ReadAsNumber() const { return m_readAsNumber; }
+    void SetReadAsNumber(bool on) { m_readAsNumber = on; }
 
     // The character a key press types in this box: KeyCharOf, but in a box that takes numbers
     // only the keypad's decimal key types the decimal separator, whatever character the
@@ -79,6 +83,7 @@ private:
     bool m_round = false;
     bool m_trimText = false;
     bool m_fillIfEmpty = false;
+    bool m_readAsNumber = true;
     QString m_fillWith;
 };
 
