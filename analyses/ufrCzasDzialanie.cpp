@@ -85,6 +85,7 @@ TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
     xedTyp->setMaxLength(50);
     // Only digits from the keyboard: a type name comes from the pick list.
     xedTyp->SetNumbersOnly(true);
+    xedTyp->SetReadAsNumber(false);
     xedTyp->SetDigits(0);
     sbSzukajWytworce = new platform::ui::TFlatButton(client);
     sbSzukajWytworce->setObjectName(QStringLiteral("sbSzukajWytworce"));
@@ -323,7 +324,7 @@ bool TfrCzasDzialanie::UpdateActivity() {
 }
 
 void TfrCzasDzialanie::sbOKClick() {
-    if (!Validate())
+    if (!core::CheckNumberBoxes(this) || !Validate())
         return;
     if (!EditMode) {
         // A failed insert keeps the dialog open with everything typed.

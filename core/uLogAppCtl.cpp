@@ -2,15 +2,19 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStackedWidget>
 #include <QTextEdit>
 #include <algorithm>
 #include <utility>
@@ -368,6 +372,110 @@ void MinutesToEdits(QLineEdit* days, QLineEdit* hours, QLineEdit* minutes,
     days->setText(dayText);
     hours->setText(hourText);
     minutes->setText(minuteText);
+}
+
+namespace {
+
+// The label laid out before item i of layout, else null.
+QLabel* labelBeforeItem(QLayout* layout, int i) {
+    QLayoutItem* item = layout->itemAt(i);
+    QWidget* before = nullptr;
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        before = item->widget() ? form->labelForField(item->widget())
+                                : form->labelForField(item->layout());
+    } else if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
+        if (column > 0) {
+            if (QLayoutItem* left = grid->itemAtPosition(row, column - 1))
+                before = left->widget();
+        }
+    } else if (qobject_cast<QBoxLayout*>(layout) && i > 0) {
+        before = layout->itemAt(i - 1)->widget();
+    }
+    return qobject_cast<QLabel*>(before);
+}
+
+// Searches layout and the layouts nested in it for target (a widget or a layout). Found: true,
+// with label the one before target at its own level, else before the nearest enclosing item
+// that has one (null when none has).
+bool findLabel(QLayout* layout, const QObject* target, QLabel** label) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        const bool here = (item->widget() && item->widget() == target) ||
+                          (item->layout() && item->layout() == target);
+        if (!here && !(item->layout() && findLabel(item->layout(), target, label)))
+            continue;
+        if (!*label)
+            *label = labelBeforeItem(layout, i);
+        return true;
+    }
+    return false;
+}
+
+// Shows the page of every stacked widget (a tab) that holds box, then gives it the focus.
+void bringForward(QWidget* box) {
+    for (QWidget* child = box; child && !child->isWindow(); child = child->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
+            stack->setCurrentWidget(child);
+    }
+    if (box->isVisible() && box->isEnabled())
+        box->setFocus();
+}
+
+}  // namespace
+
+QString BoxLabel(const QWidget* box) {
+    if (!box)
+        return QString();
+    const QWidget* target = box;
+    for (const QWidget* parent = box->parentWidget(); parent && !target->isWindow();
+         target = parent, parent = parent->parentWidget()) {
+        QLabel* label = nullptr;
+        if (parent->layout() && findLabel(parent->layout(), target, &label) && label) {
+            QString text = label->text();
+            text.remove(QLatin1Char('&'));
+            text = text.trimmed();
+            while (text.endsWith(QLatin1Char(':')))
+                text = text.chopped(1).trimmed();
+            return text;
+        }
+    }
+    return QString();
+}
+
+bool CheckNumberBoxes(QWidget* form, const QList<QLineEdit*>& moreBoxes) {
+    if (!form)
+        return true;
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
+        // A dialog opened over the form has boxes of its own.
+        if (widget->window() != form->window())
+            continue;
+        QString text;
+        auto* edit = qobject_cast<TXEdit*>(widget);
+        auto* combo = qobject_cast<TXComboBox*>(widget);
+        auto* more = qobject_cast<QLineEdit*>(widget);
+        if (edit && edit->NumbersOnly()) {
+            text = edit->TextAsLeft();
+            if (!edit->HoldsNoNumber(text))
+                continue;
+        } else if (combo && combo->isEditable() && combo->NumbersOnly()) {
+            text = combo->currentText();
+            if (!combo->HoldsNoNumber(text))
+                continue;
+        } else if (more && moreBoxes.contains(more)) {
+            text = edit ? edit->TextAsLeft() : more->text();
+            double value = 0;
+            if (text.trimmed().isEmpty() || platform::db::parseNumber(text, value, true))
+                continue;
+        } else {
+            continue;
+        }
+        ShowAlert(AlertWarning, NoNumberText(BoxLabel(widget), text));
+        bringForward(widget);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 #include <stdexcept>
@@ -141,6 +142,21 @@ void ShowLastChange(QWidget* control, const TStringMap* map);
 // Splits a count of minutes into the days, hours and minutes edit boxes (MinutesToParts).
 void MinutesToEdits(QLineEdit* days, QLineEdit* hours, QLineEdit* minutes,
                     const QString& minutesText);
+
+// The check every save of a form with number boxes runs before it reads them: a TXEdit, or an
+// editable TXComboBox, of form's window that takes numbers only and holds a text that is no
+// number (TXEditRules::HoldsNoNumber; a box still being typed in as TXEdit::TextAsLeft reads it)
+// refuses the save. False, after the warning NoNumberText naming the first such box by its label
+// (BoxLabel), with the box's tab brought to the front and the focus in the box; true when every
+// number box holds a number or nothing. So such a text is never written as 0, NULL or as it
+// stands; a blank box is left to what its save makes of it. moreBoxes are edit boxes of form
+// that a save reads as numbers although they take any key (an editor's field of a number kind);
+// their texts are held to the same rule.
+bool CheckNumberBoxes(QWidget* form, const QList<QLineEdit*>& moreBoxes = {});
+// The label the layouts of box's parents lay out before it (in its row of a form or grid
+// layout, or beside it in a box layout; for a box in a nested row, before that row), without
+// its colon and accelerator; empty when there is none.
+QString BoxLabel(const QWidget* box);
 
 }  // namespace core
 

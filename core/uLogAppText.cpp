@@ -114,6 +114,14 @@ float ParseFloatAnySeparator(const QString& text, float defaultValue) {
     return readFloat(normalized, value) ? value : defaultValue;
 }
 
+QString NoNumberText(const QString& boxName, const QString& text) {
+    const QString box = boxName.trimmed().isEmpty()
+                            ? QStringLiteral("Pole liczbowe")
+                            : QStringLiteral("Pole '") + boxName.trimmed() + QLatin1Char('\'');
+    return box + QStringLiteral(" nie zawiera liczby: \u201E") + text.trimmed() +
+           QStringLiteral("\u201D. Wpisz w nie liczbę; nic nie zapisano.");
+}
+
 qint32 ToMinutes(const QString& daysText, const QString& hoursText, const QString& minutesText) {
     // 32-bit arithmetic that wraps on overflow, as the stored count does.
     const quint32 total = static_cast<quint32>(readInt(daysText)) * MinutesPerDay +

@@ -43,6 +43,11 @@ VatAndGross VatFromNet(double net, double ratePercent);
 // the text is not a number or does not fit a float.
 float ParseFloatAnySeparator(const QString& text, float defaultValue);
 
+// The warning of a save refused because a number box holds a text that is no number: the box
+// named (the label before it, "Cena wypożyczenia"; none when it has no label) and its text
+// shown, and nothing saved. Every such refusal says this one sentence.
+QString NoNumberText(const QString& boxName, const QString& text);
+
 // days * 1440 + hours * 60 + minutes; each text that is not an integer counts as 0.
 qint32 ToMinutes(const QString& daysText, const QString& hoursText, const QString& minutesText);
 

@@ -127,6 +127,8 @@ void TfrPobierzWartosc::edNazwaKeyPress(QChar& key) {
 }
 
 void TfrPobierzWartosc::sbOKClick() {
+    if (!CheckNumberBoxes(this))
+        return;
     done(1);
 }
 

@@ -707,6 +707,8 @@ EmployeeValues TPracownikForm::collectValues() const {
 }
 
 void TPracownikForm::sbOKClick() {
+    if (!core::CheckNumberBoxes(this))
+        return;
     EmployeeValues values = collectValues();
     if (isNew()) {
         QString newId;

@@ -26,7 +26,7 @@ QString EditedText(const QLineEdit* edit) {
     if (!edit)
         return QString();
     const auto* box = qobject_cast<const TXEdit*>(edit);
-    return box && box->hasFocus() ? box->NormalizeOnExit(box->text()) : edit->text();
+    return box ? box->TextAsLeft() : edit->text();
 }
 
 void SelectFirstSearchField(QComboBox* combo) {

@@ -37,7 +37,8 @@ TXEdit* NewNumberEdit(QWidget* parent, const QString& name, int maxLength, int d
 }
 
 TXEdit* NewTimeEdit(QWidget* parent, const QString& name, int maxLength) {
-    TXEdit* edit = NewNumberEdit(parent, name, maxLength, 0);
+    // Whole days, hours and minutes: the count of minutes reads no fraction.
+    TXEdit* edit = NewNumberEdit(parent, name, maxLength, -1);
     edit->setFixedWidth(40);
     return edit;
 }

@@ -768,6 +768,20 @@ void TxfrEdc::save() {
     } reset{m_checkOnBegin};
     const QString idBefore = Id;
     const bool isInsert = Id == QLatin1String("0");
+    // A number box, or the edit box of a field of a number kind, that holds no number refuses
+    // the save before anything is read or written.
+    QList<QLineEdit*> numberFields;
+    for (const auto& [field, kind] : FieldKinds) {
+        const auto control = FieldControls.find(field);
+        if ((kind == core::TD_KWOTA || kind == core::TD_ILOSC || kind == core::TD_CALKOWITA) &&
+            control != FieldControls.end())
+            if (auto* edit = qobject_cast<QLineEdit*>(control->second.data()))
+                numberFields << edit;
+    }
+    if (!core::CheckNumberBoxes(this, numberFields)) {
+        ResultId = -1;
+        return;
+    }
     try {
         ResultId = isInsert ? SaveNew() : SaveExisting();
         if (ResultId < 1) {

@@ -726,6 +726,8 @@ InspectionValues TfrPrzeglad::GatherValues() const {
 }
 
 int TfrPrzeglad::SaveInspection() {
+    if (!core::CheckNumberBoxes(this))
+        return -1;
     core::ZeroIfEmpty(xedKosztPrz);
     core::ZeroIfEmpty(xedKosztWaluta);
     if (RecordId.trimmed().isEmpty() || RecordId == QLatin1String("0")) {

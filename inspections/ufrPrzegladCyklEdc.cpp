@@ -10,6 +10,7 @@
 #include "core/WaitFormUnit.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
 #include "inspections/uLogPrzeglady.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -118,6 +119,8 @@ int TfrPrzegladCyklEdc::Execute(const QString& inspectionId) {
 }
 
 void TfrPrzegladCyklEdc::sbOKClick() {
+    if (!core::CheckNumberBoxes(this))
+        return;
     if (edOkres->text().trimmed().isEmpty()) {
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral(" Proszę wpisać okres generowania przeglądów! "));

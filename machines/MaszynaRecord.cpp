@@ -49,6 +49,14 @@ bool validate(const MachineRecord& r, MachineSaveFault* fault) {
              QStringLiteral("editNazwa"));
         return false;
     }
+    // A price that is no number is refused, never written as 0; a blank one stands for 0.
+    double price = 0;
+    if (!r.RentalPrice.trimmed().isEmpty() &&
+        !platform::db::parseNumber(r.RentalPrice, price, true)) {
+        warn(fault, core::NoNumberText(QStringLiteral("Cena wypożyczenia"), r.RentalPrice),
+             QStringLiteral("edCenaWyp"));
+        return false;
+    }
     const QString barCode = r.BarCode.trimmed();
     const int unique = barCode.isEmpty() ? 1
                                          : core::IsUniqueValue(QStringLiteral("KOD_KRESKOWY_MAS"),
@@ -131,9 +139,9 @@ std::vector<std::pair<QString, QString>> machineColumns(const MachineRecord& r,
                                                         const QString& manufacturer, bool insert) {
     const QString today = core::DateLiteral(QDate::currentDate());
     const QString login = core::UserSession().Login;
+    // Checked before (validate): a number, or blank for 0.
     double price = 0;
-    if (!platform::db::parseNumber(r.RentalPrice, price, true))
-        price = 0;
+    platform::db::parseNumber(r.RentalPrice, price, true);
     const QString barCode = r.BarCode.trimmed();
     std::vector<std::pair<QString, QString>> c = {
         {QStringLiteral("kod_mas"), core::TextLiteral(r.Code.trimmed())},

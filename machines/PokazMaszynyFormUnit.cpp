@@ -663,6 +663,8 @@ void TPokazMaszyneForm::sbOKClick() {
 }
 
 bool TPokazMaszyneForm::save() {
+    if (!core::CheckNumberBoxes(this))
+        return false;
     machines::MachineSaveFault fault;
     int result = -1099;
     if (m_id == QStringLiteral("0")) {

@@ -730,6 +730,8 @@ int TPokazNapraweForm::UpdateRepair() {
 
 void TPokazNapraweForm::sbOKClick() {
     m_confirm.run([this] {
+        if (!core::CheckNumberBoxes(this))
+            return false;
         if (!isNew()) {
             if (core::ShowAlert(core::AlertQuestion,
                                 QStringLiteral("Czy chcesz zapisać zmiany?")) != core::AlertYes) {

@@ -683,6 +683,8 @@ void TfrZgloszenieNP::sbOKClick() {
         done(1);
         return;
     }
+    if (!core::CheckNumberBoxes(this))
+        return;
     if (SaveRequest())
         done(1);
 }

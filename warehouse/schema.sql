@@ -269,7 +269,11 @@ SELECT ID_CZE, sum(STAN), sum(ZAREZERWOWANO) FROM STANY_MAGAZYNOWE GROUP BY ID_C
 CREATE UNIQUE INDEX UX_STANY_CZESCI ON STANY_CZESCI(ID_CZE);
 
 -- A cell inserted (without its figures) gets them from the rows, and its part's totals
--- follow. A cell is deleted only to be inserted again.
+-- follow. A cell is deleted only to be inserted again, and kept only while rows feed it (the
+-- part's receipt items in a receipt of the warehouse, or its reservations there not yet
+-- issued), as the fill above makes them: the last item or reservation gone (a receipt
+-- deleted, a document's undo taking a new part with its receipt) takes the cell with it, and
+-- the part's totals row with its last cell; the lists read a missing one as 0.
 CREATE TRIGGER TR_STANY_MAGAZYNOWE_INS AFTER INSERT ON STANY_MAGAZYNOWE
 BEGIN
     UPDATE STANY_MAGAZYNOWE
@@ -283,10 +287,18 @@ BEGIN
                           WHERE r.ID_CZE_REZ = NEW.ID_CZE AND coalesce(r.ID_MGZ_REZ, 0) = NEW.ID_MGZ
                             AND r.WYDANE_REZ = 'NIE')
     WHERE rowid = NEW.rowid;
+    DELETE FROM STANY_MAGAZYNOWE WHERE rowid = NEW.rowid
+       AND NOT EXISTS (SELECT 1 FROM POZYCJE_PZ ppz INNER JOIN PZ pz ON pz.ID_PZ = ppz.id_pz_ppz
+                        WHERE ppz.id_cze_ppz = NEW.ID_CZE
+                          AND coalesce(pz.id_mgz_pz, 0) = NEW.ID_MGZ)
+       AND NOT EXISTS (SELECT 1 FROM REZERWACJE r
+                        WHERE r.ID_CZE_REZ = NEW.ID_CZE AND coalesce(r.ID_MGZ_REZ, 0) = NEW.ID_MGZ
+                          AND r.WYDANE_REZ = 'NIE');
     DELETE FROM STANY_CZESCI WHERE ID_CZE = NEW.ID_CZE;
     INSERT INTO STANY_CZESCI (ID_CZE, STAN, ZAREZERWOWANO)
     SELECT NEW.ID_CZE, coalesce(sum(STAN), 0), coalesce(sum(ZAREZERWOWANO), 0)
-    FROM STANY_MAGAZYNOWE WHERE ID_CZE = NEW.ID_CZE;
+    FROM STANY_MAGAZYNOWE WHERE ID_CZE = NEW.ID_CZE
+    HAVING count(*) > 0;
 END;
 
 -- Receipt items: the cell of the item's part in its receipt's warehouse, before and after.

@@ -11,6 +11,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
+#include "core/uLogAppCtl.h"
 #include "core/uLogAppDomain.h"
 #include "framework/EditorControls.h"
 #include "platform/controls/XComboBox.h"
@@ -277,6 +278,8 @@ void TfrMagZamPoz::CalculateVat() {
 }
 
 void TfrMagZamPoz::sbOKClick() {
+    if (!core::CheckNumberBoxes(this))
+        return;
     double number = 0;
     if (PartId == QLatin1String("0")) {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Nie wybrano części!"));

@@ -326,10 +326,15 @@ TEST_F(EditorTest, SaveCheckLeavesOutThisWorkstationsOpenDocument) {
 }
 
 TEST_F(EditorTest, FailedInsertIsReportedAndTheInputKept) {
+    // The database refuses a quantity of 0 (a text that is no number never reaches it: the
+    // number boxes' check refuses it first).
+    exec(
+        QStringLiteral("create trigger TR_TOWARY_ZERO before insert on TOWARY "
+                       "when NEW.ILOSC_TOW = 0 begin select raise(abort, 'zero'); end"));
     dialogs.next([&](QDialog* dialog) {
         auto* editor = static_cast<GoodsEditor*>(dialog);
         editor->edNazwa->setText(QStringLiteral("Klucz"));
-        editor->edIlosc->setText(QStringLiteral("dwa"));  // pasted, not a number
+        editor->edIlosc->setText(QStringLiteral("0"));
         editor->sbOK->click();
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(editor->Id, QStringLiteral("0"));

@@ -77,7 +77,7 @@ void TXComboBox::focusOutEvent(QFocusEvent* event) {
 }
 
 void TXComboBox::keyPressEvent(QKeyEvent* event) {
-    const QChar typed = KeyCharOf(event);
+    const QChar typed = isEditable() ? TypedChar(event) : KeyCharOf(event);
     if (typed.isNull()) {
         QComboBox::keyPressEvent(event);
         return;
@@ -89,7 +89,7 @@ void TXComboBox::keyPressEvent(QKeyEvent* event) {
     emit OnKeyPress(key);
     if (key.isNull()) {
         event->accept();
-    } else if (key == typed) {
+    } else if (key == typed && typed == KeyCharOf(event)) {
         QComboBox::keyPressEvent(event);
     } else {
         QKeyEvent replaced(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(key));

@@ -111,6 +111,28 @@ QString TXEditRules::NormalizeOnExit(const QString& input, bool* ok) const {
     return text;
 }
 
+bool TXEditRules::HoldsNoNumber(const QString& text) const {
+    const QString trimmed = text.trimmed();
+    if (!m_numbersOnly || !m_readAsNumber || trimmed.isEmpty())
+        return false;
+    // A box of whole numbers holds a whole number, as its save reads it.
+    if (m_digits == -1) {
+        bool whole = false;
+        trimmed.toLongLong(&whole);
+        return !whole;
+    }
+    double value = 0.0;
+    return !platform::db::parseNumber(trimmed, value, true);
+}
+
+QChar TXEditRules::TypedChar(const QKeyEvent* event) const {
+    if (m_numbersOnly && event->key() == Qt::Key_Period &&
+        (event->modifiers() & Qt::KeypadModifier) &&
+        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return DecimalSeparator();
+    return KeyCharOf(event);
+}
+
 QChar TXEditRules::KeyCharOf(const QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Backspace:
@@ -145,6 +167,10 @@ QColor TXEdit::BackgroundColor() const {
     return palette().color(QPalette::Base);
 }
 
+QString TXEdit::TextAsLeft() const {
+    return hasFocus() ? NormalizeOnExit(text()) : text();
+}
+
 void TXEdit::setBackground(const QColor& color) {
     QPalette p = palette();
     p.setColor(QPalette::Base, color);
@@ -176,7 +202,7 @@ void TXEdit::focusOutEvent(QFocusEvent* event) {
 }
 
 void TXEdit::keyPressEvent(QKeyEvent* event) {
-    const QChar typed = KeyCharOf(event);
+    const QChar typed = TypedChar(event);
     if (typed.isNull()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -186,7 +212,7 @@ void TXEdit::keyPressEvent(QKeyEvent* event) {
     emit OnKeyPress(key);
     if (key.isNull()) {
         event->accept();
-    } else if (key == typed) {
+    } else if (key == typed && typed == KeyCharOf(event)) {
         QLineEdit::keyPressEvent(event);
     } else {
         QKeyEvent replaced(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(key));

@@ -48,6 +48,21 @@ public:
     // the decimals were adjusted.
     QString NormalizeOnExit(const QString& text, bool* ok = nullptr) const;
 
+    // Whether text, as the box holds it at a save, is no number: the box takes numbers only and
+    // its text is neither blank nor a number written with either separator (what a paste may
+    // leave: "12.50,00", "abc,00"); in a box of whole numbers (Digits -1) any text but a whole
+    // number. A blank text is never such: a blank box means what its save makes of it.
+    bool HoldsNoNumber(const QString& text) const;
+    // False for a box that takes only digits from the keyboard but holds a text its save reads
+    // as text (a name picked from a list): no text of it is "no number". True by default.
+    bool ReadAsNumber() const { return m_readAsNumber; }
+    void SetReadAsNumber(bool on) { m_readAsNumber = on; }
+
+    // The character a key press types in this box: KeyCharOf, but in a box that takes numbers
+    // only the keypad's decimal key types the decimal separator, whatever character the
+    // keyboard layout gives that key.
+    QChar TypedChar(const QKeyEvent* event) const;
+
     // The decimal separator of number fields; "," until the program sets the system's.
     static QChar DecimalSeparator();
     static void SetDecimalSeparator(QChar separator);
@@ -68,6 +83,7 @@ private:
     bool m_round = false;
     bool m_trimText = false;
     bool m_fillIfEmpty = false;
+    bool m_readAsNumber = true;
     QString m_fillWith;
 };
 
@@ -88,6 +104,9 @@ public:
     void SetColorUnfocused(const QColor& color) { m_colorUnfocused = color; }
     // The background the control shows now.
     QColor BackgroundColor() const;
+    // The text as the box shows it once left: normalised (NormalizeOnExit) while the box
+    // still has the focus, so that a save reads what the clerk will see.
+    QString TextAsLeft() const;
 
 signals:
     void OnEnter();

@@ -8,6 +8,7 @@
 
 #include "core/ModuleServices.h"
 #include "core/uLogAppCtl.h"
+#include "core/uLogAppText.h"
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
@@ -209,8 +210,8 @@ TEST_F(OrderEditorTest, TheItemDialogWarnsInOrderAndOrdersANameWithAnApostrophe)
                           EXPECT_EQ(
                               alertTexts(),
                               (QStringList{QStringLiteral("Nie wybrano części!"),
-                                           QStringLiteral("Nie wpisano liczby zamawianych "
-                                                          "części!"),
+                                           core::NoNumberText(QStringLiteral("Ilość"),
+                                                              QStringLiteral("abc,00")),
                                            QStringLiteral("Brak ceny jednostkowej części!")}));
                           d.xedNetto->setText(QStringLiteral("12,5"));
                           d.sbOK->click();
@@ -369,8 +370,13 @@ TEST_F(OrderEditorTest, TotalsFollowTheItemsAndTheDiscountAndBadDiscountsAreRefu
             alerts.clear();
             e.edRabat->setText(bad);
             e.sbOK->click();
+            // A text that is no number is told as such, before the range is checked.
             EXPECT_EQ(alertTexts(),
-                      QStringList{QStringLiteral("Rabat musi się zawierać w przedziale 0...100%")});
+                      QStringList{bad == QLatin1String("abc")
+                                      ? core::NoNumberText(QStringLiteral("Rabat"),
+                                                           QStringLiteral("abc,00"))
+                                      : QStringLiteral("Rabat musi się zawierać w przedziale "
+                                                       "0...100%")});
             EXPECT_TRUE(e.isVisible());
         }
         alerts.clear();

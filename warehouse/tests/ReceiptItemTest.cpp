@@ -1,5 +1,6 @@
 // The receipt item editor: the price arithmetic, the checks in their order, what an item
 // copies and writes, the issued quantity of a changed item, and a failed stock refresh.
+#include "core/uLogAppText.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
@@ -95,10 +96,11 @@ TEST_F(ReceiptItemTest, ChecksComeInOrderAndTheItemCopiesThePart) {
         e.sbOK->click();
     });
     EXPECT_EQ(TfrMagPzPoz::AddItem(document, QStringLiteral("0"), form.get()), 1);
-    EXPECT_EQ(refused, (QStringList{QStringLiteral("Proszę wybrać część"),
-                                    QStringLiteral("Brak kwoty netto!"),
-                                    QStringLiteral("Nie wpisano ilości części!"),
-                                    QStringLiteral("Ilość części powinna być większa od 0!")}));
+    EXPECT_EQ(refused,
+              (QStringList{QStringLiteral("Proszę wybrać część"),
+                           core::NoNumberText(QStringLiteral("Netto"), QStringLiteral("abc")),
+                           QStringLiteral("Nie wpisano ilości części!"),
+                           QStringLiteral("Ilość części powinna być większa od 0!")}));
     EXPECT_EQ(item(QStringLiteral("sztuk_ppz || '|' || cena_netto_ppz || '|' || "
                                   "id_cze_ppz || '|' || jednostka_ppz || '|' || cze_kod_ppz || "
                                   "'|' || cze_nr_kat_ppz || '|' || pro_nazwa_ppz || '|' || "

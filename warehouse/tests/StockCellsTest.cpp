@@ -56,6 +56,28 @@ const char* const kNewReservations2 =
     "select id_rez, round(stan, 6), round(stan_cze, 6), round(rez_cze, 6) from qRezerwacje2 "
     "order by 1";
 
+// The cells and part totals as a fill from the rows makes them: a cell for each part and
+// warehouse that receipt items or waiting reservations feed, a totals row for each part with
+// a cell, and nothing for a part or warehouse that nothing feeds.
+const char* const kFilledCells =
+    "select k.c, k.m, round(coalesce(sum(k.s), 0), 6), round(coalesce(sum(k.z), 0), 6) from ("
+    " select ppz.id_cze_ppz as c, coalesce(pz.id_mgz_pz, 0) as m, coalesce(ppz.sztuk_ppz, 0) - "
+    "  (select coalesce(sum(pwz.SZTUK_PWZ), 0) from POZYCJE_WZ pwz "
+    "    where pwz.ID_PPZ_PWZ = ppz.ID_PPZ) as s, null as z "
+    " from POZYCJE_PZ ppz inner join PZ pz on pz.ID_PZ = ppz.id_pz_ppz "
+    " where ppz.id_cze_ppz is not null "
+    " union all select r.ID_CZE_REZ, coalesce(r.ID_MGZ_REZ, 0), null, r.SZTUK_REZ "
+    " from REZERWACJE r where r.ID_CZE_REZ is not null and r.WYDANE_REZ = 'NIE') k "
+    "group by k.c, k.m order by 1, 2";
+const char* const kNewCells =
+    "select ID_CZE, ID_MGZ, round(STAN, 6), round(ZAREZERWOWANO, 6) from STANY_MAGAZYNOWE "
+    "order by 1, 2";
+const char* const kFilledTotals =
+    "select ID_CZE, round(sum(STAN), 6), round(sum(ZAREZERWOWANO), 6) from STANY_MAGAZYNOWE "
+    "group by ID_CZE order by 1";
+const char* const kNewTotals =
+    "select ID_CZE, round(STAN, 6), round(ZAREZERWOWANO, 6) from STANY_CZESCI order by 1";
+
 // The stock value on a day computed the old way, every lot's remainder summed again from its
 // issue items dated up to the day (%1 the day as a date literal), and each lot's remainder
 // now summed from its issue items of dated documents, beside STANY_PARTII.
@@ -144,6 +166,8 @@ protected:
         const QStringList reservations = rows(QString::fromLatin1(kOldReservations));
         EXPECT_EQ(rows(QString::fromLatin1(kNewReservations)), reservations);
         EXPECT_EQ(rows(QString::fromLatin1(kNewReservations2)), reservations);
+        EXPECT_EQ(rows(QString::fromLatin1(kNewCells)), rows(QString::fromLatin1(kFilledCells)));
+        EXPECT_EQ(rows(QString::fromLatin1(kNewTotals)), rows(QString::fromLatin1(kFilledTotals)));
         EXPECT_EQ(rows(QString::fromLatin1(kNewLots)), rows(QString::fromLatin1(kOldLots)));
         EXPECT_EQ(rows(QString::fromLatin1(kNewLotSums)), rows(QString::fromLatin1(kOldLotSums)));
         // The value on days before, between and after the movements, today among them.
@@ -299,6 +323,54 @@ TEST_F(StockCellsTest, MaintainedStockMatchesTheOldSumsAfterEveryKindOfWrite) {
         EXPECT_EQ(figures(), QString::fromUtf8(step.figures));
         expectOldSums();
     }
+}
+
+// A part made while a receipt is written goes with the receipt when its document is undone,
+// and so do its stock cell and totals; a part whose last receipt is deleted keeps no cell of
+// it either, nor a warehouse whose last waiting reservation was issued.
+TEST_F(StockCellsTest, NoStockRowOutlivesTheRowsItIsMadeOf) {
+    const auto partRows = [&](const QString& partId) {
+        return count(QStringLiteral("from STANY_MAGAZYNOWE where ID_CZE = ") + partId) +
+               count(QStringLiteral("from STANY_CZESCI where ID_CZE = ") + partId);
+    };
+    QString made;
+    {
+        core::DocumentSession session(&db());
+        const QString r = receipt(QStringLiteral("1"), QStringLiteral("2024-01-10"));
+        made = part(QStringLiteral("NOWA"));
+        lot(r, made, 4);
+        lot(r, a, 2);
+        ASSERT_EQ(partRows(made), 2);
+        ASSERT_EQ(session.cancel(), core::UndoResult::Undone);
+    }
+    EXPECT_EQ(count(QStringLiteral("from CZESCI where ID_CZE = ") + made), 0);
+    EXPECT_EQ(partRows(made), 0);
+    EXPECT_EQ(partRows(a), 0);
+    expectOldSums();
+
+    const QString r = receipt(w2, QStringLiteral("2024-01-10"));
+    lot(r, b, 3);
+    const QString waiting = reservation(a, w3, 1, QStringLiteral("NIE"));
+    ASSERT_EQ(partRows(b), 2);
+    ASSERT_EQ(partRows(a), 2);
+    ASSERT_EQ(warehouse::DeleteReceipt(r), 1);
+    exec(QStringLiteral("update REZERWACJE set WYDANE_REZ = 'TAK' where ID_REZ = ") + waiting);
+    EXPECT_EQ(partRows(b), 0);
+    EXPECT_EQ(partRows(a), 0);
+    expectOldSums();
+
+    // A database that an earlier build kept with the cells of rows long gone loses them when
+    // it gains this build's triggers.
+    lot(receipt(QStringLiteral("1"), QStringLiteral("2024-02-01")), a, 5);
+    exec(QStringLiteral("drop trigger TR_STANY_MAGAZYNOWE_INS"));
+    exec(
+        QStringLiteral("create trigger TR_STANY_MAGAZYNOWE_INS after insert on "
+                       "STANY_MAGAZYNOWE begin select 1; end"));
+    exec(QStringLiteral("insert into STANY_MAGAZYNOWE (ID_CZE, ID_MGZ) values (%1, 1)").arg(made));
+    exec(QStringLiteral("insert into STANY_CZESCI (ID_CZE) values (%1)").arg(made));
+    EXPECT_TRUE(core::UpdateSchema(db()));
+    EXPECT_EQ(partRows(made), 0);
+    expectOldSums();
 }
 
 // The lists the module opens read their first rows in part-code order straight from the

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include "core/MainFormServices.h"
+#include "core/uLogAppText.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
 #include "platform/controls/XEdit.h"
@@ -236,7 +237,8 @@ TEST_F(StockTakingTest, ThePickerRefusesACountedPartAndTheBookQuantityStaysAsEnt
             item.edIlosc->setText(QStringLiteral("abc"));
             item.sbOK->click();
             EXPECT_EQ(alertTexts(),
-                      QStringList{QStringLiteral("Należy podać rzeczywisty stan magazynu!")});
+                      QStringList{core::NoNumberText(QStringLiteral("Stan rzeczywisty"),
+                                                     QStringLiteral("abc"))});
             item.edIlosc->setText(QStringLiteral("4"));
             item.sbOK->click();
         });

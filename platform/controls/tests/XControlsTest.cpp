@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QImage>
@@ -234,6 +235,36 @@ TEST(XEditExitNormalisation, FollowsTheSeparatorSetting) {
     EXPECT_EQ(makeRules(numberField()).NormalizeOnExit("00.5"), "0.5");
 }
 
+// What a save refuses as no number: a number box's text that is neither blank nor a number
+// with either separator. A text box holds no number box's text.
+TEST(XEditNoNumber, TableOfCases) {
+    TXEdit number;
+    number.SetNumbersOnly(true);
+    const TXEdit text;
+    const std::pair<const char*, bool> cases[] = {
+        {"12,50", false},   {"12.50", false}, {" -3 ", false}, {"", false}, {"  ", false},
+        {"12.50,00", true}, {"abc,00", true}, {"abc", true},   {"-", true}, {"1 234,50", true},
+    };
+    for (const auto& [typed, refused] : cases) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(number.HoldsNoNumber(QString::fromLatin1(typed)), refused);
+        EXPECT_FALSE(text.HoldsNoNumber(QString::fromLatin1(typed)));
+    }
+    // A box of whole numbers holds nothing else.
+    TXEdit whole;
+    whole.SetNumbersOnly(true);
+    whole.SetDigits(-1);
+    for (const auto& [typed, refused] : {std::pair<const char*, bool>{"12", false},
+                                         {" -3 ", false},
+                                         {"", false},
+                                         {"1,5", true},
+                                         {"1.5", true},
+                                         {"abc", true}}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(whole.HoldsNoNumber(QString::fromLatin1(typed)), refused);
+    }
+}
+
 QKeyEvent keyEvent(Qt::Key key, const QString& text, Qt::KeyboardModifiers modifiers = {}) {
     return QKeyEvent(QEvent::KeyPress, key, modifiers, text);
 }
@@ -359,6 +390,78 @@ TEST_F(XControlsWindow, EditAmountIsPaddedOnExitAndPastedTextNormalised) {
     QObject::disconnect(edit, &TXEdit::OnExit, nullptr, nullptr);
     focus(other);
     EXPECT_EQ(edit->text(), "0,50");
+}
+
+// The keypad's decimal key sends '.' here; in a number box it types the separator, as it does
+// on the platform the program was made for, in the edit box and in an editable combo box alike.
+// The main keyboard's '.' stays refused, a text box keeps the key's own character, and the
+// copy and paste shortcuts stay refused in a number box.
+TEST_F(XControlsWindow, TheKeypadDecimalKeyTypesTheSeparatorInANumberBox) {
+    auto* number = new TXEdit(window.get());
+    number->SetNumbersOnly(true);
+    auto* text = new TXEdit(window.get());
+    auto* combo = new TXComboBox(window.get());
+    combo->setEditable(true);
+    combo->SetNumbersOnly(true);
+    for (QWidget* box : std::initializer_list<QWidget*>{number, text, combo})
+        layout->addWidget(box);
+    showWindow();
+    const auto typeInto = [&](QWidget* box, const QString& before, Qt::Key key,
+                              const QString& keyText, Qt::KeyboardModifiers modifiers) {
+        focus(box);
+        if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+            edit->setText(before);
+            edit->end(false);
+        } else {
+            combo->setEditText(before);
+            combo->lineEdit()->end(false);
+        }
+        press(box, key, keyText, modifiers);
+        return box == combo ? combo->currentText() : static_cast<QLineEdit*>(box)->text();
+    };
+    struct Case {
+        const char* name;
+        QWidget* box;
+        QChar separator;
+        QString before;
+        Qt::Key key;
+        const char* keyText;
+        Qt::KeyboardModifiers modifiers;
+        QString after;
+    };
+    const Case cases[] = {
+        {"keypad decimal, comma", number, ',', "12", Qt::Key_Period, ".", Qt::KeypadModifier,
+         "12,"},
+        {"keypad decimal, point", number, '.', "12", Qt::Key_Period, ".", Qt::KeypadModifier,
+         "12."},
+        {"keypad decimal in a combo box", combo, ',', "7", Qt::Key_Period, ".", Qt::KeypadModifier,
+         "7,"},
+        {"keypad decimal, second separator refused", number, ',', "1,5", Qt::Key_Period, ".",
+         Qt::KeypadModifier, "1,5"},
+        {"main keyboard point refused", number, ',', "12", Qt::Key_Period, ".", {}, "12"},
+        {"keypad decimal in a text box", text, ',', "ab", Qt::Key_Period, ".", Qt::KeypadModifier,
+         "ab."},
+        {"keypad digit", number, ',', "1", Qt::Key_5, "5", Qt::KeypadModifier, "15"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SeparatorGuard guard(c.separator);
+        EXPECT_EQ(typeInto(c.box, c.before, c.key, QString::fromLatin1(c.keyText), c.modifiers),
+                  c.after);
+    }
+
+    // Ctrl+V, Ctrl+X and Ctrl+A type nothing and do nothing in a number box.
+    QApplication::clipboard()->setText(QStringLiteral("99"));
+    for (const auto& [key, keyText] : {std::pair<Qt::Key, const char*>{Qt::Key_V, "\x16"},
+                                       {Qt::Key_X, "\x18"},
+                                       {Qt::Key_A, "\x01"}}) {
+        SCOPED_TRACE(keyText);
+        number->setText(QStringLiteral("12"));
+        number->setSelection(0, 1);
+        press(number, key, QString::fromLatin1(keyText), Qt::ControlModifier);
+        EXPECT_EQ(number->text(), QStringLiteral("12"));
+        EXPECT_EQ(number->selectedText(), QStringLiteral("1"));
+    }
 }
 
 TEST_F(XControlsWindow, OnKeyPressRunsAfterTheFilterAndCanClearOrReplaceTheKey) {
