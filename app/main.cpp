@@ -17,6 +17,7 @@
 #include "calendar/KomunikatyFormUnit.h"
 #include "contractors/ContractorsRegistration.h"
 #include "contractors/uLogKontrahenci.h"
+#include "core/ActionBoundaries.h"
 #include "core/AlertFormUnit.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -94,8 +95,8 @@ int main(int argc, char** argv) {
         core::InstallWriteLockCheck();
         // An exception that escapes an event handler is shown and the program goes on.
         core::InstallExceptionDisplay();
-        // Each turn of the event loop is a user action that waits at most once for a
-        // database another workstation holds.
+        // Each of the clerk's inputs begins an action that waits at most once for a database
+        // another workstation holds; what is queued meanwhile waits no more.
         core::InstallActionBoundaries();
         // A statement waiting for another workstation's lock shows the wait cursor.
         core::InstallBusyWaitCursor();

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -388,18 +387,6 @@ bool TellKeptFailure(const platform::db::DbError& error, const QString& path, in
 
 bool IsDatabaseDamaged(const platform::db::DbError& error) {
     return (error.code() & 0xff) == SQLITE_CORRUPT || error.code() == SQLITE_IOERR_SHORT_READ;
-}
-
-void InstallActionBoundaries() {
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    if (!dispatcher)
-        return;
-    // A box shown in the middle of an action waits for the user in an event loop of its
-    // own: the action goes on after it.
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, [] {
-        if (!ShowingMessage())
-            platform::db::forgetBusyWait();
-    });
 }
 
 }  // namespace core

@@ -121,11 +121,4 @@ bool TellKeptFailure(const platform::db::DbError& error, const QString& path, in
 // that is no database (SQLITE_NOTADB) is not.
 bool IsDatabaseDamaged(const platform::db::DbError& error);
 
-// Makes every turn of the thread's event loop a new user action for the busy wait:
-// platform::db::forgetBusyWait whenever the loop is about to wait for events (the last
-// action has ended, or an editor waits for the clerk), but not while one of the core's
-// message boxes waits (the action that shows it goes on after it). Called once the
-// application object exists.
-void InstallActionBoundaries();
-
 }  // namespace core

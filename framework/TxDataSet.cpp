@@ -245,6 +245,13 @@ void TxDataSet::Close() {
     emit DataChanged();
 }
 
+void TxDataSet::LeaveNotRead(const platform::db::DbError& error) {
+    Close();
+    ++m_reads;
+    m_toldRead = m_reads;
+    setReadState(ReadState::NotRead, &error);
+}
+
 void TxDataSet::publish() {
     // The grids get the new rows; the first grid's first row becomes current.
     m_syncing = true;

@@ -90,6 +90,10 @@ public:
     // failed (closed, no rows); both until the next Open or Close.
     bool ReadCut() const { return m_readState == ReadState::Cut; }
     bool NotRead() const { return m_readState == ReadState::NotRead; }
+    // Closes the dataset as not read without a read of its own (an action whose read of
+    // another list failed reads no more): its grids say so, with the sentence of error, which
+    // the action has told.
+    void LeaveNotRead(const platform::db::DbError& error);
     // What the grids show in place of the rows of a list not read; also what a view drawn from
     // data that could not be read shows.
     static const QString& NotReadNotice();

@@ -6,12 +6,14 @@
 #include <QStatusBar>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
 #include "core/uLogApp.h"
 #include "platform/controls/XStatusBar.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/XDBGrid.h"
 
@@ -379,28 +381,33 @@ QString TADORefreshData::FieldExpression(const QString& field) const {
     return CaseSensitive() ? field : QStringLiteral("UCASE(") + field + QLatin1Char(')');
 }
 
-void ReadListsAgain(std::initializer_list<std::function<void()>> reads) {
-    std::exception_ptr first;
-    for (const std::function<void()>& read : reads) {
-        try {
-            read();
-        } catch (const std::exception&) {
-            if (!first)
-                first = std::current_exception();
+void ReadListsAgain(std::initializer_list<ListReadAgain> reads) {
+    // The failure that ended the reads, for the grids of the lists not read.
+    std::optional<platform::db::DbError> failure;
+    for (const ListReadAgain& list : reads) {
+        if (!failure) {
+            const int failures = platform::db::failuresOnThisThread();
+            try {
+                if (core::ReadWhole(list.read))
+                    continue;
+            } catch (const std::exception& e) {
+                core::ShowFailure(e);
+            }
+            const platform::db::LastFailure last = platform::db::lastFailureOnThisThread();
+            failure = platform::db::failuresOnThisThread() > failures
+                          ? platform::db::DbError(last.message, QString(), last.code)
+                          : platform::db::DbError(core::ReadFailedMessage);
         }
-    }
-    if (!first)
-        return;
-    try {
-        std::rethrow_exception(first);
-    } catch (const std::exception& e) {
-        core::ShowFailure(e);
+        if (list.list && !list.list->NotRead())
+            list.list->LeaveNotRead(*failure);
     }
 }
 
 void ReadAgainWhenDocumentsWithdrawn(QObject* owner, std::function<void()> read) {
     QObject::connect(&core::DataEvents(), &core::DataEventHub::documentsWithdrawn, owner,
-                     [read = std::move(read)] { ReadListsAgain({read}); });
+                     [read = std::move(read)] {
+                         ReadListsAgain({{nullptr, read}});
+                     });
 }
 
 void RefreshAndLocate(TxRefreshData* component, const QString& idText) {

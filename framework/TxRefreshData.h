@@ -232,11 +232,17 @@ public:
     QString FieldExpression(const QString& field) const override;
 };
 
-// Reads several lists again (after an action), each on its own: a list whose read fails
-// says so in its grids ("Lista nie została odczytana z bazy danych.") instead of keeping its
-// earlier rows, and the next one is read all the same; the first failure is told
-// (core::ShowFailure) once every read ran.
-void ReadListsAgain(std::initializer_list<std::function<void()>> reads);
+// One list read again by ReadListsAgain: the list, and what reads it (its conditions and its
+// refresh).
+struct ListReadAgain {
+    TxDataSet* list;
+    std::function<void()> read;
+};
+// Reads several lists again (after an action), one after another, until a read fails: that
+// read ends at its first failure (core::ReadWhole), which is told once, and its list and
+// every list after it say so in their grids ("Lista nie została odczytana z bazy danych.")
+// without a read of their own, instead of keeping their earlier rows.
+void ReadListsAgain(std::initializer_list<ListReadAgain> reads);
 // Reads a list again (as ReadListsAgain) whenever documents whose cancel had to wait are
 // withdrawn while the program runs (core::DataEventHub::documentsWithdrawn), while owner
 // lives: a list that showed one of them no longer does.

@@ -144,6 +144,11 @@ TfmMag::TabList* TfmMag::tabList(int tabIndex) {
     return tabIndex >= 0 && tabIndex < 8 ? lists[tabIndex] : nullptr;
 }
 
+TxDataSet* TfmMag::shownTabList() {
+    TabList* list = tabList(pcMag->currentIndex());
+    return list ? list->query : nullptr;
+}
+
 void TfmMag::FillWarehouseSelector(int warehouseId) {
     QString selected = kAll;
     if (warehouseId > 0)
@@ -309,7 +314,8 @@ void TfmMag::pcMagChange(int) {
 }
 
 void TfmMag::cbMagSelect() {
-    ReadListsAgain({[this] { RefreshStock(false); }, [this] { RefreshTab(false); }});
+    ReadListsAgain(
+        {{qMag, [this] { RefreshStock(false); }}, {shownTabList(), [this] { RefreshTab(false); }}});
 }
 
 void TfmMag::rgMagClick() {
@@ -451,12 +457,13 @@ void TfmMag::deleteDocuments(const DocumentTab& tab) {
 }
 
 void TfmMag::stockChanged(TabList& list, bool keepPosition) {
-    ReadListsAgain({[this] { rdMag->Refresh(true); },
-                    [&list, keepPosition] { list.rd->Refresh(keepPosition); }});
+    ReadListsAgain({{qMag, [this] { rdMag->Refresh(true); }},
+                    {list.query, [&list, keepPosition] { list.rd->Refresh(keepPosition); }}});
 }
 
 void TfmMag::readTabAndStock() {
-    ReadListsAgain({[this] { RefreshTab(true); }, [this] { RefreshStock(true); }});
+    ReadListsAgain(
+        {{shownTabList(), [this] { RefreshTab(true); }}, {qMag, [this] { RefreshStock(true); }}});
 }
 
 }  // namespace warehouse

@@ -250,6 +250,8 @@ private:
     void buildUpperHalf();
     void buildTabs();
     TabList* tabList(int tabIndex);
+    // The list of the shown tab; null for a tab without one of its own.
+    TxDataSet* shownTabList();
     void buildPartsButtons(QWidget* sheet);
     void buildMachineButtons(QWidget* sheet);
     void buildReceiptButtons(QWidget* sheet);
@@ -323,7 +325,7 @@ private:
     // After a document changed the stock: the stock view read again, then the tab's list (a
     // list may follow the stock's current part).
     void stockChanged(TabList& list, bool keepPosition);
-    // The current tab's list and the stock read again, each on its own (ReadListsAgain),
+    // The current tab's list and the stock read again (ReadListsAgain: none after a failure),
     // keeping their current rows.
     void readTabAndStock();
     // After the order editor closed: the orders read again, on the saved one (savedId > 0).

@@ -76,7 +76,8 @@ void TfmMag::sbDodajCzescClick() {
     const int id = Interface::EdcSimple<TfrCzeEdc>(QStringLiteral("0"), nullptr, this);
     if (id <= 0)
         return;
-    ReadListsAgain({[this] { rdMag->Refresh(true); }, [this, id] { Czesci.rd->Requery(id); }});
+    ReadListsAgain({{qMag, [this] { rdMag->Refresh(true); }},
+                    {Czesci.query, [this, id] { Czesci.rd->Requery(id); }}});
 }
 
 void TfmMag::sbEdytujCzescClick() {
@@ -85,7 +86,8 @@ void TfmMag::sbEdytujCzescClick() {
     const QString id = Czesci.query->FieldText(QStringLiteral("id_cze"));
     if (Interface::EdcSimple<TfrCzeEdc>(id, nullptr, this) <= 0)
         return;
-    ReadListsAgain({[this] { rdMag->Refresh(true); }, [this] { Czesci.rd->Refresh(true); }});
+    ReadListsAgain({{qMag, [this] { rdMag->Refresh(true); }},
+                    {Czesci.query, [this] { Czesci.rd->Refresh(true); }}});
 }
 
 void TfmMag::sbUsunCzescClick() {
@@ -110,7 +112,8 @@ void TfmMag::sbUsunCzescClick() {
         if (!key.isEmpty())
             DeletePart(key);
     }
-    ReadListsAgain({[this] { rdMag->Refresh(true); }, [this] { Czesci.rd->Refresh(true); }});
+    ReadListsAgain({{qMag, [this] { rdMag->Refresh(true); }},
+                    {Czesci.query, [this] { Czesci.rd->Refresh(true); }}});
 }
 
 void TfmMag::sbKlonujClick() {

@@ -355,7 +355,8 @@ void TfrMagGenRW::RefreshGrids() {
 }
 
 void TfrMagGenRW::readGridsAgain() {
-    ReadListsAgain({[this] { rdCzesci->Refresh(false); }, [this] { rdRw->Refresh(false); }});
+    ReadListsAgain(
+        {{qCzesci, [this] { rdCzesci->Refresh(false); }}, {qRw, [this] { rdRw->Refresh(false); }}});
     qCzesciAfterScroll();
 }
 

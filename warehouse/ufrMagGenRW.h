@@ -88,7 +88,7 @@ protected:
 private:
     void showRecord();
     void showHeader();
-    // Both lists read again after a reservation moved, each on its own (ReadListsAgain).
+    // Both lists read again after a reservation moved (ReadListsAgain).
     void readGridsAgain();
 
     core::WindowDocument m_document;

@@ -18,8 +18,8 @@ int busyFailuresOnThisThread();
 // timeout for another connection's lock in vain, every later statement that meets a lock
 // fails with SQLITE_BUSY at once, so that an action of several statements stops after one
 // wait instead of waiting again for each. The program calls forgetBusyWait when a new
-// action begins (its event loop has run dry: the last action has ended or waits for the
-// user); busyWaitedOut tells whether a wait has run out since.
+// action begins (the clerk's next input); busyWaitedOut tells whether a wait has run out
+// since.
 bool busyWaitedOut();
 void forgetBusyWait();
 // How many waits ran out on this thread (the statements refused at once after one are not

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QTimer>
+#include <utility>
 
 namespace platform::ui {
 
@@ -89,10 +91,12 @@ DateEdit::DateEdit(const QDate& date, QWidget* parent) : QDateTimeEdit(date, par
 
 void DateEdit::init() {
     lineEdit()->installEventFilter(this);
+    m_announced = dateTime();
     // A value set from outside (the calendar, the arrows, the program) ends the typing.
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
         if (!m_applying)
             m_typing = false;
+        m_announced = dateTime();
     });
 }
 
@@ -179,7 +183,9 @@ void DateEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void DateEdit::focusOutEvent(QFocusEvent* event) {
-    finishTyping();
+    // A window put in front (a box) does not end the typing: the keys typed on go on with it.
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        finishTyping();
     QDateTimeEdit::focusOutEvent(event);
 }
 
@@ -259,6 +265,7 @@ void DateEdit::eraseKey() {
         m_refused = false;
         hideRefusal();
         apply(m_start);
+        announce();
         selectPart(m_first);
         return;
     }
@@ -282,6 +289,7 @@ void DateEdit::pasteTyped() {
     if (!typeable || reading.overflow) {
         refuse(text);
         m_typing = false;
+        announce();
         return;
     }
     m_keys = text;
@@ -423,24 +431,52 @@ bool DateEdit::compose(const Reading& reading, bool final, QDateTime* value) {
 
 // Puts the value the reading makes into the edit, with the part to type next selected, or
 // refuses it. (Named apart from QWidget::show, which a member "show" would hide.)
+// The value is announced (dateChanged) only once the typing ends or every part from the one
+// it is read from is full: a part that a further key may still change ("1" of a month that
+// may become 10), or a part typed before the next one, never reaches the program as a date
+// of its own.
 void DateEdit::showReading(const Reading& reading, bool final) {
+    const bool whole = final || reading.current >= parts().size();
     QDateTime value;
     if (!compose(reading, final, &value)) {
         // Read from the first part for a whole date, the refusal still tells the part typed
         // where the typing began, when that is what was meant.
         const Reading began = m_first != m_began ? read(m_began, m_keys) : reading;
         refuse(typedText(began.overflow ? reading : began));
+        if (whole)
+            announce();
         return;
     }
     m_refused = false;
     hideRefusal();
     apply(value);
+    if (whole)
+        announce();
     selectPart(qMin(reading.current, static_cast<int>(parts().size()) - 1));
 }
 
+// Shows the value without announcing it.
 void DateEdit::apply(const QDateTime& value) {
     m_applying = true;
-    setDateTime(value);
+    {
+        const QSignalBlocker quiet(this);
+        setDateTime(value);
+    }
+    m_applying = false;
+}
+
+// Announces the value shown, when it is not the one announced last.
+void DateEdit::announce() {
+    const QDateTime value = dateTime();
+    if (value == m_announced)
+        return;
+    const QDateTime before = std::exchange(m_announced, value);
+    m_applying = true;
+    emit dateTimeChanged(value);
+    if (value.date() != before.date())
+        emit dateChanged(value.date());
+    if (value.time() != before.time())
+        emit timeChanged(value.time());
     m_applying = false;
 }
 
@@ -503,13 +539,12 @@ QString DateEdit::refusal() const {
     return m_note && m_note->isVisible() ? m_note->text() : QString();
 }
 
-// A window put in front of the edit's (a picker, a box, another program) ends the typing and
-// takes the refusal away: it belongs to this window, not over another.
+// A window put in front of the edit's (a picker, a box, another program) takes the refusal
+// away: it belongs to this window, not over another. The typing goes on after it, so that the
+// keys typed on (those typed while the program waited, given back after its box) finish it.
 bool DateEdit::event(QEvent* event) {
-    if (event->type() == QEvent::WindowDeactivate) {
-        finishTyping();
+    if (event->type() == QEvent::WindowDeactivate)
         hideRefusal();
-    }
     return QDateTimeEdit::event(event);
 }
 

@@ -23,6 +23,12 @@ namespace platform::ui {
 // AltGr, Caps Lock, Num Lock) neither types nor ends the typing. A paste is typed the same way;
 // Tab leaves the edit, as it leaves any other field.
 //
+// What is typed shows at once but is announced (dateTimeChanged, dateChanged) only once the
+// typing ends (a key that types nothing into a date, Tab, a click, the focus given to another
+// field) or fills the last part: a part still being typed (a month's "1", which a "0" makes
+// 10) or the parts typed before the last one never reach the program as a date of their own.
+// A window put in front of the edit's (a box) does not end the typing.
+//
 // The arrow keys, the calendar drop-down and a click into a part (which selects that part)
 // work as in QDateTimeEdit, and so does all typing in a format with other than numeric parts.
 class DateEdit : public QDateTimeEdit {
@@ -77,6 +83,7 @@ private:
     bool compose(const Reading& reading, bool final, QDateTime* value);
     void showReading(const Reading& reading, bool final);
     void apply(const QDateTime& value);
+    void announce();
     void refuse(const QString& typed);
     void hideRefusal();
     void selectPart(int index);
@@ -94,6 +101,7 @@ private:
     QString m_keys;          // the digits and separators typed since
     bool m_refused = false;  // what is typed so far makes no date
     bool m_applying = false;
+    QDateTime m_announced;     // the value last announced (dateTimeChanged)
     QLabel* m_note = nullptr;  // the refusal, below the edit
     QTimer* m_noteTimer = nullptr;
 };

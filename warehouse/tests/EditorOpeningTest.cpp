@@ -205,6 +205,43 @@ TEST_F(EditorOpeningTest, AnEditorWhoseReadFailsIsNotShownAndNothingIsSavedOverI
     }
 }
 
+// A receipt made from an order whose editor a lock refused: the warehouse's lists are read
+// again until the first failure, told once (the box of the user's employee's statement; the
+// busy sentence was told as the editor was refused), and the list of that read and the
+// stock after it say they were not read, without a read of their own.
+TEST_F(EditorOpeningTest, ListsReadAgainAfterARefusedReceiptStopAtTheFirstFailure) {
+    TfmMag* frame = ordersTab();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->Zam.query->Active());
+    ASSERT_TRUE(frame->qMag->Active());
+    const zelmtest::DatabaseFault lock =
+        zelmtest::LockedFault(db(), other, home.file(QStringLiteral("db/maszyny.mdb")));
+    const auto editor = TfmMag::ReceiptEditor();
+    TfmMag::ReceiptEditor() = [&](TfmMag& module, int id, core::DocumentSession* lent) {
+        platform::db::forgetBusyWait();
+        lock.fault();
+        return editor(module, id, lent);
+    };
+    alerts.clear();
+    messages.clear();
+    frame->sbGenPzFromZam->click();
+    TfmMag::ReceiptEditor() = editor;
+    lock.cure();
+    platform::db::forgetBusyWait();
+
+    // The editor's own box for its record, then one for the lists.
+    const QStringList listBoxes = messages.filter(QStringLiteral("UZYTKOWNICY"));
+    EXPECT_EQ(listBoxes.size(), 1) << messages.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(messages.size(), 2) << messages.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(alertTexts().count(core::DatabaseBusyMessage), 1)
+        << alertTexts().join(QLatin1Char('/')).toStdString();
+    EXPECT_TRUE(frame->Zam.query->NotRead());
+    EXPECT_TRUE(frame->qMag->NotRead());
+    EXPECT_EQ(frame->qMag->ReadFailure(), core::DatabaseBusyMessage);
+    core::TryPendingWithdrawals();
+    EXPECT_FALSE(core::WithdrawalsPending());
+}
+
 // The receipt made from an order opens in its own editor as any receipt does: with the lines
 // the order gave it and the totals they make.
 TEST_F(EditorOpeningTest, TheReceiptMadeFromAnOrderOpensWithItsLinesAndTotals) {

@@ -470,4 +470,43 @@ TEST(DateBoxKeys, TheCalendarEndsTheTyping) {
     EXPECT_EQ(box.value(), QDate(2026, 5, 14));
 }
 
+// The program is told of the date typed, never of a part of it: a year typed before its
+// month is no date with the old month, a month's "1" that the next key makes 10 is no
+// January, and a window put in front between two keys (the box after a wait for the
+// database) does not end the typing. A part left short is told once the typing ends.
+TEST(DateBoxKeys, OnlyTheDateTypedIsAnnounced) {
+    for (const BoxCase& boxCase : boxCases) {
+        SCOPED_TRACE(boxCase.name);
+        DateBox box(boxCase.kind, at(2026, 11, 1), kMonth);
+        QList<QDate> announced;
+        const auto note = [&announced](const QDate& date) { announced << date; };
+        if (auto* picker = qobject_cast<TCheckDatePicker*>(box.box))
+            QObject::connect(picker, &TCheckDatePicker::dateChanged, note);
+        else
+            QObject::connect(qobject_cast<QDateTimeEdit*>(box.box), &QDateTimeEdit::dateChanged,
+                             note);
+        sendKeys({"<Ctrl+A>", "2025-1"});
+        EXPECT_EQ(announced, QList<QDate>());
+
+        QWidget front;
+        front.show();
+        front.activateWindow();
+        QApplication::processEvents();
+        ASSERT_FALSE(box.window->isActiveWindow());
+        front.hide();
+        box.window->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(box.window->isActiveWindow());
+        EXPECT_EQ(announced, QList<QDate>());
+        sendKeys({"0"});
+        EXPECT_EQ(announced, QList<QDate>{QDate(2025, 10, 1)});
+        EXPECT_EQ(box.value(), QDate(2025, 10, 1));
+
+        sendKeys({"<Ctrl+A>", "2024-3"});
+        EXPECT_EQ(announced.size(), 1);
+        sendKeys({"<Tab>"});
+        EXPECT_EQ(announced, (QList<QDate>{QDate(2025, 10, 1), QDate(2024, 3, 1)}));
+    }
+}
+
 }  // namespace
