@@ -229,10 +229,10 @@ TEST_F(EditorOpeningTest, ListsReadAgainAfterARefusedReceiptStopAtTheFirstFailur
     lock.cure();
     platform::db::forgetBusyWait();
 
-    // The editor's own box for its record, then one for the lists.
+    // The editor is refused at its mark (the busy sentence); the lists make one box.
     const QStringList listBoxes = messages.filter(QStringLiteral("UZYTKOWNICY"));
     EXPECT_EQ(listBoxes.size(), 1) << messages.join(QLatin1Char('/')).toStdString();
-    EXPECT_EQ(messages.size(), 2) << messages.join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(alertTexts().count(core::DatabaseBusyMessage), 1)
         << alertTexts().join(QLatin1Char('/')).toStdString();
     EXPECT_TRUE(frame->Zam.query->NotRead());
