@@ -168,6 +168,16 @@ void TPowiadomieniaFrame::buildForm() {
     };
     list.titleClick = [this] { RefreshList(0); };
     frame.list(list);
+    // The user's restriction is read again before every read of the list (a search too); not
+    // read, the list is not read either, never shown whole.
+    rdPowiadomienia->SetBeforeRead([this] {
+        QStringList& conditions = rdPowiadomienia->AddConditions();
+        if (!m_userCondition.isEmpty())
+            conditions.removeOne(m_userCondition);
+        m_userCondition = UserNotificationsCondition();
+        if (!m_userCondition.isEmpty())
+            conditions << m_userCondition;
+    });
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -190,9 +200,7 @@ void TPowiadomieniaFrame::RefreshList(int idToLocate) {
         conditions << QStringLiteral(" id_spo_pow = 1  ");
     else if (status == kDone)
         conditions << QStringLiteral(" id_spo_pow = 2 ");
-    const QString user = UserNotificationsCondition();
-    if (!user.isEmpty())
-        conditions << user;
+    m_userCondition.clear();
     rdPowiadomienia->Requery(idToLocate > 0 ? idToLocate : 0);
 }
 

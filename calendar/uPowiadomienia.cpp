@@ -80,15 +80,22 @@ QString GetNotificationTypeId(const QString& name) {
 }
 
 QString UserNotificationsCondition() {
-    const std::optional<QString> employee = core::UserEmployeeId();
-    if (!employee)
+    bool ok = false;
+    const qlonglong user = core::UserSession().UserId.trimmed().toLongLong(&ok);
+    if (!ok || user < 1 || !core::DMMaszyny)
         return QString();
-    const QString restricted =
-        core::SelectField(QStringLiteral("UZYTKOWNICY"), QStringLiteral("ID_UZY"),
-                          core::UserSession().UserId, QStringLiteral("TYLKO_MASZYNY_PRA_UZT"));
-    if (!platform::db::jetTruth(QVariant(restricted.trimmed())))
+    // A throwing read: a restriction that could not be read is a failure, never "none".
+    const QStringList found = core::DMMaszyny->DoSelect(
+        QStringLiteral(
+            " SELECT ID_PRC_UZT, TYLKO_MASZYNY_PRA_UZT FROM UZYTKOWNICY WHERE ID_UZY = ") +
+        QString::number(user) + QStringLiteral(" "));
+    if (found.size() != 3 || found.last() != QLatin1String("1"))
         return QString();
-    const QString e = QString::number(employee->toLongLong());
+    const QString employee = found.at(0).trimmed();
+    if (core::IsPositiveId(employee) != 1 ||
+        !platform::db::jetTruth(QVariant(found.at(1).trimmed())))
+        return QString();
+    const QString e = QString::number(employee.toLongLong());
     return QStringLiteral(" (id_pow in ( select id_pow_p2p from pra2pow where id_pra_p2p = ") + e +
            QStringLiteral(")") +
            QStringLiteral(

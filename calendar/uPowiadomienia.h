@@ -17,13 +17,14 @@ QString GetNotificationTypeId(const QString& name);
 
 // The condition that restricts notifications (column id_pow) to those the logged-in user
 // may see: for a user with an employee and the flag TYLKO_MASZYNY_PRA_UZT, notifications
-// linked to that employee or to the machines assigned to the employee. Empty otherwise.
+// linked to that employee or to the machines assigned to the employee. Empty otherwise. A
+// failed read of the user's row throws platform::db::DbError: the restriction is never dropped.
 QString UserNotificationsCondition();
 
 // The candidates for the day's notifications: new, not acknowledged on that day, and with
-// the event on that day or later or never ending; restricted by UserNotificationsCondition.
-// Columns DATA_ZDARZENIA, PIERWSZE, TYP, OPIS, CZESTOTLIWOSC, OKRES, ZAWSZE, ID, in the
-// database's order.
+// the event on that day or later or never ending; restricted by UserNotificationsCondition
+// (its failure thrown). Columns DATA_ZDARZENIA, PIERWSZE, TYP, OPIS, CZESTOTLIWOSC, OKRES, ZAWSZE,
+// ID, in the database's order.
 QString DueNotificationsSql(const QDate& today);
 
 // The due test of one candidate row (keys as the candidates statement names them): due on

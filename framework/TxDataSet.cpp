@@ -224,6 +224,12 @@ void TxDataSet::Open() {
     emit DataChanged();
 }
 
+void TxDataSet::FailRead(const platform::db::DbError& e) {
+    ++m_reads;
+    Close();
+    setReadState(ReadState::NotRead, &e);
+}
+
 void TxDataSet::Close() {
     if (!m_active && m_result == emptyResult()) {
         if (m_readState != ReadState::Whole)

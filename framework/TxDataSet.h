@@ -79,6 +79,9 @@ public:
     // Runs the statement (again, when open) and makes the first row current. A failing
     // statement throws DbError and leaves the dataset closed, with the statement kept.
     void Open();
+    // A read the statement depends on failed (a condition its owner reads): closed and not
+    // read with e's cause, as a failed Open leaves it.
+    void FailRead(const platform::db::DbError& e);
     void Close();
     bool Active() const { return m_active; }
     // Whether rows are still being read, and how many were read so far.

@@ -240,9 +240,27 @@ bool TxRefreshData::RequeryOrTell(int idToLocate) {
     }
 }
 
+void TxRefreshData::notReadShown() {
+    if (m_mainGrid)
+        m_mainGrid->gridModel()->setResultOrder({});
+    disconnect(m_countConnection);
+    // No count of a list that was not read.
+    if (m_mainQuery && m_mainQuery->NotRead())
+        writeStatus(QStringLiteral(" Lista nie została odczytana"));
+}
+
 void TxRefreshData::Requery(int idToLocate) {
     if (!m_activeFlag || m_viewName.isEmpty() || !m_mainQuery)
         return;
+    if (m_beforeRead) {
+        try {
+            m_beforeRead();
+        } catch (const platform::db::DbError& e) {
+            m_mainQuery->FailRead(e);
+            notReadShown();
+            throw;
+        }
+    }
     int target = idToLocate;
     if (target == 0) {
         // The record that is current now; a closed list has none.
@@ -264,12 +282,7 @@ void TxRefreshData::Requery(int idToLocate) {
     try {
         RunQuery(m_mainQuery, MainStatement());
     } catch (...) {
-        if (m_mainGrid)
-            m_mainGrid->gridModel()->setResultOrder({});
-        disconnect(m_countConnection);
-        // No count of a list that was not read.
-        if (m_mainQuery->NotRead())
-            writeStatus(QStringLiteral(" Lista nie została odczytana"));
+        notReadShown();
         throw;
     }
     // The grids keep the condition and order apart, for exports of the same rows.

@@ -138,6 +138,11 @@ public:
     // Requery for a list whose caller goes on without it: a failure is shown (a database
     // fault by its cause) and the list stays empty; false then.
     bool RequeryOrTell(int idToLocate);
+    // Run at the start of every read (Requery, Refresh, a search): the owner's conditions that
+    // must be read from the database each time, set into AddConditions. A DbError it throws
+    // leaves the list not read with that cause, as the list's own failed read does, and
+    // reaches Requery's caller.
+    void SetBeforeRead(std::function<void()> prepare) { m_beforeRead = std::move(prepare); }
     // Freezes the current search as a condition (always "starts with").
     void AddCondition();
     // Removes frozen condition index (and its description), counted like the descriptions;
@@ -181,6 +186,8 @@ private:
     // The record count of the main query into the status bar (see StatusIlosc).
     void writeCount();
     void writeStatus(const QString& text);
+    // After a read that failed: no order, no count, the status says the list was not read.
+    void notReadShown();
 
     QPointer<TxDataSet> m_mainQuery;
     QPointer<TxDataSet> m_aggsQuery;
@@ -207,6 +214,7 @@ private:
     QString m_viewName;
     QPointer<QStatusBar> m_statusIlosc;
     QMetaObject::Connection m_countConnection;
+    std::function<void()> m_beforeRead;
     int m_panelNr = 0;
     QString m_primaryKey;
     bool m_useSpecialChars = false;

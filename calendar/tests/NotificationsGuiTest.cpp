@@ -694,6 +694,68 @@ TEST_F(NotificationsModuleTest, EnterInTheSearchReadsAListNotReadAgain) {
     EXPECT_EQ(alerts.size(), 1u);
 }
 
+// A restricted user whose row could not be read (another program's lock, a damaged page) sees
+// none of another machine's notifications: the module's list and the start-up window are not
+// read, the cause told once.
+TEST_F(NotificationsModuleTest, ARestrictionNotReadNeverShowsEveryNotification) {
+    const qint64 mine = dueNotification(QStringLiteral("Wymiana filtra"));
+    const qint64 others = dueNotification(QStringLiteral("Wymiana pasa"));
+    exec(QStringLiteral("insert into pra2pow (id_pra_p2p, id_pow_p2p) values (%1, %2)")
+             .arg(kowalski)
+             .arg(mine));
+    exec(QStringLiteral("insert into mas2pow (id_mas_m2p, id_pow_m2p) values (%1, %2)")
+             .arg(press)
+             .arg(others));
+    const int user = addUser(QStringLiteral("ola"), QStringLiteral("o"), QStringLiteral("O"),
+                             QString(), false, static_cast<int>(kowalski), true);
+    core::UserSession() = {QStringLiteral("OLA"), QString::number(user), false};
+    calendar::TPowiadomieniaFrame* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    const QStringList restricted{QStringLiteral("Wymiana filtra")};
+    ASSERT_EQ(listed(frame), restricted);
+
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "UZYTKOWNICY")) {
+        SCOPED_TRACE(c.what);
+        frame->RefreshList(0);
+        ASSERT_EQ(listed(frame), restricted);
+        core::InstallExceptionDisplay();
+        c.fault();
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        // The minute's refresh of the list, from the event loop.
+        frame->Timer1->start(0);
+        QCoreApplication::processEvents();
+        frame->Timer1->start(60000);
+        const QStringList listShown = alertTexts();
+        const QStringList listRows = listed(frame);
+        const bool notRead = frame->qPowPowiadomienia->NotRead();
+        const QString notice = frame->dbgPowiadomienia->Notice();
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        const core::StartupMessagesLoad load = window->LoadEntries();
+        const QStringList windowShown = alertTexts();
+        const QStringList windowRows = column(window->lvPowiadomienia, 2);
+        c.cure();
+        platform::ui::TApplication::setExceptionHandler(nullptr);
+
+        EXPECT_TRUE(notRead);
+        EXPECT_EQ(notice, TxDataSet::NotReadNotice());
+        EXPECT_TRUE(listRows.isEmpty()) << listRows.join(QLatin1Char(',')).toStdString();
+        ASSERT_EQ(listShown.size(), 1) << listShown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(listShown[0].contains(c.phrase)) << listShown[0].toStdString();
+        EXPECT_EQ(load, core::StartupMessagesLoad::NotRead);
+        EXPECT_TRUE(windowRows.isEmpty()) << windowRows.join(QLatin1Char(',')).toStdString();
+        ASSERT_EQ(windowShown.size(), 1) << windowShown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(windowShown[0].contains(c.phrase)) << windowShown[0].toStdString();
+    }
+    // Read again once the fault is gone, by a search too: the restriction holds.
+    typeText(frame->xeditSzukaj, QStringLiteral("W"));
+    frame->xeditSzukaj->clear();
+    EXPECT_EQ(listed(frame), restricted);
+}
+
 TEST_F(NotificationsModuleTest, AddedConditionsFollowThePanelTheDatesAndTheStatus) {
     dueNotification(QStringLiteral("a"));
     calendar::TPowiadomieniaFrame* frame = openModule();
