@@ -297,8 +297,9 @@ void CostListFrame::SpeedButton2Click() {
 }
 
 void CostListFrame::sbDrukujMaszynaRepClick() {
-    // The print carries the person's summary: not of a list not read or cut short.
-    if (personChosen() &&
+    // The print carries the person's summary: not of a list not read or cut short, also when
+    // whether the person counts was not read with it.
+    if ((personChosen() || core::IsPositiveId(m_listedPerson)) &&
         core::TellListNotWhole(dbMain, QStringLiteral("Nie można pokazać wydruku")))
         return;
     PrintCostGrid(dbMain, QStringLiteral("Wydruk: Koszty Pracownika"), printText());
