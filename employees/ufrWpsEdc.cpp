@@ -225,8 +225,8 @@ bool TfrWpsEdc::Validate() {
     // employee not read (told once) refuses the save rather than taking any employee for real.
     int real = 0;
     if (!core::ReadWhole([&] {
-            real = core::IsNotSystemEmployee(
-                FieldValue(QStringLiteral("ID_PRA_WYDAL_WPS")).trimmed());
+            real =
+                core::IsNotSystemEmployee(FieldValue(QStringLiteral("ID_PRA_WYDAL_WPS")).trimmed());
         }))
         return false;
     if (real != 1) {

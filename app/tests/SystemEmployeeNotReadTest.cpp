@@ -35,22 +35,22 @@ TEST_F(SystemEmployeeNotReadTest, NothingIsWrittenOrOpenedAndOneCauseIsTold) {
     ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
     const QString system = core::SystemEmployeeId();
     ASSERT_FALSE(system.isEmpty());
-    const QString machine =
-        insert(QStringLiteral("insert into MASZYNY (KOD_MAS, NAZWA_MAS) values ('T-1', 'Tokarka')"));
+    const QString machine = insert(
+        QStringLiteral("insert into MASZYNY (KOD_MAS, NAZWA_MAS) values ('T-1', 'Tokarka')"));
     const QString worker = insert(QStringLiteral(
         "insert into PRACOWNICY (KOD_PRA, NAZWISKO_PRA, IMIE_PRA) values ('P1', 'Nowak', 'Jan')"));
     // Performed by the worker and by the system employee, whose event is never written.
-    const core::TStringMap repair = row(
-        QStringLiteral("select * from NAPRAWY where ID_NAP = ") +
-        insert(QStringLiteral("insert into NAPRAWY (ID_MAS_NAP, DATA_NAPRAWY_NAP, "
-                              "DATA_USZKODZENIA_NAP, ID_WYK1_NAP, ID_WYK2_NAP) values (%1, "
-                              "'2024-05-02', '2024-05-01', %2, %3)")
-                   .arg(machine, worker, system)));
-    const core::TStringMap inspection = row(
-        QStringLiteral("select * from PRZEGLADY where ID_PRZ = ") +
-        insert(QStringLiteral("insert into PRZEGLADY (ID_MAS_PRZ, DATA_NASTEPNEGO_PRZ, "
-                              "ID_WYK1_PRZ, ID_WYK2_PRZ) values (%1, '2024-06-01', %2, %3)")
-                   .arg(machine, system, worker)));
+    const core::TStringMap repair =
+        row(QStringLiteral("select * from NAPRAWY where ID_NAP = ") +
+            insert(QStringLiteral("insert into NAPRAWY (ID_MAS_NAP, DATA_NAPRAWY_NAP, "
+                                  "DATA_USZKODZENIA_NAP, ID_WYK1_NAP, ID_WYK2_NAP) values (%1, "
+                                  "'2024-05-02', '2024-05-01', %2, %3)")
+                       .arg(machine, worker, system)));
+    const core::TStringMap inspection =
+        row(QStringLiteral("select * from PRZEGLADY where ID_PRZ = ") +
+            insert(QStringLiteral("insert into PRZEGLADY (ID_MAS_PRZ, DATA_NASTEPNEGO_PRZ, "
+                                  "ID_WYK1_PRZ, ID_WYK2_PRZ) values (%1, '2024-06-01', %2, %3)")
+                       .arg(machine, system, worker)));
 
     struct Site {
         const char* what;

@@ -752,8 +752,8 @@ TEST_F(ImportTest, AnotherWorkstationsWriteLockIsToldInPolishAfterTheRollback) {
 // The system employee a machine is received by, not read (a damaged page of the employees),
 // ends the run with its cause: nothing written, no row refused as if there were none.
 TEST_F(ImportTest, ASystemEmployeeNotReadEndsTheRunWritingNothing) {
-    const QString file =
-        workbook({{QStringLiteral("Maszyny"), machineSheet({{"Tokarka", "S-1"}, {"Prasa", "S-2"}})}});
+    const QString file = workbook(
+        {{QStringLiteral("Maszyny"), machineSheet({{"Tokarka", "S-1"}, {"Prasa", "S-2"}})}});
     const QString machines = QStringLiteral("select count(*) from MASZYNY");
     const QString before = one(machines);
     const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), "PRACOWNICY");
