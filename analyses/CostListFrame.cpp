@@ -59,6 +59,9 @@ void PrintCostGrid(platform::grid::TGridBase* grid, const QString& reportTitle,
 CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListKind kind)
     : TxfmLst(params, owner), m_kind(std::move(kind)) {
     SetView(QLatin1String(m_kind.view), QStringLiteral("ID"));
+    // Whether the person counts may read the database (the system employee): read before
+    // every read of the list, and not read, the list is not read either.
+    rdMain->SetBeforeRead([this] { personCondition(); });
     // A row is a person's share of one repair or inspection, and nothing in the view tells
     // two shares of the same person apart: the list is read in one piece.
     rdMain->SetPagedRead(false);
@@ -142,9 +145,10 @@ void CostListFrame::setPerson(const QString& id, const QString& text) {
 }
 
 void CostListFrame::FillAddConditions(int, QStringList& addConditions) {
-    // Whether the person counts is settled once per read (it may read the database): the
-    // summary and the print follow the list as read.
+    // The person chosen for the list; whether he counts is settled at each read of it
+    // (personCondition), so that the summary and the print follow the list as read.
     m_personCounts = false;
+    m_listedPerson.clear();
     if (m_kind.fixedCondition && *m_kind.fixedCondition)
         addConditions << QLatin1String(m_kind.fixedCondition);
     if (pnlFiltrowanie2->Folded())
@@ -157,11 +161,25 @@ void CostListFrame::FillAddConditions(int, QStringList& addConditions) {
     if (dtpWypDo->isChecked())
         addConditions << QStringLiteral(" DateValue( data ) <= CDATE(") +
                              core::DateLiteral(dtpWypDo->pickerDate()) + QStringLiteral(") ");
-    m_personCounts = m_kind.counts(m_personId);
-    const QString id = core::SqlId(m_personId);
-    if (m_personCounts && !id.isEmpty())
-        addConditions << QLatin1Char(' ') + QLatin1String(m_kind.personField) +
-                             QStringLiteral(" = ") + id + QLatin1Char(' ');
+    m_listedPerson = m_personId;
+}
+
+void CostListFrame::personCondition() {
+    QStringList& conditions = rdMain->AddConditions();
+    if (!m_personCondition.isEmpty())
+        conditions.removeOne(m_personCondition);
+    m_personCondition.clear();
+    m_personCounts = false;
+    if (m_listedPerson.isEmpty())
+        return;
+    // May throw: the list is then not read, never narrowed or widened by a guess.
+    m_personCounts = m_kind.counts(m_listedPerson);
+    const QString id = core::SqlId(m_listedPerson);
+    if (!m_personCounts || id.isEmpty())
+        return;
+    m_personCondition = QLatin1Char(' ') + QLatin1String(m_kind.personField) +
+                        QStringLiteral(" = ") + id + QLatin1Char(' ');
+    conditions << m_personCondition;
 }
 
 void CostListFrame::AfterRefresh() {
@@ -279,8 +297,9 @@ void CostListFrame::SpeedButton2Click() {
 }
 
 void CostListFrame::sbDrukujMaszynaRepClick() {
-    // The print carries the person's summary: not of a list not read or cut short.
-    if (personChosen() &&
+    // The print carries the person's summary: not of a list not read or cut short, also when
+    // whether the person counts was not read with it.
+    if ((personChosen() || core::IsPositiveId(m_listedPerson)) &&
         core::TellListNotWhole(dbMain, QStringLiteral("Nie można pokazać wydruku")))
         return;
     PrintCostGrid(dbMain, QStringLiteral("Wydruk: Koszty Pracownika"), printText());

@@ -53,7 +53,8 @@ struct CostListKind {
     const char* personField;    // the view's column of the person ("id_wyk")
     // Rows always left out ("FK_WYKONAWCA > 1"); empty: none.
     const char* fixedCondition;
-    // Whether an id stands for a person the list narrows to.
+    // Whether an id stands for a person the list narrows to; a read it needs that fails
+    // throws platform::db::DbError (the list is then not read).
     std::function<bool(const QString& id)> counts;
     // The picker: its answer as the Pick functions give it.
     std::function<int(core::TStringMap* map, QWidget* owner)> pick;
@@ -109,10 +110,16 @@ private:
     bool personChosen() const;
     // Blanks the person's summary (laSum and the print's figures).
     void blankSummary();
+    // Before each read of the list: the condition of the chosen person, when he counts
+    // (CostListKind::counts). A failed read of whether he does throws DbError.
+    void personCondition();
 
     CostListKind m_kind;
     QString m_personId = QStringLiteral("0");
     bool m_personCounts = false;
+    // The person the list is narrowed to when he counts (empty: none), and his condition.
+    QString m_listedPerson;
+    QString m_personCondition;
     core::TStringMap m_totals;
     QString m_summary;
 };

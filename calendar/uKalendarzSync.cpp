@@ -4,6 +4,7 @@
 #include <QVariant>
 #include <functional>
 
+#include "core/DatabaseErrors.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
@@ -110,18 +111,24 @@ QString sourceRental(const TStringMap& row) {
 // One event per performer column (pattern with %1 for 1..5) that holds a real employee,
 // or one with ID_PRA_ZAD 0 when none does. The count of inserted events, -1 for none.
 int insertPerPerformer(TStringMap event, const TStringMap& source, const QString& pattern) {
-    int qualified = 0;
+    // Who the system employee is is read before any event is written: not read (told once),
+    // no event is written and the answer is -1, as for a failed look-up.
+    QStringList performers;
+    if (!core::ReadWhole([&] {
+            for (int n = 1; n <= 5; ++n) {
+                const QString performer = value(source, pattern.arg(n)).trimmed();
+                if (core::IsNotSystemEmployeeId(performer) == 1)
+                    performers << performer;
+            }
+        }))
+        return -1;
     int inserted = 0;
-    for (int n = 1; n <= 5; ++n) {
-        const QString performer = value(source, pattern.arg(n)).trimmed();
-        if (core::IsNotSystemEmployeeId(performer) != 1)
-            continue;
-        ++qualified;
+    for (const QString& performer : performers) {
         event[QStringLiteral("ID_PRA_ZAD")] = performer;
         if (insertEvent(event) > 0)
             ++inserted;
     }
-    if (qualified == 0) {
+    if (performers.isEmpty()) {
         event[QStringLiteral("ID_PRA_ZAD")] = QStringLiteral("0");
         if (insertEvent(event) > 0)
             ++inserted;

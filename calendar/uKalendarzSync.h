@@ -25,7 +25,7 @@ namespace calendar {
 int SyncRepairEvents(const QString& repairId);
 // One type-3 event per performer ID_WYK1_NAP..ID_WYK5_NAP (the system employee skipped),
 // or one with ID_PRA_ZAD 0 when no performer qualifies. The number of events inserted; -1
-// when none was.
+// when none was, also when the system employee could not be read (told; nothing written).
 int SyncRepairPerformerEvents(core::TStringMap repair);
 
 // Planned-inspection events (type 4, per performer at the first sync); later syncs rewrite

@@ -430,27 +430,46 @@ QString SqlId(const QString& text) {
     return ok ? QString::number(value) : QString();
 }
 
+namespace {
+
+const QString kSystemEmployeeSql =
+    QStringLiteral(" select ID_PRA from pracownicy where systemowy = true ");
+
+}  // namespace
+
 QString SystemEmployeeId() {
     TStringMap row;
     // A read that failed is told by its cause, not as a missing key: only a read that found
     // no row is one.
-    if (SelectToMap(&row,
-                    QStringLiteral(" select ID_PRA from pracownicy where systemowy = true ")) < 0)
+    if (SelectToMap(&row, kSystemEmployeeSql) < 0)
         return QString();
+    return GetMapValue(&row, QStringLiteral("ID_PRA"));
+}
+
+QString ReadSystemEmployeeId() {
+    Query& q = selectQuery();
+    q.close();
+    q.setSql(kSystemEmployeeSql);
+    q.open();
+    TStringMap row;
+    if (q.recordCount() > 0) {
+        q.first();
+        RecordToMap(q, &row);
+    }
     return GetMapValue(&row, QStringLiteral("ID_PRA"));
 }
 
 int IsNotSystemEmployee(const QString& id) {
     if (!IsPositiveId(id))
         return 0;
-    return id == SystemEmployeeId() ? 0 : 1;
+    return id == ReadSystemEmployeeId() ? 0 : 1;
 }
 
 int IsNotSystemEmployeeId(const QString& id) {
     if (!IsPositiveId(id))
         return 0;
     bool ok = false;
-    const qlonglong system = SystemEmployeeId().toLongLong(&ok);
+    const qlonglong system = ReadSystemEmployeeId().toLongLong(&ok);
     if (!ok)
         return 1;
     return id.toLongLong() != system ? 1 : 0;

@@ -116,10 +116,14 @@ QString SqlId(const QString& text);
 // also when the read failed (its cause told): a caller that acts on the answer takes a
 // DatabaseFailureMark to tell the two apart.
 QString SystemEmployeeId();
-// 1 when id is a positive integer whose text differs from SystemEmployeeId().
+// The same read for a caller that must stop at its failure: a failed read throws
+// platform::db::DbError (nothing shown), never an empty answer; none is reported and empty.
+QString ReadSystemEmployeeId();
+// 1 when id is a positive integer whose text differs from ReadSystemEmployeeId(); a failed
+// read of the system employee throws, as there.
 int IsNotSystemEmployee(const QString& id);
-// 1 when id is a positive integer whose number differs from SystemEmployeeId()'s; every
-// positive id when there is no system employee.
+// 1 when id is a positive integer whose number differs from ReadSystemEmployeeId()'s; every
+// positive id when there is no system employee. A failed read throws, as there.
 int IsNotSystemEmployeeId(const QString& id);
 
 // Quoting. Every text a statement takes as a value goes in through TextLiteral (or, for

@@ -222,11 +222,12 @@ bool TfrWpsEdc::Validate() {
         return false;
     }
     // A real employee: not the placeholder of no choice, not the system employee. The system
-    // employee not read (told) refuses the save rather than taking any employee for real.
-    const core::DatabaseFailureMark failures;
-    const int real =
-        core::IsNotSystemEmployee(FieldValue(QStringLiteral("ID_PRA_WYDAL_WPS")).trimmed());
-    if (failures.failed())
+    // employee not read (told once) refuses the save rather than taking any employee for real.
+    int real = 0;
+    if (!core::ReadWhole([&] {
+            real =
+                core::IsNotSystemEmployee(FieldValue(QStringLiteral("ID_PRA_WYDAL_WPS")).trimmed());
+        }))
         return false;
     if (real != 1) {
         ShowFieldError(QStringLiteral("Proszę wskazać pracownika!"), edPraWydal);

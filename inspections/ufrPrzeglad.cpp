@@ -123,7 +123,8 @@ TfrPrzeglad::TfrPrzeglad(const QString& id, core::TStringMap* params, QWidget* o
     dtpDataWyk->setPickerDate(today);
     dtpDataWyk->hide();
     RequestId = QStringLiteral("0");
-    RowMap[QStringLiteral("ID_PRAODB_PRZ")] = core::SystemEmployeeId();
+    // The system employee not read throws, as the firm's read above: no editor on a blank.
+    RowMap[QStringLiteral("ID_PRAODB_PRZ")] = core::ReadSystemEmployeeId();
     edOdebral->setText(core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"),
                                          RowMap[QStringLiteral("ID_PRAODB_PRZ")], kEmployeeName));
     core::ShowLastChange(paZmiany, nullptr);

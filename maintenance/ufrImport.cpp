@@ -679,9 +679,10 @@ QVariantList TfrImport::SheetExtraValues(const QString& sheetTable, const SheetR
             DateOrToday(row, QStringLiteral("data zmiany ustawien maszyny"), changed);
         const QVariant bought = OptionalDate(row, QStringLiteral("data zakupu maszyny"));
         const QVariant received = OptionalDate(row, QStringLiteral("data odbioru maszyny"));
-        // Read once per run: the run holds the write lock, so it cannot change meanwhile.
+        // Read once per run: the run holds the write lock, so it cannot change meanwhile. A
+        // read that fails throws: the run ends, never "no system employee" for every row.
         if (!m_systemEmployee)
-            m_systemEmployee = core::SystemEmployeeId();
+            m_systemEmployee = core::ReadSystemEmployeeId();
         const QString employee = *m_systemEmployee;
         if (core::IsPositiveId(employee) != 1)
             throw RowRefused(QStringLiteral("brak pracownika systemowego"));

@@ -229,8 +229,10 @@ void TfrLprEdc::sbPrcKntClick(int tag) {
     const int contractor = Interface::ApplyChosenKey(
         params, edOdb, &Values, QStringLiteral("ID_KNT_ODEBRAL_MAS"), QStringLiteral("KONTRAHENCI"),
         QStringLiteral("NAZWA_KNT"), QStringLiteral("ID_KNT"));
+    // A contractor leaves no employee: the save writes the system employee for him (BeforeSave),
+    // read before it, so that no read here can leave a blank or an employee beside him.
     if (contractor > 1)
-        Values[QStringLiteral("ID_PRA_ODEBRAL_MAS")] = core::SystemEmployeeId();
+        Values[QStringLiteral("ID_PRA_ODEBRAL_MAS")] = QStringLiteral("0");
 }
 
 }  // namespace production

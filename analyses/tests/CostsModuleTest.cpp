@@ -868,17 +868,17 @@ TEST_F(CostListsTest, TheEmployeesListReloadedUnderALockIsNotReadAndTellsItOnce)
     locked.fault();
     platform::db::forgetBusyWait();
     alerts.clear();
+    const qsizetype before = shown().size();
     list->SpeedButton2->click();
     QApplication::processEvents();
     EXPECT_TRUE(list->qMain->NotRead());
     EXPECT_EQ(list->qMain->RecordCount(), 0);
     EXPECT_TRUE(list->laSum->text().isEmpty()) << list->laSum->text().toStdString();
     EXPECT_TRUE(list->totals().empty());
-    const QStringList told = alertTexts();
-    EXPECT_EQ(told.count(core::DatabaseBusyMessage), 1)
-        << told.join(QLatin1Char('/')).toStdString();
-    for (const QString& text : told)
-        EXPECT_FALSE(text.contains(QStringLiteral("nie znaleziono klucza"))) << text.toStdString();
+    // The cause alone: whether the employee is the system one is read as the list is, and ends
+    // it at its failure.
+    EXPECT_EQ(shown().mid(before), QStringList{core::DatabaseBusyMessage})
+        << shown().mid(before).join(QLatin1Char('/')).toStdString();
     expectPrintRefused(list);
     EXPECT_EQ(asked, 0);
 

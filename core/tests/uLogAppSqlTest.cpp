@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
@@ -940,6 +943,48 @@ TEST_F(LogAppTest, SystemEmployeeChecks) {
     exec(QStringLiteral("update PRACOWNICY set systemowy = 0"));
     EXPECT_EQ(core::IsNotSystemEmployeeId(QStringLiteral("2")), 1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("nie znaleziono klucza w mapieID_PRA")});
+}
+
+// The system employee that cannot be read (another program's lock, a damaged page) is no
+// answer: the quiet read answers empty after telling why, the others throw, so that "not the
+// system one" or "none" is never taken from a failed read.
+TEST_F(LogAppTest, ASystemEmployeeNotReadIsNoAnswer) {
+    exec(QStringLiteral(
+        "insert into PRACOWNICY (ID_PRA, nazwisko_pra, systemowy) values (2, 'System', -1)"));
+    exec(QStringLiteral("insert into PRACOWNICY (ID_PRA, nazwisko_pra) values (3, 'Nowak')"));
+    platform::db::Connection other;
+    const std::vector<zelmtest::DatabaseFault> faults = zelmtest::LockedAndDamagedFaults(
+        db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "PRACOWNICY");
+    const std::pair<const char*, std::function<QString()>> throwing[] = {
+        {"ReadSystemEmployeeId", [] { return core::ReadSystemEmployeeId(); }},
+        {"IsNotSystemEmployee",
+         [] { return QString::number(core::IsNotSystemEmployee(QStringLiteral("3"))); }},
+        {"IsNotSystemEmployeeId",
+         [] { return QString::number(core::IsNotSystemEmployeeId(QStringLiteral("3"))); }},
+    };
+    for (const zelmtest::DatabaseFault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        platform::db::forgetBusyWait();
+        fault.fault();
+        messages.clear();
+        alerts.clear();
+        const core::DatabaseFailureMark quiet;
+        EXPECT_EQ(core::SystemEmployeeId(), QString());
+        EXPECT_TRUE(quiet.failed());
+        EXPECT_EQ(alertTexts().size(), 1);
+        EXPECT_TRUE(alertTexts().value(0).contains(fault.phrase));
+        for (const auto& [what, read] : throwing) {
+            alerts.clear();
+            messages.clear();
+            EXPECT_THROW(read(), DbError) << what;
+            EXPECT_TRUE(alerts.empty() && messages.isEmpty()) << what;
+        }
+        fault.cure();
+    }
+    platform::db::forgetBusyWait();
+    EXPECT_EQ(core::ReadSystemEmployeeId(), QStringLiteral("2"));
+    EXPECT_EQ(core::IsNotSystemEmployee(QStringLiteral("3")), 1);
+    EXPECT_EQ(core::IsNotSystemEmployeeId(QStringLiteral("2")), 0);
 }
 
 // Settings.

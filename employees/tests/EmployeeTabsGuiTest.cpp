@@ -667,6 +667,7 @@ TEST_F(EquipmentTabTest, AnIssuerCheckNotReadRefusesTheSave) {
             e.btProd->click();
             e.edIlosc->setText(QStringLiteral("1"));
             alerts.clear();
+            messages.clear();
             platform::db::forgetBusyWait();
             const int before = platform::db::failuresOnThisThread();
             c.fault();
@@ -675,8 +676,9 @@ TEST_F(EquipmentTabTest, AnIssuerCheckNotReadRefusesTheSave) {
             c.cure();
             EXPECT_EQ(failures, 1) << c.what;
             EXPECT_TRUE(e.isVisible()) << c.what;
-            const QStringList told = alertTexts();
-            ASSERT_FALSE(told.isEmpty()) << c.what;
+            // The cause alone, without the statement that met it.
+            const QStringList told = alertTexts() + messages;
+            ASSERT_EQ(told.size(), 1) << c.what << ": " << told.join(" / ").toStdString();
             EXPECT_TRUE(told.back().contains(c.phrase))
                 << c.what << ": " << told.join(" / ").toStdString();
             e.sbAnuluj->click();

@@ -21,6 +21,7 @@
 #include "platform/files/WorkbookWriter.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/WarehouseRegistration.h"
@@ -746,6 +747,31 @@ TEST_F(ImportTest, AnotherWorkstationsWriteLockIsToldInPolishAfterTheRollback) {
     ASSERT_TRUE(window->ConnectWorkbook(file));
     EXPECT_TRUE(window->RunImport(counts));
     EXPECT_EQ(counts[0], 1);
+}
+
+// The system employee a machine is received by, not read (a damaged page of the employees),
+// ends the run with its cause: nothing written, no row refused as if there were none.
+TEST_F(ImportTest, ASystemEmployeeNotReadEndsTheRunWritingNothing) {
+    const QString file = workbook(
+        {{QStringLiteral("Maszyny"), machineSheet({{"Tokarka", "S-1"}, {"Prasa", "S-2"}})}});
+    const QString machines = QStringLiteral("select count(*) from MASZYNY");
+    const QString before = one(machines);
+    const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), "PRACOWNICY");
+    int counts[5];
+    ASSERT_TRUE(window->ConnectWorkbook(file));
+    damaged.fault();
+    const qsizetype shownBefore = shown().size();
+    EXPECT_FALSE(window->RunImport(counts));
+    const QStringList told = shown().mid(shownBefore);
+    damaged.cure();
+    EXPECT_TRUE(window->Refused.isEmpty()) << window->Refused.join(QLatin1Char('|')).toStdString();
+    ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(told[0].contains(damaged.phrase)) << told[0].toStdString();
+    EXPECT_EQ(one(machines), before);
+    // Read again, the same workbook goes in.
+    ASSERT_TRUE(window->ConnectWorkbook(file));
+    EXPECT_TRUE(window->RunImport(counts));
+    EXPECT_EQ(counts[0], 2);
 }
 
 TEST_F(ImportTest, ARowTheDatabaseRefusesIsToldInPolishWithItsColumn) {
