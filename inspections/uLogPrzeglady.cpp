@@ -553,9 +553,8 @@ int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
     QStringList parts;
     try {
         platform::db::Query reservations(&dm().ADOConnection);
-        reservations.setSql(
-            QStringLiteral(" select * from  REZERWACJE where id_NAPPRZ_rez = ") +
-            sourceId.trimmed() + QStringLiteral(" and TYP_REZ = 'P' "));
+        reservations.setSql(QStringLiteral(" select * from  REZERWACJE where id_NAPPRZ_rez = ") +
+                            sourceId.trimmed() + QStringLiteral(" and TYP_REZ = 'P' "));
         reservations.open();
         std::vector<TStringMap> rows;
         for (; !reservations.eof(); reservations.next()) {
@@ -966,9 +965,9 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
             const QString typeId =
                 core::SqlId(core::PeekMapValue(&source, QStringLiteral("ID_TPRZ_PRZ")));
             if (!typeId.isEmpty())
-                readRow(QStringLiteral("select nazwa_tprz from typprzegladu where id_tprz = ") +
-                            typeId,
-                        type);
+                readRow(
+                    QStringLiteral("select nazwa_tprz from typprzegladu where id_tprz = ") + typeId,
+                    type);
             transaction.cancel();
             core::ShowAlert(core::AlertWarning,
                             QStringLiteral("Typ przeglądu \"") +

@@ -6,10 +6,10 @@
 #include "inspections/uLogPrzeglady.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
-#include "warehouse/uMagStan.h"
 #include "tests/support/DamagedPages.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/FreshDatabaseTest.h"
+#include "warehouse/uMagStan.h"
 
 namespace inspectionstest {
 namespace {
@@ -383,7 +383,8 @@ TEST_F(InspectionsTest, AReadFailedInsideTheDatesSeriesOrCopyWritesNothingAndIsT
     row(QStringLiteral("'2024-01-10'"), QStringLiteral("NULL"));
     const QString source = row(QStringLiteral("NULL"), QStringLiteral("'2024-03-05'"));
     const QString next = row(QStringLiteral("NULL"), QStringLiteral("'2024-06-05'"));
-    exec(QStringLiteral("update przeglady set id_prz_prz = %1 where id_prz = %2").arg(source, next));
+    exec(
+        QStringLiteral("update przeglady set id_prz_prz = %1 where id_prz = %2").arg(source, next));
     const qint64 store = insert(QStringLiteral("insert into magazyny (nazwa_mgz) values ('A')"));
     const qint64 part = insert(QStringLiteral("insert into czesci (kod_cze) values ('Ł-1')"));
     exec(QStringLiteral("insert into rezerwacje (typ_rez, id_napprz_rez, id_cze_rez, id_mgz_rez, "
@@ -400,8 +401,9 @@ TEST_F(InspectionsTest, AReadFailedInsideTheDatesSeriesOrCopyWritesNothingAndIsT
     done.ReceiverId = QStringLiteral("1");
     const core::TStringMap opened = loaded(source);
     const QString copyQuestion =
-        QStringLiteral("Czy chcesz skopiować rezerwacje do następnego przeglądu nr %1 "
-                       "zaplanowanego na 2024-06-05 ?")
+        QStringLiteral(
+            "Czy chcesz skopiować rezerwacje do następnego przeglądu nr %1 "
+            "zaplanowanego na 2024-06-05 ?")
             .arg(next);
     const auto snapshot = [this] {
         QStringList all;

@@ -1,6 +1,5 @@
 #include <QDate>
 #include <QLabel>
-
 #include <functional>
 
 #include "inspections/uLogPrzeglady.h"
@@ -302,12 +301,14 @@ TEST_F(MigrationsTest, InspectionDatesAreRecomputedPerMachine) {
 // stored version is not advanced (the step runs again at the next start) and the failure is
 // told once, by the upgrade.
 TEST_F(MigrationsTest, InspectionDatesNotRecomputedFailTheirVersionOnce) {
-    insert(QStringLiteral("insert into przeglady (id_mas_prz, data_wyk_prz) values (1, "
-                          "'2024-01-10'), (1, '2024-03-05')"));
+    insert(
+        QStringLiteral("insert into przeglady (id_mas_prz, data_wyk_prz) values (1, "
+                       "'2024-01-10'), (1, '2024-03-05')"));
     maintenance::SetInspectionDatesRecompute([](platform::db::Connection& connection, int id) {
         inspections::RecomputeInspectionDates(connection, id);
     });
-    writeUpgradeDatabase({stamp(26, 1), {26, 2, QStringLiteral("DATYPRZ115"), QStringLiteral("Daty")}});
+    writeUpgradeDatabase(
+        {stamp(26, 1), {26, 2, QStringLiteral("DATYPRZ115"), QStringLiteral("Daty")}});
     const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), "PRZEGLADY");
     const struct {
         const char* what;
