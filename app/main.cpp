@@ -117,7 +117,10 @@ int main(int argc, char** argv) {
         // The subsystems register their module frames (core::RegisterModule) and the
         // lists and dialogs they lend the main window (core::ShellServices()) here.
         maintenance::RegisterMaintenance();
-        maintenance::SetInspectionDatesRecompute(inspections::RecomputeInspectionDates);
+        maintenance::SetInspectionDatesRecompute(
+            [](platform::db::Connection& connection, int inspectionId) {
+                inspections::RecomputeInspectionDates(connection, inspectionId);
+            });
         RegisterPrintAndExport();
         RegisterLoggedInUsersList();
         core::admin::RegisterAdministration();

@@ -274,6 +274,20 @@ QString inspectionNotificationTypeId() {
     return calendar::GetNotificationTypeId(InspectionNotificationType);
 }
 
+// The first row of sql with the text forms SelectToMap gives, read on the data module's
+// connection for a write that stops at a failed read: throws DbError, nothing shown. False
+// without a row.
+bool readRow(const QString& sql, TStringMap& row) {
+    platform::db::Query query(&dm().ADOConnection);
+    query.setSql(sql);
+    query.open();
+    if (query.eof())
+        return false;
+    query.first();
+    core::RecordToMap(query, &row);
+    return true;
+}
+
 bool readInspection(const QString& id, TStringMap& row) {
     if (!isId(id))
         return false;
@@ -427,8 +441,13 @@ int UpdateInspection(const InspectionValues& values, const QString& recordId,
                 transaction.cancel();
                 return failed();
             }
-            if (!copyTarget.isEmpty())
-                CopyInspectionReservations(id, copyTarget, &copiedParts);
+            // The copy the clerk asked for is part of the save: not made (told by the copy),
+            // nothing is saved.
+            if (!copyTarget.isEmpty() &&
+                CopyInspectionReservations(id, copyTarget, &copiedParts) < 0) {
+                transaction.cancel();
+                return -1099;
+            }
             core::AddHistory(core::HA_CHANGED, core::HM_INSPECTION, id, id);
             if (!transaction.commit())
                 return failed();
@@ -524,47 +543,67 @@ int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
     const WarehouseServiceSlots& warehouse = WarehouseServices();
     if (!isId(sourceId) || !isId(targetId) || !warehouse.IsWarehouseActive)
         return 0;
-    const auto reservations =
-        core::OpenNewQuery(QStringLiteral(" select * from  REZERWACJE where id_NAPPRZ_rez = ") +
-                           sourceId.trimmed() + QStringLiteral(" and TYP_REZ = 'P' "));
-    if (!reservations)
-        return 0;
-    std::vector<TStringMap> rows;
-    for (; !reservations->eof(); reservations->next()) {
-        TStringMap row;
-        core::RecordToMap(*reservations, &row);
-        rows.push_back(std::move(row));
-    }
-    const core::DatabaseFailureMark systemRead;
-    const QString reserver = numberOr(core::SystemEmployeeId(), QStringLiteral("0"));
-    if (systemRead.failed())
-        return 0;
-    int copied = 0;
-    for (const TStringMap& row : rows) {
-        const QString warehouseId = core::PeekMapValue(&row, QStringLiteral("ID_MGZ_REZ"));
-        if (!warehouse.IsWarehouseActive(warehouseId))
-            continue;
-        const QString part = core::PeekMapValue(&row, QStringLiteral("ID_CZE_REZ"));
-        const TStringMap values{
-            {QStringLiteral("TYP_REZ"), QStringLiteral("'P'")},
-            {QStringLiteral("ID_NAPPRZ_REZ"), targetId.trimmed()},
-            {QStringLiteral("SZTUK_REZ"),
-             core::TextLiteral(core::PeekMapValue(&row, QStringLiteral("SZTUK_REZ")))},
-            {QStringLiteral("WYDANE_REZ"), QStringLiteral("'NIE'")},
-            {QStringLiteral("ID_CZE_REZ"), numberOr(part, QStringLiteral("0"))},
-            {QStringLiteral("ID_MGZ_REZ"), numberOr(warehouseId, QStringLiteral("0"))},
-            {QStringLiteral("ID_OS_REZ"), reserver}};
-        if (core::InsertMapGetId(values, QStringLiteral("REZERWACJE"), QStringLiteral("ID_REZ")) <=
-            0) {
-            continue;
+    // Whole or nothing: a reservation, the reserver or a warehouse's state not read stops the
+    // copy as a failed insert does, told once after the rollback.
+    const QString copyFailed =
+        QStringLiteral("Nie można skopiować rezerwacji do przeglądu nr ") + targetId.trimmed();
+    core::WriteTransaction transaction(copyFailed);
+    if (!transaction.isOpen())
+        return -1;
+    QStringList parts;
+    try {
+        platform::db::Query reservations(&dm().ADOConnection);
+        reservations.setSql(QStringLiteral(" select * from  REZERWACJE where id_NAPPRZ_rez = ") +
+                            sourceId.trimmed() + QStringLiteral(" and TYP_REZ = 'P' "));
+        reservations.open();
+        std::vector<TStringMap> rows;
+        for (; !reservations.eof(); reservations.next()) {
+            TStringMap row;
+            core::RecordToMap(reservations, &row);
+            rows.push_back(std::move(row));
         }
-        ++copied;
-        if (copiedParts)
-            *copiedParts << part;
-        else if (warehouse.CheckReservedAgainstStock)
+        const QString reserver = numberOr(core::ReadSystemEmployeeId(), QStringLiteral("0"));
+        for (const TStringMap& row : rows) {
+            const QString warehouseId = core::PeekMapValue(&row, QStringLiteral("ID_MGZ_REZ"));
+            // The warehouse's own check is quiet: not read is no inactive warehouse.
+            const core::DatabaseFailureMark stateRead;
+            const bool active = warehouse.IsWarehouseActive(warehouseId);
+            if (stateRead.failed()) {
+                transaction.fail();
+                return -1;
+            }
+            if (!active)
+                continue;
+            const QString part = core::PeekMapValue(&row, QStringLiteral("ID_CZE_REZ"));
+            const TStringMap values{
+                {QStringLiteral("TYP_REZ"), QStringLiteral("'P'")},
+                {QStringLiteral("ID_NAPPRZ_REZ"), targetId.trimmed()},
+                {QStringLiteral("SZTUK_REZ"),
+                 core::TextLiteral(core::PeekMapValue(&row, QStringLiteral("SZTUK_REZ")))},
+                {QStringLiteral("WYDANE_REZ"), QStringLiteral("'NIE'")},
+                {QStringLiteral("ID_CZE_REZ"), numberOr(part, QStringLiteral("0"))},
+                {QStringLiteral("ID_MGZ_REZ"), numberOr(warehouseId, QStringLiteral("0"))},
+                {QStringLiteral("ID_OS_REZ"), reserver}};
+            if (core::InsertMapGetId(values, QStringLiteral("REZERWACJE"),
+                                     QStringLiteral("ID_REZ")) <= 0) {
+                transaction.fail();
+                return -1;
+            }
+            parts << part;
+        }
+    } catch (const platform::db::DbError& e) {
+        transaction.fail(e);
+        return -1;
+    }
+    if (!transaction.commit())
+        return -1;
+    if (copiedParts)
+        *copiedParts << parts;
+    else if (warehouse.CheckReservedAgainstStock) {
+        for (const QString& part : parts)
             warehouse.CheckReservedAgainstStock(part);
     }
-    return copied;
+    return static_cast<int>(parts.size());
 }
 
 int DeleteInspection(const QString& inspectionId) {
@@ -698,23 +737,47 @@ void RegisterDerivedValues() {
         });
 }
 
-bool RecomputeInspectionDates(int inspectionId) {
-    TStringMap row;
-    core::SelectToMap(&row, QStringLiteral(" select * from przeglady where id_prz = ") +
-                                QString::number(inspectionId));
-    const QString machine = core::PeekMapValue(&row, QStringLiteral("ID_MAS_PRZ"));
-    bool ok = false;
-    const int machineId = machine.toInt(&ok);
-    return ok ? RecomputeMachineInspectionDates(machineId) : false;
-}
-
 namespace {
+
+const QString datesFailed = QStringLiteral("Nie można przeliczyć dat przeglądów!");
+
+// Runs recompute in a write of its own: whole or nothing, a failure told after the rollback.
+bool recomputeInWrite(const std::function<void(platform::db::Connection&)>& recompute) {
+    core::WriteTransaction transaction(datesFailed);
+    if (!transaction.isOpen())
+        return false;
+    try {
+        recompute(dm().ADOConnection);
+    } catch (const platform::db::DbError& e) {
+        transaction.fail(e);
+        return false;
+    }
+    return transaction.commit();
+}
 
 QString dateLiteral(const QString& value) {
     return value.isEmpty() ? QStringLiteral("NULL") : core::TextLiteral(value);
 }
 
 }  // namespace
+
+void RecomputeInspectionDates(platform::db::Connection& connection, int inspectionId) {
+    const platform::db::ResultSet row =
+        connection.select(QStringLiteral("select id_mas_prz from przeglady where id_prz = :K"),
+                          {{QStringLiteral(":K"), inspectionId}});
+    if (row.rows.empty())
+        return;
+    bool ok = false;
+    const int machineId = row.rows[0][0].toString().toInt(&ok);
+    if (ok)
+        RecomputeMachineInspectionDates(connection, machineId);
+}
+
+bool RecomputeInspectionDates(int inspectionId) {
+    return recomputeInWrite([inspectionId](platform::db::Connection& connection) {
+        RecomputeInspectionDates(connection, inspectionId);
+    });
+}
 
 bool ComputeInspectionDates(int inspectionId, QString& lastDate, QString& previousDate) {
     TStringMap row;
@@ -739,20 +802,20 @@ bool ComputeInspectionDates(int inspectionId, QString& lastDate, QString& previo
 // of the machine's inspections: per inspection the latest other done date not after its
 // reference date, over the done dates sorted once. Stored dates are ISO texts, so text
 // order is date order.
-bool RecomputeMachineInspectionDates(int machineId) {
-    const auto list = core::OpenNewQuery(
+void RecomputeMachineInspectionDates(platform::db::Connection& connection, int machineId) {
+    platform::db::Query list(&connection);
+    list.setSql(
         QStringLiteral("select id_prz, data_wyk_prz, data_nastepnego_prz from przeglady where "
                        "id_mas_prz = ") +
         QString::number(machineId));
-    if (!list)
-        return true;
+    list.open();
     struct Inspection {
         QString id, done, planned;
     };
     std::vector<Inspection> inspections;
     std::vector<QString> doneDates;
-    for (; !list->eof(); list->next()) {
-        Inspection item{list->text(0), list->text(1), list->text(2)};
+    for (; !list.eof(); list.next()) {
+        Inspection item{list.text(0), list.text(1), list.text(2)};
         if (!item.done.isEmpty())
             doneDates.push_back(item.done);
         inspections.push_back(std::move(item));
@@ -760,15 +823,11 @@ bool RecomputeMachineInspectionDates(int machineId) {
     std::sort(doneDates.begin(), doneDates.end());
     const QVariant last = doneDates.empty() ? QVariant() : QVariant(doneDates.back());
 
-    // One statement with parameters for every row: translated once, run in one transaction.
-    platform::db::Query update(dm().SharedConnection());
+    // One statement with parameters for every row: translated once.
+    platform::db::Query update(&connection);
     update.setSql(
         QStringLiteral("update PRZEGLADY set DATA_OSTATNIA_PRZ = :OST, "
                        "DATA_POPRZEDNIA_PRZ = :POP where id_prz = :ID"));
-    // A failed row is reported once the transaction has ended.
-    core::WriteTransaction transaction(QStringLiteral("Błąd zapytania:\n ") + update.sql());
-    if (!transaction.isOpen())
-        return false;
     for (const Inspection& item : inspections) {
         const QString& reference = item.done.isEmpty() ? item.planned : item.done;
         QVariant previous;
@@ -783,19 +842,14 @@ bool RecomputeMachineInspectionDates(int machineId) {
         update.setParam(QStringLiteral("OST"), last);
         update.setParam(QStringLiteral("POP"), previous);
         update.setParam(QStringLiteral("ID"), item.id.toLongLong());
-        try {
-            update.execSql();
-        } catch (const platform::db::DbError& e) {
-            // A fault of the database is told once and fails the other rows alike; a failed
-            // statement is reported as the shared update routine does, the others still done.
-            if (core::ShowDatabaseError(e))
-                break;
-            core::ShowSimpleMessage(QStringLiteral("Błąd zapytania:\n ") + update.sql() +
-                                    QStringLiteral(" (id_prz = ") + item.id + QLatin1Char(')'));
-        }
+        update.execSql();
     }
-    transaction.commit();
-    return false;
+}
+
+bool RecomputeMachineInspectionDates(int machineId) {
+    return recomputeInWrite([machineId](platform::db::Connection& connection) {
+        RecomputeMachineInspectionDates(connection, machineId);
+    });
 }
 
 QString FirstDoneInspectionInSeries(const QString& inspectionId) {
@@ -858,70 +912,23 @@ QString ShiftDateByUnit(int unit, int period, int multiplier, const QDate& base)
     return dateText(shifted);
 }
 
-int AddSeriesNotification(const QString& inspectionId, const QString& dateAdded, int reminderDays,
-                          QString* failure) {
-    const auto fail = [failure](const QString& text) {
-        if (failure)
-            *failure = text;
-        else
-            core::ShowAlert(core::AlertError, text);
-        return 0;
-    };
-    TStringMap inspection;
-    TStringMap machine;
-    if (!readInspection(inspectionId, inspection))
-        return 0;
-    const QString machineId =
-        numberOr(core::PeekMapValue(&inspection, QStringLiteral("ID_MAS_PRZ")), QString());
-    if (machineId.isEmpty() ||
-        core::SelectToMap(&machine, QStringLiteral(" select * from maszyny where id_mas = ") +
-                                        machineId + QLatin1Char(' ')) < 1) {
-        return 0;
-    }
-    const QString text =
-        notificationText(core::PeekMapValue(&machine, QStringLiteral("KOD_MAS")),
-                         core::PeekMapValue(&machine, QStringLiteral("NAZWA_MAS")));
-    const QDate eventDate = QDate::fromString(
-        core::PeekMapValue(&inspection, QStringLiteral("DATA_NASTEPNEGO_PRZ")).left(10),
-        platform::db::shortDateFormat());
-    QDate added = QDate::fromString(dateAdded.left(10), platform::db::shortDateFormat());
-    if (!added.isValid())
-        added = QDate::currentDate();
-    const QString statement =
-        notificationInsert(text, added, eventDate, eventDate.addDays(-reminderDays),
-                           inspectionNotificationTypeId(), QString());
-    if (!dm().DoInsert(statement))
-        return fail(QStringLiteral("Nie można dodać powiadomienia!"));
+QString AddSeriesNotification(const SeriesReminder& reminder, const QDate& eventDate) {
+    if (!dm().DoInsert(notificationInsert(reminder.Text, QDate::currentDate(), eventDate,
+                                          eventDate.addDays(-reminder.ReminderDays),
+                                          reminder.TypeId, QString())))
+        return QStringLiteral("Nie można dodać powiadomienia!");
     const int notificationId = core::LastIdentity(QStringLiteral("POWIADOMIENIA"));
     if (notificationId <= 0 ||
-        !dm().DoInsert(machineLinkInsert(machineId, QString::number(notificationId)))) {
-        return fail(QStringLiteral("Nie można dodać maszyny do powiadomienia!"));
+        !dm().DoInsert(machineLinkInsert(reminder.MachineId, QString::number(notificationId)))) {
+        return QStringLiteral("Nie można dodać maszyny do powiadomienia!");
     }
-    return 1;
+    return QString();
 }
 
 int GenerateSeries(const QString& inspectionId, int period, int count, int unit, int reminderDays) {
-    TStringMap source;
-    if (!readInspection(inspectionId, source))
+    if (!isId(inspectionId))
         return -1;
-    if (unit < PU_DAY || unit > PU_YEAR) {
-        // Every copy would fall on the planned date itself.
-        const QString type =
-            core::SelectField(QStringLiteral("typprzegladu"), QStringLiteral("id_tprz"),
-                              core::PeekMapValue(&source, QStringLiteral("ID_TPRZ_PRZ")),
-                              QStringLiteral("nazwa_tprz"));
-        core::ShowAlert(core::AlertWarning,
-                        QStringLiteral("Typ przeglądu \"") + type +
-                            QStringLiteral("\" ma nieprawidłową jednostkę okresu. Wybierz "
-                                           "jednostkę okresu, aby wygenerować przeglądy."));
-        return -2;
-    }
     const QString id = inspectionId.trimmed();
-    // The base day read as a day: a blank one leaves the copies' days blank (NULL).
-    const QDate base = QDate::fromString(
-        core::PeekMapValue(&source, QStringLiteral("DATA_NASTEPNEGO_PRZ")).left(10),
-        platform::db::shortDateFormat());
-    const QString overhaul = core::PeekMapValue(&source, QStringLiteral("REMONT_PRZ"));
     const QString copy =
         QStringLiteral(
             "INSERT INTO PRZEGLADY ( id_mas_prz, data_prz, data_nastepnego_prz, "
@@ -937,23 +944,67 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
         id;
 
     const QString generateFailed = QStringLiteral(" Nie udało się wygenerować przeglądu! ");
-    QDate previous = base;
+    // Every box comes after the rollback: a failure with the database's cause when a read or
+    // a write met one, else the step's own text.
     core::WriteTransaction transaction(generateFailed);
     if (!transaction.isOpen())
         return -1;
-    QString failure;
-    const auto fail = [&failure, &transaction](const QString& text) {
-        transaction.cancel();
-        core::ShowAlert(failure.isEmpty() ? core::AlertWarning : core::AlertError,
-                        failure.isEmpty() ? text : failure);
+    const auto fail = [&transaction](const QString& text, core::AlertKind kind) {
+        transaction.fail(text, kind);
         return -1;
     };
     try {
+        // What the copies are made of is read inside their write, before anything is
+        // written: the source inspection, its machine and the reminders' type.
+        TStringMap source;
+        if (!readRow(QStringLiteral(" select * from przeglady where id_prz = ") + id, source))
+            return fail(generateFailed, core::AlertWarning);
+        if (unit < PU_DAY || unit > PU_YEAR) {
+            // Every copy would fall on the planned date itself.
+            TStringMap type;
+            const QString typeId =
+                core::SqlId(core::PeekMapValue(&source, QStringLiteral("ID_TPRZ_PRZ")));
+            if (!typeId.isEmpty())
+                readRow(
+                    QStringLiteral("select nazwa_tprz from typprzegladu where id_tprz = ") + typeId,
+                    type);
+            transaction.cancel();
+            core::ShowAlert(core::AlertWarning,
+                            QStringLiteral("Typ przeglądu \"") +
+                                core::PeekMapValue(&type, QStringLiteral("NAZWA_TPRZ")) +
+                                QStringLiteral("\" ma nieprawidłową jednostkę okresu. Wybierz "
+                                               "jednostkę okresu, aby wygenerować przeglądy."));
+            return -2;
+        }
+        SeriesReminder reminder;
+        reminder.ReminderDays = reminderDays;
+        reminder.MachineId =
+            numberOr(core::PeekMapValue(&source, QStringLiteral("ID_MAS_PRZ")), QString());
+        TStringMap machine;
+        if (reminder.MachineId.isEmpty() ||
+            !readRow(QStringLiteral(" select kod_mas, nazwa_mas from maszyny where id_mas = ") +
+                         reminder.MachineId,
+                     machine)) {
+            return fail(generateFailed, core::AlertWarning);
+        }
+        reminder.Text = notificationText(core::PeekMapValue(&machine, QStringLiteral("KOD_MAS")),
+                                         core::PeekMapValue(&machine, QStringLiteral("NAZWA_MAS")));
+        // The type is read (or added) quietly: not read, the series stops at it.
+        reminder.TypeId = numberOr(inspectionNotificationTypeId(), QString());
+        if (reminder.TypeId.isEmpty())
+            return fail(generateFailed, core::AlertWarning);
+
+        // The base day read as a day: a blank one leaves the copies' days blank (NULL).
+        const QDate base = QDate::fromString(
+            core::PeekMapValue(&source, QStringLiteral("DATA_NASTEPNEGO_PRZ")).left(10),
+            platform::db::shortDateFormat());
+        const QString overhaul = core::PeekMapValue(&source, QStringLiteral("REMONT_PRZ"));
+        QDate previous = base;
         for (int k = 1; k <= count; ++k) {
             const int newId = core::InsertGetMaxId(copy, QStringLiteral(" PRZEGLADY "),
                                                    QStringLiteral(" ID_PRZ "));
             if (newId < 1)
-                return fail(generateFailed);
+                return fail(generateFailed, core::AlertWarning);
             // Without a base day there is no day to move to a working one.
             const QDate shifted = QDate::fromString(ShiftDateByUnit(unit, period, k, base),
                                                     platform::db::shortDateFormat());
@@ -975,18 +1026,19 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
             if (!dm().DoUpdate(QStringLiteral("update PRZEGLADY set ") +
                                set.join(QStringLiteral(", ")) + QStringLiteral(" where id_prz = ") +
                                newIdText))
-                return fail(generateFailed);
+                return fail(generateFailed, core::AlertWarning);
             previous = planned;
-            calendar::SyncInspectionEvents(newIdText);
-            if (AddSeriesNotification(newIdText, dateText(QDate::currentDate()), reminderDays,
-                                      &failure) != 1) {
-                return fail(generateFailed);
-            }
+            // Its events are read before they are written: not read, the series stops.
+            if (calendar::SyncInspectionEvents(newIdText) != 1)
+                return fail(generateFailed, core::AlertWarning);
+            const QString failure = AddSeriesNotification(reminder, planned);
+            if (!failure.isEmpty())
+                return fail(failure, core::AlertError);
         }
         if (!transaction.commit())
             return -1;
     } catch (const platform::db::DbError&) {
-        return fail(generateFailed);
+        return fail(generateFailed, core::AlertWarning);
     }
     return 0;
 }

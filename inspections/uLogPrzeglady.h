@@ -112,8 +112,12 @@ void MarkRequestDone(const QString& inspectionId);
 QString OfferReservationsCopy(const QString& inspectionId, const core::TStringMap& openedRow,
                               bool savedAsDone);
 // Copies the source's reservations of active warehouses to the target, not issued, reserved
-// by the system employee. With copiedParts the parts are collected for the caller's stock
-// check after its commit; without, each is checked at once. Answers the number copied.
+// by the system employee, in one write (a part of the caller's when it has one). With
+// copiedParts the parts are collected for the caller's stock check after its commit;
+// without, each is checked once the copies are committed. Answers the number copied; -1
+// when the reservations, the system employee or a warehouse's state could not be read or a
+// copy could not be written: nothing is copied then (the caller's write is to be rolled back
+// too) and the failure is told once, after the rollback.
 int CopyInspectionReservations(const QString& sourceId, const QString& targetId,
                                QStringList* copiedParts = nullptr);
 
@@ -132,11 +136,20 @@ bool RecomputeInspectionCost(platform::db::Connection& connection, const QString
 // another workstation's change of it never makes a cancel refuse, and the undo computes it
 // again for the inspections and media entries it touched. Once per process.
 void RegisterDerivedValues();
-// Recomputes the dates of every inspection of the inspection's machine.
+// Recomputes the dates of every inspection of the inspection's machine
+// (RecomputeMachineInspectionDates). True when they were written, or when there is no such
+// inspection or it has no machine; false after a failed read or write, told once after the
+// rollback: nothing is written then.
 bool RecomputeInspectionDates(int inspectionId);
-// DATA_OSTATNIA_PRZ and DATA_POPRZEDNIA_PRZ of every inspection of the machine, read in one
-// pass. True only when listing the inspections failed.
+// The same on connection, inside the caller's write: throws DbError when a read or a write
+// fails, the caller then rolls back and tells it (the upgrade's step).
+void RecomputeInspectionDates(platform::db::Connection& connection, int inspectionId);
+// DATA_OSTATNIA_PRZ and DATA_POPRZEDNIA_PRZ of every inspection of the machine, worked out
+// from one read of its inspections made inside the write that stores them: whole or nothing.
+// True when written; false after a failed read or write, told once after the rollback.
 bool RecomputeMachineInspectionDates(int machineId);
+// The same on connection, inside the caller's write; throws DbError.
+void RecomputeMachineInspectionDates(platform::db::Connection& connection, int machineId);
 // The machine's last done date and the done date before this inspection's own (its done
 // date, or its planned date while not done), as SQL literals or NULL. False without a row.
 bool ComputeInspectionDates(int inspectionId, QString& lastDate, QString& previousDate);
@@ -152,13 +165,22 @@ enum PeriodUnit { PU_DAY = 0, PU_WEEK = 1, PU_MONTH = 2, PU_YEAR = 3 };
 QString ShiftDateByUnit(int unit, int period, int multiplier, const QDate& base);
 // Generates count planned copies of the inspection, the k-th planned period x k units after
 // its planned date and moved to a working day, each with its calendar events and reminder,
-// all in one transaction. 0 done, -1 failed (everything rolled back), -2 refused before
-// anything was written: unit is none of PeriodUnit (the message names the inspection's
-// type, whose unit code it came from).
+// all in one transaction, which first reads the source inspection, its machine and the
+// reminders' type. 0 done, -1 failed (a read or a write: everything rolled back, then told
+// once), -2 refused before anything was written: unit is none of PeriodUnit (the message
+// names the inspection's type, whose unit code it came from).
 int GenerateSeries(const QString& inspectionId, int period, int count, int unit, int reminderDays);
-// The reminder of a generated inspection, linked to its machine. 1 added, 0 not. With
-// failure, the error text is handed back in place of being shown.
-int AddSeriesNotification(const QString& inspectionId, const QString& dateAdded, int reminderDays,
-                          QString* failure = nullptr);
+
+// What the reminders of a series are made of, read once by GenerateSeries inside its write.
+struct SeriesReminder {
+    QString MachineId;
+    QString Text;    // names the machine by its code and name
+    QString TypeId;  // the notification type of inspections' reminders
+    int ReminderDays = 0;
+};
+// The reminder of a generated inspection planned for eventDate, added today and linked to
+// its machine, written inside the caller's write. Empty when written, else the text of the
+// failure for the caller to tell after its rollback.
+QString AddSeriesNotification(const SeriesReminder& reminder, const QDate& eventDate);
 
 }  // namespace inspections

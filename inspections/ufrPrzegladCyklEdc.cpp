@@ -135,9 +135,10 @@ void TfrPrzegladCyklEdc::sbOKClick() {
     {
         const auto wait = std::make_unique<core::TWaitForm>();
         wait->show();
-        // A unit refused (the type's unit code is none of the list) keeps the dialog open.
+        // A unit refused (the type's unit code is none of the list) or a series not written
+        // (told, nothing generated) keeps the dialog open.
         if (GenerateSeries(InspectionId, numberOr(edOkres->text(), 0), numberOr(count, 0),
-                           cbJednostka->currentIndex(), ReminderDays) == -2)
+                           cbJednostka->currentIndex(), ReminderDays) != 0)
             return;
     }
     done(QDialog::Accepted);

@@ -31,7 +31,7 @@ using platform::db::DbError;
 namespace {
 
 std::function<bool()> g_issueItemPatch;
-std::function<bool(int)> g_inspectionDatesRecompute;
+std::function<void(platform::db::Connection&, int)> g_inspectionDatesRecompute;
 
 const QColor kDarkBlue(63, 107, 152);
 constexpr int kConnectAttempts = 10;
@@ -92,7 +92,8 @@ void SetIssueItemPatch(std::function<bool()> patch) {
     g_issueItemPatch = std::move(patch);
 }
 
-void SetInspectionDatesRecompute(std::function<bool(int inspectionId)> recompute) {
+void SetInspectionDatesRecompute(
+    std::function<void(platform::db::Connection& connection, int inspectionId)> recompute) {
     g_inspectionDatesRecompute = std::move(recompute);
 }
 
@@ -335,21 +336,24 @@ bool TfrAktualizator::RecalcPartPrices() {
 }
 
 bool TfrAktualizator::RecalcInspectionDates() {
-    const auto inspections = core::OpenNewQuery(QStringLiteral(" select * from przeglady"));
-    if (!inspections)
-        return false;
-    const int total = inspections->recordCount();
+    // Read and recomputed inside the version's write: a failed read or write is thrown, so
+    // that the version is rolled back and runs again next time, never advanced over dates
+    // left as they were.
+    platform::db::Connection& connection = dataModule().ADOConnection;
+    platform::db::Query inspections(&connection);
+    inspections.setSql(QStringLiteral(" select * from przeglady"));
+    inspections.open();
+    const int total = inspections.recordCount();
     int done = 0;
     // One recomputation covers every inspection of a machine, so each machine is done once.
     QSet<QString> machines;
-    for (inspections->first(); !inspections->eof(); inspections->next()) {
+    for (inspections.first(); !inspections.eof(); inspections.next()) {
         showCount(++done, total);
-        const QString machine = inspections->fieldByName(QStringLiteral("ID_MAS_PRZ")).asString();
+        const QString machine = inspections.fieldByName(QStringLiteral("ID_MAS_PRZ")).asString();
         if (g_inspectionDatesRecompute && !machines.contains(machine)) {
             machines.insert(machine);
-            // Its answer tells only whether the machine's list could be read: not looked at.
             g_inspectionDatesRecompute(
-                inspections->fieldByName(QStringLiteral("ID_PRZ")).asInteger());
+                connection, inspections.fieldByName(QStringLiteral("ID_PRZ")).asInteger());
         }
     }
     Label1->clear();

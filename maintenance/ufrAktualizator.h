@@ -22,9 +22,12 @@ QString UpgradeDatabasePassword();
 void SetIssueItemPatch(std::function<bool()> patch);
 
 // The inspections' recomputation of the last and previous dates of every inspection of an
-// inspection's machine, run for the step "DATYPRZ115". The program installs it (the
-// upgrade does not link the inspections); without it the step recomputes nothing.
-void SetInspectionDatesRecompute(std::function<bool(int inspectionId)> recompute);
+// inspection's machine, run for the step "DATYPRZ115" inside the version's write on the
+// data module's connection. It throws DbError when a read or a write fails, which fails the
+// step: the version is rolled back and told once. The program installs it (the upgrade
+// does not link the inspections); without it the step recomputes nothing.
+void SetInspectionDatesRecompute(
+    std::function<void(platform::db::Connection& connection, int inspectionId)> recompute);
 
 // The values of one issue item that the conversion splits, as text.
 struct IssueItemValues {
@@ -60,7 +63,8 @@ public:
     int RunMarker(const QString& step);
 
     // The built-in migrations; each answers whether it succeeded. Errors of the database
-    // other than a failed statement (a quantity that is not a number) are thrown.
+    // other than a failed statement (a quantity that is not a number) are thrown, and so is
+    // every failed read or write of RecalcInspectionDates.
     bool ConvertIssueItems();
     // 1 converted; -1 the stock sum could not be read, -3 the receipt items could not be
     // read, -4 an insert failed, -5 the issued quantity or stock date could not be kept.

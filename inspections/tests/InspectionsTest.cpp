@@ -1,9 +1,15 @@
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "tests/support/DamagedPages.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/FreshDatabaseTest.h"
+#include "warehouse/uMagStan.h"
 
 namespace inspectionstest {
 namespace {
@@ -258,8 +264,8 @@ TEST_F(InspectionsTest, DatesOfEarlierAndLaterDoneInspections) {
     }
 
     // The one-pass recomputation writes what the per-inspection query gives.
-    EXPECT_FALSE(inspections::RecomputeInspectionDates(march.toInt()));
-    EXPECT_FALSE(inspections::RecomputeInspectionDates(elsewhere.toInt()));
+    EXPECT_TRUE(inspections::RecomputeInspectionDates(march.toInt()));
+    EXPECT_TRUE(inspections::RecomputeInspectionDates(elsewhere.toInt()));
     for (const auto& c : cases) {
         const auto literal = [](const QString& value) {
             return value.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + value + '\'';
@@ -366,6 +372,108 @@ TEST_F(InspectionsTest, ADoneSaveWhoseReservationsAreNotReadStopsUnsaved) {
     for (const QString& text : told)
         EXPECT_FALSE(text.startsWith(QStringLiteral("Czy chcesz"))) << text.toStdString();
     EXPECT_EQ(field(id, QStringLiteral("coalesce(data_wyk_prz, 'NULL')")), QStringLiteral("NULL"));
+}
+
+// A read that fails inside the write of the machine's inspection dates, of a series or of the
+// reservations' copy (another program's lock, a damaged page of the table it reads) is no
+// blank, no "none to copy" and no inactive warehouse: the write is rolled back whole, the
+// failure answered, its cause told once after the rollback; a done save that copies the
+// reservations is refused with it.
+TEST_F(InspectionsTest, AReadFailedInsideTheDatesSeriesOrCopyWritesNothingAndIsToldOnce) {
+    row(QStringLiteral("'2024-01-10'"), QStringLiteral("NULL"));
+    const QString source = row(QStringLiteral("NULL"), QStringLiteral("'2024-03-05'"));
+    const QString next = row(QStringLiteral("NULL"), QStringLiteral("'2024-06-05'"));
+    exec(
+        QStringLiteral("update przeglady set id_prz_prz = %1 where id_prz = %2").arg(source, next));
+    const qint64 store = insert(QStringLiteral("insert into magazyny (nazwa_mgz) values ('A')"));
+    const qint64 part = insert(QStringLiteral("insert into czesci (kod_cze) values ('Ł-1')"));
+    exec(QStringLiteral("insert into rezerwacje (typ_rez, id_napprz_rez, id_cze_rez, id_mgz_rez, "
+                        "sztuk_rez, wydane_rez) values ('P', %1, %2, %3, 2, 'NIE')")
+             .arg(source)
+             .arg(part)
+             .arg(store));
+    inspections::WarehouseServices().IsWarehouseActive = [](const QString& warehouse) {
+        return warehouse::IsActiveWarehouseId(warehouse);
+    };
+    InspectionValues done = planned(QDate(2024, 3, 5));
+    done.Done = true;
+    done.DoneDate = QDate(2024, 3, 6);
+    done.ReceiverId = QStringLiteral("1");
+    const core::TStringMap opened = loaded(source);
+    const QString copyQuestion =
+        QStringLiteral(
+            "Czy chcesz skopiować rezerwacje do następnego przeglądu nr %1 "
+            "zaplanowanego na 2024-06-05 ?")
+            .arg(next);
+    const auto snapshot = [this] {
+        QStringList all;
+        for (const char* table :
+             {"PRZEGLADY", "POWIADOMIENIA", "MAS2POW", "ZADANIA", "REZERWACJE", "HISTORIA"})
+            all << rows(QStringLiteral("select * from ") + QLatin1String(table));
+        return all;
+    };
+
+    platform::db::Connection other;
+    const zelmtest::DatabaseFault locked = zelmtest::LockedFault(db(), other, db().path());
+    const auto damaged = [this](const char* table) {
+        return zelmtest::DamagedInPlaceFault(db(), table);
+    };
+    const struct {
+        const char* what;
+        std::vector<zelmtest::DatabaseFault> faults;
+        std::function<bool()> failed;  // runs it: true when it answered its failure
+        QStringList asked;             // the questions before the failure's box
+    } cases[] = {
+        {"the machine's inspection dates",
+         {locked, damaged("PRZEGLADY")},
+         [&] { return !inspections::RecomputeMachineInspectionDates(machine.toInt()); },
+         {}},
+        {"a series",
+         {locked, damaged("PRZEGLADY"), damaged("MASZYNY")},
+         [&] { return inspections::GenerateSeries(source, 1, 2, inspections::PU_MONTH, 5) == -1; },
+         {}},
+        {"the reservations' copy",
+         {locked, damaged("REZERWACJE"), damaged("MAGAZYNY"), damaged("PRACOWNICY")},
+         [&] { return inspections::CopyInspectionReservations(source, next) == -1; },
+         {}},
+        {"a done save copying them",
+         {damaged("MAGAZYNY")},
+         [&] { return inspections::UpdateInspection(done, source, opened) == -1099; },
+         {copyQuestion}},
+    };
+    for (const auto& c : cases) {
+        for (const zelmtest::DatabaseFault& fault : c.faults) {
+            SCOPED_TRACE(std::string(c.what) + ", " + fault.what);
+            const QStringList before = snapshot();
+            const qsizetype shownBefore = shown().size();
+            const size_t alertsBefore = alerts.size();
+            platform::db::forgetBusyWait();
+            fault.fault();
+            const bool failed = c.failed();
+            fault.cure();
+            EXPECT_TRUE(failed);
+            const QStringList told = shown().mid(shownBefore);
+            ASSERT_EQ(told.size(), c.asked.size() + 1) << told.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(told.mid(0, c.asked.size()), c.asked);
+            EXPECT_TRUE(told.back().contains(fault.phrase)) << told.back().toStdString();
+            for (size_t i = alertsBefore; i < alerts.size(); ++i)
+                EXPECT_EQ(alerts[i].transactionLevel, 0) << alerts[i].text.toStdString();
+            EXPECT_FALSE(db().inWriteTransaction());
+            EXPECT_EQ(snapshot(), before);
+        }
+    }
+
+    // Read, each writes what it was asked to.
+    platform::db::forgetBusyWait();
+    alerts.clear();
+    EXPECT_TRUE(inspections::RecomputeMachineInspectionDates(machine.toInt()));
+    EXPECT_EQ(field(next, QStringLiteral("data_ostatnia_prz || '|' || data_poprzednia_prz")),
+              QStringLiteral("2024-01-10|2024-01-10"));
+    EXPECT_EQ(inspections::CopyInspectionReservations(source, next), 1);
+    EXPECT_EQ(count(QStringLiteral("rezerwacje"), QStringLiteral("id_napprz_rez = ") + next), 1);
+    EXPECT_EQ(inspections::GenerateSeries(source, 1, 2, inspections::PU_MONTH, 5), 0);
+    EXPECT_EQ(count(QStringLiteral("przeglady"), QStringLiteral("id_prz_prz = ") + source), 3);
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(InspectionsTest, DeleteRemovesReservationsUnlinksIssuedPartsAndRollsBackAFailure) {

@@ -1,9 +1,11 @@
 #include <QDate>
 #include <QLabel>
+#include <functional>
 
 #include "inspections/uLogPrzeglady.h"
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "maintenance/ufrAktualizator.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace maintenancetest {
 namespace {
@@ -271,10 +273,11 @@ TEST_F(MigrationsTest, InspectionDatesAreRecomputedPerMachine) {
               QStringLiteral("0"));
 
     std::vector<int> recomputed;
-    maintenance::SetInspectionDatesRecompute([&recomputed](int id) {
-        recomputed.push_back(id);
-        return inspections::RecomputeInspectionDates(id);
-    });
+    maintenance::SetInspectionDatesRecompute(
+        [&recomputed](platform::db::Connection& connection, int id) {
+            recomputed.push_back(id);
+            inspections::RecomputeInspectionDates(connection, id);
+        });
     EXPECT_TRUE(upgrader.RecalcInspectionDates());
     // Once per machine, through the inspections' own routine.
     EXPECT_EQ(recomputed, (std::vector<int>{int(first), int(otherMachine)}));
@@ -292,15 +295,63 @@ TEST_F(MigrationsTest, InspectionDatesAreRecomputedPerMachine) {
     EXPECT_EQ(dates(undated), QStringLiteral("2024-03-05|"));
     EXPECT_EQ(dates(otherMachine), QStringLiteral("|"));
     EXPECT_TRUE(upgrader.Label1->text().isEmpty());
+}
 
-    db().executeScript(QStringLiteral("CREATE TRIGGER blokada BEFORE UPDATE OF data_ostatnia_prz "
-                                      "ON PRZEGLADY WHEN NEW.ID_PRZ = "
-                                      "%1 BEGIN SELECT RAISE(ABORT, 'blokada'); END")
-                           .arg(planned));
-    // A failed update is reported by the shared routine; the step still succeeds.
-    messages.clear();
-    EXPECT_TRUE(upgrader.RecalcInspectionDates());
-    EXPECT_FALSE(messages.isEmpty());
+// Dates that cannot be read or written fail their version whole: nothing of it stays, the
+// stored version is not advanced (the step runs again at the next start) and the failure is
+// told once, by the upgrade.
+TEST_F(MigrationsTest, InspectionDatesNotRecomputedFailTheirVersionOnce) {
+    insert(
+        QStringLiteral("insert into przeglady (id_mas_prz, data_wyk_prz) values (1, "
+                       "'2024-01-10'), (1, '2024-03-05')"));
+    maintenance::SetInspectionDatesRecompute([](platform::db::Connection& connection, int id) {
+        inspections::RecomputeInspectionDates(connection, id);
+    });
+    writeUpgradeDatabase(
+        {stamp(26, 1), {26, 2, QStringLiteral("DATYPRZ115"), QStringLiteral("Daty")}});
+    const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), "PRZEGLADY");
+    const struct {
+        const char* what;
+        std::function<void()> fault;
+        std::function<void()> cure;
+        QString phrase;
+    } cases[] = {
+        {"an update refused",
+         [this] {
+             db().executeScript(
+                 QStringLiteral("CREATE TRIGGER blokada BEFORE UPDATE OF data_ostatnia_prz ON "
+                                "PRZEGLADY BEGIN SELECT RAISE(ABORT, 'blokada'); END"));
+         },
+         [this] { db().executeScript(QStringLiteral("DROP TRIGGER blokada")); },
+         QStringLiteral("Nie można zaktualizować bazy danych!")},
+        {"a damaged page of the inspections", damaged.fault, damaged.cure, damaged.phrase},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setStoredVersion(QStringLiteral("25"));
+        const qsizetype before = shown().size();
+        c.fault();
+        TfrAktualizator upgrader;
+        upgrader.setConnectRetryDelay(0);
+        EXPECT_FALSE(upgrader.Upgrade(QStringLiteral("25"), QStringLiteral("26")));
+        c.cure();
+        const QStringList told = shown().mid(before);
+        ASSERT_EQ(told.size(), 1) << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(told[0].contains(c.phrase)) << told[0].toStdString();
+        EXPECT_EQ(storedVersion(), QStringLiteral("25"));
+        EXPECT_EQ(one(QStringLiteral("select count(*) from przeglady where data_ostatnia_prz is "
+                                     "not null")),
+                  QStringLiteral("0"));
+        EXPECT_EQ(db().transactionLevel(), 0);
+    }
+
+    TfrAktualizator upgrader;
+    upgrader.setConnectRetryDelay(0);
+    EXPECT_TRUE(upgrader.Upgrade(QStringLiteral("25"), QStringLiteral("26")));
+    EXPECT_EQ(storedVersion(), QStringLiteral("26"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from przeglady where data_ostatnia_prz = "
+                                 "'2024-03-05'")),
+              QStringLiteral("2"));
 }
 
 }  // namespace

@@ -123,11 +123,8 @@ TEST_F(LockPathsTest, EveryFailureIsShownAfterTheLockIsReleased) {
                                    "(%1, '2024-05-01')")
                         .arg(machine));
          },
-         [&] {
-             inspections::RecomputeMachineInspectionDates(machine.toInt());
-             return 0;
-         },
-         QStringLiteral("Błąd zapytania:")},
+         [&] { return inspections::RecomputeMachineInspectionDates(machine.toInt()) ? 0 : -1; },
+         QStringLiteral("Nie można przeliczyć dat przeglądów!")},
     };
     for (const Case& c : cases) {
         c.prepare();
