@@ -185,6 +185,14 @@ bool markHeld(platform::db::Connection& connection, int slot, const QString& tag
                 .rows.empty();
 }
 
+// The documents (table, id) that tags name, in their order.
+std::vector<std::pair<QString, QString>> documentsOfTags(const QStringList& tags) {
+    std::vector<std::pair<QString, QString>> documents;
+    for (const QString& tag : tags)
+        documents.push_back(DocumentOfTag(tag));
+    return documents;
+}
+
 // What the clerk is told when a withdrawal that waited is refused: another workstation
 // changed what the documents changed (it issued from a receipt's lots).
 QString refusalText(platform::db::Connection& connection,
@@ -204,9 +212,7 @@ QString refusalText(platform::db::Connection& connection,
 // What the clerk is told of a withdrawal that left documents alone because another workstation
 // took them over meanwhile: they stay as that workstation saved them.
 QString skippedText(platform::db::Connection& connection, const QStringList& tags) {
-    std::vector<std::pair<QString, QString>> documents;
-    for (const QString& tag : tags)
-        documents.push_back(DocumentOfTag(tag));
+    const std::vector<std::pair<QString, QString>> documents = documentsOfTags(tags);
     return (documents.size() == 1
                 ? QStringLiteral("Dokument %1 nie został wycofany: przejęto go na innym "
                                  "stanowisku i pozostaje taki, jak go tam zapisano.")
@@ -219,11 +225,8 @@ QString skippedText(platform::db::Connection& connection, const QStringList& tag
 QString damagedText(platform::db::Connection& connection, const QStringList& tags) {
     if (tags.isEmpty())
         return QStringLiteral("Nie można wycofać zmian dokumentu: zapis zmian jest uszkodzony.");
-    std::vector<std::pair<QString, QString>> documents;
-    for (const QString& tag : tags)
-        documents.push_back(DocumentOfTag(tag));
     return QStringLiteral("Nie można wycofać dokumentów: %1 (zapis zmian jest uszkodzony).")
-        .arg(NamesOf(connection, documents));
+        .arg(NamesOf(connection, documentsOfTags(tags)));
 }
 
 // Forgets what no journal keeps any more: its connection closed (the program's end), so that

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QStackedWidget>
+#include <QTabWidget>
 #include <QTextEdit>
 #include <algorithm>
 #include <utility>
@@ -413,10 +414,16 @@ bool findLabel(QLayout* layout, const QObject* target, QLabel** label) {
     return false;
 }
 
-// Shows the page of every stacked widget (a tab) that holds box, then gives it the focus.
+// Shows the page of every stacked widget (a tab) that holds box, then gives it the focus. A tab
+// widget's page is chosen through the tab widget, so that its tab bar marks the page shown.
 void bringForward(QWidget* box) {
     for (QWidget* child = box; child && !child->isWindow(); child = child->parentWidget()) {
-        if (auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget()))
+        auto* stack = qobject_cast<QStackedWidget*>(child->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(child);
+        else
             stack->setCurrentWidget(child);
     }
     if (box->isVisible() && box->isEnabled())
@@ -444,7 +451,8 @@ QString BoxLabel(const QWidget* box) {
     return QString();
 }
 
-bool CheckNumberBoxes(QWidget* form, const QList<QLineEdit*>& moreBoxes) {
+bool CheckNumberBoxes(QWidget* form, const QList<QLineEdit*>& moreBoxes,
+                      const QList<QLineEdit*>& wholeBoxes) {
     if (!form)
         return true;
     for (QWidget* widget : form->findChildren<QWidget*>()) {
@@ -452,25 +460,26 @@ bool CheckNumberBoxes(QWidget* form, const QList<QLineEdit*>& moreBoxes) {
         if (widget->window() != form->window())
             continue;
         QString text;
+        bool refused = false;
         auto* edit = qobject_cast<TXEdit*>(widget);
         auto* combo = qobject_cast<TXComboBox*>(widget);
         auto* more = qobject_cast<QLineEdit*>(widget);
         if (edit && edit->NumbersOnly()) {
             text = edit->TextAsLeft();
-            if (!edit->HoldsNoNumber(text))
-                continue;
+            refused = edit->HoldsNoNumber(text);
         } else if (combo && combo->isEditable() && combo->NumbersOnly()) {
             text = combo->currentText();
-            if (!combo->HoldsNoNumber(text))
-                continue;
-        } else if (more && moreBoxes.contains(more)) {
-            text = edit ? edit->TextAsLeft() : more->text();
-            double value = 0;
-            if (text.trimmed().isEmpty() || platform::db::parseNumber(text, value, true))
-                continue;
-        } else {
-            continue;
+            refused = combo->HoldsNoNumber(text);
         }
+        // A box the save reads as a number of its own kind is held to that kind also when the
+        // box's own rule lets its text through (a whole number's box that takes decimals).
+        const bool whole = more && wholeBoxes.contains(more);
+        if (!refused && more && (whole || moreBoxes.contains(more))) {
+            text = edit ? edit->TextAsLeft() : more->text();
+            refused = TXEditRules::IsNoNumber(text, whole);
+        }
+        if (!refused)
+            continue;
         ShowAlert(AlertWarning, NoNumberText(BoxLabel(widget), text));
         bringForward(widget);
         return false;

@@ -150,9 +150,12 @@ void MinutesToEdits(QLineEdit* days, QLineEdit* hours, QLineEdit* minutes,
 // (BoxLabel), with the box's tab brought to the front and the focus in the box; true when every
 // number box holds a number or nothing. So such a text is never written as 0, NULL or as it
 // stands; a blank box is left to what its save makes of it. moreBoxes are edit boxes of form
-// that a save reads as numbers although they take any key (an editor's field of a number kind);
-// their texts are held to the same rule.
-bool CheckNumberBoxes(QWidget* form, const QList<QLineEdit*>& moreBoxes = {});
+// that a save reads as numbers whatever keys they take (an editor's field of a number kind);
+// their texts are held to the same rule. wholeBoxes are such boxes that a save reads as whole
+// numbers (an editor's integer or id field): "1,5", "1.5" or "12abc" in them refuses the save
+// too, as in a box of whole numbers.
+bool CheckNumberBoxes(QWidget* form, const QList<QLineEdit*>& moreBoxes = {},
+                      const QList<QLineEdit*>& wholeBoxes = {});
 // The label the layouts of box's parents lay out before it (in its row of a form or grid
 // layout, or beside it in a box layout; for a box in a nested row, before that row), without
 // its colon and accelerator; empty when there is none.

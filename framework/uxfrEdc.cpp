@@ -769,16 +769,21 @@ void TxfrEdc::save() {
     const QString idBefore = Id;
     const bool isInsert = Id == QLatin1String("0");
     // A number box, or the edit box of a field of a number kind, that holds no number refuses
-    // the save before anything is read or written.
+    // the save before anything is read or written; the box of an integer or id field holds a
+    // whole number or nothing.
     QList<QLineEdit*> numberFields;
+    QList<QLineEdit*> wholeFields;
     for (const auto& [field, kind] : FieldKinds) {
         const auto control = FieldControls.find(field);
-        if ((kind == core::TD_KWOTA || kind == core::TD_ILOSC || kind == core::TD_CALKOWITA) &&
-            control != FieldControls.end())
-            if (auto* edit = qobject_cast<QLineEdit*>(control->second.data()))
-                numberFields << edit;
+        auto* edit = control != FieldControls.end()
+                         ? qobject_cast<QLineEdit*>(control->second.data())
+                         : nullptr;
+        if (edit && (kind == core::TD_KWOTA || kind == core::TD_ILOSC))
+            numberFields << edit;
+        else if (edit && (kind == core::TD_CALKOWITA || kind == core::TD_ID))
+            wholeFields << edit;
     }
-    if (!core::CheckNumberBoxes(this, numberFields)) {
+    if (!core::CheckNumberBoxes(this, numberFields, wholeFields)) {
         ResultId = -1;
         return;
     }

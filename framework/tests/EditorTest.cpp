@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFormLayout>
 #include <QKeyEvent>
 #include <QSlider>
 #include <chrono>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "core/DatabaseBusy.h"
+#include "core/uLogAppText.h"
 #include "framework/TxDBControl.h"
 #include "framework/tests/EditorTestFixture.h"
 #include "platform/db/BusyFailures.h"
@@ -219,6 +221,107 @@ TEST_F(EditorTest, RefusedSaveKeepsTheEditorOpenAndCanBeRepeated) {
                                          QStringLiteral("Towar o tej nazwie już istnieje!")}));
     EXPECT_EQ(alerts.at(0).kind, 1);
     EXPECT_EQ(count(QStringLiteral("TOWARY")), 2);
+}
+
+// A ware's integer and id fields in edit boxes whose own rule lets any number through: the
+// pieces in a box that takes any key, the unit's id in a number box of free decimals, the
+// supplier's id in a plain edit box on the second tab.
+class WholeFieldsEditor : public TxfrEdc {
+public:
+    WholeFieldsEditor(const QString& id, core::TStringMap* params, QWidget* owner)
+        : TxfrEdc(id, params, owner) {
+        auto* form = new QFormLayout(paClient);
+        edSztuk = new TXEdit(paClient);
+        form->addRow(QStringLiteral("Sztuk"), edSztuk);
+        edJm = new TXEdit(paClient);
+        edJm->SetNumbersOnly(true);
+        form->addRow(QStringLiteral("Jednostka (id)"), edJm);
+        pcDetails->addTab(new QWidget, QStringLiteral("Ogólne"));
+        auto* page = new QWidget;
+        auto* pageForm = new QFormLayout(page);
+        edKnt = new QLineEdit(page);
+        pageForm->addRow(QStringLiteral("Dostawca (id)"), edKnt);
+        pcDetails->addTab(page, QStringLiteral("Dostawca"));
+        pcDetails->show();
+        paDetIn->show();
+    }
+    int Prepare() override {
+        TableName = QStringLiteral("TOWARY");
+        KeyField = QStringLiteral("ID_TOW");
+        return 1;
+    }
+    int SetControls() override {
+        RegisterControl(QStringLiteral("SZTUK_TOW"), QString(), core::TD_CALKOWITA, edSztuk);
+        RegisterControl(QStringLiteral("ID_JM_TOW"), QString(), core::TD_ID, edJm);
+        RegisterControl(QStringLiteral("ID_KNT_TOW"), QString(), core::TD_ID, edKnt);
+        return 1;
+    }
+    bool Validate() override { return true; }
+
+    TXEdit* edSztuk;
+    TXEdit* edJm;
+    QLineEdit* edKnt;
+};
+
+// An integer or id field's box holds a whole number or nothing when the record is saved: a
+// fraction with either separator, a number with letters or with a blank inside refuses the save
+// with the box named, its tab in front and the cursor in it, the row as it was; a whole number is
+// saved as typed and a blank box as no value.
+TEST_F(EditorTest, AnIntegerOrIdFieldSavesOnlyAWholeNumber) {
+    struct Box {
+        const char* label;
+        const char* column;
+        std::function<QLineEdit*(WholeFieldsEditor*)> edit;
+        int tab;
+    };
+    const Box boxes[] = {
+        {"Sztuk", "SZTUK_TOW", [](WholeFieldsEditor* e) { return e->edSztuk; }, 0},
+        {"Jednostka (id)", "ID_JM_TOW", [](WholeFieldsEditor* e) { return e->edJm; }, 0},
+        {"Dostawca (id)", "ID_KNT_TOW", [](WholeFieldsEditor* e) { return e->edKnt; }, 1},
+    };
+    struct Typed {
+        const char* text;
+        const char* stored;  // null: refused
+    };
+    const Typed typed[] = {
+        {"12", "12"},     {" -3 ", "-3"},   {"", "<NULL>"},     {"  ", "<NULL>"},
+        {"1.5", nullptr}, {"1,5", nullptr}, {"12abc", nullptr}, {"1 000", nullptr},
+    };
+    const int id = addWare();
+    for (const Box& box : boxes) {
+        for (const Typed& t : typed) {
+            SCOPED_TRACE(std::string(box.column) + " '" + t.text + "'");
+            exec(QStringLiteral("update TOWARY set SZTUK_TOW = 12, ID_JM_TOW = 3, ID_KNT_TOW = 5"));
+            const QString before = wareRow(id);
+            alerts.clear();
+            bool stayedOpen = false;
+            dialogs.next([&](QDialog* dialog) {
+                auto* editor = static_cast<WholeFieldsEditor*>(dialog);
+                QLineEdit* edit = box.edit(editor);
+                edit->setText(QString::fromLatin1(t.text));
+                editor->sbOK->click();
+                stayedOpen = editor->isVisible();
+                if (!stayedOpen)
+                    return;
+                EXPECT_EQ(editor->ResultId, -1);
+                EXPECT_EQ(editor->pcDetails->currentIndex(), box.tab);
+                EXPECT_EQ(editor->focusWidget(), edit);
+                editor->sbAnuluj->click();
+            });
+            Interface::EdcSimple<WholeFieldsEditor>(QString::number(id), nullptr, nullptr);
+            if (!t.stored) {
+                EXPECT_TRUE(stayedOpen);
+                EXPECT_EQ(alertTexts(),
+                          QStringList{core::NoNumberText(QString::fromUtf8(box.label),
+                                                         QString::fromLatin1(t.text))});
+                EXPECT_EQ(wareRow(id), before);
+                continue;
+            }
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('\n')).toStdString();
+            EXPECT_EQ(stored(QString::fromLatin1(box.column), id), QString::fromLatin1(t.stored));
+        }
+    }
 }
 
 // Two workstations on the same ware: the other one saves (or deletes) while this editor is

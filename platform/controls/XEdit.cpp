@@ -112,14 +112,18 @@ QString TXEditRules::NormalizeOnExit(const QString& input, bool* ok) const {
 }
 
 bool TXEditRules::HoldsNoNumber(const QString& text) const {
+    return m_numbersOnly && m_readAsNumber && IsNoNumber(text, m_digits == -1);
+}
+
+bool TXEditRules::IsNoNumber(const QString& text, bool whole) {
     const QString trimmed = text.trimmed();
-    if (!m_numbersOnly || !m_readAsNumber || trimmed.isEmpty())
+    if (trimmed.isEmpty())
         return false;
-    // A box of whole numbers holds a whole number, as its save reads it.
-    if (m_digits == -1) {
-        bool whole = false;
-        trimmed.toLongLong(&whole);
-        return !whole;
+    // A whole number as the save reads it.
+    if (whole) {
+        bool ok = false;
+        trimmed.toLongLong(&ok);
+        return !ok;
     }
     double value = 0.0;
     return !platform::db::parseNumber(trimmed, value, true);

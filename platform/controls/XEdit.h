@@ -53,6 +53,10 @@ public:
     // leave: "12.50,00", "abc,00"); in a box of whole numbers (Digits -1) any text but a whole
     // number. A blank text is never such: a blank box means what its save makes of it.
     bool HoldsNoNumber(const QString& text) const;
+    // The rule HoldsNoNumber holds a box to, for any box a save reads as a number whatever keys
+    // it takes: text is neither blank nor a number written with either separator; when whole,
+    // neither blank nor a whole number ("1,5", "1.5", "12abc" and "1 000" are none).
+    static bool IsNoNumber(const QString& text, bool whole);
     // False for a box that takes only digits from the keyboard but holds a text its save reads
     // as text (a name picked from a list): no text of it is "no number". True by default.
     bool ReadAsNumber() const { return m_readAsNumber; }
