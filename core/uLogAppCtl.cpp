@@ -480,7 +480,7 @@ bool CheckNumberBoxes(QWidget* form, const QList<QLineEdit*>& moreBoxes,
         }
         if (!refused)
             continue;
-        ShowAlert(AlertWarning, NoNumberText(BoxLabel(widget), text));
+        ShowAlert(AlertWarning, NoNumberText(BoxLabel(widget), text, whole));
         bringForward(widget);
         return false;
     }

@@ -114,12 +114,15 @@ float ParseFloatAnySeparator(const QString& text, float defaultValue) {
     return readFloat(normalized, value) ? value : defaultValue;
 }
 
-QString NoNumberText(const QString& boxName, const QString& text) {
+QString NoNumberText(const QString& boxName, const QString& text, bool whole) {
     const QString box = boxName.trimmed().isEmpty()
                             ? QStringLiteral("Pole liczbowe")
                             : QStringLiteral("Pole '") + boxName.trimmed() + QLatin1Char('\'');
-    return box + QStringLiteral(" nie zawiera liczby: \u201E") + text.trimmed() +
-           QStringLiteral("\u201D. Wpisz w nie liczbę; nic nie zapisano.");
+    const QString number = whole ? QStringLiteral("liczby całkowitej") : QStringLiteral("liczby");
+    const QString typed = whole ? QStringLiteral("liczbę całkowitą") : QStringLiteral("liczbę");
+    return box + QStringLiteral(" nie zawiera ") + number + QStringLiteral(": \u201E") +
+           text.trimmed() + QStringLiteral("\u201D. Wpisz w nie ") + typed +
+           QStringLiteral("; nic nie zapisano.");
 }
 
 qint32 ToMinutes(const QString& daysText, const QString& hoursText, const QString& minutesText) {

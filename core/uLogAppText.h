@@ -45,8 +45,9 @@ float ParseFloatAnySeparator(const QString& text, float defaultValue);
 
 // The warning of a save refused because a number box holds a text that is no number: the box
 // named (the label before it, "Cena wypożyczenia"; none when it has no label) and its text
-// shown, and nothing saved. Every such refusal says this one sentence.
-QString NoNumberText(const QString& boxName, const QString& text);
+// shown, and nothing saved. Every such refusal says this one sentence; a box that holds a
+// whole number or nothing (whole) asks for a whole number.
+QString NoNumberText(const QString& boxName, const QString& text, bool whole = false);
 
 // days * 1440 + hours * 60 + minutes; each text that is not an integer counts as 0.
 qint32 ToMinutes(const QString& daysText, const QString& hoursText, const QString& minutesText);

@@ -313,7 +313,7 @@ TEST_F(EditorTest, AnIntegerOrIdFieldSavesOnlyAWholeNumber) {
                 EXPECT_TRUE(stayedOpen);
                 EXPECT_EQ(alertTexts(),
                           QStringList{core::NoNumberText(QString::fromUtf8(box.label),
-                                                         QString::fromLatin1(t.text))});
+                                                         QString::fromLatin1(t.text), true)});
                 EXPECT_EQ(wareRow(id), before);
                 continue;
             }
