@@ -115,8 +115,9 @@ TEST_F(NotReadLabelsTest, EachShowsNotReadAndTellsOneCause) {
             site.act();
             fault.cure();
             const QStringList told = shown().mid(before);
-            ASSERT_EQ(told.size(), 1) << what << ": " << told.join('|').toStdString();
-            EXPECT_TRUE(told[0].contains(fault.phrase)) << what << ": " << told[0].toStdString();
+            EXPECT_EQ(told.size(), 1) << what << ": " << told.join('|').toStdString();
+            EXPECT_TRUE(told.value(0).contains(fault.phrase))
+                << what << ": " << told.value(0).toStdString();
             site.check(what);
         }
     }
