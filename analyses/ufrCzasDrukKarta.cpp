@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "core/DMMaszynyUnit.h"
 #include "core/uLogApp.h"
+#include "platform/db/Query.h"
 #include "platform/report/ReportData.h"
 
 namespace analyses {
@@ -38,7 +40,7 @@ void TfrCzasDrukKarta::SetEmployeeText(const QString& text) {
     title.text(text, 2, 2, 292 * kMm).name(QStringLiteral("qrlaPrac")).size(9).wrap().stretch();
 }
 
-bool TfrCzasDrukKarta::BuildColumns(const QStringList& machineIds) {
+void TfrCzasDrukKarta::BuildColumns(const QStringList& machineIds) {
     QStringList ids;
     for (const QString& id : machineIds) {
         const QString checked = core::SqlId(id);
@@ -55,17 +57,17 @@ bool TfrCzasDrukKarta::BuildColumns(const QStringList& machineIds) {
             row << QString();
         rows << row;
     }
-    bool ok = true;
     if (!ids.isEmpty()) {
-        // The headings: row i of the statement heads machine cell i.
-        const std::unique_ptr<platform::db::Query> q = core::OpenNewQuery(
-            QStringLiteral("select nazwa_mas, nr_inwentarzowy_mas, kod_mas, 'pracownik', "
-                           "'kod_pracownika' from maszyny where id_mas in (") +
-            ids.join(QLatin1Char(',')) + QStringLiteral(") "));
-        ok = q != nullptr;
-        for (int i = 0; q && !q->eof() && i < ids.size(); ++i, q->next())
+        // The headings: row i of the statement heads machine cell i. Read before anything of
+        // the card changes, so that a failed read leaves it as it was.
+        platform::db::Query q(&core::DMMaszyny->ADOConnection);
+        q.setSql(QStringLiteral("select nazwa_mas, nr_inwentarzowy_mas, kod_mas, 'pracownik', "
+                                "'kod_pracownika' from maszyny where id_mas in (") +
+                 ids.join(QLatin1Char(',')) + QStringLiteral(") "));
+        q.open();
+        for (int i = 0; !q.eof() && i < ids.size(); ++i, q.next())
             for (int item = 0; item < 3; ++item)
-                rows[item][1 + i] = q->text(item);
+                rows[item][1 + i] = q.text(item);
     }
     qRep.setData(platform::report::ReportData(fields, rows));
 
@@ -86,7 +88,6 @@ bool TfrCzasDrukKarta::BuildColumns(const QStringList& machineIds) {
             .wrap()
             .stretch()
             .frame(platform::report::Frame::all());
-    return ok;
 }
 
 }  // namespace analyses

@@ -18,8 +18,9 @@ public:
     // The employee's text of the header (qrlaPrac).
     void SetEmployeeText(const QString& text);
     // One cell per machine (at most nine), headed by the machines' names, inventory numbers
-    // and codes as the statement gives them. False when the statement fails.
-    bool BuildColumns(const QStringList& machineIds);
+    // and codes as the statement gives them. A failed read throws platform::db::DbError
+    // (nothing shown) and leaves the card as it was.
+    void BuildColumns(const QStringList& machineIds);
     platform::report::Document Prepare() const { return qRep.layout(); }
 
     platform::report::Report qRep;

@@ -10,11 +10,15 @@
 
 #include "analyses/DialogParts.h"
 #include "analyses/ufrCzasDrukKarta.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/NotReadText.h"
 #include "core/uLogApp.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/Query.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -86,22 +90,25 @@ void TfrCzasKartaWybor::FillMachineList() {
     lvMaszyny->clear();
     if (MachineIds.isEmpty())
         return;
-    const std::unique_ptr<platform::db::Query> q =
-        core::OpenNewQuery(QStringLiteral("select * from maszyny where id_mas in (") +
-                           MachineIds.join(QLatin1Char(',')) + QStringLiteral(") "));
-    if (!q)
-        return;
-    const int idField = q->fieldIndex(QStringLiteral("id_mas"));
-    const int nameField = q->fieldIndex(QStringLiteral("nazwa_mas"));
-    const int codeField = q->fieldIndex(QStringLiteral("kod_mas"));
     QHash<QString, QStringList> byId;
-    for (; !q->eof(); q->next())
-        byId.insert(q->text(idField), {q->text(nameField), q->text(codeField)});
-    for (const QString& id : MachineIds)
-        if (byId.contains(id)) {
-            auto* item = new QTreeWidgetItem(lvMaszyny, byId.value(id));
-            item->setData(0, Qt::UserRole, id);
-        }
+    // A list not read (the cause told once) shows each chosen machine as not read, so that it
+    // can still be taken off, never a list without it or with blank names.
+    const bool read = core::ReadWhole([&] {
+        platform::db::Query q(&core::DMMaszyny->ADOConnection);
+        q.setSql(
+            QStringLiteral("select id_mas, nazwa_mas, kod_mas from maszyny where id_mas in (") +
+            MachineIds.join(QLatin1Char(',')) + QStringLiteral(") "));
+        q.open();
+        for (; !q.eof(); q.next())
+            byId.insert(q.text(0), {q.text(1), q.text(2)});
+    });
+    for (const QString& id : MachineIds) {
+        if (read && !byId.contains(id))
+            continue;
+        auto* item = new QTreeWidgetItem(
+            lvMaszyny, read ? byId.value(id) : QStringList{core::NotReadText, core::NotReadText});
+        item->setData(0, Qt::UserRole, id);
+    }
 }
 
 bool TfrCzasKartaWybor::CanPrint() {
@@ -157,17 +164,21 @@ void TfrCzasKartaWybor::sbOKClick() {
     if (!CanPrint())
         return;
     const QString employeeId = core::SqlId(Employee.value(0));
-    QStringList code;
-    // A code not read (the cause told) is not printed as none: the window stays open.
-    if (!employeeId.isEmpty() &&
-        core::SelectToVector(
-            code, QStringLiteral("SELECT kod_pra FROM PRACOWNICY WHERE id_pra = ") + employeeId) <
-            0)
-        return;
+    QString code;
     TfrCzasDrukKarta card;
+    // The employee's code and the machines' headings are read again for the card; not read
+    // (the cause told once), nothing is printed of them and the window stays open.
+    if (!core::ReadWhole([&] {
+            if (!employeeId.isEmpty()) {
+                const QStringList row = core::DMMaszyny->DoSelect(
+                    QStringLiteral("SELECT kod_pra FROM PRACOWNICY WHERE id_pra = ") + employeeId);
+                code = row.size() == 2 ? row.first() : QString();
+            }
+            card.BuildColumns(MachineIds);
+        }))
+        return;
     card.SetEmployeeText(QStringLiteral("Pracownik: ") + Employee.value(1) + QLatin1Char(' ') +
-                         Employee.value(2) + QStringLiteral("\nKod: ") + code.value(0));
-    card.BuildColumns(MachineIds);
+                         Employee.value(2) + QStringLiteral("\nKod: ") + code);
     core::ShowPrintPreview(card.Prepare(), this);
     done(QDialog::Accepted);
 }

@@ -19,7 +19,8 @@ class TfrCzasKartaWybor : public QDialog {
 public:
     explicit TfrCzasKartaWybor(QWidget* owner);
 
-    // Refills the list view from the chosen ids, in their order.
+    // Refills the list view from the chosen ids, in their order; not read (the cause told
+    // once), every chosen machine is shown as "(nie odczytano)".
     void FillMachineList();
     // Warns and answers false without a machine or an employee.
     bool CanPrint();

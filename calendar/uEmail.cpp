@@ -74,7 +74,8 @@ int SmtpSecurityCode(const QString& choice) {
 
 void LoadSmtpSettings(core::TStringMap* map) {
     core::TStringMap row;
-    core::SelectToMap(&row, QStringLiteral("select * from konfiguracja"));
+    // Not read is no blank server: the failure goes to the caller, the map untouched.
+    core::ReadConfigValues(&row);
     for (const QString& key : settingsKeys())
         (*map)[key] = GetMapValue(&row, key);
 }
@@ -87,8 +88,10 @@ int SendEmail(core::TStringMap map) {
     // Addresses go without the blanks around them: the envelope cannot carry them.
     message.senderAddress = GetMapValue(&map, QStringLiteral("SMTP_NADAWCA_MAIL")).trimmed();
     message.subject = GetMapValue(&map, QStringLiteral("TEMAT_EML"));
+    // A footer not read is no message without it: the failure goes to the caller before any
+    // connection.
     message.body = GetMapValue(&map, QStringLiteral("TRESC_EML")) + QLatin1Char('\n') +
-                   core::GetConfigValue(QStringLiteral("SMTP_STOPKA"));
+                   core::ReadConfigValue(QStringLiteral("SMTP_STOPKA"));
     message.recipient = GetMapValue(&map, QStringLiteral("ADRES_EML")).trimmed();
     const QString attachment = GetMapValue(&map, QStringLiteral("ZALACZNIK"));
 

@@ -31,6 +31,9 @@ namespace calendar {
 
 namespace {
 
+// The lead of a send stopped by a failed read, before the cause's sentence.
+const QString kSendFailed = QStringLiteral("Nie wysłano wiadomości.");
+
 QLabel* caption(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -293,30 +296,38 @@ void TfrEmlEdc::SpeedButton1Click() {
         ShowFieldError(QStringLiteral("Nie wpisano adresu e-mail"), edEmail);
         return;
     }
-    // Whether it was sent and the server's settings not read (told): nothing is sent, neither
-    // again without the question nor with blank settings.
-    const core::DatabaseFailureMark failures;
-    if (Id.toInt() > 0) {
-        core::TStringMap row;
-        if (core::SelectToMap(&row, QStringLiteral(" select * from emaile where id_eml = ") + Id +
-                                        QStringLiteral(" ")) > 0 &&
-            core::PeekMapValue(&row, QStringLiteral("STATUS_EML")) == QLatin1String("1") &&
-            core::ShowAlert(core::AlertQuestion,
-                            QStringLiteral("Wiadomość była już wysłana. Czy mimo to wysłać ją "
-                                           "ponownie? ")) != core::AlertYes)
-            return;
-    }
-    if (failures.failed())
-        return;
+    // Whether it was sent and the server's settings are read before anything is sent; not read
+    // (the cause told once), nothing is sent, neither again without the question nor with
+    // blank settings.
+    bool sentBefore = false;
     core::TStringMap mail;
-    LoadSmtpSettings(&mail);
-    if (failures.failed())
+    if (!core::ReadWhole([&] {
+            if (Id.toInt() > 0) {
+                const QStringList row = core::DMMaszyny->DoSelect(
+                    QStringLiteral(" select status_eml from emaile where id_eml = ") + Id +
+                    QStringLiteral(" "));
+                sentBefore = row.size() == 2 && row.first() == QLatin1String("1");
+            }
+            LoadSmtpSettings(&mail);
+        }))
+        return;
+    if (sentBefore &&
+        core::ShowAlert(core::AlertQuestion,
+                        QStringLiteral("Wiadomość była już wysłana. Czy mimo to wysłać ją "
+                                       "ponownie? ")) != core::AlertYes)
         return;
     mail[QStringLiteral("TEMAT_EML")] = edTemat->text();
     mail[QStringLiteral("TRESC_EML")] = meTresc->toPlainText();
     mail[QStringLiteral("ADRES_EML")] = edEmail->text();
     mail[QStringLiteral("ZALACZNIK")] = m_attachmentPath;
-    const int sent = SendEmail(mail);
+    int sent = -1;
+    try {
+        sent = SendEmail(mail);
+    } catch (const platform::db::DbError& e) {
+        // The footer not read: nothing was sent.
+        core::ShowFailure(e, kSendFailed);
+        return;
+    }
     if (sent == -2) {
         core::ShowAlert(core::AlertInfo, MissingSenderText);
         return;

@@ -91,6 +91,21 @@ bool isSqlName(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
+// The first row of sql on the select query (empty for none); a failed read throws DbError,
+// nothing shown.
+TStringMap readFirstRow(const QString& sql) {
+    Query& q = selectQuery();
+    q.close();
+    q.setSql(sql);
+    q.open();
+    TStringMap row;
+    if (q.recordCount() > 0) {
+        q.first();
+        RecordToMap(q, &row);
+    }
+    return row;
+}
+
 }  // namespace
 
 QString GetMapValue(const TStringMap* map, const QString& key) {
@@ -447,15 +462,7 @@ QString SystemEmployeeId() {
 }
 
 QString ReadSystemEmployeeId() {
-    Query& q = selectQuery();
-    q.close();
-    q.setSql(kSystemEmployeeSql);
-    q.open();
-    TStringMap row;
-    if (q.recordCount() > 0) {
-        q.first();
-        RecordToMap(q, &row);
-    }
+    const TStringMap row = readFirstRow(kSystemEmployeeSql);
     return GetMapValue(&row, QStringLiteral("ID_PRA"));
 }
 
@@ -569,14 +576,15 @@ QString LikeLiteral(const QString& text) {
     return QLatin1Char('\'') + EscapeLike(text) + QLatin1Char('\'');
 }
 
-QString GetConfigValue(const QString& column) {
+void ReadConfigValues(TStringMap* row) {
+    *row = readFirstRow(QStringLiteral("SELECT * FROM KONFIGURACJA"));
+}
+
+QString ReadConfigValue(const QString& column) {
     if (!isSqlName(column))
         return QString();
-    TStringMap row;
-    if (SelectToMap(
-            &row, QStringLiteral("SELECT ") + column + QStringLiteral(" FROM KONFIGURACJA")) <= 0) {
-        return QString();
-    }
+    const TStringMap row =
+        readFirstRow(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM KONFIGURACJA"));
     return PeekMapValue(&row, column);
 }
 

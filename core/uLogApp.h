@@ -167,9 +167,13 @@ QString LikeLiteral(const QString& text);
 
 // Settings and display.
 
-// One column of KONFIGURACJA's first row; the name in upper case, as stored in the row
-// map. Empty when there is no row, the query fails or the name is not a column name.
-QString GetConfigValue(const QString& column);
+// KONFIGURACJA's first row into row (emptied; left empty when there is none). A failed read
+// throws platform::db::DbError (nothing shown), never an empty row.
+void ReadConfigValues(TStringMap* row);
+// One column of KONFIGURACJA's first row; the name in upper case, as stored in the row map.
+// Empty when there is no row or the name is no SQL name (nothing is read then); a failed read
+// (the column missing too) throws platform::db::DbError, nothing shown.
+QString ReadConfigValue(const QString& column);
 // The display name of an extra field from slownik_pol; "(brak definicji pola)" unless
 // exactly one row defines code.
 QString ExtraFieldName(const QString& code);

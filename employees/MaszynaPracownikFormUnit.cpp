@@ -6,8 +6,10 @@
 #include <QPlainTextEdit>
 
 #include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/NotReadText.h"
 #include "core/uLogApp.h"
 #include "employees/PracownicyGui.h"
 #include "platform/controls/XCheckBox.h"
@@ -23,24 +25,22 @@ bool isOk(const QStringList& answer) {
     return !answer.isEmpty() && answer.last() == QLatin1String("OK");
 }
 
-// The name of the machine's group, read in two steps as the machine record keeps it.
+// The name of the machine's group, read in two steps as the machine record keeps it; empty
+// for none. A failed read throws platform::db::DbError.
 QString groupName(const QString& machineId) {
     const QString id = NumberOr(machineId, QString());
     if (id.isEmpty())
         return QString();
-    core::TStringMap machine;
-    if (core::SelectToMap(&machine, QStringLiteral("select * from maszyny where id_mas = ") + id +
-                                        QStringLiteral(" ")) < 1)
-        return QString();
-    const QString group =
-        NumberOr(core::PeekMapValue(&machine, QStringLiteral("ID_GRU_MAS")), QString());
+    const QStringList machine =
+        core::DMMaszyny->DoSelect(QStringLiteral("select id_gru_mas from maszyny where id_mas = ") +
+                                  id + QStringLiteral(" "));
+    const QString group = machine.size() == 2 ? NumberOr(machine.first(), QString()) : QString();
     if (group.isEmpty())
         return QString();
-    core::TStringMap row;
-    if (core::SelectToMap(&row, QStringLiteral("select * from grupa where id_gru = ") + group +
-                                    QStringLiteral(" ")) < 1)
-        return QString();
-    return core::PeekMapValue(&row, QStringLiteral("NAZWA_GRU"));
+    const QStringList row =
+        core::DMMaszyny->DoSelect(QStringLiteral("select nazwa_gru from grupa where id_gru = ") +
+                                  group + QStringLiteral(" "));
+    return row.size() == 2 ? row.first() : QString();
 }
 
 }  // namespace
@@ -120,20 +120,31 @@ void TMaszynaPracownikForm::sbSzukajClick() {
     const QString id = NumberOr(picked[0], QString());
     m_answer[0] = picked[0];
     m_answer[2] = picked[1];
-    const QStringList code =
-        id.isEmpty() ? QStringList{QStringLiteral("0")}
-                     : core::DMMaszyny->DoSelect(QStringLiteral(" SELECT kod_mas FROM maszyny "
-                                                                "WHERE id_mas = ") +
-                                                 id + QStringLiteral(" "));
-    if (code.size() == 2 && code.last() == QLatin1String("1")) {
+    const bool changed = !picked[1].isEmpty() && picked[1] != editMaszyna->text();
+    // The code and the group of the machine picked: a read that failed (the cause told once)
+    // is neither a code not found nor a blank group.
+    QStringList code{QStringLiteral("0")};
+    QString group;
+    const bool read = core::ReadWhole([&] {
+        if (!id.isEmpty())
+            code = core::DMMaszyny->DoSelect(
+                QStringLiteral(" SELECT kod_mas FROM maszyny WHERE id_mas = ") + id +
+                QStringLiteral(" "));
+        if (changed)
+            group = groupName(picked[0]);
+    });
+    if (!read) {
+        m_answer[1].clear();
+        group = core::NotReadText;
+    } else if (code.size() == 2 && code.last() == QLatin1String("1")) {
         m_answer[1] = code.first();
     } else {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę znaleźć kodu maszyny!"));
         m_answer[1].clear();
     }
-    if (!picked[1].isEmpty() && picked[1] != editMaszyna->text()) {
+    if (changed) {
         editMaszyna->setText(picked[1]);
-        laGrupa->setText(groupName(picked[0]));
+        laGrupa->setText(group);
     }
 }
 

@@ -257,7 +257,10 @@ int InsertEmployee(EmployeeValues& v, QString& newId) {
         if (id <= 0)
             return fail(QString());
         const QString idText = QString::number(id);
-        RegisterEmployeeId(idText);
+        // Not registered is no employee saved: the save stops, its cause told after the
+        // rollback.
+        if (RegisterEmployeeId(idText) < 0)
+            return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
         for (int i = 0; i < machineIds.size(); ++i) {
             if (!dm().DoInsert(
                     assignmentInsert(idText, machineIds[i], v.Machines[i].Duties, nullptr))) {
@@ -359,7 +362,8 @@ int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck
                         QStringLiteral("Nie mogę dodać powiązania pracownika i maszyny do bazy!"));
                 }
             }
-            RegisterEmployeeId(id);
+            if (RegisterEmployeeId(id) < 0)
+                return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
             if (!transaction.commit())
                 return -1099;
         } catch (const platform::db::DbError&) {
@@ -374,12 +378,12 @@ int RegisterEmployeeId(const QString& employeeId) {
     const QString id = numberOr(employeeId, QString());
     if (id.isEmpty())
         return -1;
-    if (core::SelectToMap(
-            nullptr, QStringLiteral(" select * from PRACOWNICYID WHERE id_pid = ") + id) >= 1) {
-        return id.toInt();
-    }
-    if (core::RunSql(QStringLiteral(" insert into PRACOWNICYID( ID_PID ) values ( ") + id +
-                     QStringLiteral(" ) ")) != 1) {
+    // One statement that keeps an id registered already: no read of its own decides whether
+    // to insert, so a read that failed is never taken for "not registered".
+    if (core::RunSql(QStringLiteral(" insert into PRACOWNICYID ( ID_PID ) select ") + id +
+                     QStringLiteral(" where not exists ( select ID_PID from PRACOWNICYID "
+                                    "where ID_PID = ") +
+                     id + QStringLiteral(" ) ")) != 1) {
         return -1;
     }
     return id.toInt();

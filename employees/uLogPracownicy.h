@@ -64,7 +64,8 @@ int InsertEmployee(EmployeeValues& values, QString& newId);
 // writes and asks after the rollback whether to save anyway.
 int UpdateEmployee(EmployeeValues& values, const QString& employeeId,
                    core::SaveCheck* check = nullptr);
-// Makes sure the id is in PRACOWNICYID. The id, or -1 when it could not be added.
+// Makes sure the id is in PRACOWNICYID, in one statement that keeps it when it is there. The
+// id, or -1 when the statement failed (nothing shown: a DatabaseFailureMark sees it).
 int RegisterEmployeeId(const QString& employeeId);
 // Deletes an employee with his permissions, trainings, accident involvement, notification
 // links, machine assignments and operating-hours rows; his repairs stay, performed by the

@@ -164,13 +164,12 @@ int RegisterMachineId(const QString& machineId) {
     const QString id = core::SqlId(machineId);
     if (id.isEmpty())
         return -1;
-    TStringMap row;
-    if (core::SelectToMap(&row, QStringLiteral(" select * from MASZYNYID WHERE id_mid = ") + id +
-                                    QLatin1Char(' ')) > 0) {
-        return 1;
-    }
-    if (core::RunSql(QStringLiteral(" insert into maszynyid( id_mid ) values ( ") + id +
-                     QStringLiteral(" ) ")) != 1) {
+    // One statement that keeps an id registered already: no read of its own decides whether
+    // to insert, so a read that failed is never taken for "not registered".
+    if (core::RunSql(QStringLiteral(" insert into MASZYNYID ( ID_MID ) select ") + id +
+                     QStringLiteral(" where not exists ( select ID_MID from MASZYNYID "
+                                    "where ID_MID = ") +
+                     id + QStringLiteral(" ) ")) != 1) {
         return -1;
     }
     return 1;

@@ -27,8 +27,8 @@ int DeleteMachineReservations(const QString& machineId);
 // the select found nothing or the delete ran, 0 when the select or the delete failed.
 int DeleteByIdList(const QString& selectSql, const QString& deleteHead);
 
-// Enters the machine id into MASZYNYID unless it is there. 1, or -1 when the insert failed
-// (the caller's save then rolls back).
+// Enters the machine id into MASZYNYID unless it is there, in one statement. 1, or -1 when
+// the statement failed (nothing shown: the caller's save rolls back and tells the cause).
 int RegisterMachineId(const QString& machineId);
 
 // Asks "Czy na pewno chcesz usunąć wybrane lokalizacje?" and deletes the locations in one

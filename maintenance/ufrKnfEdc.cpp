@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "calendar/uEmail.h"
+#include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uLogAppCtl.h"
@@ -19,6 +20,7 @@
 #include "maintenance/ufrMailDialog.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace maintenance {
@@ -262,7 +264,15 @@ void TfrKnfEdc::btWiadomoscClick() {
         return;
     dialog.StoreParams();
     message[QStringLiteral("ADRES_EML")] = core::PeekMapValue(&answer, QStringLiteral("ADRES_EML"));
-    if (calendar::SendEmail(message) == 1)
+    int sent = -1;
+    try {
+        sent = calendar::SendEmail(message);
+    } catch (const platform::db::DbError& e) {
+        // The footer not read: nothing was sent, the cause told once.
+        core::ShowFailure(e, QStringLiteral("Nie wysłano wiadomości testowej."));
+        return;
+    }
+    if (sent == 1)
         core::ShowAlert(core::AlertInfo, QStringLiteral(" Wiadomość wysłana poprawnie. "));
     else
         core::ShowAlert(core::AlertInfo,

@@ -31,6 +31,8 @@ namespace production {
 
 namespace {
 
+const QString kLineNotSaved = QStringLiteral("Nie udało się zapisać rekordu!");
+
 TXEdit* textEdit(QWidget* parent, const char* name, int maxLength) {
     auto* edit = new TXEdit(parent);
     edit->setObjectName(QLatin1String(name));
@@ -190,8 +192,14 @@ int TfrLprEdc::BeforeSave(core::TStringMap& values) {
 }
 
 int TfrLprEdc::AfterSave() {
-    if (machines::RegisterMachineId(Id) != 1)
+    // A line not registered is not saved: the save is rolled back and its cause told once,
+    // after the rollback.
+    const core::DatabaseFailureMark failures;
+    if (machines::RegisterMachineId(Id) != 1) {
+        if (!failures.tell(kLineNotSaved))
+            ReportSaveError(kLineNotSaved);
         return -1;
+    }
     core::AddHistory(IsNew ? 0 : 1, core::HM_PRODUCTION_LINE, FieldValue(QStringLiteral("KOD_MAS")),
                      Id);
     return 1;

@@ -9,7 +9,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/DMMaszynyUnit.h"
+#include "core/DatabaseErrors.h"
 #include "core/ModuleServices.h"
+#include "core/NotReadText.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/EditorControls.h"
@@ -28,6 +31,7 @@ namespace production {
 namespace {
 
 const QString kEmployeeDisplay = QStringLiteral(" NAZWISKO_PRA & ' ' & IMIE_PRA ");
+const QString kDeviceCaption = QStringLiteral("Urządzenie: ");
 
 QPlainTextEdit* memo(QTabWidget* tabs, const char* name, const QString& caption) {
     auto* sheet = new QWidget;
@@ -46,7 +50,7 @@ QPlainTextEdit* memo(QTabWidget* tabs, const char* name, const QString& caption)
 TfrPrzezEdc::TfrPrzezEdc(const QString& id, core::TStringMap* params, QWidget* owner)
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrPrzezEdc"));
-    Label17 = new QLabel(QStringLiteral("Urządzenie: "), paClient);
+    Label17 = new QLabel(kDeviceCaption, paClient);
     Label17->setObjectName(QStringLiteral("Label17"));
     edMas = NewLookupEdit(paClient, "edMas");
     btMas = NewPickButton(paClient, "btMas", QStringLiteral("Wybierz urządzenie"));
@@ -217,11 +221,24 @@ void TfrPrzezEdc::lbtPrdUsClick() {
 }
 
 void TfrPrzezEdc::ShowDeviceKind() {
-    core::TStringMap device;
-    core::SelectToMap(&device, QStringLiteral(" select * from maszyny where id_mas = ") +
-                                   core::SqlId(FieldValue(QStringLiteral("FK_MAS_PRZEZ"))));
-    if (core::PeekMapValue(&device, QStringLiteral("RODZAJ_MAS")).trimmed() == QLatin1String("2"))
+    QString kind;
+    // A kind not read (the cause told once; in the opening, which it ends too) is no
+    // machine's: the caption says so.
+    if (!core::ReadWhole([&] {
+            const QStringList row = core::DMMaszyny->DoSelect(
+                QStringLiteral(" select rodzaj_mas from maszyny where id_mas = ") +
+                core::SqlId(FieldValue(QStringLiteral("FK_MAS_PRZEZ"))));
+            kind = row.size() == 2 ? row.first().trimmed() : QString();
+        })) {
+        Label17->setText(core::NotReadText);
         return;
+    }
+    if (kind == QLatin1String("2")) {
+        // A line keeps the caption it has; only one that said "not read" is put back.
+        if (Label17->text() == core::NotReadText)
+            Label17->setText(kDeviceCaption);
+        return;
+    }
     Label17->setText(QStringLiteral("Maszyna/Osprzęt"));
     paTitle->setCaption(IsNew ? TitleNew : TitleEdit);
     pcOpis->setTabText(0, QStringLiteral("Powód zdarzenia"));

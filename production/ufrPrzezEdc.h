@@ -34,7 +34,8 @@ public:
     void sbKntClick();
     void sbPrdClick();
     void lbtPrdUsClick();
-    // The captions of a machine or equipment item (anything but a production line).
+    // The captions of a machine or equipment item (anything but a production line); a kind
+    // not read (the cause told once) puts "(nie odczytano)" in the device's caption.
     void ShowDeviceKind();
 
     QLabel* Label17 = nullptr;

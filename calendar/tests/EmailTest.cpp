@@ -10,6 +10,9 @@
 #include "core/MessageHooks.h"
 #include "core/NewDatabase.h"
 #include "core/uLogApp.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/DbError.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/MimeReader.h"
 #include "tests/support/SmtpTestServer.h"
@@ -228,6 +231,28 @@ TEST_F(EmailTest, EmptyFooterLeavesTheLineFeed) {
     const zelmtest::ReadMail mail = zelmtest::ReadMimeMessage(session.messages.front());
     EXPECT_EQ(mail.body, QStringLiteral("Dzień dobry,\nproszę o ofertę.\n"));
     EXPECT_FALSE(mail.hasAttachment);
+}
+
+// The settings and the footer not read (another program's lock, a damaged page of the
+// settings) are no blank ones: the read throws, the map is left as it was, no message goes
+// and nothing is shown here (the caller tells the cause).
+TEST_F(EmailTest, SettingsOrFooterNotReadSendNothing) {
+    const TStringMap map = message();
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
+             dm->ADOConnection, other, home.file(QStringLiteral("db/maszyny.mdb")),
+             "KONFIGURACJA")) {
+        platform::db::forgetBusyWait();
+        TStringMap loaded{{QStringLiteral("TEMAT_EML"), QStringLiteral("zostaje")}};
+        const TStringMap untouched = loaded;
+        c.fault();
+        EXPECT_THROW(calendar::LoadSmtpSettings(&loaded), platform::db::DbError) << c.what;
+        EXPECT_THROW(calendar::SendEmail(map), platform::db::DbError) << c.what;
+        c.cure();
+        EXPECT_EQ(loaded, untouched) << c.what;
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(EmailTest, RefusedLoginOrRecipientSendsNoData) {

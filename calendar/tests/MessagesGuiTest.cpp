@@ -223,36 +223,37 @@ TEST_F(MessagesGuiTest, SentMessageAsksBeforeResendAndRemovedAttachmentIsCleared
 }
 
 // Whether a stored message was sent and the server's settings are read before a send: under
-// another program's lock and over a damaged page that is neither a message never sent (sent
-// again without the question) nor blank settings ("check the settings"): one failure told,
-// nothing sent, nothing written.
+// another program's lock and over a damaged page of the messages or of the settings that is
+// neither a message never sent (sent again without the question) nor blank settings ("check
+// the settings"): the one failure told once, nothing sent, nothing written.
 TEST_F(MessagesGuiTest, ASendWhoseChecksAreNotReadSendsNothing) {
     db().execute(
         QStringLiteral("insert into emaile (adres_eml, temat_eml, tresc_eml, status_eml) "
                        "values ('a@b.pl', 'Raport', 'treść', 1)"));
     const QString id = QString::number(db().lastInsertId());
     platform::db::Connection other;
-    for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
-             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "EMAILE")) {
-        emailEditor([&](TfrEmlEdc& e) {
-            alerts.clear();
-            platform::db::forgetBusyWait();
-            const int before = platform::db::failuresOnThisThread();
-            c.fault();
-            e.SpeedButton1->click();
-            const int failures = platform::db::failuresOnThisThread() - before;
-            c.cure();
-            EXPECT_EQ(failures, 1) << c.what;
-            const QStringList told = alertTexts();
-            ASSERT_FALSE(told.isEmpty()) << c.what;
-            EXPECT_TRUE(told.back().contains(c.phrase))
-                << c.what << ": " << told.join(" / ").toStdString();
-            EXPECT_FALSE(told.contains(kSendFailed)) << c.what;
-            EXPECT_EQ(server.connectionCount(), 0) << c.what;
-            EXPECT_TRUE(e.isVisible()) << c.what;
-            e.sbAnuluj->click();
-        });
-        Interface::EdcSimple<TfrEmlEdc>(id, nullptr, form.get());
+    for (const char* table : {"EMAILE", "KONFIGURACJA"}) {
+        for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
+                 db(), other, home.file(QStringLiteral("db/maszyny.mdb")), table)) {
+            const std::string what = std::string(table) + " " + c.what;
+            emailEditor([&](TfrEmlEdc& e) {
+                const qsizetype shownBefore = shown().size();
+                platform::db::forgetBusyWait();
+                const int before = platform::db::failuresOnThisThread();
+                c.fault();
+                e.SpeedButton1->click();
+                const int failures = platform::db::failuresOnThisThread() - before;
+                c.cure();
+                EXPECT_EQ(failures, 1) << what;
+                const QStringList told = shown().mid(shownBefore);
+                ASSERT_EQ(told.size(), 1) << what << ": " << told.join(" / ").toStdString();
+                EXPECT_TRUE(told[0].contains(c.phrase)) << what << ": " << told[0].toStdString();
+                EXPECT_EQ(server.connectionCount(), 0) << what;
+                EXPECT_TRUE(e.isVisible()) << what;
+                e.sbAnuluj->click();
+            });
+            Interface::EdcSimple<TfrEmlEdc>(id, nullptr, form.get());
+        }
     }
 }
 

@@ -989,19 +989,23 @@ TEST_F(LogAppTest, ASystemEmployeeNotReadIsNoAnswer) {
 
 // Settings.
 
-TEST_F(LogAppTest, GetConfigValueReadsOneColumnByItsUpperCaseName) {
-    EXPECT_EQ(core::GetConfigValue(QStringLiteral("SMTP_STOPKA")), QString());
+TEST_F(LogAppTest, ReadConfigValueReadsOneColumnByItsUpperCaseName) {
+    EXPECT_EQ(core::ReadConfigValue(QStringLiteral("SMTP_STOPKA")), QString());
     exec(QStringLiteral("insert into KONFIGURACJA (SMTP_STOPKA) values ('Pozdrawiam')"));
-    EXPECT_EQ(core::GetConfigValue(QStringLiteral("SMTP_STOPKA")), QStringLiteral("Pozdrawiam"));
-    EXPECT_EQ(core::GetConfigValue(QStringLiteral("smtp_stopka")), QString());
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(core::ReadConfigValue(QStringLiteral("SMTP_STOPKA")), QStringLiteral("Pozdrawiam"));
+    EXPECT_EQ(core::ReadConfigValue(QStringLiteral("smtp_stopka")), QString());
+    core::TStringMap row;
+    core::ReadConfigValues(&row);
+    EXPECT_EQ(core::PeekMapValue(&row, QStringLiteral("SMTP_STOPKA")),
+              QStringLiteral("Pozdrawiam"));
 
     dm->qDynamicSelect.setSql(QStringLiteral("poprzednie"));
-    EXPECT_EQ(core::GetConfigValue(QStringLiteral("SMTP_STOPKA FROM MASZYNY --")), QString());
+    EXPECT_EQ(core::ReadConfigValue(QStringLiteral("SMTP_STOPKA FROM MASZYNY --")), QString());
     EXPECT_EQ(dm->qDynamicSelect.sql(), QStringLiteral("poprzednie"));
 
-    EXPECT_EQ(core::GetConfigValue(QStringLiteral("BRAK_KOLUMNY")), QString());
-    EXPECT_EQ(messages.size(), 2);
+    // A read that fails is no empty value: it throws, nothing shown.
+    EXPECT_THROW(core::ReadConfigValue(QStringLiteral("BRAK_KOLUMNY")), platform::db::DbError);
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(LogAppTest, ExtraFieldNameNeedsExactlyOneDefinition) {

@@ -66,6 +66,7 @@ TEST_F(EmployeesTest, InsertStoresTheRecordItsMachinesAndItsRegisteredId) {
                    id),
               QStringList{QStringLiteral("K-7|JAN|ŻAK|JAN.żAK@FIRMA.PL|0|1||0|7|1|2020-02-03|")});
     EXPECT_EQ(count(QStringLiteral("pracownicyid"), QStringLiteral("id_pid = ") + id), 1);
+    const int registered = count(QStringLiteral("pracownicyid"));
     EXPECT_EQ(
         rows(QStringLiteral("select id_mas_p2m, czynnosci_p2m from pra2mas where "
                             "id_pra_p2m = %1 order by id_p2m")
@@ -194,6 +195,7 @@ TEST_F(EmployeesTest, DeleteKeepsTheRepairsWithTheSystemEmployeeAsPerformer) {
         EXPECT_EQ(count(QString::fromLatin1(table)), 0) << table;
     // The register keeps the ids of deleted employees.
     EXPECT_EQ(count(QStringLiteral("pracownicyid"), QStringLiteral("id_pid = ") + id), 1);
+    const int registered = count(QStringLiteral("pracownicyid"));
 
     // One named in an accident stays, and so does the accident's link to him.
     const QString injured =
@@ -318,6 +320,58 @@ TEST_F(EmployeesTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
     zelmtest::ExpectEachSaveRefusedWithItsCause(
         cases, saves, -1099, *this, [&](const std::string& what) {
             EXPECT_EQ(count(QStringLiteral("pracownicy")), people) << what;
+            EXPECT_EQ(count(QStringLiteral("pra2mas")), 0) << what;
+            EXPECT_EQ(column(id, QStringLiteral("opis_pra")), QString()) << what;
+        });
+}
+
+// The register of the employees' ids is written by one statement that keeps an id there
+// already: under another program's lock or over a damaged page of the register it answers a
+// failure with nothing shown (never "not registered"), and a save that meets it writes
+// nothing and tells the cause once.
+TEST_F(EmployeesTest, ARegisterNotWrittenIsAFailureAndStopsTheSave) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    EmployeeValues stored =
+        employee(QStringLiteral("K-1"), QStringLiteral("Jan"), QStringLiteral("Nowak"));
+    const QString id = add(stored);
+    const int people = count(QStringLiteral("pracownicy"));
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& c :
+         zelmtest::LockedAndDamagedFaults(db(), other, path, "PRACOWNICYID")) {
+        platform::db::forgetBusyWait();
+        const qsizetype before = shown().size();
+        c.fault();
+        EXPECT_EQ(employees::RegisterEmployeeId(id), -1) << c.what;
+        c.cure();
+        EXPECT_EQ(shown().mid(before), QStringList()) << c.what;
+    }
+    platform::db::forgetBusyWait();
+    EXPECT_EQ(employees::RegisterEmployeeId(id), id.toInt());
+    EXPECT_EQ(count(QStringLiteral("pracownicyid"), QStringLiteral("id_pid = ") + id), 1);
+    const int registered = count(QStringLiteral("pracownicyid"));
+
+    const std::vector<zelmtest::FaultedSave> saves = {
+        {"insert",
+         [&] {
+             EmployeeValues v =
+                 employee(QStringLiteral("K-2"), QStringLiteral("Anna"), QStringLiteral("Lis"));
+             v.Machines = {{QStringLiteral("T-1"), QStringLiteral("Tokarka"), QString()}};
+             QString newId;
+             return employees::InsertEmployee(v, newId);
+         }},
+        {"update",
+         [&] {
+             EmployeeValues v = stored;
+             v.Description = QStringLiteral("zmiana");
+             v.Machines = {{QStringLiteral("F-2"), QStringLiteral("Frezarka"), QString()}};
+             return employees::UpdateEmployee(v, id, nullptr);
+         }},
+    };
+    zelmtest::ExpectEachSaveRefusedWithItsCause(
+        {zelmtest::DamagedInPlaceFault(db(), "PRACOWNICYID")}, saves, -1099, *this,
+        [&](const std::string& what) {
+            EXPECT_EQ(count(QStringLiteral("pracownicy")), people) << what;
+            EXPECT_EQ(count(QStringLiteral("pracownicyid")), registered) << what;
             EXPECT_EQ(count(QStringLiteral("pra2mas")), 0) << what;
             EXPECT_EQ(column(id, QStringLiteral("opis_pra")), QString()) << what;
         });

@@ -3,6 +3,8 @@
 
 #include "machines/MaszynyFrameServices.h"
 #include "machines/tests/MachinesTestFixture.h"
+#include "platform/db/BusyFailures.h"
+#include "tests/support/DatabaseFaults.h"
 
 namespace {
 
@@ -13,6 +15,26 @@ TEST_F(MachineLinksTest, AnIdIsRegisteredOnce) {
     EXPECT_EQ(machines::RegisterMachineId(QStringLiteral("42")), 1);
     EXPECT_EQ(count(QStringLiteral("maszynyid where id_mid = 42")), 1);
     EXPECT_EQ(machines::RegisterMachineId(QStringLiteral("4); drop table maszyny;--")), -1);
+}
+
+// Under another program's lock or over a damaged page of the register the id is neither
+// taken for "not registered" nor answered as registered: a failure, nothing shown (the
+// caller's save tells the cause), and registered once when the register can be read again.
+TEST_F(MachineLinksTest, ARegisterNotWrittenIsAFailure) {
+    ASSERT_EQ(machines::RegisterMachineId(QStringLiteral("42")), 1);
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "MASZYNYID")) {
+        for (const QString id : {QStringLiteral("42"), QStringLiteral("43")}) {
+            platform::db::forgetBusyWait();
+            c.fault();
+            EXPECT_EQ(machines::RegisterMachineId(id), -1) << c.what << id.toStdString();
+            c.cure();
+        }
+    }
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(column(QStringLiteral("select id_mid from maszynyid order by id_mid")),
+              QStringList{QStringLiteral("42")});
 }
 
 TEST_F(MachineLinksTest, APartIsLinkedToAMachineOnce) {

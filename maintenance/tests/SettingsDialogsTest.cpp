@@ -289,6 +289,39 @@ TEST_F(SettingsDialogsTest, ConnectionTestAndTestMessageUseTheEditsNotTheStoredS
               QStringLiteral("nieznany.invalid"));
 }
 
+// The test message's footer not read (another program's lock, a damaged page of the settings)
+// is no message without it: nothing is sent and the cause is told once.
+TEST_F(SettingsDialogsTest, ATestMessageWhoseFooterIsNotReadIsNotSent) {
+    zelmtest::SmtpTestServer server;
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& fault : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "KONFIGURACJA")) {
+        SCOPED_TRACE(fault.what);
+        openConfiguration([&](TfrKnfEdc& e) {
+            e.pcDetails->setCurrentIndex(1);
+            e.edServer->setText(QStringLiteral("127.0.0.1"));
+            e.edLogin->setText(QStringLiteral("jan"));
+            e.edPassword->setText(QStringLiteral("tajne"));
+            e.edPort->setText(QString::number(server.port()));
+            e.edEmailNadawcy->setText(QStringLiteral("ur@zaklad.pl"));
+            script<TfrMailDialog>([](TfrMailDialog& d) {
+                d.edMail->setText(QStringLiteral("kierownik@zaklad.pl"));
+                d.sbZatwierdz->click();
+            });
+            platform::db::forgetBusyWait();
+            const qsizetype before = shown().size();
+            fault.fault();
+            qobject_cast<QPushButton*>(e.btWiadomosc)->click();
+            fault.cure();
+            const QStringList told = shown().mid(before);
+            ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+            EXPECT_TRUE(told[0].contains(fault.phrase)) << told[0].toStdString();
+            e.sbAnuluj->click();
+        });
+    }
+    EXPECT_EQ(server.connectionCount(), 0);
+}
+
 TEST_F(SettingsDialogsTest, CompanyDataAreWrittenInTheDialogsOrderOnlyWhenConfirmed) {
     const QStringList keys = maintenance::CompanyDataKeys();
     // No [Firma] section yet: eleven empty edits; OK writes all eleven in order.

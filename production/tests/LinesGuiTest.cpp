@@ -155,6 +155,35 @@ TEST_F(LinesGuiTest, NewLineIsStoredWithItsDefaultsRegisteredAndRecorded) {
     EXPECT_TRUE(outOfService);
 }
 
+// A line whose id the register cannot take (a damaged page of the register) is not saved:
+// the save is rolled back whole (no line, no registered id, no history row) and the cause is
+// told once.
+TEST_F(LinesGuiTest, ALineTheRegisterCannotTakeIsNotSaved) {
+    TfmLprMain* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    const QString tables = dumpTables({"MASZYNY", "MASZYNYID", "HISTORIA"});
+    const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), "MASZYNYID");
+    int result = 0;
+    QStringList told;
+    editor([&](TfrLprEdc& e) {
+        e.edKod->setText(QStringLiteral("L-9"));
+        e.edNazwa->setText(QStringLiteral("Linia 9"));
+        const qsizetype before = shown().size();
+        damaged.fault();
+        e.sbOK->click();
+        damaged.cure();
+        told = shown().mid(before);
+        result = e.ResultId;
+        if (e.isVisible())
+            e.sbAnuluj->click();
+    });
+    frame->sbDodaj->click();
+    EXPECT_LT(result, 1);
+    ASSERT_EQ(told.size(), 1) << told.join('|').toStdString();
+    EXPECT_TRUE(told[0].contains(damaged.phrase)) << told[0].toStdString();
+    EXPECT_EQ(dumpTables({"MASZYNY", "MASZYNYID", "HISTORIA"}), tables);
+}
+
 TEST_F(LinesGuiTest, EditorRefusesMissingAndTakenCodesAndAMissingName) {
     machine(QStringLiteral("M-1"), 0);
     machine(QStringLiteral("N-1"), 3);
