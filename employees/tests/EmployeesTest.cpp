@@ -43,6 +43,28 @@ protected:
         return id;
     }
 
+    // A new employee with a machine, and the stored one changed with another machine.
+    static std::vector<zelmtest::FaultedSave> newAndChangedSaves(const EmployeeValues& stored,
+                                                                 const QString& id) {
+        return {
+            {"insert",
+             [] {
+                 EmployeeValues v =
+                     employee(QStringLiteral("K-2"), QStringLiteral("Anna"), QStringLiteral("Lis"));
+                 v.Machines = {{QStringLiteral("T-1"), QStringLiteral("Tokarka"), QString()}};
+                 QString newId;
+                 return employees::InsertEmployee(v, newId);
+             }},
+            {"update",
+             [stored, id] {
+                 EmployeeValues v = stored;
+                 v.Description = QStringLiteral("zmiana");
+                 v.Machines = {{QStringLiteral("F-2"), QStringLiteral("Frezarka"), QString()}};
+                 return employees::UpdateEmployee(v, id, nullptr);
+             }},
+        };
+    }
+
     QString column(const QString& id, const QString& name) {
         return one(QStringLiteral("select %1 from pracownicy where id_pra = %2").arg(name, id));
     }
@@ -300,23 +322,7 @@ TEST_F(EmployeesTest, ADatabaseFaultIsToldByItsCauseAndWritesNothing) {
     platform::db::Connection other;
     const std::vector<zelmtest::DatabaseFault> cases =
         zelmtest::LockedAndReadOnlyFaults(db(), other, path);
-    const std::vector<zelmtest::FaultedSave> saves = {
-        {"insert",
-         [&] {
-             EmployeeValues v =
-                 employee(QStringLiteral("K-2"), QStringLiteral("Anna"), QStringLiteral("Lis"));
-             v.Machines = {{QStringLiteral("T-1"), QStringLiteral("Tokarka"), QString()}};
-             QString newId;
-             return employees::InsertEmployee(v, newId);
-         }},
-        {"update",
-         [&] {
-             EmployeeValues v = stored;
-             v.Description = QStringLiteral("zmiana");
-             v.Machines = {{QStringLiteral("F-2"), QStringLiteral("Frezarka"), QString()}};
-             return employees::UpdateEmployee(v, id, nullptr);
-         }},
-    };
+    const std::vector<zelmtest::FaultedSave> saves = newAndChangedSaves(stored, id);
     zelmtest::ExpectEachSaveRefusedWithItsCause(
         cases, saves, -1099, *this, [&](const std::string& what) {
             EXPECT_EQ(count(QStringLiteral("pracownicy")), people) << what;
@@ -350,23 +356,7 @@ TEST_F(EmployeesTest, ARegisterNotWrittenIsAFailureAndStopsTheSave) {
     EXPECT_EQ(count(QStringLiteral("pracownicyid"), QStringLiteral("id_pid = ") + id), 1);
     const int registered = count(QStringLiteral("pracownicyid"));
 
-    const std::vector<zelmtest::FaultedSave> saves = {
-        {"insert",
-         [&] {
-             EmployeeValues v =
-                 employee(QStringLiteral("K-2"), QStringLiteral("Anna"), QStringLiteral("Lis"));
-             v.Machines = {{QStringLiteral("T-1"), QStringLiteral("Tokarka"), QString()}};
-             QString newId;
-             return employees::InsertEmployee(v, newId);
-         }},
-        {"update",
-         [&] {
-             EmployeeValues v = stored;
-             v.Description = QStringLiteral("zmiana");
-             v.Machines = {{QStringLiteral("F-2"), QStringLiteral("Frezarka"), QString()}};
-             return employees::UpdateEmployee(v, id, nullptr);
-         }},
-    };
+    const std::vector<zelmtest::FaultedSave> saves = newAndChangedSaves(stored, id);
     zelmtest::ExpectEachSaveRefusedWithItsCause(
         {zelmtest::DamagedInPlaceFault(db(), "PRACOWNICYID")}, saves, -1099, *this,
         [&](const std::string& what) {

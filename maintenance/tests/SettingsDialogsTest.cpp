@@ -65,6 +65,17 @@ protected:
         return Interface::EdcSimple<TfrKnfEdc>(QStringLiteral("1"), nullptr, nullptr);
     }
 
+    // The mail tab's server, login, password, port and sender's address typed in, the
+    // server being the test's own on port.
+    static void typeServer(TfrKnfEdc& e, int port) {
+        e.pcDetails->setCurrentIndex(1);
+        e.edServer->setText(QStringLiteral("127.0.0.1"));
+        e.edLogin->setText(QStringLiteral("jan"));
+        e.edPassword->setText(QStringLiteral("tajne"));
+        e.edPort->setText(QString::number(port));
+        e.edEmailNadawcy->setText(QStringLiteral("ur@zaklad.pl"));
+    }
+
     static maintenance::TfmDwlLst* daysOffList(TfrKnfEdc& editor) {
         editor.pcDetails->setCurrentIndex(TfrKnfEdc::DaysOffTab);
         return qobject_cast<maintenance::TfmDwlLst*>(editor.Details[TfrKnfEdc::DaysOffTab].data());
@@ -241,13 +252,8 @@ TEST_F(SettingsDialogsTest, ConnectionTestAndTestMessageUseTheEditsNotTheStoredS
         QStringLiteral("update KONFIGURACJA set SMTP_SERVER = 'nieznany.invalid', "
                        "SMTP_STOPKA = 'Stopka zapisana' where ID_KNF = 1"));
     openConfiguration([&](TfrKnfEdc& e) {
-        e.pcDetails->setCurrentIndex(1);
-        e.edServer->setText(QStringLiteral("127.0.0.1"));
-        e.edLogin->setText(QStringLiteral("jan"));
-        e.edPassword->setText(QStringLiteral("tajne"));
-        e.edPort->setText(QString::number(server.port()));
+        typeServer(e, server.port());
         e.edNadawca->setText(QStringLiteral("Dział UR"));
-        e.edEmailNadawcy->setText(QStringLiteral("ur@zaklad.pl"));
         e.meStopka->setPlainText(QStringLiteral("Stopka niezapisana"));
 
         qobject_cast<QPushButton*>(e.btTest)->click();
@@ -298,12 +304,7 @@ TEST_F(SettingsDialogsTest, ATestMessageWhoseFooterIsNotReadIsNotSent) {
              db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "KONFIGURACJA")) {
         SCOPED_TRACE(fault.what);
         openConfiguration([&](TfrKnfEdc& e) {
-            e.pcDetails->setCurrentIndex(1);
-            e.edServer->setText(QStringLiteral("127.0.0.1"));
-            e.edLogin->setText(QStringLiteral("jan"));
-            e.edPassword->setText(QStringLiteral("tajne"));
-            e.edPort->setText(QString::number(server.port()));
-            e.edEmailNadawcy->setText(QStringLiteral("ur@zaklad.pl"));
+            typeServer(e, server.port());
             script<TfrMailDialog>([](TfrMailDialog& d) {
                 d.edMail->setText(QStringLiteral("kierownik@zaklad.pl"));
                 d.sbZatwierdz->click();
