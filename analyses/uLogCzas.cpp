@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <cmath>
-#include <memory>
 
 #include "calendar/uKalendarzSync.h"
 #include "core/DMMaszynyUnit.h"
@@ -35,27 +34,27 @@ std::vector<Activity> readActivities(const QString& machineId) {
     if (id.isEmpty())
         return activities;
     // Throws: activities not read are never "none due".
-    const auto q = std::make_unique<platform::db::Query>(&core::DMMaszyny->ADOConnection);
-    q->setSql(QStringLiteral(" select * from dzialania where id_mas_dzi = ") + id);
-    q->open();
-    const int idField = q->fieldIndex(QStringLiteral("id_dzi"));
-    const int nameField = q->fieldIndex(QStringLiteral("nazwa_dzi"));
-    const int unitField = q->fieldIndex(QStringLiteral("jednostka_dzi"));
-    const int notifiedField = q->fieldIndex(QStringLiteral("powiadomienie_dzi"));
-    const int periodicField = q->fieldIndex(QStringLiteral("okresowe_dzi"));
-    const int nField = q->fieldIndex(QStringLiteral("przeg_po_dzi"));
-    const int aField = q->fieldIndex(QStringLiteral("przyp_od_dzi"));
-    const int bField = q->fieldIndex(QStringLiteral("przyp_do_dzi"));
-    for (; !q->eof(); q->next()) {
+    platform::db::Query q(&core::DMMaszyny->ADOConnection);
+    q.setSql(QStringLiteral(" select * from dzialania where id_mas_dzi = ") + id);
+    q.open();
+    const int idField = q.fieldIndex(QStringLiteral("id_dzi"));
+    const int nameField = q.fieldIndex(QStringLiteral("nazwa_dzi"));
+    const int unitField = q.fieldIndex(QStringLiteral("jednostka_dzi"));
+    const int notifiedField = q.fieldIndex(QStringLiteral("powiadomienie_dzi"));
+    const int periodicField = q.fieldIndex(QStringLiteral("okresowe_dzi"));
+    const int nField = q.fieldIndex(QStringLiteral("przeg_po_dzi"));
+    const int aField = q.fieldIndex(QStringLiteral("przyp_od_dzi"));
+    const int bField = q.fieldIndex(QStringLiteral("przyp_do_dzi"));
+    for (; !q.eof(); q.next()) {
         Activity a;
-        a.Id = q->text(idField);
-        a.Name = q->text(nameField);
-        a.Unit = q->text(unitField);
-        a.Notified = q->field(notifiedField).asInteger();
-        a.Rule.Periodic = q->field(periodicField).asBoolean();
-        a.Rule.N = q->field(nField).asInteger();
-        a.Rule.A = q->field(aField).asInteger();
-        a.Rule.B = q->field(bField).asInteger();
+        a.Id = q.text(idField);
+        a.Name = q.text(nameField);
+        a.Unit = q.text(unitField);
+        a.Notified = q.field(notifiedField).asInteger();
+        a.Rule.Periodic = q.field(periodicField).asBoolean();
+        a.Rule.N = q.field(nField).asInteger();
+        a.Rule.A = q.field(aField).asInteger();
+        a.Rule.B = q.field(bField).asInteger();
         activities.push_back(std::move(a));
     }
     return activities;
@@ -100,11 +99,10 @@ QString MachineTotal(const QString& machineId) {
     if (id.isEmpty())
         return QStringLiteral("0");
     // Throws: a total not read is never 0.
-    platform::db::Query q(&core::DMMaszyny->ADOConnection);
-    q.setSql(QStringLiteral("select sum(ilosc_rej) as suma from rejestr where id_mas_rej = ") + id +
-             QLatin1Char(' '));
-    q.open();
-    const QString sum = q.eof() ? QString() : q.text(0);
+    const core::TStringMap row = core::ReadFirstRow(
+        QStringLiteral("select sum(ilosc_rej) as suma from rejestr where id_mas_rej = ") + id +
+        QLatin1Char(' '));
+    const QString sum = core::PeekMapValue(&row, QStringLiteral("SUMA"));
     return sum.isEmpty() ? QStringLiteral("0") : sum;
 }
 
@@ -191,13 +189,11 @@ HoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, c
     const QString s = core::DateLiteral(month.First);
     const QString e = core::DateLiteral(month.First.addDays(days - 1));
     // Both reads throw: a month read in part is never taken for the stored one.
-    platform::db::Query opening(&core::DMMaszyny->ADOConnection);
-    opening.setSql(QStringLiteral(" select sum ( ilosc_rej ) as SUMA from rejestr where  "
-                                  "id_mas_rej = ") +
-                   m + QStringLiteral(" and data_rej < CDATE( ") + s + QStringLiteral(" ) "));
-    opening.open();
-    if (!opening.eof())
-        month.Opening = numberOf(opening.text(0));
+    const core::TStringMap opening = core::ReadFirstRow(
+        QStringLiteral(" select sum ( ilosc_rej ) as SUMA from rejestr where  id_mas_rej = ") + m +
+        QStringLiteral(" and data_rej < CDATE( ") + s + QStringLiteral(" ) "));
+    if (!opening.empty())
+        month.Opening = numberOf(core::PeekMapValue(&opening, QStringLiteral("SUMA")));
     platform::db::Query q(&core::DMMaszyny->ADOConnection);
     q.setSql(
         QStringLiteral(" select  Day( data_rej ) AS DZIEN,  sum ( ilosc_rej ) AS SUMA,  sum ( iif "
@@ -631,11 +627,10 @@ QString MachineUnit(const QString& machineId) {
     if (id.isEmpty())
         return QString();
     // Throws, as the other figures of the register grid.
-    platform::db::Query q(&core::DMMaszyny->ADOConnection);
-    q.setSql(QStringLiteral(" select jednostka_dzi from dzialania where id_mas_dzi = ") + id +
-             QLatin1Char(' '));
-    q.open();
-    return q.eof() ? QString() : q.text(0);
+    const core::TStringMap row = core::ReadFirstRow(
+        QStringLiteral(" select jednostka_dzi from dzialania where id_mas_dzi = ") + id +
+        QLatin1Char(' '));
+    return core::PeekMapValue(&row, QStringLiteral("JEDNOSTKA_DZI"));
 }
 
 }  // namespace analyses

@@ -91,9 +91,9 @@ bool isSqlName(const QString& name) {
     return pattern.match(name).hasMatch();
 }
 
-// The first row of sql on the select query (empty for none); a failed read throws DbError,
-// nothing shown.
-TStringMap readFirstRow(const QString& sql) {
+}  // namespace
+
+TStringMap ReadFirstRow(const QString& sql) {
     Query& q = selectQuery();
     q.close();
     q.setSql(sql);
@@ -105,8 +105,6 @@ TStringMap readFirstRow(const QString& sql) {
     }
     return row;
 }
-
-}  // namespace
 
 QString GetMapValue(const TStringMap* map, const QString& key) {
     if (key.isEmpty() || !map)
@@ -462,7 +460,7 @@ QString SystemEmployeeId() {
 }
 
 QString ReadSystemEmployeeId() {
-    const TStringMap row = readFirstRow(kSystemEmployeeSql);
+    const TStringMap row = ReadFirstRow(kSystemEmployeeSql);
     return GetMapValue(&row, QStringLiteral("ID_PRA"));
 }
 
@@ -577,14 +575,14 @@ QString LikeLiteral(const QString& text) {
 }
 
 void ReadConfigValues(TStringMap* row) {
-    *row = readFirstRow(QStringLiteral("SELECT * FROM KONFIGURACJA"));
+    *row = ReadFirstRow(QStringLiteral("SELECT * FROM KONFIGURACJA"));
 }
 
 QString ReadConfigValue(const QString& column) {
     if (!isSqlName(column))
         return QString();
     const TStringMap row =
-        readFirstRow(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM KONFIGURACJA"));
+        ReadFirstRow(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM KONFIGURACJA"));
     return PeekMapValue(&row, column);
 }
 

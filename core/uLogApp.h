@@ -48,6 +48,9 @@ int RecordToMap(const platform::db::Query& dataset, TStringMap* map);
 // Opens sql on the select query and puts the first row into map (emptied first).
 // Answers the record count; on a query error reports it and answers -1, map untouched.
 int SelectToMap(TStringMap* map, const QString& sql);
+// The first row of sql on the select query, as SelectToMap gives it (empty for none); a failed
+// read throws DbError, nothing shown.
+TStringMap ReadFirstRow(const QString& sql);
 // The value of expression in the row of table whose keyColumn equals keyValue (a number);
 // empty when there is no such row, the query fails or keyValue is not a number.
 QString SelectField(const QString& table, const QString& keyColumn, const QString& keyValue,

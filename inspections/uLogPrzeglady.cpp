@@ -274,20 +274,6 @@ QString inspectionNotificationTypeId() {
     return calendar::GetNotificationTypeId(InspectionNotificationType);
 }
 
-// The first row of sql with the text forms SelectToMap gives, read on the data module's
-// connection for a write that stops at a failed read: throws DbError, nothing shown. False
-// without a row.
-bool readRow(const QString& sql, TStringMap& row) {
-    platform::db::Query query(&dm().ADOConnection);
-    query.setSql(sql);
-    query.open();
-    if (query.eof())
-        return false;
-    query.first();
-    core::RecordToMap(query, &row);
-    return true;
-}
-
 bool readInspection(const QString& id, TStringMap& row) {
     if (!isId(id))
         return false;
@@ -956,8 +942,9 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
     try {
         // What the copies are made of is read inside their write, before anything is
         // written: the source inspection, its machine and the reminders' type.
-        TStringMap source;
-        if (!readRow(QStringLiteral(" select * from przeglady where id_prz = ") + id, source))
+        const TStringMap source =
+            core::ReadFirstRow(QStringLiteral(" select * from przeglady where id_prz = ") + id);
+        if (source.empty())
             return fail(generateFailed, core::AlertWarning);
         if (unit < PU_DAY || unit > PU_YEAR) {
             // Every copy would fall on the planned date itself.
@@ -965,9 +952,9 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
             const QString typeId =
                 core::SqlId(core::PeekMapValue(&source, QStringLiteral("ID_TPRZ_PRZ")));
             if (!typeId.isEmpty())
-                readRow(
-                    QStringLiteral("select nazwa_tprz from typprzegladu where id_tprz = ") + typeId,
-                    type);
+                type = core::ReadFirstRow(
+                    QStringLiteral("select nazwa_tprz from typprzegladu where id_tprz = ") +
+                    typeId);
             transaction.cancel();
             core::ShowAlert(core::AlertWarning,
                             QStringLiteral("Typ przeglądu \"") +
@@ -980,13 +967,13 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
         reminder.ReminderDays = reminderDays;
         reminder.MachineId =
             numberOr(core::PeekMapValue(&source, QStringLiteral("ID_MAS_PRZ")), QString());
-        TStringMap machine;
-        if (reminder.MachineId.isEmpty() ||
-            !readRow(QStringLiteral(" select kod_mas, nazwa_mas from maszyny where id_mas = ") +
-                         reminder.MachineId,
-                     machine)) {
+        if (reminder.MachineId.isEmpty())
             return fail(generateFailed, core::AlertWarning);
-        }
+        const TStringMap machine = core::ReadFirstRow(
+            QStringLiteral(" select kod_mas, nazwa_mas from maszyny where id_mas = ") +
+            reminder.MachineId);
+        if (machine.empty())
+            return fail(generateFailed, core::AlertWarning);
         reminder.Text = notificationText(core::PeekMapValue(&machine, QStringLiteral("KOD_MAS")),
                                          core::PeekMapValue(&machine, QStringLiteral("NAZWA_MAS")));
         // The type is read (or added) quietly: not read, the series stops at it.

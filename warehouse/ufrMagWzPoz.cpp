@@ -55,20 +55,30 @@ bool isNone(const QString& id) {
     return id.trimmed().isEmpty() || id.trimmed() == QStringLiteral("0");
 }
 
-}  // namespace
+// The series received of the part, as the series combo offers them; -1 when not read (told).
+int readSeries(const QString& partId, QStringList& rows) {
+    return core::SelectToVector(rows, QStringLiteral(" select distinct seria_ppz from pozycje_pz "
+                                                     "where id_cze_ppz = ") +
+                                          IdLiteral(core::SqlId(partId)) + QLatin1Char(' '));
+}
 
-int FillSeriesCombo(const QString& partId, QComboBox* combo, const QString& series) {
-    QStringList rows;
-    if (core::SelectToVector(rows, QStringLiteral(" select distinct seria_ppz from pozycje_pz "
-                                                  "where id_cze_ppz = ") +
-                                       IdLiteral(core::SqlId(partId)) + QLatin1Char(' ')) < 0)
-        return -1;
+// Offers rows in combo with series chosen (none for an empty one).
+void showSeries(QComboBox* combo, const QStringList& rows, const QString& series) {
     combo->clear();
     combo->addItems(rows);
     if (!series.isEmpty())
         combo->setCurrentText(series);
     else
         combo->setCurrentIndex(-1);
+}
+
+}  // namespace
+
+int FillSeriesCombo(const QString& partId, QComboBox* combo, const QString& series) {
+    QStringList rows;
+    if (readSeries(partId, rows) < 0)
+        return -1;
+    showSeries(combo, rows, series);
     return 0;
 }
 
@@ -251,10 +261,7 @@ bool TfrMagWzPoz::ShowPart() {
             if (!IsNew)
                 series = core::SelectField(QStringLiteral("POZYCJE_WZ"), QStringLiteral("ID_PWZ"),
                                            Id, QStringLiteral("SERIA_PWZ"));
-            core::SelectToVector(seriesList,
-                                 QStringLiteral(" select distinct seria_ppz from pozycje_pz "
-                                                "where id_cze_ppz = ") +
-                                     IdLiteral(core::SqlId(m_partId)) + QLatin1Char(' '));
+            readSeries(m_partId, seriesList);
             stockFound = readStock(stock);
         }))
         return false;
@@ -262,12 +269,7 @@ bool TfrMagWzPoz::ShowPart() {
     edCzeNazwa->setText(core::PeekMapValue(&part, QStringLiteral("NAZWA_CZE")));
     edCzeKod->setText(core::PeekMapValue(&part, QStringLiteral("KOD_CZE")));
     laJednostka->setText(core::PeekMapValue(&part, QStringLiteral("JEDNOSTKA_CZE")));
-    cbSeria->clear();
-    cbSeria->addItems(seriesList);
-    if (!series.isEmpty())
-        cbSeria->setCurrentText(series);
-    else
-        cbSeria->setCurrentIndex(-1);
+    showSeries(cbSeria, seriesList, series);
     showStock(stock, stockFound);
     return true;
 }

@@ -57,6 +57,13 @@ protected:
                          .arg(code, inRegister ? QStringLiteral("-1") : QStringLiteral("0")));
         return QString::number(db().lastInsertId());
     }
+    // The machine's one activity: an oil change after 100 Rh, not periodic.
+    void oilChange(const QString& id) {
+        db().execute(QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, okresowe_dzi, "
+                                    "przeg_po_dzi, jednostka_dzi, przyp_od_dzi, przyp_do_dzi) "
+                                    "values (%1, 'Olej', 0, 100, 'Rh', 10, 120)")
+                         .arg(id));
+    }
     void units(const QString& id, const QString& day, double amount) {
         db().execute(QStringLiteral("insert into rejestr (id_mas_rej, id_pra_rej, data_rej, "
                                     "ilosc_rej) values (%1, 1, '%2', %3)")
@@ -96,10 +103,7 @@ protected:
 TEST_F(RegisterGridTest, ARegisterNotReadShowsTheNoticeInPlaceOfItsFigures) {
     login(QStringLiteral("jan"));
     const QString a = machine(QStringLiteral("A-1"));
-    db().execute(QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, okresowe_dzi, "
-                                "przeg_po_dzi, jednostka_dzi, przyp_od_dzi, przyp_do_dzi) values "
-                                "(%1, 'Olej', 0, 100, 'Rh', 10, 120)")
-                     .arg(a));
+    oilChange(a);
     units(a, QStringLiteral("2024-02-01"), 20);
     TfmCzas* frame = openModule();
     ASSERT_NE(frame, nullptr);
@@ -138,10 +142,7 @@ TEST_F(RegisterGridTest, TheGridShowsPeriodsSumsTotalsAndActivitiesOfTheMachines
     login(QStringLiteral("jan"));
     const QString a = machine(QStringLiteral("A-1"));
     const QString b = machine(QStringLiteral("B-1"));
-    db().execute(QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, okresowe_dzi, "
-                                "przeg_po_dzi, jednostka_dzi, przyp_od_dzi, przyp_do_dzi) values "
-                                "(%1, 'Olej', 0, 100, 'Rh', 10, 120)")
-                     .arg(a));
+    oilChange(a);
     units(a, QStringLiteral("2024-02-01"), 2.5);
     units(a, QStringLiteral("2024-02-29"), 4);
     units(a, QStringLiteral("2023-05-05"), 10);  // outside the span, inside the total
