@@ -131,7 +131,7 @@ private:
     bool m_beforeBox = false;
     bool m_clicked = false;  // a button was pressed during the wait: no key after it is kept
     int m_givingBack = 0;    // kept keys being given back (a shortcut they make is no action)
-    int m_windowsShownOrHidden = 0;
+    int m_windowsShownOrHidden = 0;  // so that a key that opened and closed a dialog is seen
     std::vector<HeldKey> m_held;
 };
 
