@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <utility>
 #include <vector>
 
 #include "core/MessageHooks.h"
@@ -23,7 +24,8 @@ public:
 };
 
 struct HeldKey {
-    QPointer<QObject> receiver;
+    // The box the key was typed into: its window's focus widget when it was kept.
+    QPointer<QWidget> target;
     QEvent::Type type;
     int key;
     Qt::KeyboardModifiers modifiers;
@@ -60,15 +62,42 @@ QWidget* widgetOf(QObject* receiver) {
     return nullptr;
 }
 
-// Whether a key given back to receiver now reaches where it was typed: the window is still
-// shown and no modal window stands in front of it.
-bool reachable(QObject* receiver) {
-    const QWidget* widget = widgetOf(receiver);
-    if (!widget || !widget->isVisible() || !widget->isEnabled())
-        return false;
-    const QWidget* modal = QApplication::activeModalWidget();
-    return !modal || modal == widget->window();
+// The widget a key sent to receiver reaches: a window's focus widget (the window itself when
+// nothing in it has the focus), or the widget it was sent to.
+QWidget* keyTarget(QObject* receiver) {
+    QWidget* widget = widgetOf(receiver);
+    if (!widget || !widget->isWindow())
+        return widget;
+    QWidget* focus = widget->focusWidget();
+    return focus ? focus : widget;
 }
+
+// Whether a key given back to target now reaches it as it would have when it was typed: it is
+// shown and enabled, still has its window's focus, and no modal window or popup stands in
+// front of it.
+bool reachable(QWidget* target) {
+    if (!target || !target->isVisible() || !target->isEnabled() ||
+        keyTarget(target->window()) != target)
+        return false;
+    const QWidget* front = QApplication::activePopupWidget();
+    if (!front)
+        front = QApplication::activeModalWidget();
+    return !front || front == target->window();
+}
+
+// What decides where the next key given back goes; a key that changes it (a Tab, an Enter
+// that opens a dialog, an Escape that closes one) ends the giving back.
+struct KeyScene {
+    QPointer<QWidget> focus;
+    QPointer<QWidget> activeWindow;
+    QPointer<QWidget> modal;
+    int windowsShownOrHidden;
+
+    bool operator==(const KeyScene& other) const {
+        return focus == other.focus && activeWindow == other.activeWindow && modal == other.modal &&
+               windowsShownOrHidden == other.windowsShownOrHidden;
+    }
+};
 
 class Boundaries : public QObject {
 public:
@@ -89,6 +118,8 @@ private:
     void hold(QObject* receiver, const QKeyEvent* key);
     void takeInputBeforeBox();
     void giveBack();
+    void giveBackNow(const std::vector<HeldKey>& held);
+    KeyScene sceneOf(QWidget* target) const;
 
     // The waits run out (busyWaitsRunOut) whose queued input has all been taken.
     int m_takenWaits;
@@ -100,6 +131,7 @@ private:
     bool m_beforeBox = false;
     bool m_clicked = false;  // a button was pressed during the wait: no key after it is kept
     int m_givingBack = 0;    // kept keys being given back (a shortcut they make is no action)
+    int m_windowsShownOrHidden = 0;  // so that a key that opened and closed a dialog is seen
     std::vector<HeldKey> m_held;
 };
 
@@ -148,9 +180,14 @@ bool Boundaries::eventFilter(QObject* watched, QEvent* event) {
                 newAction();
             return false;
         case QEvent::Show:
-            if (!m_beforeBox && watched->isWidgetType()) {
+        case QEvent::Hide:
+            if (watched->isWidgetType()) {
                 const auto* widget = static_cast<const QWidget*>(watched);
-                if (widget->isWindow() && widget->isModal() && typedDuringWait())
+                if (!widget->isWindow() || widget->windowType() == Qt::ToolTip)
+                    return false;
+                ++m_windowsShownOrHidden;
+                if (event->type() == QEvent::Show && !m_beforeBox && widget->isModal() &&
+                    typedDuringWait())
                     takeInputBeforeBox();
             }
             return false;
@@ -163,9 +200,9 @@ void Boundaries::hold(QObject* receiver, const QKeyEvent* key) {
     m_took = true;
     if (m_clicked)
         return;
-    m_held.push_back({receiver, key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
-                      key->nativeVirtualKey(), key->nativeModifiers(), key->text(),
-                      key->isAutoRepeat(), static_cast<quint16>(key->count())});
+    m_held.push_back({keyTarget(receiver), key->type(), key->key(), key->modifiers(),
+                      key->nativeScanCode(), key->nativeVirtualKey(), key->nativeModifiers(),
+                      key->text(), key->isAutoRepeat(), static_cast<quint16>(key->count())});
 }
 
 // A modal window (the box telling the failure) is about to show: the keys still queued were
@@ -201,27 +238,34 @@ void Boundaries::loopTurns() {
         giveBack();
 }
 
-// The kept keys go to their window in order, or none of them.
 void Boundaries::giveBack() {
-    std::vector<HeldKey> held = std::move(m_held);
-    m_held.clear();
     m_clicked = false;
-    for (const HeldKey& key : held) {
-        if (!reachable(key.receiver))
-            return;
-    }
+    if (m_held.empty())
+        return;
     // Once the event loop runs again, as the keys would have come.
-    QTimer::singleShot(0, this, [this, held = std::move(held)] {
-        ++m_givingBack;
-        for (const HeldKey& key : held) {
-            if (!key.receiver)
-                break;
-            ReplayedKey event(key.type, key.key, key.modifiers, key.scanCode, key.virtualKey,
-                              key.nativeModifiers, key.text, key.autoRepeat, key.count);
-            QCoreApplication::sendEvent(key.receiver, &event);
-        }
-        --m_givingBack;
-    });
+    QTimer::singleShot(0, this, [this, held = std::exchange(m_held, {})] { giveBackNow(held); });
+}
+
+// The kept keys go to the boxes they were typed into, in order, as long as each still reaches
+// its box and none has changed where the next one would go; the rest are dropped.
+void Boundaries::giveBackNow(const std::vector<HeldKey>& held) {
+    ++m_givingBack;
+    for (const HeldKey& key : held) {
+        if (!reachable(key.target))
+            break;
+        const KeyScene before = sceneOf(key.target);
+        ReplayedKey event(key.type, key.key, key.modifiers, key.scanCode, key.virtualKey,
+                          key.nativeModifiers, key.text, key.autoRepeat, key.count);
+        QCoreApplication::sendEvent(key.target, &event);
+        if (!key.target || !(sceneOf(key.target) == before))
+            break;
+    }
+    --m_givingBack;
+}
+
+KeyScene Boundaries::sceneOf(QWidget* target) const {
+    return {keyTarget(target->window()), QApplication::activeWindow(),
+            QApplication::activeModalWidget(), m_windowsShownOrHidden};
 }
 
 }  // namespace

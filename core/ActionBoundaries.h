@@ -11,10 +11,18 @@ namespace core {
 //
 // Input that reached the program while a statement waited in vain (typed before the clerk
 // could see why it froze) is no new action either, and never goes to the box that tells the
-// failure: the keys are kept, and once no box is shown and the event loop has run dry they
-// go to the window they were typed into, in order; none of them when that window is gone,
-// hidden or behind a modal window then. A mouse button pressed meanwhile is dropped, and so
-// are the keys typed after it (they were meant for what it would have picked).
+// failure: the keys are kept, each with the box it was typed into (its window's focus widget
+// then), and once no box is shown and the event loop has run dry they are given back in
+// order. A key reaches its box only while that box is shown and enabled, still has its
+// window's focus, and no modal window or popup stands in front of its window; the first key
+// that cannot, and any key after which the focus, the active window or the active modal
+// window changed or a window was shown or hidden (an Enter that opened a dialog, an Escape
+// that closed one), ends the giving back: the keys after it are dropped. A mouse button
+// pressed meanwhile is dropped, and so are the keys typed after it (they were meant for what
+// it would have picked).
+//
+// While no wait has run out and no key is kept, none of this wakes the event loop: a program
+// nobody touches sleeps until input or a timer comes.
 //
 // Installed once the application object exists; RemoveActionBoundaries takes them away
 // (tests).

@@ -4,6 +4,7 @@
 // tells the failure, not that box.
 #include <gtest/gtest.h>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -65,25 +66,29 @@ protected:
         }
     }
 
-    // Keys typed while the next statement waits for the lock: queued to the search box's
-    // window, as the windowing system queues them while the program does not take events.
-    void typeDuringTheWait(const QString& keys) {
+    // Keys typed while the next statement waits for the lock: queued to the window they are
+    // typed into (the search box's unless told), as the windowing system queues them while
+    // the program does not take events. "\r" is Enter, "\x1b" Escape.
+    void typeDuringTheWait(const QString& keys, QWidget* into = nullptr) {
         typed = false;
-        platform::db::setBusyWaitHooks({[this, keys] {
+        QWindow* target = (into ? into : &window)->windowHandle();
+        platform::db::setBusyWaitHooks({[this, keys, target] {
                                             if (typed)
                                                 return;
                                             typed = true;
-                                            queueKeys(keys);
+                                            queueKeys(keys, target);
                                         },
                                         {}});
     }
 
-    void queueKeys(const QString& keys) {
+    static void queueKeys(const QString& keys, QWindow* target) {
         for (const QChar key : keys) {
+            const int code = key == u'\r'     ? int(Qt::Key_Return)
+                             : key == u'\x1b' ? int(Qt::Key_Escape)
+                                              : key.toUpper().unicode();
             for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease})
                 QCoreApplication::postEvent(
-                    window.windowHandle(),
-                    new QKeyEvent(type, key.toUpper().unicode(), Qt::NoModifier, QString(key)));
+                    target, new QKeyEvent(type, code, Qt::NoModifier, QString(key)));
         }
     }
 
@@ -172,6 +177,65 @@ TEST_F(ActionBoundariesTest, KeysTypedDuringAWaitReachTheirBoxAfterTheBox) {
     QTest::keyClick(search, Qt::Key_Z, Qt::NoModifier, -1);
     settle();
     EXPECT_EQ(search->text(), QStringLiteral("z"));
+}
+
+// A key given back changes where the next one would go: Enter opens a dialog (and waits on
+// it), Escape closes the dialog the keys were typed into. The keys typed after it were meant
+// for what it changed, and reach no box: neither the dialog nor the search box behind it,
+// nor the hidden box of the closed dialog.
+TEST_F(ActionBoundariesTest, KeysAfterOneThatChangesTheWindowsReachNothing) {
+    QString dialogTyped;
+    QObject::connect(search, &QLineEdit::returnPressed, [&] {
+        QDialog dialog(&window);
+        auto* edit = new QLineEdit(&dialog);
+        edit->setFocus();
+        QTimer::singleShot(100, &dialog, &QDialog::accept);
+        dialog.exec();
+        dialogTyped += edit->text();
+    });
+    typeDuringTheWait(QStringLiteral("\rab"));
+    QTest::keyClick(search, Qt::Key_S, Qt::NoModifier, -1);
+    settle();
+    EXPECT_EQ(search->text(), QStringLiteral("s"));
+    EXPECT_EQ(dialogTyped, QString());
+
+    // The clerk's dialog, whose box reads at each change: "q" waits, Escape closes it.
+    QDialog dialog(&window);
+    auto* edit = new QLineEdit(&dialog);
+    QObject::connect(edit, &QLineEdit::textChanged, [this] { read(); });
+    QTimer::singleShot(0, &dialog, [&] {
+        edit->setFocus();
+        typeDuringTheWait(QStringLiteral("\x1b"
+                                         "ab"),
+                          &dialog);
+        QTest::keyClick(edit, Qt::Key_Q, Qt::NoModifier, -1);
+    });
+    QTimer::singleShot(3000, &dialog, &QDialog::accept);
+    EXPECT_EQ(dialog.exec(), int(QDialog::Rejected));
+    settle();
+    EXPECT_EQ(edit->text(), QStringLiteral("q"));
+    EXPECT_EQ(search->text(), QStringLiteral("s"));
+}
+
+// A program nobody touches sleeps: its event loop waits for events, and wakes only for its
+// timers, before any wait and after one whose keys were given back.
+TEST_F(ActionBoundariesTest, IdleProgramSleeps) {
+    const auto turnsWhileIdle = [] {
+        int turns = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(QAbstractEventDispatcher::instance(),
+                             &QAbstractEventDispatcher::aboutToBlock, [&turns] { ++turns; });
+        runFor(300);
+        QObject::disconnect(counting);
+        return turns;
+    };
+    EXPECT_LT(turnsWhileIdle(), 20);
+
+    typeDuringTheWait(QStringLiteral("x"));
+    QTest::keyClick(search, Qt::Key_S, Qt::NoModifier, -1);
+    settle();
+    ASSERT_EQ(search->text(), QStringLiteral("sx"));
+    EXPECT_LT(turnsWhileIdle(), 20);
 }
 
 }  // namespace
