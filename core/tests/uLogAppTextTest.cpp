@@ -175,11 +175,19 @@ TEST(FormatTextTest, ParseFloatAcceptsEitherSeparatorUnderEitherSystemSeparator)
             QString text;
             double expected;
         } cases[] = {
-            {"12.5", 12.5},        {"12,5", 12.5},           {"-0.25", -0.25},
-            {"3", 3.0},            {"", fallback},           {"abc", fallback},
-            {"1.2.3", fallback},   {"1,2.3", fallback},      {"1e400", fallback},
+            {"12.5", 12.5},
+            {"12,5", 12.5},
+            {"-0.25", -0.25},
+            {"3", 3.0},
+            {"", fallback},
+            {"abc", fallback},
+            {"1.2.3", fallback},
+            {"1,2.3", fallback},
+            {"1e400", fallback},
             // Every digit of a nine-digit counter and of a fraction is kept.
-            {"123456789", 123456789.0}, {"16777217,25", 16777217.25}, {"1e39", 1e39},
+            {"123456789", 123456789.0},
+            {"16777217,25", 16777217.25},
+            {"1e39", 1e39},
         };
         for (const auto& c : cases) {
             EXPECT_EQ(ParseFloatAnySeparator(c.text, fallback), c.expected)
