@@ -107,7 +107,7 @@ QString MachineTotal(const QString& machineId) {
 }
 
 QString ActivitiesText(const QString& machineId) {
-    const float total = core::ParseFloatAnySeparator(MachineTotal(machineId), 0.0f);
+    const double total = core::ParseFloatAnySeparator(MachineTotal(machineId), 0.0);
     QString text;
     for (const Activity& a : readActivities(machineId)) {
         const ActivityDue due = EvaluateActivity(a.Rule, total);

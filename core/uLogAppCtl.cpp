@@ -273,7 +273,7 @@ QString DatePickerValue(const platform::ui::TCheckDatePicker* picker) {
 }
 
 QString DatePickerValue(const QDateTimeEdit* picker) {
-    return picker->date().toString(platform::db::shortDateFormat());
+    return platform::ui::EditValue(picker).date().toString(platform::db::shortDateFormat());
 }
 
 QString DatePickerSqlValue(const platform::ui::TCheckDatePicker* picker) {
@@ -281,7 +281,7 @@ QString DatePickerSqlValue(const platform::ui::TCheckDatePicker* picker) {
 }
 
 QString DatePickerSqlValue(const QDateTimeEdit* picker) {
-    return DateLiteral(picker->date());
+    return DateLiteral(platform::ui::EditValue(picker).date());
 }
 
 void SetPasswordBox(TXEdit* edit) {

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -20,17 +19,6 @@ namespace {
 
 constexpr qint32 MinutesPerDay = 1440;
 constexpr qint32 MinutesPerHour = 60;
-
-// A number text with the system separator as a float; false when it is not a number or
-// lies outside float's range.
-bool readFloat(const QString& text, float& value) {
-    double number = 0.0;
-    if (!platform::db::parseNumber(text, number) || std::fabs(number) > FLT_MAX) {
-        return false;
-    }
-    value = static_cast<float>(number);
-    return true;
-}
 
 qint32 readInt(const QString& text) {
     bool ok = false;
@@ -105,13 +93,14 @@ VatAndGross VatFromNet(double net, double ratePercent) {
     return amounts;
 }
 
-float ParseFloatAnySeparator(const QString& text, float defaultValue) {
+double ParseFloatAnySeparator(const QString& text, double defaultValue) {
     QString normalized = text;
     const QChar separator = platform::db::decimalSeparator();
     normalized.replace(QLatin1Char(','), separator);
     normalized.replace(QLatin1Char('.'), separator);
-    float value = 0.0f;
-    return readFloat(normalized, value) ? value : defaultValue;
+    double value = 0.0;
+    return platform::db::parseNumber(normalized, value) && std::isfinite(value) ? value
+                                                                                : defaultValue;
 }
 
 QString NoNumberText(const QString& boxName, const QString& text, bool whole) {

@@ -39,9 +39,9 @@ struct VatAndGross {
 };
 VatAndGross VatFromNet(double net, double ratePercent);
 
-// Reads a number typed with either "," or "." as the decimal separator; the default when
-// the text is not a number or does not fit a float.
-float ParseFloatAnySeparator(const QString& text, float defaultValue);
+// Reads a number typed with either "," or "." as the decimal separator, in double precision
+// (a counter of nine digits keeps all of them); the default when the text is not a number.
+double ParseFloatAnySeparator(const QString& text, double defaultValue);
 
 // The warning of a save refused because a number box holds a text that is no number: the box
 // named (the label before it, "Cena wypożyczenia"; none when it has no label) and its text

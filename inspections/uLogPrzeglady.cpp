@@ -57,16 +57,16 @@ QString zeroIfEmpty(const QString& text) {
     return text.trimmed().isEmpty() ? QStringLiteral("0") : text;
 }
 
-// The counter edit as a single-precision number; -1 when it is not a number.
-float counterValue(const QString& text) {
-    return core::ParseFloatAnySeparator(text.trimmed(), -1.0f);
+// The counter edit as typed, every digit kept; -1 when it is not a number.
+double counterValue(const QString& text) {
+    return core::ParseFloatAnySeparator(text.trimmed(), -1.0);
 }
 
 QString counterLiteral(const QString& text) {
-    const float value = counterValue(text);
+    const double value = counterValue(text);
     if (value < 0)
         return QStringLiteral("NULL");
-    return core::NumberLiteral(QString::number(value, 'g', 7).toDouble());
+    return core::NumberLiteral(value);
 }
 
 QString warrantyText(const QString& warranty) {

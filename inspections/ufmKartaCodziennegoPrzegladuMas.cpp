@@ -161,7 +161,7 @@ void TfmKartaCodziennegoPrzegladuMas::LoadEmployee() {
 
 void TfmKartaCodziennegoPrzegladuMas::FillPrintParams(core::TStringMap& map) const {
     map[QStringLiteral("ID")] = QStringLiteral("0");
-    map[QStringLiteral("FR_DATA")] = dtpData->date().toString(platform::db::shortDateFormat());
+    map[QStringLiteral("FR_DATA")] = dtpData->valueDate().toString(platform::db::shortDateFormat());
     map[QStringLiteral("FR_DANE_FIRMY")] = meFirma->toPlainText();
     map[QStringLiteral("FR_PRACOWNIK")] = edPracownik->text();
 }

@@ -165,7 +165,7 @@ int TfmLKOcenaMas::DeleteItem(int id) {
 
 void TfmLKOcenaMas::FillPrintParams(core::TStringMap& map) const {
     map[QStringLiteral("ID")] = MachineId;
-    map[QStringLiteral("FR_DATA")] = dtpData->date().toString(platform::db::shortDateFormat());
+    map[QStringLiteral("FR_DATA")] = dtpData->valueDate().toString(platform::db::shortDateFormat());
     map[QStringLiteral("FR_AKTUALNY_PRZEBIEG")] = edAktualnyPrzebieg->text();
     map[QStringLiteral("FR_UWAGI")] = meUwagi->toPlainText();
     map[QStringLiteral("FR_PRACOWNIK")] = edPracownik->text();

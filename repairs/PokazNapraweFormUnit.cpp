@@ -77,7 +77,7 @@ TXDateTimePicker* timePicker(QWidget* parent, const QString& name) {
 }
 
 QDateTime joined(const TXDateTimePicker* date, const TXDateTimePicker* time) {
-    return QDateTime(date->pickerDate(), time->dateEdit()->time());
+    return QDateTime(date->pickerDate(), time->dateEdit()->value().time());
 }
 
 void setPair(TXDateTimePicker* date, TXDateTimePicker* time, const QDateTime& moment) {

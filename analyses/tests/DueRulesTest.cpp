@@ -61,6 +61,8 @@ TEST_F(DueRulesTest, TheRuleTableOfPeriodicAndSingleActivities) {
          "120",
          "X  Pozostało: 80 Rh  UWAGA! X ",
          {"80", "0", "2", "0", "0", "1"}},
+        // A total past single precision's whole numbers is read with every digit.
+        {false, 16777218, 16777216, 16777300, "16777217", "X  Pozostało: 1 Rh ", {"1", "0", "1"}},
         // Never written by the editor: no division by zero.
         {true, 0, 0, 0, "50", "", {}},
     };

@@ -168,16 +168,26 @@ TEST(FormatTextTest, RoundToGroszRoundsTheDecimalValueHalfAwayFromZero) {
 }
 
 TEST(FormatTextTest, ParseFloatAcceptsEitherSeparatorUnderEitherSystemSeparator) {
-    const float fallback = -7.0f;
+    const double fallback = -7.0;
     for (const QChar separator : {QLatin1Char(','), QLatin1Char('.')}) {
         const SeparatorScope scope(separator);
         const struct {
             QString text;
-            float expected;
+            double expected;
         } cases[] = {
-            {"12.5", 12.5f},     {"12,5", 12.5f},     {"-0.25", -0.25f},
-            {"3", 3.0f},         {"", fallback},      {"abc", fallback},
-            {"1.2.3", fallback}, {"1,2.3", fallback}, {"1e39", fallback},
+            {"12.5", 12.5},
+            {"12,5", 12.5},
+            {"-0.25", -0.25},
+            {"3", 3.0},
+            {"", fallback},
+            {"abc", fallback},
+            {"1.2.3", fallback},
+            {"1,2.3", fallback},
+            {"1e400", fallback},
+            // Every digit of a nine-digit counter and of a fraction is kept.
+            {"123456789", 123456789.0},
+            {"16777217,25", 16777217.25},
+            {"1e39", 1e39},
         };
         for (const auto& c : cases) {
             EXPECT_EQ(ParseFloatAnySeparator(c.text, fallback), c.expected)

@@ -191,8 +191,13 @@ TEST_F(InspectionsTest, InsertAndUpdateKeepTheirTrimmingAndTheCounterRule) {
         int result;
         const char* stored;
     } counters[] = {
-        {"", 1, 1, "NULL"},  {"-3", 1, 1, "NULL"}, {"-3", 2, -7099, "NULL"},
-        {"x", 1, 1, "NULL"}, {"7", 1, 1, "7"},
+        {"", 1, 1, "NULL"},
+        {"-3", 1, 1, "NULL"},
+        {"-3", 2, -7099, "NULL"},
+        {"x", 1, 1, "NULL"},
+        {"7", 1, 1, "7"},
+        {"123456789", 1, 1, "123456789"},
+        {"1234567,89", 1, 1, "1234567,89"},
     };
     for (const auto& c : counters) {
         v.CounterReading = QString::fromLatin1(c.counter);

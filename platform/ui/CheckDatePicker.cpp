@@ -42,11 +42,11 @@ bool TCheckDatePicker::isChecked() const {
 }
 
 QDate TCheckDatePicker::date() const {
-    return isChecked() ? m_edit->date() : QDate();
+    return isChecked() ? m_edit->valueDate() : QDate();
 }
 
 QDateTime TCheckDatePicker::dateTime() const {
-    return isChecked() ? m_edit->dateTime() : QDateTime();
+    return isChecked() ? m_edit->value() : QDateTime();
 }
 
 void TCheckDatePicker::setDate(const QDate& date) {
@@ -68,7 +68,7 @@ void TCheckDatePicker::setDateTime(const QDateTime& dateTime) {
 }
 
 QDate TCheckDatePicker::pickerDate() const {
-    return m_edit->date();
+    return m_edit->valueDate();
 }
 
 void TCheckDatePicker::setPickerDate(const QDate& date) {

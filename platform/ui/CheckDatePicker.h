@@ -44,7 +44,7 @@ public:
     QString displayFormat() const;
 
     QCheckBox* checkBox() const { return m_check; }
-    QDateTimeEdit* dateEdit() const { return m_edit; }
+    DateEdit* dateEdit() const { return m_edit; }
 
 signals:
     // The value changed: another date while ticked, or a tick change (null when unticked).

@@ -224,6 +224,7 @@ void DateEdit::beginTyping() {
     m_typing = true;
     m_refused = false;
     m_start = dateTime();
+    m_whole = m_start;
     m_began = startPart();
     m_first = m_began;
     m_keys.clear();
@@ -442,6 +443,7 @@ void DateEdit::showReading(const Reading& reading, bool final) {
         // Read from the first part for a whole date, the refusal still tells the part typed
         // where the typing began, when that is what was meant.
         const Reading began = m_first != m_began ? read(m_began, m_keys) : reading;
+        m_whole = m_start;
         refuse(typedText(began.overflow ? reading : began));
         if (whole)
             announce();
@@ -450,6 +452,9 @@ void DateEdit::showReading(const Reading& reading, bool final) {
     m_refused = false;
     hideRefusal();
     apply(value);
+    // A part that a further digit may still change (a month's "1") is not yet typed whole.
+    if (final || reading.current >= parts().size() || reading.digits.at(reading.current).isEmpty())
+        m_whole = value;
     if (whole)
         announce();
     selectPart(qMin(reading.current, static_cast<int>(parts().size()) - 1));
@@ -533,6 +538,16 @@ void DateEdit::refuse(const QString& typed) {
 void DateEdit::hideRefusal() {
     if (m_note)
         m_note->hide();
+}
+
+QDateTime DateEdit::value() const {
+    return m_typing ? m_whole : dateTime();
+}
+
+QDateTime EditValue(const QDateTimeEdit* edit) {
+    if (const auto* typed = qobject_cast<const DateEdit*>(edit))
+        return typed->value();
+    return edit->dateTime();
 }
 
 QString DateEdit::refusal() const {

@@ -27,7 +27,8 @@ namespace platform::ui {
 // typing ends (a key that types nothing into a date, Tab, a click, the focus given to another
 // field) or fills the last part: a part still being typed (a month's "1", which a "0" makes
 // 10) or the parts typed before the last one never reach the program as a date of their own.
-// A window put in front of the edit's (a box) does not end the typing.
+// A window put in front of the edit's (a box) does not end the typing, nor does a reading
+// of its value (value()), which answers the last date typed whole.
 //
 // The arrow keys, the calendar drop-down and a click into a part (which selects that part)
 // work as in QDateTimeEdit, and so does all typing in a format with other than numeric parts.
@@ -37,6 +38,14 @@ public:
     explicit DateEdit(QWidget* parent = nullptr);
     // An edit of a date alone: its time stays as it is.
     explicit DateEdit(const QDate& date, QWidget* parent = nullptr);
+
+    // The value for a reader (a button that takes no focus, a timer): while the typing goes
+    // on, the last date typed whole, every part typed complete (a month's "1", which a "0" may
+    // still make 10, is not: the date before it is read), and the reading does not end the
+    // typing; otherwise the value shown. The program reads the edit through these, never
+    // through QDateTimeEdit's date().
+    QDateTime value() const;
+    QDate valueDate() const { return value().date(); }
 
     // The sentence shown below the edit for the typing it refused, while it is shown.
     QString refusal() const;
@@ -96,6 +105,7 @@ private:
 
     bool m_typing = false;
     QDateTime m_start;       // the value before the typing began
+    QDateTime m_whole;       // the last value typed whole since (value())
     int m_began = 0;         // the part where it began
     int m_first = 0;         // the part it is read from: where it began, or the first
     QString m_keys;          // the digits and separators typed since
@@ -105,5 +115,8 @@ private:
     QLabel* m_note = nullptr;  // the refusal, below the edit
     QTimer* m_noteTimer = nullptr;
 };
+
+// The value of any date edit for a reader: a DateEdit's value(), any other edit's dateTime().
+QDateTime EditValue(const QDateTimeEdit* edit);
 
 }  // namespace platform::ui

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <functional>
@@ -45,8 +46,8 @@ struct DateBox {
                 edit->setDisplayFormat(format);
                 edit->setDateTime(start);
                 box = edit;
-                value = [edit] { return edit->date(); };
-                time = [edit] { return edit->time(); };
+                value = [edit] { return edit->valueDate(); };
+                time = [edit] { return edit->value().time(); };
                 break;
             }
             case BoxKind::CheckPicker:
@@ -506,6 +507,30 @@ TEST(DateBoxKeys, OnlyTheDateTypedIsAnnounced) {
         EXPECT_EQ(announced.size(), 1);
         sendKeys({"<Tab>"});
         EXPECT_EQ(announced, (QList<QDate>{QDate(2025, 10, 1), QDate(2024, 3, 1)}));
+    }
+}
+
+// A button that takes no focus (a list's "Filtruj") reads the box while a part is still being
+// typed: it reads the last date typed whole, and the typing goes on, so the next key makes the
+// month typed.
+TEST(DateBoxKeys, AReadingWhileAPartIsTypedTakesTheLastDateTypedWhole) {
+    for (const BoxCase& boxCase : boxCases) {
+        SCOPED_TRACE(boxCase.name);
+        DateBox box(boxCase.kind, at(2026, 12, 15), kDate);
+        auto* filter = new QPushButton(QStringLiteral("Filtruj"), box.window.get());
+        filter->setFocusPolicy(Qt::NoFocus);
+        box.window->layout()->addWidget(filter);
+        QList<QDate> read;
+        QObject::connect(filter, &QPushButton::clicked, [&] { read << box.value(); });
+        box.focused()->setSelectedSection(QDateTimeEdit::MonthSection);
+
+        sendKeys({"1"});
+        QTest::mouseClick(filter, Qt::LeftButton);
+        EXPECT_EQ(read, QList<QDate>{QDate(2026, 12, 15)});
+        ASSERT_TRUE(box.box->hasFocus() || box.box->isAncestorOf(QApplication::focusWidget()));
+        sendKeys({"0"});
+        QTest::mouseClick(filter, Qt::LeftButton);
+        EXPECT_EQ(read, (QList<QDate>{QDate(2026, 12, 15), QDate(2026, 10, 15)}));
     }
 }
 
