@@ -44,6 +44,9 @@ QString NamesOf(platform::db::Connection& connection,
 // Runs the statements in the open transaction, or in one of their own.
 void WriteMarks(platform::db::Connection& connection,
                 const std::vector<std::pair<QString, platform::db::Params>>& statements);
+// Whether the database has the table of the marks (one older than the marks has none).
+// Throws DbError.
+bool HasMarksTable(platform::db::Connection& connection);
 // Whether the mark of the document of tag is still the one the workstation of undo slot
 // wrote (also under a name an earlier version gave it): a document another workstation
 // took over (or removed) is its own now. Asked inside the write it decides; throws DbError

@@ -242,6 +242,13 @@ void WriteMarks(platform::db::Connection& connection,
     transaction.commit();
 }
 
+bool HasMarksTable(platform::db::Connection& connection) {
+    return !connection
+                .select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                       "name = 'DOKUMENTY_OTWARTE'"))
+                .rows.empty();
+}
+
 bool MarkHeld(platform::db::Connection& connection, int slot, const QString& tag) {
     const auto [table, id] = DocumentOfTag(tag);
     platform::db::Params params = MarkKey(table, id);
@@ -790,6 +797,8 @@ bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id) {
 
 QStringList OpenDocumentNames(platform::db::Connection& connection) {
     QStringList names;
+    if (!HasMarksTable(connection))
+        return names;
     const platform::db::ResultSet rows = connection.select(QStringLiteral(
         "SELECT TABELA_DOT, ID_DOT, STANOWISKO_DOT, LOGIN_DOT FROM DOKUMENTY_OTWARTE ORDER BY "
         "TABELA_DOT, ID_DOT"));

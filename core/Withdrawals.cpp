@@ -115,11 +115,7 @@ bool mayTry(platform::db::Connection* connection) {
 // has just withdrawn their documents). Another account's marks stay, running or not: only
 // that account's start can withdraw its documents, from its own undo files. Throws DbError.
 void removeLeftMarks(platform::db::Connection& connection) {
-    // A database older than the marks has none.
-    if (connection
-            .select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                   "name = 'DOKUMENTY_OTWARTE'"))
-            .rows.empty())
+    if (!HasMarksTable(connection))
         return;
     const platform::db::ResultSet rows =
         connection.select(QStringLiteral("SELECT DISTINCT STANOWISKO_DOT FROM DOKUMENTY_OTWARTE"));

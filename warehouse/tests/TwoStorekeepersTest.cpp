@@ -102,6 +102,19 @@ protected:
     QString stockCell(const QString& partId) {
         return one(QStringLiteral("select stan from STANY_CZESCI where id_cze = ") + partId);
     }
+    // A receipt that A opened and cancelled while holder (opened here) held the database: its
+    // mark's delete waits, holder's write lock stays.
+    QString receiptWhoseMarkWaits(platform::db::Connection& holder) {
+        const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-02-01"));
+        db().setBusyTimeout(100);
+        asA();
+        holder.open(db().path());
+        core::DocumentSession session;
+        EXPECT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        holder.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
+        return receiptId;
+    }
     QString issued(const QString& lotId) {
         return one(QStringLiteral("select wydano_ppz from POZYCJE_PZ where id_ppz = ") + lotId);
     }
@@ -617,17 +630,8 @@ TEST_F(TwoStorekeepersTest, AWithdrawalLeavesADocumentTakenOverMeanwhileAlone) {
 // written (under the lock it is told the busy sentence), and the delete that waited leaves
 // that new mark alone.
 TEST_F(TwoStorekeepersTest, AMarkWhoseDeleteMetALockIsDeletedOnceTheLockIsGone) {
-    const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-02-01"));
-    db().setBusyTimeout(100);
-    asA();
     platform::db::Connection holder;
-    holder.open(db().path());
-    {
-        core::DocumentSession session;
-        ASSERT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
-        holder.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
-        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
-    }
+    const QString receiptId = receiptWhoseMarkWaits(holder);
     EXPECT_TRUE(core::WithdrawalsPending());
     {
         core::DocumentSession session;
@@ -995,16 +999,10 @@ TEST_F(TwoStorekeepersTest, AReceiptTakenOverIsNeitherWrittenNorUndoneByTheEdito
 // process, has another workstation's name and sees the document open elsewhere.
 TEST_F(TwoStorekeepersTest, ASecondCopyOfTheAccountNeverTakesTheNameOfAMarkWaitingToGo) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-02-01"));
-    db().setBusyTimeout(100);
-    asA();
+    QString receiptId;
     {
         platform::db::Connection holder;
-        holder.open(db().path());
-        core::DocumentSession session;
-        ASSERT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
-        holder.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
-        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
+        receiptId = receiptWhoseMarkWaits(holder);
     }
     ASSERT_TRUE(core::WithdrawalsPending());
     const QString first = one(QStringLiteral("select stanowisko_dot from DOKUMENTY_OTWARTE"));
