@@ -14,6 +14,7 @@
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "platform/db/BusyFailures.h"
+#include "platform/db/ChangeJournal.h"
 #include "platform/db/Connection.h"
 
 namespace core {
@@ -213,6 +214,9 @@ QString DatabaseErrorMessage(int code, const QString& path) {
 }
 
 QString DatabaseErrorMessage(const platform::db::DbError& error, const QString& path) {
+    // A write refused because its document was taken over carries its own sentence.
+    if (error.code() == platform::db::DocumentTakenOverCode)
+        return error.message();
     return DatabaseErrorMessage(error.code(), path);
 }
 
@@ -248,7 +252,8 @@ bool ShowDatabaseError(const platform::db::DbError& error, const QString& lead) 
     // The error is the thread's last failure when the database layer noted it.
     const bool noted = platform::db::lastFailureOnThisThread().code == error.code();
     tellSentence(noted ? platform::db::failuresOnThisThread() : 0, error.code(), text,
-                 error.message(), lead);
+                 error.code() == platform::db::DocumentTakenOverCode ? QString() : error.message(),
+                 lead);
     return true;
 }
 
@@ -288,6 +293,8 @@ QString DatabaseFailureMark::message() const {
     if (busy())
         return DatabaseBusyMessage;
     const platform::db::LastFailure last = platform::db::lastFailureOnThisThread();
+    if (last.code == platform::db::DocumentTakenOverCode)
+        return last.message;
     return DatabaseErrorMessage(last.code, last.path);
 }
 
@@ -297,7 +304,7 @@ bool DatabaseFailureMark::tell(const QString& lead) const {
         return false;
     const platform::db::LastFailure last = platform::db::lastFailureOnThisThread();
     tellSentence(platform::db::failuresOnThisThread(), busy() ? SQLITE_BUSY : last.code, text,
-                 last.message, lead);
+                 last.code == platform::db::DocumentTakenOverCode ? QString() : last.message, lead);
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,8 +21,10 @@ platform::db::Connection* DataModuleConnection();
 // The workstation of the marks written while the journal holds undo slot: the computer,
 // the account's undo folder and the slot.
 QString WorkstationOfSlot(int slot);
-// The name that an earlier version of the program gave the marks of undo slot.
-QString EarlierWorkstationOfSlot(int slot);
+// The names that earlier versions of the program gave the marks of undo slot: without the
+// account's undo folder, and with the key of the folder as named (platform::db::
+// earlierUndoFolderKey).
+QStringList EarlierWorkstationsOfSlot(int slot);
 // The undo slot of a workstation of this account's copies (also as an earlier version named
 // it); 0 for another account's or another computer's.
 int SlotOfWorkstation(const QString& workstation);
@@ -40,6 +44,14 @@ QString NamesOf(platform::db::Connection& connection,
 // Runs the statements in the open transaction, or in one of their own.
 void WriteMarks(platform::db::Connection& connection,
                 const std::vector<std::pair<QString, platform::db::Params>>& statements);
+// Whether the database has the table of the marks (one older than the marks has none).
+// Throws DbError.
+bool HasMarksTable(platform::db::Connection& connection);
+// Whether the mark of the document of tag is still the one the workstation of undo slot
+// wrote (also under a name an earlier version gave it): a document another workstation
+// took over (or removed) is its own now. Asked inside the write it decides; throws DbError
+// when the mark cannot be read.
+bool MarkHeld(platform::db::Connection& connection, int slot, const QString& tag);
 // Deletes the workstation's marks of the documents, in the open transaction or in one of
 // their own. Throws DbError.
 void DeleteMarks(platform::db::Connection& connection, const QString& workstation,
@@ -47,13 +59,30 @@ void DeleteMarks(platform::db::Connection& connection, const QString& workstatio
 
 // The work that waits (Withdrawals.cpp).
 
+// The documents (table, key) named in a sentence of the right number: none (an empty list)
+// when there is none, one or many with the names in place of %1.
+struct DocumentsWording {
+    const char* none;
+    const char* one;
+    const char* many;
+};
+QString DocumentsSentence(platform::db::Connection& connection,
+                          const std::vector<std::pair<QString, QString>>& documents,
+                          const DocumentsWording& wording);
+// The documents (table, key) that tags name, in their order.
+std::vector<std::pair<QString, QString>> DocumentsOfTags(const QStringList& tags);
+// What the clerk is told of documents whose undo was left out because another workstation
+// took them over: they stay as that workstation saved them.
+QString SkippedText(platform::db::Connection& connection, const QStringList& tags);
+
 // Tries what waits now, when a try may run (see Withdrawals.cpp); tellNow tells what it did
 // at once, else once the event loop runs again.
 void TryPending(platform::db::Connection& connection, bool tellNow);
 // Keeps the journal's withdrawal, with the marks of its documents, for the next try.
 void HoldWithdrawal(platform::db::Connection& connection, int number,
                     const std::vector<std::pair<QString, QString>>& marks);
-// Keeps the workstation's marks whose delete failed, for the next try.
+// Keeps the workstation's marks whose delete failed, for the next try, and with them the lock
+// of the workstation's undo slot: no other copy of the program takes its name meanwhile.
 void HoldMarkDeletes(platform::db::Connection& connection, const QString& workstation,
                      const std::vector<std::pair<QString, QString>>& marks);
 // Forgets the waiting deletes of a document's mark (table, key): it was written afresh.

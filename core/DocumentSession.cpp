@@ -1,8 +1,12 @@
 #include "core/DocumentSession.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
+#include <QLockFile>
+#include <QSet>
 #include <QSysInfo>
+#include <QTimer>
 #include <algorithm>
 #include <utility>
 
@@ -166,15 +170,32 @@ QString WorkstationOfSlot(int slot) {
     return workstationPrefix() + QString::number(slot);
 }
 
-// The name that an earlier version of the program gave the marks of undo slot.
-QString EarlierWorkstationOfSlot(int slot) {
-    return hostName() + QLatin1Char('#') + QString::number(slot);
+namespace {
+
+// The beginnings of the names that earlier versions gave this account's marks: the key of
+// the undo folder as named, and no folder at all.
+QStringList earlierPrefixes() {
+    QStringList prefixes;
+    const QString key = platform::db::earlierUndoFolderKey();
+    if (!key.isEmpty())
+        prefixes << hostName() + QLatin1Char('#') + key + QLatin1Char('#');
+    prefixes << hostName() + QLatin1Char('#');
+    return prefixes;
+}
+
+}  // namespace
+
+QStringList EarlierWorkstationsOfSlot(int slot) {
+    QStringList names;
+    for (const QString& prefix : earlierPrefixes())
+        names << prefix + QString::number(slot);
+    return names;
 }
 
 // The undo slot of a workstation of this account's copies (also as an earlier version named
 // it); 0 for another account's or another computer's.
 int SlotOfWorkstation(const QString& workstation) {
-    for (const QString& prefix : {workstationPrefix(), hostName() + QLatin1Char('#')}) {
+    for (const QString& prefix : QStringList{workstationPrefix()} + earlierPrefixes()) {
         if (!workstation.startsWith(prefix))
             continue;
         bool number = false;
@@ -221,6 +242,31 @@ void WriteMarks(platform::db::Connection& connection,
     transaction.commit();
 }
 
+bool HasMarksTable(platform::db::Connection& connection) {
+    return !connection
+                .select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
+                                       "name = 'DOKUMENTY_OTWARTE'"))
+                .rows.empty();
+}
+
+bool MarkHeld(platform::db::Connection& connection, int slot, const QString& tag) {
+    const auto [table, id] = DocumentOfTag(tag);
+    platform::db::Params params = MarkKey(table, id);
+    QStringList names{QStringLiteral(":S")};
+    params.insert(names[0], WorkstationOfSlot(slot));
+    const QStringList earlier = EarlierWorkstationsOfSlot(slot);
+    for (qsizetype i = 0; i < earlier.size(); ++i) {
+        names << QStringLiteral(":E%1").arg(i);
+        params.insert(names.last(), earlier[i]);
+    }
+    return !connection
+                .select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T AND "
+                                       "ID_DOT = :I AND STANOWISKO_DOT IN (%1)")
+                            .arg(names.join(QStringLiteral(", "))),
+                        params)
+                .rows.empty();
+}
+
 // Deletes the workstation's marks of the documents, in the open transaction or in one of
 // their own.
 void DeleteMarks(platform::db::Connection& connection, const QString& workstation,
@@ -250,9 +296,162 @@ QString NamesOf(platform::db::Connection& connection,
 
 }  // namespace marks
 
+// What became of a mark to be written.
+enum class MarkWrite { Marked, NoSession, HeldElsewhere };
+
+// The marks of the open sessions: written for the innermost one on a connection.
+struct SessionMarks {
+    static DocumentSession* innermost(platform::db::Connection* connection) {
+        DocumentSession* innermost = nullptr;
+        for (DocumentSession* session : openSessions()) {
+            if (session->m_connection == connection && session->active() &&
+                (!innermost || session->m_level > innermost->m_level))
+                innermost = session;
+        }
+        return innermost;
+    }
+
+    // Marks the document open for the innermost session, in the open transaction or in one
+    // of its own. Another workstation's mark is read under the write lock, so that none
+    // comes between the reading and the writing: the document stays its (HeldElsewhere,
+    // holder: its mark), unless it is the abandoned mark takingOver that the clerk agreed
+    // to take over. Throws DbError when the mark cannot be read or written (nothing marked).
+    static MarkWrite mark(platform::db::Connection& connection, const QString& table,
+                          const QString& id, const DocumentMark* takingOver, DocumentMark* holder) {
+        DocumentSession* session = innermost(&connection);
+        if (!session)
+            return MarkWrite::NoSession;
+        platform::db::Params params = MarkKey(table, id);
+        params.insert(QStringLiteral(":S"), workstationOf(connection));
+        params.insert(QStringLiteral(":L"), UserSession().Login);
+        params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
+        platform::db::Transaction transaction(connection);
+        DocumentMark found;
+        const DocumentOpen open = readMark(connection, table, id, &found);
+        if (open != DocumentOpen::Free &&
+            !(open == DocumentOpen::Abandoned && takingOver && sameMark(found, *takingOver))) {
+            if (holder)
+                *holder = found;
+            return MarkWrite::HeldElsewhere;
+        }
+        connection.execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
+                                          "AND ID_DOT = :I"),
+                           MarkKey(table, id));
+        connection.execute(QStringLiteral("INSERT INTO DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
+                                          "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) VALUES (:T, :I, "
+                                          ":S, :L, :D)"),
+                           params);
+        transaction.commit();
+        // A delete of this document's earlier mark that waits would remove the new one.
+        ForgetMarkDeletes(connection, {table.toUpper(), id.trimmed()});
+        session->m_workstation = params.value(QStringLiteral(":S")).toString();
+        // Named by its title as it is now, should its cancel meet a lock under which nothing
+        // can be read.
+        keptTitles().insert(TagOf(table, id), titleOf(connection, table, id));
+        // The undo file knows the changes made while the document is marked here, so that a
+        // recovery leaves them alone once another workstation took the document over.
+        connection.journal().tagLevel(session->m_level, TagOf(table, id));
+        const std::pair<QString, QString> mark(table.toUpper(), id.trimmed());
+        if (std::find(session->m_marks.begin(), session->m_marks.end(), mark) ==
+            session->m_marks.end())
+            session->m_marks.push_back(mark);
+        return MarkWrite::Marked;
+    }
+
+    static bool sameMark(const DocumentMark& a, const DocumentMark& b) {
+        return a.workstation == b.workstation && a.touched == b.touched;
+    }
+
+    // The tags of the documents whose refused write the clerk was told of, so that the
+    // cancel that follows does not tell them again.
+    static QSet<QString>& toldTakenOver() {
+        static QSet<QString> tags;
+        return tags;
+    }
+
+    // The check of every write recorded while a session is open (platform::db::
+    // registerWriteGuard): the sentence that refuses it when a document of the open sessions
+    // is no longer this workstation's, and the windows of the sessions that hold it close.
+    static QString refuseTakenOver(platform::db::Connection& connection, int slot,
+                                   const QStringList& tags) {
+        // Documents are marked on the data module's connection alone.
+        if (&connection != DataModuleConnection())
+            return QString();
+        QStringList lost;
+        for (const QString& tag : tags) {
+            if (!MarkHeld(connection, slot, tag))
+                lost << tag;
+        }
+        if (lost.isEmpty())
+            return QString();
+        int level = 0;
+        for (DocumentSession* session : openSessions()) {
+            if (session->m_connection != &connection || !session->active())
+                continue;
+            for (const QString& tag : lost) {
+                const std::pair<QString, QString> document = DocumentOfTag(tag);
+                if (std::find(session->m_marks.begin(), session->m_marks.end(), document) !=
+                        session->m_marks.end() &&
+                    (level == 0 || session->m_level < level))
+                    level = session->m_level;
+            }
+        }
+        // The window of the session that holds the document closes, and those opened from it
+        // before it.
+        for (DocumentSession* session : openSessions()) {
+            if (session->m_connection == &connection && session->active() && level > 0 &&
+                session->m_level >= level && !std::exchange(session->m_closeQueued, true))
+                closeWhenFree(session, session->m_serial);
+        }
+        for (const QString& tag : lost)
+            toldTakenOver().insert(tag);
+        return DocumentsSentence(connection, DocumentsOfTags(lost),
+                                 {"", "Dokument %1 przejęto na innym stanowisku; nic nie zapisano.",
+                                  "Dokumenty %1 przejęto na innym stanowisku; nic nie zapisano."});
+    }
+
+    // Runs the session's whenTakenOver from the event loop once no box is shown and no
+    // session begun inside it is open; nothing once it ended.
+    static void closeWhenFree(DocumentSession* session, quint64 serial, int delayMs = 0) {
+        if (!QCoreApplication::instance())
+            return;
+        QTimer::singleShot(delayMs, QCoreApplication::instance(), [session, serial] {
+            const std::vector<DocumentSession*>& open = openSessions();
+            if (std::find(open.begin(), open.end(), session) == open.end() ||
+                session->m_serial != serial || !session->active())
+                return;
+            if (ShowingMessage() || innermost(session->m_connection) != session) {
+                closeWhenFree(session, serial, 100);
+                return;
+            }
+            if (session->m_whenTakenOver)
+                session->m_whenTakenOver();
+        });
+    }
+
+    // Tells once that the cancel left the documents of tags as another workstation saved
+    // them, unless a refused write told it already.
+    static void tellSkipped(platform::db::Connection& connection, const QStringList& tags) {
+        QStringList untold;
+        for (const QString& tag : tags) {
+            if (!toldTakenOver().remove(tag))
+                untold << tag;
+        }
+        if (!untold.isEmpty())
+            ShowAlert(AlertWarning, SkippedText(connection, untold));
+    }
+};
+
 DocumentSession::DocumentSession() : DocumentSession(DataModuleConnection()) {}
 
 DocumentSession::DocumentSession(platform::db::Connection* connection) {
+    static const bool guarded = [] {
+        platform::db::registerWriteGuard(&SessionMarks::refuseTakenOver);
+        return true;
+    }();
+    Q_UNUSED(guarded);
+    static quint64 serials = 0;
+    m_serial = ++serials;
     if (!connection || !connection->isOpen())
         return;
     m_connection = connection;
@@ -364,16 +563,25 @@ UndoResult DocumentSession::cancel(QString* reason) {
     const int level = m_level;
     reachOwnLevel();
     m_level = level;
+    // The slot, and so the marks' workstation, stays this copy's while a mark's delete waits.
+    const std::shared_ptr<QLockFile> slot = journal->slotLock(journal->undoSlot());
     // The marks go in the undo's own transaction, which saves the database a commit.
     bool marksRemoved = false;
     const auto removeOwnMarks = [&](platform::db::Connection& connection) {
         removeMarks(connection, m_workstation, ownMarks(nullptr));
         marksRemoved = true;
     };
+    platform::db::Connection& connection = *m_connection;
+    // Whose each document is now is read under the undo's write lock.
+    const auto held = [&connection](int heldSlot, const QString& tag) {
+        return MarkHeld(connection, heldSlot, tag);
+    };
     UndoResult result = UndoResult::Undone;
+    QStringList skipped;
     try {
         result = journal->undo(m_marks.empty() ? std::function<void(platform::db::Connection&)>()
-                                               : removeOwnMarks) == UndoOutcome::Refused
+                                               : removeOwnMarks,
+                               held, &skipped) == UndoOutcome::Refused
                      ? UndoResult::Refused
                      : UndoResult::Undone;
     } catch (const DbError& e) {
@@ -389,6 +597,7 @@ UndoResult DocumentSession::cancel(QString* reason) {
     else
         endMarks(false, true);
     m_level = 0;
+    SessionMarks::tellSkipped(connection, skipped);
     return result;
 }
 
@@ -408,6 +617,7 @@ UndoResult DocumentSession::cancelOrLeave() {
     // open stays marked for it.
     const std::vector<std::pair<QString, QString>> own = ownMarks(nullptr);
     const QString workstation = m_workstation;
+    const std::shared_ptr<QLockFile> slot = journal->slotLock(journal->undoSlot());
     m_marks.clear();
     m_level = 0;
     const int withdrawal = journal->setAside();
@@ -470,73 +680,6 @@ QString DocumentTitle(const QString& table, const QString& id) {
     platform::db::Connection* connection = DataModuleConnection();
     return connection ? titleOf(*connection, table, id) : QString();
 }
-
-// What became of a mark to be written.
-enum class MarkWrite { Marked, NoSession, HeldElsewhere };
-
-// The marks of the open sessions: written for the innermost one on a connection.
-struct SessionMarks {
-    static DocumentSession* innermost(platform::db::Connection* connection) {
-        DocumentSession* innermost = nullptr;
-        for (DocumentSession* session : openSessions()) {
-            if (session->m_connection == connection && session->active() &&
-                (!innermost || session->m_level > innermost->m_level))
-                innermost = session;
-        }
-        return innermost;
-    }
-
-    // Marks the document open for the innermost session, in the open transaction or in one
-    // of its own. Another workstation's mark is read under the write lock, so that none
-    // comes between the reading and the writing: the document stays its (HeldElsewhere,
-    // holder: its mark), unless it is the abandoned mark takingOver that the clerk agreed
-    // to take over. Throws DbError when the mark cannot be read or written (nothing marked).
-    static MarkWrite mark(platform::db::Connection& connection, const QString& table,
-                          const QString& id, const DocumentMark* takingOver, DocumentMark* holder) {
-        DocumentSession* session = innermost(&connection);
-        if (!session)
-            return MarkWrite::NoSession;
-        platform::db::Params params = MarkKey(table, id);
-        params.insert(QStringLiteral(":S"), workstationOf(connection));
-        params.insert(QStringLiteral(":L"), UserSession().Login);
-        params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
-        platform::db::Transaction transaction(connection);
-        DocumentMark found;
-        const DocumentOpen open = readMark(connection, table, id, &found);
-        if (open != DocumentOpen::Free &&
-            !(open == DocumentOpen::Abandoned && takingOver && sameMark(found, *takingOver))) {
-            if (holder)
-                *holder = found;
-            return MarkWrite::HeldElsewhere;
-        }
-        connection.execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
-                                          "AND ID_DOT = :I"),
-                           MarkKey(table, id));
-        connection.execute(QStringLiteral("INSERT INTO DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
-                                          "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) VALUES (:T, :I, "
-                                          ":S, :L, :D)"),
-                           params);
-        transaction.commit();
-        // A delete of this document's earlier mark that waits would remove the new one.
-        ForgetMarkDeletes(connection, {table.toUpper(), id.trimmed()});
-        session->m_workstation = params.value(QStringLiteral(":S")).toString();
-        // Named by its title as it is now, should its cancel meet a lock under which nothing
-        // can be read.
-        keptTitles().insert(TagOf(table, id), titleOf(connection, table, id));
-        // The undo file knows the changes made while the document is marked here, so that a
-        // recovery leaves them alone once another workstation took the document over.
-        connection.journal().tagLevel(session->m_level, TagOf(table, id));
-        const std::pair<QString, QString> mark(table.toUpper(), id.trimmed());
-        if (std::find(session->m_marks.begin(), session->m_marks.end(), mark) ==
-            session->m_marks.end())
-            session->m_marks.push_back(mark);
-        return MarkWrite::Marked;
-    }
-
-    static bool sameMark(const DocumentMark& a, const DocumentMark& b) {
-        return a.workstation == b.workstation && a.touched == b.touched;
-    }
-};
 
 bool MarkDocumentOpen(const QString& table, const QString& id) {
     platform::db::Connection* connection = DataModuleConnection();
@@ -650,6 +793,23 @@ bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id) {
     }
     ShowAlert(AlertInfo, openElsewhereText(*connection, table, id, mark));
     return false;
+}
+
+QStringList OpenDocumentNames(platform::db::Connection& connection) {
+    QStringList names;
+    if (!HasMarksTable(connection))
+        return names;
+    const platform::db::ResultSet rows = connection.select(QStringLiteral(
+        "SELECT TABELA_DOT, ID_DOT, STANOWISKO_DOT, LOGIN_DOT FROM DOKUMENTY_OTWARTE ORDER BY "
+        "TABELA_DOT, ID_DOT"));
+    for (const auto& row : rows.rows) {
+        QString where = WorkstationDisplayName(row[2].toString());
+        if (!row[3].toString().trimmed().isEmpty())
+            where += QStringLiteral(", ") + row[3].toString().trimmed();
+        names << QStringLiteral("%1 (%2)").arg(
+            DocumentName(connection, row[0].toString(), row[1].toString()), where);
+    }
+    return names;
 }
 
 void TouchDocument(const QString& table, const QString& id) {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -63,7 +64,11 @@ enum class UndoResult {
 // edit or delete it (DocumentOpenElsewhere); the session's end removes the mark (when the
 // database is busy, as soon as it can: TryPendingWithdrawals), and so does
 // RecoverDocumentSessions at the next start after a crash. A mark untouched for a day may
-// be taken over after a question.
+// be taken over after a question: from then on the document is the other workstation's.
+// Every write of this workstation's session that changes it is refused inside its own
+// transaction (the mark read there), nothing written, with the sentence that it was taken
+// over, and the window of the session closes (whenTakenOver); a cancel leaves what the
+// other saved as it is.
 class DocumentSession {
 public:
     // A session on the data module's connection; without one it records nothing.
@@ -78,7 +83,10 @@ public:
     void commit();
     // Undoes the changes. Sessions begun inside this one and still open go with it (also
     // when it fails: their changes and marks are this session's then). reason says why it
-    // Failed; the failure itself is kept for tellFailure().
+    // Failed; the failure itself is kept for tellFailure(). The marks are read inside the
+    // undo's transaction: the changes of a document another workstation took over stay as
+    // that workstation saved them, which the clerk is told once, naming it (not again when a
+    // refused write of the session told it already).
     UndoResult cancel(QString* reason = nullptr);
     // For a path with no window to keep open (a document never shown, the program's end):
     // cancel(), its refusal or failure told (tellFailure); after a failure the session ends
@@ -96,6 +104,11 @@ public:
 
     // The documents marked open for this session (table, key).
     const std::vector<std::pair<QString, QString>>& marks() const { return m_marks; }
+
+    // What closes the session's window once a write of it was refused because another
+    // workstation took its document over: called from the event loop, when no box is shown
+    // and no session begun inside this one is still open. Empty: nothing.
+    void whenTakenOver(std::function<void()> close) { m_whenTakenOver = std::move(close); }
 
 private:
     friend struct SessionMarks;
@@ -120,6 +133,9 @@ private:
     std::vector<std::pair<QString, QString>> m_marks;
     QString m_workstation;  // the marks' workstation, while the journal holds its slot
     std::optional<platform::db::DbError> m_failure;  // of the last cancel()
+    std::function<void()> m_whenTakenOver;
+    quint64 m_serial = 0;        // tells this session from a later one at the same address
+    bool m_closeQueued = false;  // whenTakenOver is to run
 };
 
 // Tells the user of an undo that did not happen: nothing for Undone, the refusal message,
@@ -227,5 +243,9 @@ DocumentRelease ReleaseAbandonedDocument(const QString& table, const QString& id
 bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id);
 // The owner's mark of the document is touched now (the time it shows).
 void TouchDocument(const QString& table, const QString& id);
+// The documents the database of connection holds as open for editing, each named with its
+// workstation and user ("PZ 3/12/2026 (KOMPUTER-A, MAGAZYNIER)"). Throws
+// platform::db::DbError when the marks cannot be read.
+QStringList OpenDocumentNames(platform::db::Connection& connection);
 
 }  // namespace core

@@ -15,7 +15,7 @@ WindowDocument::~WindowDocument() {
     end();
 }
 
-void WindowDocument::begin(DocumentSession* lent, bool own) {
+void WindowDocument::begin(DocumentSession* lent, bool own, std::function<void()> takenOver) {
     if (session() || m_begun) {
         // A fault of the window's opening: the document it began first stays its document.
         qCritical().noquote() << "Dokument okna rozpoczęty po raz drugi; pozostaje pierwszy.";
@@ -25,6 +25,13 @@ void WindowDocument::begin(DocumentSession* lent, bool own) {
     m_lent = lent;
     if (!m_lent && own)
         m_own = std::make_unique<DocumentSession>();
+    if (DocumentSession* document = session())
+        document->whenTakenOver(std::move(takenOver));
+}
+
+void WindowDocument::leaveLent() {
+    if (m_lent)
+        m_lent->whenTakenOver({});
 }
 
 DocumentSession* WindowDocument::session() const {
@@ -33,6 +40,7 @@ DocumentSession* WindowDocument::session() const {
 
 void WindowDocument::close(bool confirmed, const std::function<void()>& closeWindow) {
     if (confirmed) {
+        leaveLent();
         closeWindow();
         return;
     }
@@ -43,17 +51,20 @@ void WindowDocument::close(bool confirmed, const std::function<void()>& closeWin
         return;
     }
     m_own.reset();
+    leaveLent();
     closeWindow();
     ReportUndoResult(result);
 }
 
 void WindowDocument::keep() {
+    leaveLent();
     if (m_own)
         m_own->commit();
     m_own.reset();
 }
 
 void WindowDocument::end() {
+    leaveLent();
     if (m_own)
         m_own->cancelOrLeave();
     m_own.reset();

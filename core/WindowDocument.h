@@ -31,8 +31,11 @@ public:
     // Begins the window's document: lent, the session its opener passed to the window's
     // opening, when there is one (the opener ends it, EndLentSession); else, when own, a
     // session of the window's own (else none). Once per window: a second call is a fault of
-    // the opening, logged as critical, and changes nothing.
-    void begin(DocumentSession* lent, bool own = true);
+    // the opening, logged as critical, and changes nothing. takenOver closes the window (its
+    // reject) once a write of the document was refused because another workstation took it
+    // over (DocumentSession::whenTakenOver); its cancel then leaves the document as the
+    // other saved it.
+    void begin(DocumentSession* lent, bool own = true, std::function<void()> takenOver = {});
 
     // The window closes: closeWindow (the window's own QDialog::done) runs at once when
     // confirmed. Otherwise the window is cancelled: the document is undone first and a refused
@@ -50,6 +53,8 @@ public:
 
 private:
     DocumentSession* session() const;
+    // The window no longer answers for a lent session.
+    void leaveLent();
 
     DocumentSession* m_lent = nullptr;
     std::unique_ptr<DocumentSession> m_own;

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
+#include <QLockFile>
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
@@ -52,6 +53,9 @@ struct PendingMarkDelete {
     std::weak_ptr<platform::db::ChangeJournal> journal;
     QString workstation;
     std::pair<QString, QString> mark;
+    // The lock of the workstation's undo slot, kept until the delete is done: no other copy
+    // of the program takes the workstation's name while its mark waits.
+    std::shared_ptr<QLockFile> slot;
 };
 
 struct PendingWork {
@@ -111,11 +115,7 @@ bool mayTry(platform::db::Connection* connection) {
 // has just withdrawn their documents). Another account's marks stay, running or not: only
 // that account's start can withdraw its documents, from its own undo files. Throws DbError.
 void removeLeftMarks(platform::db::Connection& connection) {
-    // A database older than the marks has none.
-    if (connection
-            .select(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND "
-                                   "name = 'DOKUMENTY_OTWARTE'"))
-            .rows.empty())
+    if (!HasMarksTable(connection))
         return;
     const platform::db::ResultSet rows =
         connection.select(QStringLiteral("SELECT DISTINCT STANOWISKO_DOT FROM DOKUMENTY_OTWARTE"));
@@ -169,64 +169,26 @@ QString& recoveryReport() {
     return report;
 }
 
-// Whether the mark of the document of tag is still the one the workstation of undo slot
-// wrote (also under the name an earlier version gave it): a document another workstation
-// took over (or removed) meanwhile is its own now. Asked inside the undo's transaction; a
-// mark that cannot be read fails the undo (DbError).
-bool markHeld(platform::db::Connection& connection, int slot, const QString& tag) {
-    const auto [table, id] = DocumentOfTag(tag);
-    platform::db::Params params = MarkKey(table, id);
-    params.insert(QStringLiteral(":S"), WorkstationOfSlot(slot));
-    params.insert(QStringLiteral(":E"), EarlierWorkstationOfSlot(slot));
-    return !connection
-                .select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T AND "
-                                       "ID_DOT = :I AND STANOWISKO_DOT IN (:S, :E)"),
-                        params)
-                .rows.empty();
-}
-
-// The documents (table, id) that tags name, in their order.
-std::vector<std::pair<QString, QString>> documentsOfTags(const QStringList& tags) {
-    std::vector<std::pair<QString, QString>> documents;
-    for (const QString& tag : tags)
-        documents.push_back(DocumentOfTag(tag));
-    return documents;
-}
-
 // What the clerk is told when a withdrawal that waited is refused: another workstation
 // changed what the documents changed (it issued from a receipt's lots).
-QString refusalText(platform::db::Connection& connection,
-                    const std::vector<std::pair<QString, QString>>& documents) {
-    if (documents.empty())
-        return QStringLiteral(
-            "Nie można wycofać zmian dokumentu, którego anulowania nie udało "
-            "się dokończyć: dane zmieniono na innym stanowisku.");
-    return (documents.size() == 1
-                ? QStringLiteral("Nie można wycofać dokumentu %1, którego anulowania nie udało "
-                                 "się dokończyć: dane zmieniono na innym stanowisku.")
-                : QStringLiteral("Nie można wycofać dokumentów %1, których anulowania nie udało "
-                                 "się dokończyć: dane zmieniono na innym stanowisku."))
-        .arg(NamesOf(connection, documents));
+QString refusalText(platform::db::Connection& connection, const QStringList& tags) {
+    return DocumentsSentence(
+        connection, DocumentsOfTags(tags),
+        {"Nie można wycofać zmian dokumentu, którego anulowania nie udało się dokończyć: dane "
+         "zmieniono na innym stanowisku.",
+         "Nie można wycofać dokumentu %1, którego anulowania nie udało się dokończyć: dane "
+         "zmieniono na innym stanowisku.",
+         "Nie można wycofać dokumentów %1, których anulowania nie udało się dokończyć: dane "
+         "zmieniono na innym stanowisku."});
 }
 
-// What the clerk is told of a withdrawal that left documents alone because another workstation
-// took them over meanwhile: they stay as that workstation saved them.
-QString skippedText(platform::db::Connection& connection, const QStringList& tags) {
-    const std::vector<std::pair<QString, QString>> documents = documentsOfTags(tags);
-    return (documents.size() == 1
-                ? QStringLiteral("Dokument %1 nie został wycofany: przejęto go na innym "
-                                 "stanowisku i pozostaje taki, jak go tam zapisano.")
-                : QStringLiteral("Dokumenty %1 nie zostały wycofane: przejęto je na innym "
-                                 "stanowisku i pozostają takie, jak je tam zapisano."))
-        .arg(NamesOf(connection, documents));
-}
-
-// What the clerk is told of a withdrawal whose undo could not be read.
+// What the clerk is told of a withdrawal whose undo could not be read: the documents whose
+// tags could still be read in it.
 QString damagedText(platform::db::Connection& connection, const QStringList& tags) {
-    if (tags.isEmpty())
-        return QStringLiteral("Nie można wycofać zmian dokumentu: zapis zmian jest uszkodzony.");
-    return QStringLiteral("Nie można wycofać dokumentów: %1 (zapis zmian jest uszkodzony).")
-        .arg(NamesOf(connection, documentsOfTags(tags)));
+    return DocumentsSentence(connection, DocumentsOfTags(tags),
+                             {"Nie można wycofać zmian dokumentu: zapis zmian jest uszkodzony.",
+                              "Nie można wycofać dokumentu %1: zapis zmian jest uszkodzony.",
+                              "Nie można wycofać dokumentów %1: zapis zmian jest uszkodzony."});
 }
 
 // Forgets what no journal keeps any more: its connection closed (the program's end), so that
@@ -265,10 +227,37 @@ void tellPending() {
 
 namespace marks {
 
+QString DocumentsSentence(platform::db::Connection& connection,
+                          const std::vector<std::pair<QString, QString>>& documents,
+                          const DocumentsWording& wording) {
+    if (documents.empty())
+        return QString::fromUtf8(wording.none);
+    return QString::fromUtf8(documents.size() == 1 ? wording.one : wording.many)
+        .arg(NamesOf(connection, documents));
+}
+
+std::vector<std::pair<QString, QString>> DocumentsOfTags(const QStringList& tags) {
+    std::vector<std::pair<QString, QString>> documents;
+    for (const QString& tag : tags)
+        documents.push_back(DocumentOfTag(tag));
+    return documents;
+}
+
+QString SkippedText(platform::db::Connection& connection, const QStringList& tags) {
+    return DocumentsSentence(connection, DocumentsOfTags(tags),
+                             {"",
+                              "Dokument %1 nie został wycofany: przejęto go na innym "
+                              "stanowisku i pozostaje taki, jak go tam zapisano.",
+                              "Dokumenty %1 nie zostały wycofane: przejęto je na innym "
+                              "stanowisku i pozostają takie, jak je tam zapisano."});
+}
+
 void HoldMarkDeletes(platform::db::Connection& connection, const QString& workstation,
                      const std::vector<std::pair<QString, QString>>& marks) {
+    const std::shared_ptr<QLockFile> slot =
+        connection.journal().slotLock(SlotOfWorkstation(workstation));
     for (const auto& mark : marks)
-        pendingWork().markDeletes.push_back({connection.journalHandle(), workstation, mark});
+        pendingWork().markDeletes.push_back({connection.journalHandle(), workstation, mark, slot});
     armRetry();
 }
 
@@ -328,7 +317,10 @@ void TryPending(platform::db::Connection& connection, bool tellNow) {
             ++it;
             continue;
         }
-        const QString workstation = WorkstationOfSlot(journal.withdrawalSlot(it->number));
+        const int slot = journal.withdrawalSlot(it->number);
+        const QString workstation = WorkstationOfSlot(slot);
+        // The slot stays this copy's until its marks are deleted too.
+        const std::shared_ptr<QLockFile> slotLock = journal.slotLock(slot);
         const std::vector<std::pair<QString, QString>> marks = it->marks;
         bool marksDeleted = false;
         platform::db::RecoveredUndoFile what;
@@ -337,8 +329,8 @@ void TryPending(platform::db::Connection& connection, bool tellNow) {
             const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
             outcome = journal.withdraw(
                 it->number,
-                [&connection](int slot, const QString& tag) {
-                    return markHeld(connection, slot, tag);
+                [&connection](int held, const QString& tag) {
+                    return MarkHeld(connection, held, tag);
                 },
                 [&](platform::db::Connection& c) {
                     DeleteMarks(c, workstation, marks);
@@ -354,21 +346,19 @@ void TryPending(platform::db::Connection& connection, bool tellNow) {
         it = work.withdrawals.erase(it);
         work.withdrawn = true;
         if (!what.skipped.isEmpty())
-            work.untold << skippedText(connection, what.skipped);
+            work.untold << SkippedText(connection, what.skipped);
         if (what.damaged)
             work.untold << damagedText(connection, what.lost);
         if (outcome == UndoOutcome::Refused) {
-            std::vector<std::pair<QString, QString>> refused;
-            for (const QString& tag : what.refused)
-                refused.push_back(DocumentOfTag(tag));
-            work.untold << refusalText(connection, refused);
+            work.untold << refusalText(connection, what.refused);
             const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
             recomputeKeptDocuments(connection, what.refused);
         }
         // A refused withdrawal keeps its documents, free for every workstation.
         if (!marksDeleted) {
             for (const auto& mark : marks)
-                work.markDeletes.push_back({connection.journalHandle(), workstation, mark});
+                work.markDeletes.push_back(
+                    {connection.journalHandle(), workstation, mark, slotLock});
         }
     }
 
@@ -407,6 +397,8 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
                                    std::optional<platform::db::DbError>* failure) {
     if (!connection || !connection->isOpen())
         return UndoResult::Undone;
+    // What waited for a journal gone holds its slot no longer.
+    forgetGone();
     // The documents are named before the undo, which may remove them. One whose mark the
     // crashed workstation no longer holds was taken over: its changes are left alone. Both
     // are read inside the undo's transaction.
@@ -414,7 +406,7 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
     const auto held = [connection, &names](int slot, const QString& tag) {
         const auto [table, id] = DocumentOfTag(tag);
         names.insert(tag, DocumentName(*connection, table, id));
-        return markHeld(*connection, slot, tag);
+        return MarkHeld(*connection, slot, tag);
     };
     std::vector<platform::db::RecoveredUndoFile> files;
     UndoResult result = UndoResult::Undone;
@@ -484,27 +476,26 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
         if (!skipped.isEmpty())
             report << QString::fromUtf8(texts.skipped).arg(skipped.join(separator));
     }
-    // A damaged undo file was not applied: what it names stays as the run left it.
+    // A damaged undo file was not applied: what it names stays as the run left it, each
+    // document whose tag could still be read in it named.
     QStringList lost;
-    bool lostUnnamed = false;
+    bool damaged = false;
     for (const platform::db::RecoveredUndoFile& file : files) {
-        if (!file.damaged)
-            continue;
-        for (const QString& tag : file.lost) {
-            const auto [table, id] = DocumentOfTag(tag);
-            lost << DocumentName(*connection, table, id);
+        damaged = damaged || file.damaged;
+        for (const QString& tag : file.damaged ? file.lost : QStringList()) {
+            if (!lost.contains(tag))
+                lost << tag;
         }
-        lostUnnamed = lostUnnamed || file.lost.isEmpty();
     }
-    if (!lost.isEmpty())
-        report << QStringLiteral(
-                      "Nie można wycofać dokumentów otwartych podczas poprzedniej "
-                      "pracy programu: %1 (zapis zmian jest uszkodzony).")
-                      .arg(lost.join(separator));
-    else if (lostUnnamed)
-        report << QStringLiteral(
-            "Nie można wycofać zmian dokumentów otwartych podczas "
-            "poprzedniej pracy programu: zapis zmian jest uszkodzony.");
+    if (damaged)
+        report << DocumentsSentence(
+            *connection, DocumentsOfTags(lost),
+            {"Nie można wycofać zmian dokumentów otwartych podczas poprzedniej pracy programu: "
+             "zapis zmian jest uszkodzony.",
+             "Nie można wycofać dokumentu %1 otwartego podczas poprzedniej pracy programu: zapis "
+             "zmian jest uszkodzony.",
+             "Nie można wycofać dokumentów %1 otwartych podczas poprzedniej pracy programu: "
+             "zapis zmian jest uszkodzony."});
     recoveryReport() = report.join(QLatin1Char('\n'));
 
     // The marks of this account's copies that ended go last: a failure to remove them is

@@ -217,7 +217,7 @@ int TxfrEdc::Execute() {
     // Everything the editor and the editors and lists opened from it write, from the row
     // inserted for the key on, is one document: cancelling the editor undoes it (and what
     // the opener that lent the document wrote before).
-    m_document.begin(m_lent);
+    m_document.begin(m_lent, true, [this] { reject(); });
     int id = -1;
     {
         // The cause of a database fault follows the box of the failed opening.

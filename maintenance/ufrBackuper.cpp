@@ -20,6 +20,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/DatabaseStatistics.h"
+#include "core/DocumentSession.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ProgramDatabase.h"
@@ -30,6 +31,7 @@
 #include "maintenance/ufrCopying.h"
 #include "platform/Error.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/files/IniFile.h"
 #include "platform/files/LockedFiles.h"
@@ -369,6 +371,31 @@ void TfrBackuper::TellLastFailure(const QString& lead, const QString& detailsLea
                     detailsLead + m_lastError);
 }
 
+void TfrBackuper::TellOpenDocuments(const QString& databasePath) {
+    QStringList open;
+    try {
+        platform::db::Connection restored;
+        restored.open(databasePath, false, true);
+        open = core::OpenDocumentNames(restored);
+    } catch (const platform::db::DbError& e) {
+        core::ShowFailure(e, QStringLiteral("Nie można odczytać, które dokumenty były otwarte do "
+                                            "edycji w chwili wykonania kopii zapasowej."));
+        return;
+    }
+    if (open.isEmpty())
+        return;
+    core::ShowAlert(
+        core::AlertWarning,
+        (open.size() == 1
+             ? QStringLiteral("W chwili wykonania kopii zapasowej był otwarty do edycji dokument "
+                              "%1. Jego zmiany mogły nie zostać zatwierdzone ani wycofane: "
+                              "sprawdź ten dokument.")
+             : QStringLiteral("W chwili wykonania kopii zapasowej były otwarte do edycji "
+                              "dokumenty: %1. Ich zmiany mogły nie zostać zatwierdzone ani "
+                              "wycofane: sprawdź te dokumenty."))
+            .arg(open.join(QStringLiteral(", "))));
+}
+
 int TfrBackuper::ZipFiles(const QString& fileSpec, const QString& archivePath, bool showProgress) {
     clearFailure();
     const std::unique_ptr<TfrCopying> copying = showCopying(showProgress, this);
@@ -625,10 +652,12 @@ void TfrBackuper::RestoreBackup() {
     const QString dataFile = SelectedDataFile();
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleDestroy();
-    if (PutBackDatabase(archive, dataFile, true) == 0)
+    if (PutBackDatabase(archive, dataFile, true) == 0) {
         refreshDataFiles();
-    else
+        TellOpenDocuments(dataFile);
+    } else {
         TellLastFailure(QStringLiteral("Nie można przywrócić bazy danych!"));
+    }
     if (core::DMMaszyny != nullptr)
         core::DMMaszyny->DataModuleCreate();
     core::ShowAlert(

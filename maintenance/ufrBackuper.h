@@ -69,6 +69,11 @@ public:
     // database as a warning, the rest as an error), detailsLead and LastError() in the
     // details.
     void TellLastFailure(const QString& lead, const QString& detailsLead = QString()) const;
+    // After a restore: names the documents the restored database holds as open for editing
+    // when its copy was made (their changes may be unfinished: the undo of each is in its
+    // workstation's files, made for the database as it was then), so that someone checks
+    // them.
+    static void TellOpenDocuments(const QString& databasePath);
 
     // Where the scratch folder for bytes of files goes: the first of the local temporary
     // folder and archiveFolder with room for them and a reserve; empty when neither has.

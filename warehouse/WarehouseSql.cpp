@@ -5,6 +5,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/uLogApp.h"
+#include "platform/db/ChangeJournal.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 
@@ -50,6 +51,10 @@ bool WarehouseWriteLock::commit() {
             core::DMMaszyny->ADOConnection.rollback();
         } catch (const platform::db::DbError&) {
         }
+        // A document another workstation took over: the write was refused whole, told now
+        // that nothing is locked.
+        if (e.code() == platform::db::DocumentTakenOverCode)
+            core::ShowDatabaseError(e);
         return false;
     }
 }

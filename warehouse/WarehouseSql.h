@@ -31,7 +31,8 @@ public:
     // the database for the whole wait; the caller says so with core::DatabaseBusyMessage.
     bool busy() const { return m_busy; }
     // Keeps the writes (for a savepoint: hands them to the caller's transaction). False when
-    // the commit failed: everything is rolled back then.
+    // the commit failed: everything is rolled back then, and a write refused because its
+    // document was taken over on another workstation is told.
     bool commit();
     // For a new document: marks it open for the document session that creates it
     // (core::MarkDocumentOpen), in the transaction that makes it visible to other

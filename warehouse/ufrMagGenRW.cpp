@@ -241,7 +241,7 @@ int TfrMagGenRW::Run(const QString& recordId, const QString& kind, const QString
     // once, and the document written for it is undone.
     if (!core::ReadWhole([this] { showRecord(); }))
         return -1;
-    m_document.begin(nullptr);
+    m_document.begin(nullptr, true, [this] { reject(); });
     const int document = CreateRwDocument(m_warehouseId);
     if (document < 0) {
         // Whatever went wrong (the header or its number), no document: -1.

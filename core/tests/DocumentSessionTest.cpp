@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QFile>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -476,6 +477,109 @@ TEST_F(DocumentSessionTest, AnotherRunningCopysDocumentIsNotUndoneAtStart) {
     EXPECT_EQ(mine.cancel(), UndoResult::Undone);
     EXPECT_EQ(one(db, QStringLiteral("select group_concat(NUMER) from DOK")),
               QStringLiteral("FV/1,FV/2"));
+}
+
+// A damaged undo file is not applied, and the start names every document whose tag it can
+// still read: also those of a damaged record, the first one included.
+TEST_F(DocumentSessionTest, ADamagedUndoFileNamesEveryDocumentItCanStillRead) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    core::RegisterDocumentTitle(QStringLiteral("DOK"), QStringLiteral("ID_DOK"),
+                                QStringLiteral("NUMER"));
+    for (const int damaged : {0, 1}) {
+        SCOPED_TRACE(damaged);
+        const QString file = home.file(QStringLiteral("db/uszkodzony%1.mdb").arg(damaged));
+        Connection start;
+        create(start, file);
+        // A run that dies with two documents open, one inside the other: a record each.
+        EXPECT_EXIT(
+            {
+                Connection crashing;
+                crashing.open(file);
+                DocumentSession document(&crashing);
+                crashing.journal().tagLevel(1, QStringLiteral("DOK:1"));
+                crashing.execute(QStringLiteral("update DOK set UWAGI = 'a' where ID_DOK = 1"));
+                DocumentSession inner(&crashing);
+                crashing.journal().tagLevel(2, QStringLiteral("DOK:2"));
+                crashing.execute(QStringLiteral("update DOK set UWAGI = 'b' where ID_DOK = 2"));
+                std::_Exit(0);
+            },
+            ::testing::ExitedWithCode(0), "");
+        ASSERT_EQ(undoFiles().size(), 1);
+        // The last byte of the record's changes: its hash no longer matches.
+        QFile undo(QDir(platform::db::undoFileFolder()).filePath(undoFiles().value(0)));
+        ASSERT_TRUE(undo.open(QIODevice::ReadWrite));
+        QByteArray bytes = undo.readAll();
+        qsizetype at = 0;
+        qsizetype end = 0;
+        for (int record = 0; record <= damaged; ++record) {
+            quint64 length = 0;
+            for (int i = 0; i < 8; ++i)
+                length |= quint64(uchar(bytes[at + 8 + i])) << (8 * i);
+            end = at + 8 + 8 + 20 + qsizetype(length);
+            if (record < damaged)
+                at = end;
+        }
+        ASSERT_LE(end, bytes.size());
+        bytes[end - 1] = char(bytes[end - 1] ^ 0x5a);
+        undo.resize(0);
+        undo.write(bytes);
+        undo.close();
+        const QString changed = dump(start);
+
+        EXPECT_EQ(core::RecoverDocumentSessions(&start), UndoResult::Undone);
+        EXPECT_EQ(dump(start), changed);
+        EXPECT_TRUE(undoFiles().isEmpty());
+        EXPECT_EQ(core::TakeDocumentRecoveryReport(),
+                  QStringLiteral("Nie można wycofać dokumentów FV/1, FV/2 otwartych podczas "
+                                 "poprzedniej pracy programu: zapis zmian jest uszkodzony."));
+    }
+}
+
+// The undo folder's key, part of the workstation's name, is of the folder as it is on disk:
+// a HOME reached through a symlink, or named relative to the working folder, gives the key of
+// the folder itself. The key its spelling gave an earlier version is known as this account's.
+TEST(UndoFolderKeyTest, IsTheKeyOfTheFolderOnDisk) {
+    zelmtest::TestHome home;
+    struct Restore {
+        QByteArray xdg = qgetenv("XDG_DATA_HOME");
+        QByteArray homeVar = qgetenv("HOME");
+        QString folder = QDir::currentPath();
+        ~Restore() {
+            qputenv("XDG_DATA_HOME", xdg);
+            qputenv("HOME", homeVar);
+            QDir::setCurrent(folder);
+        }
+    } restore;
+    qunsetenv("XDG_DATA_HOME");
+    const QString root = home.file(QStringLiteral("konta"));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/jan")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/praca/dzis")));
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/jan"), root + QStringLiteral("/skrot")));
+    const auto keyWith = [&](const QString& homeFolder, const QString& working) {
+        qputenv("HOME", QFile::encodeName(homeFolder));
+        EXPECT_TRUE(QDir::setCurrent(working));
+        return platform::db::undoFolderKey();
+    };
+    const QString key = keyWith(root + QStringLiteral("/jan"), root);
+    EXPECT_TRUE(platform::db::earlierUndoFolderKey().isEmpty());
+    struct Case {
+        const char* what;
+        QString home, working;
+    };
+    const std::vector<Case> cases = {
+        {"a symlink", root + QStringLiteral("/skrot"), root},
+        {"relative", QStringLiteral("jan"), root},
+        {"relative from another folder", QStringLiteral("../../jan"),
+         root + QStringLiteral("/praca/dzis")},
+        {"relative through the symlink", QStringLiteral("../../skrot"),
+         root + QStringLiteral("/praca/dzis")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keyWith(c.home, c.working), key) << c.what;
+    }
+    keyWith(root + QStringLiteral("/skrot"), root);
+    EXPECT_FALSE(platform::db::earlierUndoFolderKey().isEmpty());
+    EXPECT_NE(platform::db::earlierUndoFolderKey(), key);
 }
 
 }  // namespace

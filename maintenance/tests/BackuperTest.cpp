@@ -356,6 +356,36 @@ TEST_F(BackuperTest, RestoreBringsTheBackupBackAndEndsTheProgram) {
     EXPECT_EQ(runCounter(), before);
 }
 
+// A copy made while another copy of the program had a receipt open holds it as open for
+// editing: its undo is in that copy's files, made for the database as it was, so nothing can
+// withdraw it from the restored one. The restore names it, so that someone checks it.
+TEST_F(BackuperTest, RestoreNamesTheDocumentsOpenForEditingWhenTheCopyWasMade) {
+    core::RegisterDocumentTitle(QStringLiteral("PZ"), QStringLiteral("ID_PZ"),
+                                QStringLiteral("NUMER_PZ"));
+    exec(
+        QStringLiteral("insert into PZ (id_pz, numer_pz, data_pz, typ_pz, id_mgz_pz) values "
+                       "(3, 'PZ 3/12/2026', '2026-12-03', 'PZ', 1)"));
+    exec(
+        QStringLiteral("insert into DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, STANOWISKO_DOT, "
+                       "LOGIN_DOT, DATA_DOT) values ('PZ', 3, 'KOMPUTER-A#ab0d7851#2', "
+                       "'MAGAZYNIER', '2026-12-03 10:00:00')"));
+    zelmtest::ScriptedDialogs dialogs;
+    openWindow(dialogs, [&](TfrBackuper* w) {
+        w->sbWykonajKopie->click();
+        ASSERT_EQ(w->flPlikiArchiwum->count(), 1);
+        exec(QStringLiteral("delete from DOKUMENTY_OTWARTE"));
+        dialogs.next(press(QMessageBox::Yes));
+        w->sbPrzywroc->click();
+    });
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].text,
+              QStringLiteral("W chwili wykonania kopii zapasowej był otwarty do edycji dokument "
+                             "PZ 3/12/2026 (KOMPUTER-A, MAGAZYNIER). Jego zmiany mogły nie "
+                             "zostać zatwierdzone ani wycofane: sprawdź ten dokument."));
+    EXPECT_EQ(alerts[1].text,
+              QStringLiteral("Aby połączyć się z bazą danych należy ponownie uruchomić program."));
+}
+
 TEST_F(BackuperTest, UsersMarkedAsLoggedInWithoutARunningCopyMakeTheRestoreAsk) {
     const QString lastLogin = QDate(2026, 12, 10).toString(platform::db::shortDateFormat());
     exec(QStringLiteral("insert into UZYTKOWNICY (LOGIN_UZY, ZALOGOWANY, "

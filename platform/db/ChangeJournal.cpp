@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
 #include <cstring>
@@ -73,6 +74,11 @@ struct DerivedRegistry {
 DerivedRegistry& derivedRegistry() {
     static DerivedRegistry registry;
     return registry;
+}
+
+std::vector<WriteGuard>& writeGuards() {
+    static std::vector<WriteGuard> guards;
+    return guards;
 }
 
 // A changed table with derived columns: its columns' names and which are derived.
@@ -835,12 +841,25 @@ UndoOutcome applyUndoRecords(Connection& connection, const QList<UndoRecord>& re
     return UndoOutcome::Undone;
 }
 
-// The tags of the records, each once.
-QStringList tagsOf(const QList<UndoRecord>& records) {
+// The tags that can still be read in a damaged undo file: those of every record that begins
+// with the mark of a tagged record, its changes damaged or not, each once. A tag is a table
+// and a key ("PZ:12"): what a damaged tag list holds besides is not taken for one.
+QStringList readableTags(const QByteArray& bytes) {
+    static const QRegularExpression tagPattern(QStringLiteral("^[A-Z0-9_]+:[0-9]+$"));
+    const qsizetype head =
+        kTaggedMagic.size() + 8 + QCryptographicHash::hashLength(QCryptographicHash::Sha1);
     QStringList tags;
-    for (const UndoRecord& record : records) {
-        for (const QString& tag : record.tags) {
-            if (!tags.contains(tag))
+    for (qsizetype at = bytes.indexOf(kTaggedMagic); at >= 0;
+         at = bytes.indexOf(kTaggedMagic, at + 1)) {
+        if (bytes.size() - at < head + 4)
+            break;
+        const quint64 tagLength = lengthAt(bytes, at + head, 4);
+        if (tagLength > static_cast<quint64>(bytes.size() - at - head - 4))
+            continue;
+        const QString text =
+            QString::fromUtf8(bytes.mid(at + head + 4, static_cast<qsizetype>(tagLength)));
+        for (const QString& tag : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            if (tagPattern.match(tag).hasMatch() && !tags.contains(tag))
                 tags << tag;
         }
     }
@@ -865,6 +884,7 @@ int ChangeJournal::begin() {
         claimUndoFile();
     m_levels.push_back(std::move(group));
     m_tags.emplace_back();
+    m_records.emplace_back();
     if (m_connection.transactionLevel() > 0 && !m_session)
         startSession();
     return depth();
@@ -878,16 +898,33 @@ void ChangeJournal::keep() {
         endUndoFile();
 }
 
-UndoOutcome ChangeJournal::undo(const std::function<void(Connection&)>& alongside) {
+UndoOutcome ChangeJournal::undo(const std::function<void(Connection&)>& alongside,
+                                const HeldCheck& held, QStringList* skipped) {
     // Its statements run on the handle: a wait for a lock ends with the undo.
     const LockWaitScope statements;
     if (m_levels.empty())
         return UndoOutcome::Undone;
-    const QByteArray forward = groupOutput(m_levels.back().get());
     UndoOutcome outcome = UndoOutcome::Undone;
-    if (!forward.isEmpty()) {
-        const QByteArray inverse = invertChangeset(forward);
-        outcome = unrecorded([&] { return applyChangeset(m_connection, inverse, alongside); });
+    if (held) {
+        // Write by write, as a withdrawal applies them, so that a document's are left out.
+        QList<UndoRecord> records;
+        for (const auto& [inverse, tags] : std::as_const(m_records.back()))
+            records << UndoRecord{tags, inverse, false};
+        if (!records.isEmpty()) {
+            RecoveredUndoFile recovered;
+            recovered.slot = m_slot;
+            outcome = unrecorded([&] {
+                return applyUndoRecords(m_connection, records, held, alongside, recovered);
+            });
+            if (skipped)
+                *skipped = recovered.skipped;
+        }
+    } else {
+        const QByteArray forward = groupOutput(m_levels.back().get());
+        if (!forward.isEmpty()) {
+            const QByteArray inverse = invertChangeset(forward);
+            outcome = unrecorded([&] { return applyChangeset(m_connection, inverse, alongside); });
+        }
     }
     popLevel(outcome == UndoOutcome::Refused);
     if (m_levels.empty())
@@ -1020,8 +1057,7 @@ int ChangeJournal::withdrawalSlot(int withdrawal) const {
     return 0;
 }
 
-UndoOutcome ChangeJournal::withdraw(int withdrawal,
-                                    const std::function<bool(int slot, const QString& tag)>& held,
+UndoOutcome ChangeJournal::withdraw(int withdrawal, const HeldCheck& held,
                                     const std::function<void(Connection&)>& alongside,
                                     RecoveredUndoFile* what) {
     const auto found =
@@ -1040,7 +1076,7 @@ UndoOutcome ChangeJournal::withdraw(int withdrawal,
             [&] { return applyUndoRecords(m_connection, records, held, alongside, recovered); });
     } else {
         recovered.damaged = true;
-        recovered.lost = tagsOf(records);
+        recovered.lost = readableTags(found->records);
     }
     const bool ownFile = found->ownFile;
     if (ownFile) {
@@ -1060,8 +1096,11 @@ void ChangeJournal::popLevel(bool handDown) {
     m_levels.pop_back();
     QStringList tags = std::move(m_tags.back());
     m_tags.pop_back();
+    const auto records = std::move(m_records.back());
+    m_records.pop_back();
     if (handDown && !m_levels.empty()) {
         groupAdd(m_levels.back().get(), groupOutput(top.get()));
+        m_records.back() += records;
         for (const QString& tag : tags) {
             if (!m_tags.back().contains(tag))
                 m_tags.back() << tag;
@@ -1112,6 +1151,17 @@ void ChangeJournal::beforeCommit() {
         failWith(rc, QStringLiteral("Nie można zapisać dziennika zmian"));
     }
     m_pending = takeBuffer(data, size);
+    // A write of a document that is no longer this workstation's is refused whole.
+    const QStringList tags = tagsUpTo(-1);
+    if (m_pending.isEmpty() || tags.isEmpty())
+        return;
+    for (const WriteGuard& guard : writeGuards()) {
+        const QString refusal = guard(m_connection, m_slot, tags);
+        if (!refusal.isEmpty()) {
+            m_pending.clear();
+            throw DbError(refusal, QString(), DocumentTakenOverCode);
+        }
+    }
 }
 
 void ChangeJournal::committed() {
@@ -1126,7 +1176,10 @@ void ChangeJournal::committed() {
     // The write is committed already: a failure here can only be logged.
     try {
         groupAdd(m_levels.back().get(), changes);
-        writeUndoRecord(undoRecord(invertChangeset(changes), tagsUpTo(-1)), false);
+        const QByteArray inverse = invertChangeset(changes);
+        const QStringList tags = tagsUpTo(-1);
+        m_records.back().append({inverse, tags});
+        writeUndoRecord(undoRecord(inverse, tags), false);
     } catch (const DbError& e) {
         qWarning().noquote() << e.message();
     }
@@ -1145,6 +1198,7 @@ void ChangeJournal::connectionClosed() {
     dropSession();
     m_levels.clear();
     m_tags.clear();
+    m_records.clear();
     m_pendingTags.clear();
     releaseUndoFile(false);
     // What waits to be withdrawn stays in its files for the next start.
@@ -1218,16 +1272,36 @@ bool ChangeJournal::claimUndoFile() {
         const QString path = folder + QLatin1Char('/') + undoFileName(m_connection.path(), slot);
         auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
         lock->setStaleLockTime(0);
-        // A slot held by another running copy of the program, or one whose file waits to be
-        // applied at the next start, is not ours.
+        // A slot held by another running copy of the program (or by this one, while work of
+        // the slot waits: slotLock), or one whose file waits to be applied at the next start,
+        // is not ours.
         if (!lock->tryLock(0) || QFileInfo::exists(path))
             continue;
-        m_lock = std::move(lock);
+        m_lock = noteLock(slot, std::move(lock));
         m_undoFile = path;
         m_slot = slot;
         return true;
     }
     return false;
+}
+
+std::shared_ptr<QLockFile> ChangeJournal::noteLock(int slot, std::unique_ptr<QLockFile> lock) {
+    std::shared_ptr<QLockFile> shared(std::move(lock));
+    m_slotLocks.erase(std::remove_if(m_slotLocks.begin(), m_slotLocks.end(),
+                                     [](const auto& held) { return held.second.expired(); }),
+                      m_slotLocks.end());
+    m_slotLocks.emplace_back(slot, shared);
+    return shared;
+}
+
+std::shared_ptr<QLockFile> ChangeJournal::slotLock(int slot) const {
+    for (const auto& [held, lock] : m_slotLocks) {
+        if (held == slot) {
+            if (std::shared_ptr<QLockFile> alive = lock.lock())
+                return alive;
+        }
+    }
+    return nullptr;
 }
 
 void ChangeJournal::releaseUndoFile(bool remove) {
@@ -1351,6 +1425,11 @@ void registerDerivedColumns(const QString& table, const QStringList& columns) {
     }
 }
 
+void registerWriteGuard(WriteGuard guard) {
+    if (guard)
+        writeGuards().push_back(std::move(guard));
+}
+
 void registerRecomputeHandler(RecomputeHandler handler) {
     if (handler)
         derivedRegistry().handlers.push_back(std::move(handler));
@@ -1383,12 +1462,31 @@ QString undoFileFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
 }
 
-QString undoFolderKey() {
-    // The path as named, not resolved: the key stays the same before and after the folder
-    // is made.
-    const QString folder = QDir::cleanPath(QFileInfo(undoFileFolder()).absoluteFilePath());
+namespace {
+
+QString keyOfPath(const QString& path) {
     return QString::fromLatin1(
-        QCryptographicHash::hash(folder.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+        QCryptographicHash::hash(path.toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+}
+
+QString namedUndoFolder() {
+    return QDir::cleanPath(QFileInfo(undoFileFolder()).absoluteFilePath());
+}
+
+}  // namespace
+
+QString undoFolderKey() {
+    // The folder as it is on disk, made first so that the key is the same before and after:
+    // a symlink or a relative HOME names the same folder otherwise.
+    const QString named = namedUndoFolder();
+    QDir().mkpath(named);
+    const QString canonical = QFileInfo(named).canonicalFilePath();
+    return keyOfPath(canonical.isEmpty() ? named : canonical);
+}
+
+QString earlierUndoFolderKey() {
+    const QString earlier = keyOfPath(namedUndoFolder());
+    return earlier == undoFolderKey() ? QString() : earlier;
 }
 
 QString undoFileName(const QString& databasePath, int slot) {
@@ -1425,7 +1523,7 @@ UndoOutcome recoverUndoFiles(Connection& connection,
         } else {
             qWarning().noquote() << "Uszkodzony plik" << path;
             recovered.damaged = true;
-            recovered.lost = tagsOf(records);
+            recovered.lost = readableTags(bytes);
         }
         QFile::remove(path);
         if (files)

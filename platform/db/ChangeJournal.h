@@ -19,6 +19,14 @@ namespace platform::db {
 class Connection;
 struct RecoveredUndoFile;
 
+// Whether the workstation of undo slot still holds the document of tag (whose a document is
+// now, read under the write lock of the transaction that asks).
+using HeldCheck = std::function<bool(int slot, const QString& tag)>;
+
+// The result code of a write refused because a document it changes is no longer this
+// workstation's (registerWriteGuard): SQLite's abort with a code of the program's own.
+constexpr int DocumentTakenOverCode = 4 | (200 << 8);
+
 // What became of an undo.
 enum class UndoOutcome {
     Undone,   // the rows are as they were before the changes
@@ -60,7 +68,11 @@ public:
     // and hands the changes to the level below, as keep does. A DbError (the database
     // could not be written) leaves the level open. alongside, when the level has changes to
     // undo, runs inside the undo's transaction just before its commit (not after a refusal).
-    UndoOutcome undo(const std::function<void(Connection&)>& alongside = {});
+    // held, when given, is asked inside the undo's transaction for each tag of the level's
+    // writes, as a withdrawal asks it: the writes of a tag no longer held are left as they
+    // are (the document is another workstation's now) and their tags go to skipped.
+    UndoOutcome undo(const std::function<void(Connection&)>& alongside = {},
+                     const HeldCheck& held = {}, QStringList* skipped = nullptr);
     // Ends the innermost level after its undo failed, without touching the database: its
     // changes leave the journal (the level below never keeps them) and wait as a withdrawal
     // of their own, which withdraw() applies later. The outermost level's withdrawal takes
@@ -80,8 +92,7 @@ public:
     // inside its transaction (not after a refusal); what it undid and refused goes to what.
     // Undone and Refused end it (its file removed, its slot free); a DbError (the database
     // could not be written) leaves it waiting.
-    UndoOutcome withdraw(int withdrawal,
-                         const std::function<bool(int slot, const QString& tag)>& held,
+    UndoOutcome withdraw(int withdrawal, const HeldCheck& held,
                          const std::function<void(Connection&)>& alongside,
                          RecoveredUndoFile* what);
 
@@ -94,6 +105,10 @@ public:
 
     // The undo file slot this journal holds while a level is open; 0 when none.
     int undoSlot() const { return m_slot; }
+    // The lock of undo slot while this journal holds it (an open level, a withdrawal, or a
+    // holder of this lock): no other running copy of the program claims the slot, and so its
+    // workstation's name, while a holder keeps it. Null when the slot is not held here.
+    std::shared_ptr<QLockFile> slotLock(int slot) const;
     // Whether writes are being recorded now.
     bool recording() const { return !m_levels.empty() && !m_applying; }
 
@@ -118,6 +133,8 @@ private:
     // session of a transaction open around it.
     UndoOutcome unrecorded(const std::function<UndoOutcome()>& apply);
     void popLevel(bool handDown);
+    // Keeps the slot's lock, so that slotLock finds it while any holder keeps it.
+    std::shared_ptr<QLockFile> noteLock(int slot, std::unique_ptr<QLockFile> lock);
     void addTag(int level, const QString& tag);
     // The tags of the open levels up to level (all of them: -1).
     QStringList tagsUpTo(int level) const;
@@ -136,7 +153,7 @@ private:
         // Its own file and the slot's lock, once no open level holds them.
         bool ownFile = false;
         QString file;
-        std::unique_ptr<QLockFile> lock;
+        std::shared_ptr<QLockFile> lock;
     };
     // The withdrawal that waits in the open levels' undo file; null when none does.
     Withdrawal* withdrawalInOpenFile();
@@ -147,7 +164,10 @@ private:
 
     Connection& m_connection;
     std::vector<Group> m_levels;
-    std::vector<QStringList> m_tags;                     // of each level
+    std::vector<QStringList> m_tags;  // of each level
+    // Each level's writes as the undo file records them: their inverse and the tags of the
+    // levels open at the write, so that an undo can leave out a document another took over.
+    std::vector<QList<QPair<QByteArray, QStringList>>> m_records;
     std::vector<std::pair<int, QString>> m_pendingTags;  // of the open transaction
     sqlite3_session* m_session = nullptr;
     QByteArray m_pending;
@@ -155,8 +175,9 @@ private:
     quint64 m_generation = 0;
     QString m_undoFile;
     int m_slot = 0;
-    std::unique_ptr<QLockFile> m_lock;
+    std::shared_ptr<QLockFile> m_lock;
     std::unique_ptr<QFile> m_file;
+    std::vector<std::pair<int, std::weak_ptr<QLockFile>>> m_slotLocks;
     std::vector<Withdrawal> m_withdrawals;
     int m_lastWithdrawal = 0;
 };
@@ -212,10 +233,22 @@ QString undoFileName(const QString& databasePath, int slot);
 // Whether a running copy of the program holds undo file slot of the database (one of this
 // account: the slots are claimed in its undo folder).
 bool undoSlotHeld(const QString& databasePath, int slot);
-// A short name of the undo folder (a hash of its path): the copies of the program that
-// several accounts run on one computer claim their slots each in a folder of its own, so
-// that the folder with the slot names one running copy, whatever account runs it.
+// A short name of the undo folder (a hash of its path on disk, the folder made first): the
+// copies of the program that several accounts run on one computer claim their slots each in
+// a folder of its own, so that the folder with the slot names one running copy, whatever
+// account runs it and however its path is spelled (a symlink, a relative HOME).
 QString undoFolderKey();
+// The key an earlier version gave the same folder (of its path as named); empty when it is
+// the same as undoFolderKey.
+QString earlierUndoFolderKey();
+
+// Registers the check of every write recorded while a level is open, inside its
+// transaction before the commit: given the journal's slot and the tags of its open levels,
+// it answers the sentence that refuses the write (a document no longer this workstation's),
+// or an empty text. A refused write is rolled back and throws a DbError of
+// DocumentTakenOverCode with the sentence. Process-wide.
+using WriteGuard = std::function<QString(Connection&, int slot, const QStringList& tags)>;
+void registerWriteGuard(WriteGuard guard);
 
 // What the recovery of one undo file did with its tags (ChangeJournal::tagLevel).
 struct RecoveredUndoFile {
@@ -226,8 +259,8 @@ struct RecoveredUndoFile {
     // Tags whose changes were left out: the slot's workstation no longer held them (another
     // workstation took the document over), asked inside the undo's transaction.
     QStringList skipped;
-    // The file was damaged: nothing of it was applied. lost holds the tags of the records
-    // that could still be read.
+    // The file was damaged: nothing of it was applied. lost holds every tag that could
+    // still be read in it, also from a damaged record.
     bool damaged = false;
     QStringList lost;
     // The file was left by a cancel whose undo failed (ChangeJournal::abandon), not by a
@@ -244,8 +277,7 @@ struct RecoveredUndoFile {
 // (its file is removed all the same: the rows stay as they are); Undone otherwise. Throws
 // DbError when the database could not be written; the file stays for the next attempt.
 // files, when given, receives what became of each file's tags.
-UndoOutcome recoverUndoFiles(Connection& connection,
-                             const std::function<bool(int slot, const QString& tag)>& held = {},
+UndoOutcome recoverUndoFiles(Connection& connection, const HeldCheck& held = {},
                              std::vector<RecoveredUndoFile>* files = nullptr);
 
 }  // namespace platform::db

@@ -1148,9 +1148,16 @@ void Connection::commit() {
         throw DbError(QStringLiteral("Transakcja została wycofana przez bazę danych"));
     }
     if (m_level == 1) {
-        if (m_journal)
-            m_journal->beforeCommit();
         try {
+            // The journal's check of the write refuses it as a failed COMMIT would be.
+            if (m_journal) {
+                try {
+                    m_journal->beforeCommit();
+                } catch (const DbError& e) {
+                    noteFailure(e.code(), e.message(), m_path);
+                    throw;
+                }
+            }
             run(QStringLiteral("COMMIT"));
         } catch (...) {
             // A refused COMMIT (a deferred constraint, the write lock not had in time)

@@ -3,6 +3,7 @@
 // same part, and what the other may do with a document that is open.
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFile>
 #include <QSysInfo>
@@ -12,7 +13,9 @@
 
 #include "core/DatabaseBusy.h"
 #include "core/DocumentSession.h"
+#include "core/WindowDocument.h"
 #include "platform/db/BusyFailures.h"
+#include "platform/db/ChangeJournal.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uLogMagPz.h"
@@ -98,6 +101,19 @@ protected:
     }
     QString stockCell(const QString& partId) {
         return one(QStringLiteral("select stan from STANY_CZESCI where id_cze = ") + partId);
+    }
+    // A receipt that A opened and cancelled while holder (opened here) held the database: its
+    // mark's delete waits, holder's write lock stays.
+    QString receiptWhoseMarkWaits(platform::db::Connection& holder) {
+        const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-02-01"));
+        db().setBusyTimeout(100);
+        asA();
+        holder.open(db().path());
+        core::DocumentSession session;
+        EXPECT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        holder.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
+        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
+        return receiptId;
     }
     QString issued(const QString& lotId) {
         return one(QStringLiteral("select wydano_ppz from POZYCJE_PZ where id_ppz = ") + lotId);
@@ -614,17 +630,8 @@ TEST_F(TwoStorekeepersTest, AWithdrawalLeavesADocumentTakenOverMeanwhileAlone) {
 // written (under the lock it is told the busy sentence), and the delete that waited leaves
 // that new mark alone.
 TEST_F(TwoStorekeepersTest, AMarkWhoseDeleteMetALockIsDeletedOnceTheLockIsGone) {
-    const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-02-01"));
-    db().setBusyTimeout(100);
-    asA();
     platform::db::Connection holder;
-    holder.open(db().path());
-    {
-        core::DocumentSession session;
-        ASSERT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
-        holder.executeScript(QStringLiteral("BEGIN IMMEDIATE"));
-        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
-    }
+    const QString receiptId = receiptWhoseMarkWaits(holder);
     EXPECT_TRUE(core::WithdrawalsPending());
     {
         core::DocumentSession session;
@@ -909,6 +916,115 @@ TEST_F(TwoStorekeepersTest, ADocumentTakenOverAsItsWithdrawalBeginsIsLeftAndName
         EXPECT_EQ(told, QStringList{QString::fromUtf8(c.told).arg(number.trimmed())});
         exec(QStringLiteral("delete from DOKUMENTY_OTWARTE"));
     }
+}
+
+// A receipt another workstation took over (A's mark a day old: an editor left open overnight)
+// and confirmed is that workstation's. The editor still open on it writes nothing more into
+// it: each write is refused inside its own transaction and told, and the window closes. Its
+// cancel leaves the receipt, its lines and the stock as the other confirmed them, told once.
+TEST_F(TwoStorekeepersTest, AReceiptTakenOverIsNeitherWrittenNorUndoneByTheEditorLeftOpen) {
+    const QString refused =
+        QStringLiteral("Dokument PZ 1/12/2026 przejęto na innym stanowisku; nic nie zapisano.");
+    const QString leftAlone = QStringLiteral(
+        "Dokument PZ 1/12/2026 nie został wycofany: przejęto go na innym stanowisku i "
+        "pozostaje taki, jak go tam zapisano.");
+    struct Case {
+        const char* what;
+        bool writesFirst;  // A deletes its line and adds another before its cancel
+    };
+    for (const Case c : {Case{"later writes, then the cancel", true}, Case{"the cancel", false}}) {
+        SCOPED_TRACE(c.what);
+        const QString fresh = part(QStringLiteral("F%1").arg(c.writesFirst));
+        const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-02-01"));
+        exec(QStringLiteral("update PZ set numer_pz = 'PZ 1/12/2026' where id_pz = ") + receiptId);
+        lot(receiptId, fresh, 8);
+
+        asA();
+        int closes = 0;
+        core::WindowDocument editor;
+        editor.begin(nullptr, true, [&closes] { ++closes; });
+        ASSERT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        const QString line = lot(receiptId, fresh, 7, 3);
+        exec(QStringLiteral("update DOKUMENTY_OTWARTE set data_dot = '2024-01-02 08:30:00'"));
+        asB();
+        answer = core::AlertYes;
+        {
+            core::DocumentSession taken;
+            ASSERT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+            other->ADOConnection.execute(
+                QStringLiteral("update PZ set uwagi_pz = 'sprawdzone' where id_pz = ") + receiptId);
+            taken.commit();
+        }
+        const auto snapshot = [&] {
+            return rows(QStringLiteral("select * from PZ where id_pz = ") + receiptId) +
+                   rows(QStringLiteral("select * from POZYCJE_PZ where id_pz_ppz = ") + receiptId) +
+                   QStringList{stockCell(fresh)};
+        };
+        const QStringList confirmed = snapshot();
+        EXPECT_EQ(stockCell(fresh), QStringLiteral("15"));
+
+        asA();
+        messages.clear();
+        QStringList told;
+        if (c.writesFirst) {
+            EXPECT_EQ(warehouse::DeleteReceiptItem(line), 0);
+            try {
+                lot(receiptId, fresh, 2);
+                ADD_FAILURE() << "a line written into a document taken over";
+            } catch (const platform::db::DbError& e) {
+                EXPECT_EQ(e.code(), platform::db::DocumentTakenOverCode);
+                EXPECT_EQ(e.message(), refused);
+            }
+            EXPECT_EQ(snapshot(), confirmed);
+            ASSERT_FALSE(messages.isEmpty());
+            EXPECT_TRUE(messages.last().endsWith(refused)) << messages.last().toStdString();
+            told = messages;
+            QCoreApplication::processEvents();
+            EXPECT_EQ(closes, 1);
+        } else {
+            told << leftAlone;
+        }
+        bool closed = false;
+        editor.close(false, [&closed] { closed = true; });
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(snapshot(), confirmed);
+        EXPECT_EQ(messages, told);
+        // B's confirm ended its mark; A's cancel wrote none.
+        EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    }
+}
+
+// A copy whose mark's delete waits (its cancel met another workstation's lock) keeps its undo
+// slot until the delete is done: a second copy of the same account started meanwhile, another
+// process, has another workstation's name and sees the document open elsewhere.
+TEST_F(TwoStorekeepersTest, ASecondCopyOfTheAccountNeverTakesTheNameOfAMarkWaitingToGo) {
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QString receiptId;
+    {
+        platform::db::Connection holder;
+        receiptId = receiptWhoseMarkWaits(holder);
+    }
+    ASSERT_TRUE(core::WithdrawalsPending());
+    const QString first = one(QStringLiteral("select stanowisko_dot from DOKUMENTY_OTWARTE"));
+    const int slot = first.section(QLatin1Char('#'), -1).toInt();
+    ASSERT_GT(slot, 0);
+    EXPECT_EXIT(
+        {
+            core::TDMMaszyny second;
+            second.DataModuleCreate();
+            core::DMMaszyny = &second;
+            core::DocumentSession session;
+            const bool apart = core::ThisWorkstation() != first &&
+                               core::DocumentOpenElsewhere(QStringLiteral("PZ"), receiptId) ==
+                                   core::DocumentOpen::Open;
+            std::_Exit(apart ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_TRUE(platform::db::undoSlotHeld(db().path(), slot));
+    core::TryPendingWithdrawals();
+    EXPECT_FALSE(core::WithdrawalsPending());
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    EXPECT_FALSE(platform::db::undoSlotHeld(db().path(), slot));
 }
 
 }  // namespace
