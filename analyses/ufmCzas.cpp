@@ -693,6 +693,8 @@ void TfmCzas::sgCzasDblClick(int row, int column) {
 void TfmCzas::sbDrukujRobClick() {
     core::TfrPobierzWartosc ask(this);
     ask.NumberMode = 0;
+    // A count of machines: "1,5" is refused, not read as none.
+    ask.edNazwa->SetWholeNumbers(true);
     const QString answer =
         ask.GetValue(QStringLiteral("Parametry wydruku"),
                      QStringLiteral("Proszę podać ile maszyn ma znaleźć się na jednej stronie "

@@ -370,45 +370,79 @@ void MinutesToEdits(QLineEdit* days, QLineEdit* hours, QLineEdit* minutes,
                     const QString& minutesText) {
     QString dayText, hourText, minuteText;
     MinutesToParts(minutesText, dayText, hourText, minuteText);
-    days->setText(dayText);
-    hours->setText(hourText);
-    minutes->setText(minuteText);
+    // Read from the record: shown whole, however long, and not checked again until changed.
+    const std::pair<QLineEdit*, QString> parts[] = {
+        {days, dayText}, {hours, hourText}, {minutes, minuteText}};
+    for (const auto& [box, text] : parts) {
+        if (auto* edit = qobject_cast<TXEdit*>(box))
+            edit->ShowStoredValue(text);
+        else
+            box->setText(text);
+    }
 }
 
 namespace {
 
-// The label laid out before item i of layout, else null.
-QLabel* labelBeforeItem(QLayout* layout, int i) {
+// A label's text without its accelerator and colon; empty for what is no label.
+QString labelText(const QWidget* widget) {
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    if (!label)
+        return QString();
+    QString text = label->text();
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text = text.chopped(1).trimmed();
+    return text;
+}
+
+QString labelText(const QLayoutItem* item) {
+    return item ? labelText(item->widget()) : QString();
+}
+
+// The name of the box in cell (row, column) of grid that has no label before it: its column's
+// heading, the nearest label above it, with its row's label in the first column.
+QString gridCellName(QGridLayout* grid, int row, int column) {
+    QString heading;
+    for (int above = row - 1; above >= 0 && heading.isEmpty(); --above)
+        heading = labelText(grid->itemAtPosition(above, column));
+    if (heading.isEmpty())
+        return QString();
+    const QString rowName = column > 0 ? labelText(grid->itemAtPosition(row, 0)) : QString();
+    return rowName.isEmpty() ? heading : heading + QStringLiteral(", wiersz ") + rowName;
+}
+
+// The name laid out before item i of layout, else empty.
+QString labelBeforeItem(QLayout* layout, int i) {
     QLayoutItem* item = layout->itemAt(i);
-    QWidget* before = nullptr;
     if (auto* form = qobject_cast<QFormLayout*>(layout)) {
-        before = item->widget() ? form->labelForField(item->widget())
-                                : form->labelForField(item->layout());
-    } else if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        return labelText(item->widget() ? form->labelForField(item->widget())
+                                        : form->labelForField(item->layout()));
+    }
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
         int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
         grid->getItemPosition(i, &row, &column, &rowSpan, &columnSpan);
-        if (column > 0) {
-            if (QLayoutItem* left = grid->itemAtPosition(row, column - 1))
-                before = left->widget();
-        }
-    } else if (qobject_cast<QBoxLayout*>(layout) && i > 0) {
-        before = layout->itemAt(i - 1)->widget();
+        const QString left =
+            column > 0 ? labelText(grid->itemAtPosition(row, column - 1)) : QString();
+        return left.isEmpty() ? gridCellName(grid, row, column) : left;
     }
-    return qobject_cast<QLabel*>(before);
+    if (qobject_cast<QBoxLayout*>(layout) && i > 0)
+        return labelText(layout->itemAt(i - 1));
+    return QString();
 }
 
 // Searches layout and the layouts nested in it for target (a widget or a layout). Found: true,
-// with label the one before target at its own level, else before the nearest enclosing item
-// that has one (null when none has).
-bool findLabel(QLayout* layout, const QObject* target, QLabel** label) {
+// with name the one before target at its own level, else before the nearest enclosing item
+// that has one (empty when none has).
+bool findLabel(QLayout* layout, const QObject* target, QString* name) {
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
         const bool here = (item->widget() && item->widget() == target) ||
                           (item->layout() && item->layout() == target);
-        if (!here && !(item->layout() && findLabel(item->layout(), target, label)))
+        if (!here && !(item->layout() && findLabel(item->layout(), target, name)))
             continue;
-        if (!*label)
-            *label = labelBeforeItem(layout, i);
+        if (name->isEmpty())
+            *name = labelBeforeItem(layout, i);
         return true;
     }
     return false;
@@ -438,18 +472,65 @@ QString BoxLabel(const QWidget* box) {
     const QWidget* target = box;
     for (const QWidget* parent = box->parentWidget(); parent && !target->isWindow();
          target = parent, parent = parent->parentWidget()) {
-        QLabel* label = nullptr;
-        if (parent->layout() && findLabel(parent->layout(), target, &label) && label) {
-            QString text = label->text();
-            text.remove(QLatin1Char('&'));
-            text = text.trimmed();
-            while (text.endsWith(QLatin1Char(':')))
-                text = text.chopped(1).trimmed();
-            return text;
-        }
+        QString name;
+        if (parent->layout() && findLabel(parent->layout(), target, &name) && !name.isEmpty())
+            return name;
     }
     return QString();
 }
+
+namespace {
+
+// The warning that refuses the text a save reads from widget, empty when it passes: a number
+// box's (a TXEdit or editable TXComboBox that takes numbers only) by its own rule, one of
+// moreBoxes or wholeBoxes as a number or a whole number whatever keys it takes. A box that
+// still shows the value read for it is not checked: that value is written as read.
+QString numberRefusal(QWidget* widget, const QList<QLineEdit*>& moreBoxes,
+                      const QList<QLineEdit*>& wholeBoxes, bool nothingSaved) {
+    auto* edit = qobject_cast<TXEdit*>(widget);
+    auto* combo = qobject_cast<TXComboBox*>(widget);
+    auto* more = qobject_cast<QLineEdit*>(widget);
+    if (edit && edit->ShowsStoredValue())
+        return QString();
+    const bool whole = more && wholeBoxes.contains(more);
+    const bool listed = more && (whole || moreBoxes.contains(more));
+    using Fault = TXEditRules::NumberFault;
+    Fault fault = Fault::None;
+    QString text;
+    if (edit && (edit->NumbersOnly() || listed)) {
+        text = edit->TextToSave();
+        // A box the save reads as a number of its own kind is held to that kind also when the
+        // box's own rule lets its text through (a whole number's box that takes decimals).
+        if (listed && TXEditRules::IsNoNumber(text, whole || edit->WholeNumbers()))
+            fault = whole || edit->WholeNumbers() ? Fault::NoWholeNumber : Fault::NoNumber;
+        else if (edit->NumbersOnly() && edit->ReadAsNumber())
+            fault = edit->FaultOf(text, whole);
+        // A negative number the program put in (a computed cost) is its own; the clerk's
+        // paste of one is refused.
+        if (fault == Fault::Negative && !edit->isModified())
+            fault = Fault::None;
+    } else if (combo && combo->isEditable() && combo->NumbersOnly()) {
+        text = combo->currentText();
+        if (combo->HoldsNoNumber(text))
+            fault = combo->WholeNumbers() ? Fault::NoWholeNumber : Fault::NoNumber;
+    } else if (listed) {
+        text = more->text();
+        if (TXEditRules::IsNoNumber(text, whole))
+            fault = whole ? Fault::NoWholeNumber : Fault::NoNumber;
+    }
+    switch (fault) {
+        case Fault::None:
+            return QString();
+        case Fault::Negative:
+            return NegativeNumberText(BoxLabel(widget), text, nothingSaved);
+        case Fault::NoNumber:
+        case Fault::NoWholeNumber:
+            break;
+    }
+    return NoNumberText(BoxLabel(widget), text, fault == Fault::NoWholeNumber, nothingSaved);
+}
+
+}  // namespace
 
 bool CheckNumberBoxes(QWidget* form, const QList<QLineEdit*>& moreBoxes,
                       const QList<QLineEdit*>& wholeBoxes) {
@@ -459,32 +540,23 @@ bool CheckNumberBoxes(QWidget* form, const QList<QLineEdit*>& moreBoxes,
         // A dialog opened over the form has boxes of its own.
         if (widget->window() != form->window())
             continue;
-        QString text;
-        bool refused = false;
-        auto* edit = qobject_cast<TXEdit*>(widget);
-        auto* combo = qobject_cast<TXComboBox*>(widget);
-        auto* more = qobject_cast<QLineEdit*>(widget);
-        if (edit && edit->NumbersOnly()) {
-            text = edit->TextAsLeft();
-            refused = edit->HoldsNoNumber(text);
-        } else if (combo && combo->isEditable() && combo->NumbersOnly()) {
-            text = combo->currentText();
-            refused = combo->HoldsNoNumber(text);
-        }
-        // A box the save reads as a number of its own kind is held to that kind also when the
-        // box's own rule lets its text through (a whole number's box that takes decimals).
-        const bool whole = more && wholeBoxes.contains(more);
-        if (!refused && more && (whole || moreBoxes.contains(more))) {
-            text = edit ? edit->TextAsLeft() : more->text();
-            refused = TXEditRules::IsNoNumber(text, whole);
-        }
-        if (!refused)
+        const QString refusal = numberRefusal(widget, moreBoxes, wholeBoxes, true);
+        if (refusal.isEmpty())
             continue;
-        ShowAlert(AlertWarning, NoNumberText(BoxLabel(widget), text, whole));
+        ShowAlert(AlertWarning, refusal);
         bringForward(widget);
         return false;
     }
     return true;
+}
+
+bool CheckAskedNumber(TXEdit* box) {
+    const QString refusal = numberRefusal(box, {}, {}, false);
+    if (refusal.isEmpty())
+        return true;
+    ShowAlert(AlertWarning, refusal);
+    bringForward(box);
+    return false;
 }
 
 }  // namespace core

@@ -139,7 +139,8 @@ bool SetExtraFieldCaption(QWidget* control);
 // The control's text becomes LastChangeText(map): "Ostatnie zmiany: login (date) ", or
 // empty for a null map or an empty DATA_ZM.
 void ShowLastChange(QWidget* control, const TStringMap* map);
-// Splits a count of minutes into the days, hours and minutes edit boxes (MinutesToParts).
+// Splits a count of minutes into the days, hours and minutes edit boxes (MinutesToParts), each
+// part a stored value of a TXEdit (TXEdit::ShowStoredValue).
 void MinutesToEdits(QLineEdit* days, QLineEdit* hours, QLineEdit* minutes,
                     const QString& minutesText);
 
@@ -154,11 +155,20 @@ void MinutesToEdits(QLineEdit* days, QLineEdit* hours, QLineEdit* minutes,
 // their texts are held to the same rule. wholeBoxes are such boxes that a save reads as whole
 // numbers (an editor's integer or id field): "1,5", "1.5" or "12abc" in them refuses the save
 // too, as in a box of whole numbers.
+// A TXEdit is checked on the text its save reads (TXEdit::TextToSave): none while it shows the
+// value read for it, which is written as read; a box of WholeNumbers is held to whole numbers,
+// and a negative number the clerk put into a box whose keys cannot type a minus sign is refused
+// (NegativeNumberText).
 bool CheckNumberBoxes(QWidget* form, const QList<QLineEdit*>& moreBoxes = {},
                       const QList<QLineEdit*>& wholeBoxes = {});
+// CheckNumberBoxes for the one box of a dialog that asks for a value and saves nothing (a
+// print's parameter): its warning asks for the number without "nic nie zapisano".
+bool CheckAskedNumber(TXEdit* box);
 // The label the layouts of box's parents lay out before it (in its row of a form or grid
 // layout, or beside it in a box layout; for a box in a nested row, before that row), without
-// its colon and accelerator; empty when there is none.
+// its colon and accelerator; empty when there is none. A box of a grid layout without one is
+// named by its column's heading (a label above it) and its row's label (in the first column):
+// "Stawka wynagodzenia, wiersz II".
 QString BoxLabel(const QWidget* box);
 
 }  // namespace core

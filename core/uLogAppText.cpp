@@ -103,15 +103,31 @@ double ParseFloatAnySeparator(const QString& text, double defaultValue) {
                                                                                 : defaultValue;
 }
 
-QString NoNumberText(const QString& boxName, const QString& text, bool whole) {
+namespace {
+
+// The refusal's sentence: the box named, what it holds, what to type into it.
+QString refusalText(const QString& boxName, const QString& holds, const QString& text,
+                    const QString& type, bool nothingSaved) {
     const QString box = boxName.trimmed().isEmpty()
                             ? QStringLiteral("Pole liczbowe")
                             : QStringLiteral("Pole '") + boxName.trimmed() + QLatin1Char('\'');
-    const QString number = whole ? QStringLiteral("liczby całkowitej") : QStringLiteral("liczby");
-    const QString typed = whole ? QStringLiteral("liczbę całkowitą") : QStringLiteral("liczbę");
-    return box + QStringLiteral(" nie zawiera ") + number + QStringLiteral(": \u201E") +
-           text.trimmed() + QStringLiteral("\u201D. Wpisz w nie ") + typed +
-           QStringLiteral("; nic nie zapisano.");
+    return box + QLatin1Char(' ') + holds + QStringLiteral(": \u201E") + text.trimmed() +
+           QStringLiteral("\u201D. Wpisz w nie ") + type +
+           (nothingSaved ? QStringLiteral("; nic nie zapisano.") : QStringLiteral("."));
+}
+
+}  // namespace
+
+QString NoNumberText(const QString& boxName, const QString& text, bool whole, bool nothingSaved) {
+    return whole ? refusalText(boxName, QStringLiteral("nie zawiera liczby całkowitej"), text,
+                               QStringLiteral("liczbę całkowitą"), nothingSaved)
+                 : refusalText(boxName, QStringLiteral("nie zawiera liczby"), text,
+                               QStringLiteral("liczbę"), nothingSaved);
+}
+
+QString NegativeNumberText(const QString& boxName, const QString& text, bool nothingSaved) {
+    return refusalText(boxName, QStringLiteral("zawiera liczbę ujemną"), text,
+                       QStringLiteral("liczbę nieujemną"), nothingSaved);
 }
 
 qint32 ToMinutes(const QString& daysText, const QString& hoursText, const QString& minutesText) {

@@ -46,8 +46,13 @@ double ParseFloatAnySeparator(const QString& text, double defaultValue);
 // The warning of a save refused because a number box holds a text that is no number: the box
 // named (the label before it, "Cena wypożyczenia"; none when it has no label) and its text
 // shown, and nothing saved. Every such refusal says this one sentence; a box that holds a
-// whole number or nothing (whole) asks for a whole number.
-QString NoNumberText(const QString& boxName, const QString& text, bool whole = false);
+// whole number or nothing (whole) asks for a whole number. A value asked for no save (a
+// print's parameter) is refused without the "nothing saved" (nothingSaved false).
+QString NoNumberText(const QString& boxName, const QString& text, bool whole = false,
+                     bool nothingSaved = true);
+// The same warning for a negative number in a box whose keys cannot type a minus sign (a time
+// pasted as "-3").
+QString NegativeNumberText(const QString& boxName, const QString& text, bool nothingSaved = true);
 
 // days * 1440 + hours * 60 + minutes; each text that is not an integer counts as 0.
 qint32 ToMinutes(const QString& daysText, const QString& hoursText, const QString& minutesText);

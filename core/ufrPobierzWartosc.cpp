@@ -127,7 +127,7 @@ void TfrPobierzWartosc::edNazwaKeyPress(QChar& key) {
 }
 
 void TfrPobierzWartosc::sbOKClick() {
-    if (!CheckNumberBoxes(this))
+    if (!CheckAskedNumber(edNazwa))
         return;
     done(1);
 }

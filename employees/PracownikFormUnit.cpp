@@ -441,7 +441,9 @@ void TPracownikForm::LoadEmployee() {
     for (const auto& [box, index] : texts)
         box->setText(row[index]);
     memoOpis->setPlainText(row[17]);
-    edStawkaRbh->setText(edStawkaRbh->NormalizeOnExit(row[19]));
+    // The rate as stored, never cut or rounded to the box's two decimals: it is saved as read
+    // until the clerk changes it.
+    edStawkaRbh->ShowStoredValue(row[19]);
     dtpDataUrodzenia->setPickerDate(dateOrToday(row[3]));
     dtpDataZatrudnienia->setPickerDate(dateOrToday(row[14]));
     ckNieaktywny->setChecked(readsAsTrue(row[20]));
@@ -694,7 +696,7 @@ EmployeeValues TPracownikForm::collectValues() const {
     v.EmploymentDate = dtpDataZatrudnienia->pickerDate();
     v.Description = memoOpis->toPlainText();
     v.Email = editEmail->text();
-    v.Rate = edStawkaRbh->NormalizeOnExit(edStawkaRbh->text());
+    v.Rate = edStawkaRbh->TextToSave();
     v.Inactive = ckNieaktywny->isChecked();
     v.EmploymentTypeId = core::PeekMapValue(&Values, kRzt);
     v.Dismissed = dtDataZwolnienia->isChecked();

@@ -26,7 +26,7 @@ QString EditedText(const QLineEdit* edit) {
     if (!edit)
         return QString();
     const auto* box = qobject_cast<const TXEdit*>(edit);
-    return box ? box->TextAsLeft() : edit->text();
+    return box ? box->TextToSave() : edit->text();
 }
 
 void SelectFirstSearchField(QComboBox* combo) {

@@ -16,9 +16,10 @@ class QWidget;
 bool CheckPeriod(const QDateTime& start, const QDateTime& end, QWidget* control);
 bool CheckPeriod(const QDate& start, const QDate& end, QWidget* control);
 
-// The text of an edit box as a save reads it: a program's edit box (TXEdit) that still has
-// the focus gives its text normalised as on leaving, so that an amount typed 40,159 and
-// saved without leaving its box reads 40,16, as the box then shows it.
+// The text of an edit box as a save reads it (TXEdit::TextToSave): a program's edit box that
+// still shows the value read for it gives that value as read; one that still has the focus
+// gives its text normalised as on leaving, so that an amount typed 40,159 and saved without
+// leaving its box reads 40,16, as the box then shows it and its check read it.
 QString EditedText(const QLineEdit* edit);
 
 // Chooses the first item of a list's search column chooser that names a field (item

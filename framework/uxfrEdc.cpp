@@ -27,6 +27,7 @@
 #include "framework/EditorControls.h"
 #include "framework/FormInput.h"
 #include "framework/uxfmLst.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/ButtonBar.h"
@@ -88,6 +89,16 @@ QString amountText(const QString& value) {
     if (!platform::db::parseNumber(value, number, true))
         number = 0.0;
     return core::FormatAmount(number);
+}
+
+// A value of a number kind without exponent notation (1E+20 as 100000000000000000000); any
+// other value as it stands.
+QString plainNumber(const QString& value, E_TYP_DANYCH kind) {
+    double number = 0.0;
+    if ((kind != core::TD_ILOSC && kind != core::TD_CALKOWITA && kind != core::TD_ID) ||
+        !platform::db::parseNumber(value, number, true))
+        return value;
+    return platform::db::formatPlainNumber(number);
 }
 
 // A stored yes/no ("True"/"False" or a number); ok false when it is neither.
@@ -441,8 +452,14 @@ void TxfrEdc::WriteControl(const QString& fieldName) {
     const QString value = core::PeekMapValue(&Values, fieldName);
     const E_TYP_DANYCH kind = FieldKind(fieldName);
 
-    if (auto* edit = qobject_cast<QLineEdit*>(control))
-        edit->setText(kind == core::TD_KWOTA ? amountText(value) : value);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        const QString shown = kind == core::TD_KWOTA ? amountText(value) : plainNumber(value, kind);
+        // A value read is saved as read until the clerk changes what the box shows.
+        if (auto* box = qobject_cast<TXEdit*>(edit))
+            box->ShowStoredValue(value, shown);
+        else
+            edit->setText(shown);
+    }
     if (auto* spin = qobject_cast<QSpinBox*>(control)) {
         bool ok = false;
         const int number = value.trimmed().toInt(&ok);

@@ -30,6 +30,8 @@ TXEdit* digitsEdit(QWidget* parent, const QString& name) {
     edit->setObjectName(name);
     edit->SetNumbersOnly(true);
     edit->SetDigits(0);
+    // Counts: "2,5" is refused, never read as 0.
+    edit->SetWholeNumbers(true);
     edit->setMaxLength(3);
     edit->setText(QStringLiteral("1"));
     return edit;

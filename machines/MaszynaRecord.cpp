@@ -187,8 +187,9 @@ std::vector<std::pair<QString, QString>> machineColumns(const MachineRecord& r,
                  {QStringLiteral("fk_knt"), core::TextLiteral(manufacturer)},
                  {QStringLiteral("rodzaj_mas"), QString::number(r.Kind)},
                  {QStringLiteral("data_wyc_mas"), optionalDate(r.WithdrawalDate)},
-                 {QStringLiteral("cena_wyp_mas"),
-                  core::TextLiteral(platform::db::formatDecimal(price, 2, 2))},
+                 // As read or as typed: the box shows two decimals, but a price read with more
+                 // is written as read.
+                 {QStringLiteral("cena_wyp_mas"), core::NumberLiteral(price)},
              });
     if (insert)
         c.emplace_back(QStringLiteral("ID_PRA_ODEBRAL_MAS"), QString());  // filled by caller
@@ -533,7 +534,7 @@ bool readMachine(const QString& n, MachineRecord& r) {
         r.UdtAdmitted ? date("DATA_UDT_MAS").value_or(QDate::currentDate()) : QDate::currentDate();
     r.UdtNumber = value("NR_UDT_MAS");
     r.WithdrawalDate = date("DATA_WYC_MAS");
-    r.RentalPrice = core::FormatAmountText(value("CENA_WYP_MAS"));
+    r.RentalPrice = value("CENA_WYP_MAS");
     r.Extra1 = value("DOD_MAS1");
     r.Extra2 = value("DOD_MAS2");
     r.BarCode = value("KOD_KRESKOWY_MAS");

@@ -48,8 +48,8 @@ struct MachineRecord {
     QString ManufacturerName;  // shown only
     int Kind = 0;              // rodzaj_mas: 0 machine, 1 equipment, 3 tool
     std::optional<QDate> WithdrawalDate;
-    QString RentalPrice = QStringLiteral("0");
-    QString Extra1;  // dod_mas1, dod_mas2: written untrimmed
+    QString RentalPrice = QStringLiteral("0");  // as read, or as typed; blank for 0
+    QString Extra1;                             // dod_mas1, dod_mas2: written untrimmed
     QString Extra2;
     QString BarCode;  // blank stores NULL
     QList<Certificate> Certificates;

@@ -532,7 +532,7 @@ bool TPokazMaszyneForm::loadMachine(const QString& id) {
     setPicker(dtpWyc, r.WithdrawalDate);
     eddod_mas1->setText(r.Extra1);
     eddod_mas2->setText(r.Extra2);
-    edCenaWyp->setText(r.RentalPrice);
+    edCenaWyp->ShowStoredValue(r.RentalPrice, core::FormatAmountText(r.RentalPrice));
     edKodKreskowy->setText(r.BarCode);
     setYear(r.YearUnknown, r.ProductionYear);
     ckDopuszczono->setChecked(r.UdtAdmitted);

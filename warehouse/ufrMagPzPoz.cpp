@@ -9,6 +9,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
+#include "framework/FormInput.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "platform/controls/XComboBox.h"
@@ -249,11 +250,12 @@ bool TfrMagPzPoz::Validate() {
         ShowFieldError(QStringLiteral("Proszę wybrać część"), sbSzukajCze);
         return false;
     }
-    if (ToNumber(xedNetto->text()) <= 0) {
+    // Checked as saved: a value read is checked as read, not as its box rounds it.
+    if (ToNumber(EditedText(xedNetto)) <= 0) {
         ShowFieldError(QStringLiteral("Brak kwoty netto!"), xedNetto);
         return false;
     }
-    const QString quantity = xedCzeSztuk->text().trimmed();
+    const QString quantity = EditedText(xedCzeSztuk).trimmed();
     if (quantity.isEmpty()) {
         ShowFieldError(QStringLiteral("Nie wpisano ilości części!"), xedCzeSztuk);
         return false;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -174,7 +175,7 @@ bool TfrMagZamPoz::loadItem() {
     const auto value = [&item](const char* key) {
         return core::PeekMapValue(&item, QLatin1String(key));
     };
-    xedCzeSztuk->setText(value("SZTUK_POZ"));
+    xedCzeSztuk->ShowStoredValue(value("SZTUK_POZ"));
     edCzeKod->setText(value("CZE_KOD_POZ"));
     edCzeNazwa->setText(value("CZE_NAZWA_POZ"));
     xedNumerKat->setText(value("CZE_NUMER_KAT_POZ"));
@@ -182,9 +183,11 @@ bool TfrMagZamPoz::loadItem() {
     xedProNazwa->setText(value("PRO_NAZWA_POZ"));
     xedProAdres->setText(value("PRO_ADRES_POZ"));
     xedProKod->setText(value("PRO_KOD_POZ"));
-    xedNetto->setText(core::TMainForm::FormatAmountText(value("CENA_NETTO_POZ")));
-    xedKwotaVat->setText(core::TMainForm::FormatAmountText(value("KWOTA_VAT_POZ")));
-    xedBrutto->setText(core::TMainForm::FormatAmountText(value("CENA_BRUTTO_POZ")));
+    // The amounts are saved as read until the clerk changes them.
+    for (const auto& [box, key] :
+         {std::pair{xedNetto, "CENA_NETTO_POZ"}, std::pair{xedKwotaVat, "KWOTA_VAT_POZ"},
+          std::pair{xedBrutto, "CENA_BRUTTO_POZ"}})
+        box->ShowStoredValue(value(key), core::TMainForm::FormatAmountText(value(key)));
     xcbStawkaVat->setCurrentText(value("STAWKA_VAT_POZ"));
     m_filling = false;
     // The part of an item stays.
@@ -286,12 +289,13 @@ void TfrMagZamPoz::sbOKClick() {
         return;
     }
     // A quantity or price with letters counts as missing.
-    if (!readNumber(xedCzeSztuk->text(), number)) {
+    // Read as the save reads them, and as the check above read them.
+    if (!readNumber(xedCzeSztuk->TextToSave(), number)) {
         core::ShowAlert(core::AlertWarning,
                         QStringLiteral("Nie wpisano liczby zamawianych części!"));
         return;
     }
-    if (!readNumber(xedNetto->text(), number)) {
+    if (!readNumber(xedNetto->TextToSave(), number)) {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Brak ceny jednostkowej części!"));
         return;
     }
@@ -301,10 +305,11 @@ void TfrMagZamPoz::sbOKClick() {
 
 namespace {
 
-// The amount box as a checked number literal; 0 when empty or unreadable.
+// The amount box as a checked number literal, read as its check read it (TXEdit::TextToSave);
+// 0 when empty or unreadable.
 QString amountLiteral(const TXEdit* edit) {
     double value = 0;
-    if (!readNumber(edit->text(), value))
+    if (!readNumber(edit->TextToSave(), value))
         value = 0;
     return core::NumberLiteral(value);
 }

@@ -18,6 +18,7 @@
 #include "core/tests/ShellTestFixture.h"
 #include "core/uConst.h"
 #include "core/uLogAppGrid.h"
+#include "core/uLogAppText.h"
 #include "core/ufrPobierzWartosc.h"
 #include "framework/TxDataSet.h"
 #include "platform/controls/XComboBox.h"
@@ -285,6 +286,22 @@ TEST_F(RegisterGridTest, TheGridPrintsInPagesOfTheChosenNumberOfMachines) {
         });
         frame->sbDrukujRob->click();
     }
+    // A decimal is no count of machines: the prompt says so, without "nothing saved", and stays.
+    dialogs.next([&](QDialog* d) {
+        auto* ask = qobject_cast<core::TfrPobierzWartosc*>(d);
+        ASSERT_NE(ask, nullptr);
+        ask->edNazwa->setText(QStringLiteral("1,5"));
+        alerts.clear();
+        ask->sbOK->click();
+        EXPECT_TRUE(ask->isVisible());
+        EXPECT_EQ(alertTexts(),
+                  QStringList{core::NoNumberText(
+                      QStringLiteral("Proszę podać ile maszyn ma znaleźć się na jednej stronie "
+                                     "wydruku"),
+                      QStringLiteral("1,5"), true, false)});
+        ask->sbAnuluj->click();
+    });
+    frame->sbDrukujRob->click();
     EXPECT_TRUE(previews.empty());
     dialogs.next([&](QDialog* d) {
         auto* ask = qobject_cast<core::TfrPobierzWartosc*>(d);

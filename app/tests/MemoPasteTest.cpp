@@ -27,6 +27,7 @@
 #include "employees/WypadekFormUnit.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "platform/controls/LimitedMemo.h"
+#include "platform/controls/XEdit.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "repairs/ufrZgloszenieNP.h"
 #include "tests/support/ShellTestFixture.h"
@@ -113,12 +114,14 @@ protected:
             // The text box of an editable combo box: one line, its limit its own.
             const bool combo = qobject_cast<QComboBox*>(line->parentWidget()) != nullptr;
             ++linesPasted;
-            for (const int n : {line->maxLength() + 1, 100000}) {
+            // The program's edit box keeps its limit itself (it never cuts the program's text).
+            const auto* box = qobject_cast<TXEdit*>(line);
+            const int limit = box && box->maxLength() > 0 ? box->maxLength() : line->maxLength();
+            for (const int n : {limit + 1, 100000}) {
                 line->setText(QStringLiteral("ab"));
                 pasteInto(line, sample(n));
                 if (!combo) {
-                    EXPECT_LE(line->text().size(), line->maxLength())
-                        << line->objectName().toStdString();
+                    EXPECT_LE(line->text().size(), limit) << line->objectName().toStdString();
                 }
                 // Line breaks and tabs became blanks: the box keeps one line.
                 for (const QChar broken : {QChar('\r'), QChar('\n'), QChar('\t')})

@@ -7,6 +7,7 @@
 #include <QSpinBox>
 
 #include "core/uLogAppGrid.h"
+#include "core/uLogAppText.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
 #include "inspections/tests/InspectionsGuiTest.h"
@@ -15,6 +16,7 @@
 #include "inspections/ufrPrzegladCyklEdc.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -268,6 +270,19 @@ TEST_F(ModuleTest, TheSeriesDialogPlansCopiesWithTheTypesDefaults) {
         EXPECT_EQ(alertTexts().last(),
                   QStringLiteral(" Proszę wpisać liczbę przeglądów do wygenerowania! "));
         EXPECT_EQ(count(), 1);
+        // A count or a period with a decimal is refused with its box named, never read as 0.
+        const std::pair<TXEdit*, const char*> decimals[] = {
+            {series->edLiczbaPrz, "Liczba przeglądów"}, {series->edOkres, "Przegląd co"}};
+        for (const auto& [box, label] : decimals) {
+            const QString before = box->text();
+            box->setText(QStringLiteral("2,5"));
+            series->sbOK->click();
+            EXPECT_EQ(alertTexts().last(),
+                      core::NoNumberText(QString::fromUtf8(label), QStringLiteral("2,5"), true));
+            EXPECT_TRUE(series->isVisible());
+            EXPECT_EQ(count(), 1);
+            box->setText(before);
+        }
         series->edLiczbaPrz->setText(QStringLiteral("3"));
         series->sbOK->click();
     });

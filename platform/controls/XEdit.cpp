@@ -1,13 +1,24 @@
 #include "platform/controls/XEdit.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/OneLineEdit.h"
+#include "platform/ui/RefusalNote.h"
 
 namespace {
 
@@ -16,6 +27,16 @@ QChar g_decimalSeparator = QLatin1Char(',');
 const QChar kBackspace(8);
 const QChar kEnter(13);
 const QChar kEscape(27);
+
+// "1 znak", "2 znaki", "5 znaków".
+QString charactersText(int count) {
+    const int tens = count % 100;
+    const int last = count % 10;
+    const char* ending = count == 1                                             ? ""
+                         : (last >= 2 && last <= 4 && (tens < 12 || tens > 14)) ? "i"
+                                                                                : "ów";
+    return QString::number(count) + QStringLiteral(" znak") + QString::fromUtf8(ending);
+}
 
 // The text read as a number written with the separator (blanks around it allowed).
 bool readNumber(const QString& text, QChar separator, double& value) {
@@ -71,7 +92,8 @@ QChar TXEditRules::ApplyKeyFilter(QChar key, const QString& text, bool wholeSele
 QString TXEditRules::NormalizeOnExit(const QString& input, bool* ok) const {
     if (ok)
         *ok = true;
-    QString text = m_trimText ? input.trimmed() : input;
+    // A number with blanks around it, as a spreadsheet's cell gives it, is that number.
+    QString text = m_trimText || m_numbersOnly ? input.trimmed() : input;
     if (m_fillIfEmpty && text.isEmpty())
         text = m_fillWith;
     if (!m_numbersOnly || text.isEmpty())
@@ -112,7 +134,17 @@ QString TXEditRules::NormalizeOnExit(const QString& input, bool* ok) const {
 }
 
 bool TXEditRules::HoldsNoNumber(const QString& text) const {
-    return m_numbersOnly && m_readAsNumber && IsNoNumber(text, m_digits == -1);
+    return m_numbersOnly && m_readAsNumber && IsNoNumber(text, WholeNumbers());
+}
+
+TXEditRules::NumberFault TXEditRules::FaultOf(const QString& text, bool whole) const {
+    whole = whole || WholeNumbers();
+    if (IsNoNumber(text, whole))
+        return whole ? NumberFault::NoWholeNumber : NumberFault::NoNumber;
+    double value = 0.0;
+    if (!m_allowNegatives && platform::db::parseNumber(text, value, true) && value < 0)
+        return NumberFault::Negative;
+    return NumberFault::None;
 }
 
 bool TXEditRules::IsNoNumber(const QString& text, bool whole) {
@@ -172,7 +204,73 @@ QColor TXEdit::BackgroundColor() const {
 }
 
 QString TXEdit::TextAsLeft() const {
-    return hasFocus() ? NormalizeOnExit(text()) : text();
+    return hasFocus() && !ShowsStoredValue() ? NormalizeOnExit(text()) : text();
+}
+
+QString TXEdit::Refusal() const {
+    return m_refusal ? m_refusal->text() : QString();
+}
+
+void TXEdit::ShowStoredValue(const QString& value) {
+    double number = 0.0;
+    const bool plain = NumbersOnly() && platform::db::parseNumber(value, number, true);
+    ShowStoredValue(value,
+                    plain ? platform::db::formatPlainNumber(number, DecimalSeparator()) : value);
+}
+
+void TXEdit::ShowStoredValue(const QString& value, const QString& shown) {
+    setText(shown);
+    m_stored = value;
+    m_storedShown = text();
+    // A blank value (no value) is read as the text shown for it ("0,00" for a blank amount).
+    m_holdsStored = !value.trimmed().isEmpty();
+}
+
+bool TXEdit::ShowsStoredValue() const {
+    return m_holdsStored && text() == m_storedShown;
+}
+
+QString TXEdit::TextToSave() const {
+    return ShowsStoredValue() ? m_stored : TextAsLeft();
+}
+
+int TXEdit::room() const {
+    if (m_maxLength <= 0)
+        return std::numeric_limits<int>::max();
+    return std::max(0, m_maxLength - static_cast<int>(text().size() - selectedText().size()));
+}
+
+QString TXEdit::fitted(const QString& input, int fits) {
+    const QString text = platform::ui::OneLineText(input);
+    if (text.size() <= fits)
+        return text;
+    if (NumbersOnly()) {
+        if (!m_refusal)
+            m_refusal = new platform::ui::RefusalNote(this, QStringLiteral("pasteRefusal"));
+        m_refusal->show(QStringLiteral("Tekst \u201E") + text.trimmed() +
+                        QStringLiteral("\u201D nie mieści się w polu (najwyżej ") +
+                        charactersText(m_maxLength) + QStringLiteral("); nic nie wklejono."));
+        QApplication::beep();
+        return QString();
+    }
+    int keep = fits;
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep);
+}
+
+bool TXEdit::insertPasted(const QString& text) {
+    if (isReadOnly())
+        return false;
+    const QString kept = fitted(text, room());
+    if (kept.isEmpty())
+        return false;
+    insert(kept);
+    return true;
+}
+
+void TXEdit::paste() {
+    insertPasted(QGuiApplication::clipboard()->text());
 }
 
 void TXEdit::setBackground(const QColor& color) {
@@ -197,10 +295,15 @@ void TXEdit::focusOutEvent(QFocusEvent* event) {
     }
     ClearHint();
     setBackground(m_colorUnfocused);
-    // A number that cannot be rounded stays as typed; the editor's check reports it.
-    const QString normalized = NormalizeOnExit(text());
-    if (normalized != text())
+    // A number that cannot be rounded stays as typed; the editor's check reports it. A stored
+    // value nobody changed stays as shown.
+    const QString normalized = ShowsStoredValue() ? text() : NormalizeOnExit(text());
+    if (normalized != text()) {
+        // Still the clerk's text, as the check of a save tells it from the program's.
+        const bool modified = isModified();
         setText(normalized);
+        setModified(modified);
+    }
     QLineEdit::focusOutEvent(event);
     emit OnExit();
 }
@@ -208,6 +311,12 @@ void TXEdit::focusOutEvent(QFocusEvent* event) {
 void TXEdit::keyPressEvent(QKeyEvent* event) {
     const QChar typed = TypedChar(event);
     if (typed.isNull()) {
+        // Shift+Insert pastes under the limit too.
+        if (event->matches(QKeySequence::Paste)) {
+            paste();
+            event->accept();
+            return;
+        }
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -216,10 +325,74 @@ void TXEdit::keyPressEvent(QKeyEvent* event) {
     emit OnKeyPress(key);
     if (key.isNull()) {
         event->accept();
+    } else if (event->matches(QKeySequence::Paste)) {
+        paste();
+        event->accept();
+    } else if (key.isPrint() && room() < 1) {
+        // Typing stops at the limit.
+        event->accept();
     } else if (key == typed && typed == KeyCharOf(event)) {
         QLineEdit::keyPressEvent(event);
     } else {
         QKeyEvent replaced(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(key));
         QLineEdit::keyPressEvent(&replaced);
     }
+}
+
+void TXEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (m_maxLength > 0 && !event->commitString().isEmpty()) {
+        const QString kept = fitted(event->commitString(), room());
+        if (kept != event->commitString()) {
+            QInputMethodEvent trimmed(event->preeditString(), event->attributes());
+            trimmed.setCommitString(kept, event->replacementStart(), event->replacementLength());
+            QLineEdit::inputMethodEvent(&trimmed);
+            return;
+        }
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+// The standard menu, its "Wklej" pasting under the limit.
+void TXEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        paste->disconnect(this);
+        connect(paste, &QAction::triggered, this, [this] { this->paste(); });
+    }
+    menu->popup(event->globalPos());
+}
+
+void TXEdit::dropEvent(QDropEvent* event) {
+    const QMimeData* data = event->mimeData();
+    // Text moved within the box keeps its length.
+    if (m_maxLength <= 0 || isReadOnly() || !data || !data->hasText() || event->source() == this) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    const QString kept = fitted(data->text(), room());
+    if (kept.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    QMimeData fitting;
+    fitting.setText(kept);
+    QDropEvent drop(event->position(), event->possibleActions(), &fitting, event->buttons(),
+                    event->modifiers());
+    QLineEdit::dropEvent(&drop);
+    event->setDropAction(drop.dropAction());
+    event->setAccepted(drop.isAccepted());
+}
+
+// The middle button pastes the selection under the limit, where the system has one.
+void TXEdit::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+        QGuiApplication::clipboard()->supportsSelection() &&
+        rect().contains(event->position().toPoint())) {
+        deselect();
+        insertPasted(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }

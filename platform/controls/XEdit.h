@@ -7,7 +7,15 @@
 
 #include "platform/controls/XStatusBar.h"
 
+class QContextMenuEvent;
+class QDropEvent;
+class QInputMethodEvent;
 class QKeyEvent;
+class QMouseEvent;
+
+namespace platform::ui {
+class RefusalNote;
+}
 
 // The key filter and the exit normalisation shared by the edit box and the combo box:
 // the apostrophe rule, forbidden characters, and for number fields the numeric key filter
@@ -48,11 +56,19 @@ public:
     // the decimals were adjusted.
     QString NormalizeOnExit(const QString& text, bool* ok = nullptr) const;
 
+    // Why a save refuses text as the number a box holds: none; no number; no whole number;
+    // a negative number, which the box's own keys cannot type.
+    enum class NumberFault { None, NoNumber, NoWholeNumber, Negative };
+
     // Whether text, as the box holds it at a save, is no number: the box takes numbers only and
     // its text is neither blank nor a number written with either separator (what a paste may
     // leave: "12.50,00", "abc,00"); in a box of whole numbers (Digits -1) any text but a whole
     // number. A blank text is never such: a blank box means what its save makes of it.
     bool HoldsNoNumber(const QString& text) const;
+    // HoldsNoNumber's answer with its cause, a negative number in a box that refuses the minus
+    // sign (AllowNegatives off) refused too; whole holds the box to whole numbers also when it
+    // is not one of WholeNumbers (a box a save reads as a whole number).
+    NumberFault FaultOf(const QString& text, bool whole = false) const;
     // The rule HoldsNoNumber holds a box to, for any box a save reads as a number whatever keys
     // it takes: text is neither blank nor a number written with either separator; when whole,
     // neither blank nor a whole number ("1,5", "1.5", "12abc" and "1 000" are none).
@@ -61,6 +77,11 @@ public:
     // as text (a name picked from a list): no text of it is "no number". True by default.
     bool ReadAsNumber() const { return m_readAsNumber; }
     void SetReadAsNumber(bool on) { m_readAsNumber = on; }
+    // True for a box that its save reads as a whole number although its keys take a decimal
+    // separator (Digits 0, as the spec's count boxes): "2,5" in it is no number, as in a box of
+    // Digits -1. False by default.
+    bool WholeNumbers() const { return m_wholeNumbers || m_digits == -1; }
+    void SetWholeNumbers(bool on) { m_wholeNumbers = on; }
 
     // The character a key press types in this box: KeyCharOf, but in a box that takes numbers
     // only the keypad's decimal key types the decimal separator, whatever character the
@@ -88,6 +109,7 @@ private:
     bool m_trimText = false;
     bool m_fillIfEmpty = false;
     bool m_readAsNumber = true;
+    bool m_wholeNumbers = false;
     QString m_fillWith;
 };
 
@@ -112,6 +134,30 @@ public:
     // still has the focus, so that a save reads what the clerk will see.
     QString TextAsLeft() const;
 
+    // The length limit of what the clerk types, pastes or drops (0: none). Unlike the line
+    // edit's own, it never cuts a text the program sets (setText, ShowStoredValue). Typing
+    // stops at the limit; a paste or drop that does not fit keeps what fits in a text box, and
+    // in a number box is refused whole, with a notice below the box (Refusal).
+    int maxLength() const { return m_maxLength; }
+    void setMaxLength(int length) { m_maxLength = length; }
+    // Pastes the clipboard's text under the limit (the context menu's "Wklej" does the same).
+    void paste();
+    // The notice of the last paste refused, while it is shown; empty otherwise.
+    QString Refusal() const;
+
+    // Shows a value read from the database: shown when given, else the value itself, in a
+    // number box without exponent notation ("1E+20" shows 100000000000000000000). While the
+    // box shows that, the clerk having changed nothing, leaving it normalises nothing and a
+    // save reads the value as given (TextToSave): a number nobody typed is written as read,
+    // not as cut or rounded to the box's decimals. A blank value is read as the text shown.
+    void ShowStoredValue(const QString& value);
+    void ShowStoredValue(const QString& value, const QString& shown);
+    // Whether the box still shows the value ShowStoredValue gave it.
+    bool ShowsStoredValue() const;
+    // What a save reads from the box, and its check checks: the stored value while the box
+    // shows it, else the text as the box shows it once left (TextAsLeft).
+    QString TextToSave() const;
+
 signals:
     void OnEnter();
     void OnExit();
@@ -121,10 +167,26 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void setBackground(const QColor& color);
+    // How many characters may go in at the cursor, the selection being replaced.
+    int room() const;
+    // Puts pasted text in at the cursor under the limit; false when nothing may go in.
+    bool insertPasted(const QString& text);
+    // The text under the limit at the cursor: what fits of it, or, in a number box that it
+    // does not fit, nothing, the refusal told below the box.
+    QString fitted(const QString& text, int room);
 
     QColor m_colorFocused;
     QColor m_colorUnfocused;
+    int m_maxLength = 0;
+    QString m_stored;       // the value ShowStoredValue gave
+    QString m_storedShown;  // the text it showed for it
+    bool m_holdsStored = false;
+    platform::ui::RefusalNote* m_refusal = nullptr;
 };

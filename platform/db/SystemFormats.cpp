@@ -1,5 +1,6 @@
 #include "platform/db/SystemFormats.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -135,6 +136,14 @@ QString formatDecimal(double value, int minDecimals, int maxDecimals, QChar sepa
         text += separator + fraction;
     }
     return text;
+}
+
+QString formatPlainNumber(double value, QChar separator) {
+    if (value == 0.0 || !std::isfinite(value))
+        return formatDecimal(value, 0, 0, separator);
+    // Decimals enough for the last of the 15 significant digits.
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
+    return formatDecimal(value, 0, std::clamp(14 - exponent, 0, 340), separator);
 }
 
 }  // namespace platform::db

@@ -29,6 +29,13 @@ inline QString formatDecimal(double value, int minDecimals, int maxDecimals) {
     return formatDecimal(value, minDecimals, maxDecimals, decimalSeparator());
 }
 
+// The value as formatNumber gives it, but never in exponent notation: 1E+20 is
+// "100000000000000000000", 1E-06 "0,000001" (its 15 significant digits written out).
+QString formatPlainNumber(double value, QChar separator);
+inline QString formatPlainNumber(double value) {
+    return formatPlainNumber(value, decimalSeparator());
+}
+
 // Reads a number written with the system decimal separator (or, when accept_dot, with
 // either "," or "."). Blanks around it are allowed. False when it is not a number.
 bool parseNumber(const QString& text, double& value, bool acceptEitherSeparator = false);

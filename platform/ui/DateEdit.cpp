@@ -3,13 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <utility>
+
+#include "platform/ui/RefusalNote.h"
 
 namespace platform::ui {
 
@@ -499,38 +498,9 @@ void DateEdit::refuse(const QString& typed) {
     m_refused = true;
     apply(m_start);
     selectPart(m_first);
-    if (!m_note) {
-        m_note = new QLabel(this, Qt::ToolTip | Qt::FramelessWindowHint);
-        m_note->setObjectName(QStringLiteral("dateRefusal"));
-        m_note->setFrameShape(QFrame::Box);
-        m_note->setMargin(3);
-        m_note->setAutoFillBackground(true);
-        QPalette palette = m_note->palette();
-        palette.setColor(QPalette::Window, QColor(255, 228, 225));
-        palette.setColor(QPalette::WindowText, QColor(150, 0, 0));
-        m_note->setPalette(palette);
-        m_noteTimer = new QTimer(this);
-        m_noteTimer->setSingleShot(true);
-        m_noteTimer->setInterval(5000);
-        connect(m_noteTimer, &QTimer::timeout, m_note, &QWidget::hide);
-    }
-    m_note->setText(text);
-    m_note->adjustSize();
-    QPoint at = mapToGlobal(QPoint(0, height()));
-    if (const QScreen* screen = this->screen()) {
-        const QRect room = screen->availableGeometry();
-        if (at.y() + m_note->height() > room.bottom())
-            at.setY(mapToGlobal(QPoint(0, 0)).y() - m_note->height());
-        at.setX(qBound(room.left(), at.x(), qMax(room.left(), room.right() - m_note->width())));
-    }
-    m_note->move(at);
-    // One refusal on the screen at a time: the last one, not another box's beneath it.
-    static QPointer<QLabel> shown;
-    if (shown && shown != m_note)
-        shown->hide();
-    shown = m_note;
-    m_note->show();
-    m_noteTimer->start();
+    if (!m_note)
+        m_note = new RefusalNote(this, QStringLiteral("dateRefusal"));
+    m_note->show(text);
     if (!already)
         QApplication::beep();
 }
@@ -551,7 +521,7 @@ QDateTime EditValue(const QDateTimeEdit* edit) {
 }
 
 QString DateEdit::refusal() const {
-    return m_note && m_note->isVisible() ? m_note->text() : QString();
+    return m_note ? m_note->text() : QString();
 }
 
 // A window put in front of the edit's (a picker, a box, another program) takes the refusal

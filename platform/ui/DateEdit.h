@@ -4,10 +4,9 @@
 #include <QString>
 #include <QVector>
 
-class QLabel;
-class QTimer;
-
 namespace platform::ui {
+
+class RefusalNote;
 
 // The program's date (and time) edit: a QDateTimeEdit that takes typed digits as a clerk
 // means them. Digits typed over the whole text (Ctrl+A) or over one part fill the parts in
@@ -111,9 +110,8 @@ private:
     QString m_keys;          // the digits and separators typed since
     bool m_refused = false;  // what is typed so far makes no date
     bool m_applying = false;
-    QDateTime m_announced;     // the value last announced (dateTimeChanged)
-    QLabel* m_note = nullptr;  // the refusal, below the edit
-    QTimer* m_noteTimer = nullptr;
+    QDateTime m_announced;          // the value last announced (dateTimeChanged)
+    RefusalNote* m_note = nullptr;  // the refusal, below the edit
 };
 
 // The value of any date edit for a reader: a DateEdit's value(), any other edit's dateTime().

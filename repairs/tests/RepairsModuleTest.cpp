@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QKeyEvent>
@@ -10,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <functional>
 
 #include "contractors/uLogKontrahenci.h"
 #include "core/DataEvents.h"
@@ -121,6 +123,20 @@ protected:
         card->memoPrzyczyna->setPlainText(cause);
     }
 
+    // A new repair's card from the module's "Dodaj", filled as a user does, handed to script.
+    void addRepair(const std::function<void(TPokazNapraweForm*)>& script) {
+        login(QStringLiteral("N9S"));
+        TNaprawyFrame* frame = openModule();
+        ASSERT_NE(frame, nullptr);
+        dialogs.next([&](QDialog* d) {
+            auto* card = qobject_cast<TPokazNapraweForm*>(d);
+            ASSERT_NE(card, nullptr);
+            fillNewRepair(card, QStringLiteral("Pęknięty pasek"));
+            script(card);
+        });
+        frame->sbDodaj->click();
+    }
+
     qint64 machine = 0;
     qint64 tool = 0;
     qint64 employee = 0;
@@ -129,21 +145,54 @@ protected:
 // "Zatwierdź" clicked twice and then Enter on a new repair save it once: the activations
 // after the save succeeded do nothing.
 TEST_F(RepairsModuleTest, ConfirmingANewRepairAgainSavesItOnce) {
-    login(QStringLiteral("N9S"));
-    TNaprawyFrame* frame = openModule();
-    ASSERT_NE(frame, nullptr);
-    dialogs.next([&](QDialog* d) {
-        auto* card = qobject_cast<TPokazNapraweForm*>(d);
-        ASSERT_NE(card, nullptr);
-        fillNewRepair(card, QStringLiteral("Pęknięty pasek"));
+    addRepair([](TPokazNapraweForm* card) {
         card->sbOK->click();
         card->sbOK->click();
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(card, &enter);
     });
-    frame->sbDodaj->click();
     EXPECT_EQ(count(), 1);
     EXPECT_FALSE(alertTexts().contains(QStringLiteral("Podana naprawa istnieje już w bazie!")));
+}
+
+// The time boxes hold whole numbers of their own keys: "1,5" is asked again as a whole number,
+// a negative time pasted is refused, and a performer's box is named by its column and row. The
+// card stays open and nothing is saved.
+TEST_F(RepairsModuleTest, ATimeThatIsNoWholeOrIsNegativeIsRefusedWithItsBoxNamed) {
+    addRepair([this](TPokazNapraweForm* card) {
+        struct Case {
+            TXEdit* box;
+            const char* pasted;
+            QString refusal;
+        };
+        const Case cases[] = {
+            {card->seD, "1,5",
+             core::NoNumberText(QStringLiteral("Czas naprawy"), QStringLiteral("1,5"), true)},
+            {card->seDp, "-3",
+             core::NegativeNumberText(QStringLiteral("Czas przestoju maszyny"),
+                                      QStringLiteral("-3"))},
+            {card->seDO[1], "1,5",
+             core::NoNumberText(QStringLiteral("CZAS PRACY (dni, godziny, minuty), wiersz II"),
+                                QStringLiteral("1,5"), true)},
+            {card->edKwotaPra[1], "abc",
+             core::NoNumberText(QStringLiteral("Stawka wynagodzenia, wiersz II"),
+                                QStringLiteral("abc"))},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.pasted);
+            const QString before = c.box->text();
+            c.box->selectAll();
+            QApplication::clipboard()->setText(QString::fromLatin1(c.pasted));
+            c.box->paste();
+            alerts.clear();
+            card->sbOK->click();
+            EXPECT_EQ(alertTexts(), QStringList{c.refusal});
+            EXPECT_TRUE(card->isVisible());
+            c.box->setText(before);
+        }
+        card->sbAnuluj->click();
+    });
+    EXPECT_EQ(count(), 0);
 }
 
 TEST_F(RepairsModuleTest, AddWithPerformersAndCostsRefuseDuplicateEditAndDeleteMarked) {

@@ -162,6 +162,26 @@ TEST_F(OrderEditorTest, AnItemsGrossIsItsNetPlusTheVatRoundedToTheGrosz) {
               QStringLiteral("13.5|3.11|16.61"));
 }
 
+// "Zatwierdź" clicked while the net price is still being typed: the check and the save read one
+// text, the price as its box shows it once left (12,505 cut to 12,50), never the digits typed.
+TEST_F(OrderEditorTest, AnItemConfirmedWhileItsPriceIsTypedIsSavedAsTheBoxShowsItOnceLeft) {
+    const QString o = order();
+    const QString p = part(QStringLiteral("P1"));
+    addItem(o, [&](TfrMagZamPoz& d) {
+        d.ApplyPart(picked(p));
+        d.xedCzeSztuk->setText(QStringLiteral("5"));
+        d.activateWindow();
+        d.xedNetto->setFocus(Qt::ActiveWindowFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), d.xedNetto);
+        d.xedNetto->clear();
+        typeText(d.xedNetto, QStringLiteral("12,505"));
+        d.sbOK->click();
+    });
+    EXPECT_EQ(one("select cena_netto_poz from pozycje_zam where id_poz = " + m_lastItem),
+              QStringLiteral("12,5"));
+}
+
 // The quantity is the box the dialog's window gives the focus as it opens: leaving it with Tab
 // cuts "1,234" to two decimals and fires OnExit once, and 1,23 is stored.
 TEST_F(OrderEditorTest, TheFirstBoxIsNormalisedWhenLeftAndStoredAsShown) {

@@ -208,7 +208,9 @@ TEST(XEditExitNormalisation, TableOfCases) {
         {"whole numbers", wholeNumbers, "0012", "12"},
         {"three digits", threeDigits, "2,1", "2,100"},
         {"trim number", trimmed, "  12 ", "12"},
-        {"blanks kept without TrimText", numberField(), " 1", " 1"},
+        {"number with blanks, as a spreadsheet gives it", numberField(), " 7 ", "7"},
+        {"amount with blanks trimmed before padding", amountField(), " 7 ", "7,00"},
+        {"blanks kept in a text field without TrimText", Rules(), " 1", " 1"},
         {"text field trimmed", trimmedText, "  ab  ", "ab"},
         {"text field filled", filledText, "", "brak"},
         {"text field leading zeros kept", Rules(), "007", "007"},
@@ -262,6 +264,41 @@ TEST(XEditNoNumber, TableOfCases) {
                                          {"abc", true}}) {
         SCOPED_TRACE(typed);
         EXPECT_EQ(whole.HoldsNoNumber(QString::fromLatin1(typed)), refused);
+    }
+}
+
+// Why a save refuses what a box holds: a decimal in a box read as a whole number (Digits -1, or a
+// count box of Digits 0 held to whole numbers), a negative number the box's keys cannot type.
+TEST(XEditNoNumber, FaultsByTheBoxKind) {
+    using Fault = TXEditRules::NumberFault;
+    TXEditRules amount = makeRules(amountField());
+    TXEditRules whole = makeRules(numberField());
+    whole.SetDigits(-1);
+    TXEditRules count = makeRules(numberField());
+    count.SetWholeNumbers(true);
+    const TXEditRules signedNumber = makeRules(signedNumberField());
+    struct Case {
+        const char* text;
+        Fault amount, whole, count, signedNumber;
+    };
+    const Case cases[] = {
+        {"12", Fault::None, Fault::None, Fault::None, Fault::None},
+        {"", Fault::None, Fault::None, Fault::None, Fault::None},
+        {"2,5", Fault::None, Fault::NoWholeNumber, Fault::NoWholeNumber, Fault::None},
+        {" -3 ", Fault::Negative, Fault::Negative, Fault::Negative, Fault::None},
+        {"-0,5", Fault::Negative, Fault::NoWholeNumber, Fault::NoWholeNumber, Fault::None},
+        {"12abc", Fault::NoNumber, Fault::NoWholeNumber, Fault::NoWholeNumber, Fault::NoNumber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(amount.FaultOf(text), c.amount);
+        EXPECT_EQ(whole.FaultOf(text), c.whole);
+        EXPECT_EQ(count.FaultOf(text), c.count);
+        EXPECT_EQ(signedNumber.FaultOf(text), c.signedNumber);
+        // A box a save reads as a whole number whatever its own rule.
+        EXPECT_EQ(amount.FaultOf(text, true) == Fault::NoWholeNumber,
+                  c.whole == Fault::NoWholeNumber);
     }
 }
 
@@ -390,6 +427,92 @@ TEST_F(XControlsWindow, EditAmountIsPaddedOnExitAndPastedTextNormalised) {
     QObject::disconnect(edit, &TXEdit::OnExit, nullptr, nullptr);
     focus(other);
     EXPECT_EQ(edit->text(), "0,50");
+}
+
+// The limit holds what the clerk types and pastes, never what the program sets: a stored value
+// longer than the box is shown whole. A paste keeps what fits in a text box; in a number box it
+// is refused whole, told below the box.
+TEST_F(XControlsWindow, ALengthLimitHoldsTypingAndPastesNotTheProgramsText) {
+    auto* text = new TXEdit(window.get());
+    text->setMaxLength(6);
+    auto* number = new TXEdit(window.get());
+    number->SetNumbersOnly(true);
+    number->setMaxLength(3);
+    layout->addWidget(text);
+    layout->addWidget(number);
+    showWindow();
+
+    text->setText(QStringLiteral("1234567890"));
+    number->ShowStoredValue(QStringLiteral("1041"));
+    EXPECT_EQ(text->text(), "1234567890");
+    EXPECT_EQ(number->text(), "1041");
+    focus(text);
+    text->end(false);
+    type(text, QStringLiteral("x"));
+    EXPECT_EQ(text->text(), "1234567890");
+
+    text->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("abcdefgh"));
+    press(text, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(text->text(), "abcdef");
+    text->clear();
+    type(text, QStringLiteral("1234567"));
+    EXPECT_EQ(text->text(), "123456");
+
+    focus(number);
+    number->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("12abc"));
+    number->paste();
+    EXPECT_EQ(number->text(), "1041");
+    EXPECT_EQ(number->Refusal(),
+              "Tekst \u201E12abc\u201D nie mieści się w polu (najwyżej 3 znaki); nic nie "
+              "wklejono.");
+    number->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("12"));
+    number->paste();
+    EXPECT_EQ(number->text(), "12");
+    type(number, QStringLiteral("34"));
+    EXPECT_EQ(number->text(), "123");
+}
+
+// A value read is shown without exponent notation, or as its editor shows it, and read back
+// as read while the box shows it: leaving the box neither cuts nor pads it. Once the clerk
+// changes it, the save reads the box's text as it is once left.
+TEST_F(XControlsWindow, AStoredValueIsSavedAsReadUntilTheClerkChangesIt) {
+    auto* amount = new TXEdit(window.get());
+    amount->SetNumbersOnly(true);
+    amount->SetDigits(2);
+    amount->SetFillIfEmpty(true);
+    amount->SetFillWith(QStringLiteral("0"));
+    layout->addWidget(amount);
+    showWindow();
+    const std::pair<const char*, const char*> stored[] = {
+        {"1234,567", "1234,567"},
+        {"1E+20", "100000000000000000000"},
+        {"1E-06", "0,000001"},
+        {"-2,5", "-2,5"},
+    };
+    for (const auto& [value, shown] : stored) {
+        SCOPED_TRACE(value);
+        amount->ShowStoredValue(QString::fromLatin1(value));
+        EXPECT_EQ(amount->text(), QString::fromLatin1(shown));
+        focus(amount);
+        EXPECT_EQ(amount->TextToSave(), QString::fromLatin1(value));
+        focus(other);
+        EXPECT_EQ(amount->text(), QString::fromLatin1(shown));
+        EXPECT_EQ(amount->TextToSave(), QString::fromLatin1(value));
+    }
+    amount->ShowStoredValue(QStringLiteral("1234,567"), QStringLiteral("1234,57"));
+    EXPECT_EQ(amount->TextToSave(), "1234,567");
+    focus(amount);
+    amount->selectAll();
+    type(amount, QStringLiteral("12,505"));
+    EXPECT_EQ(amount->TextToSave(), "12,50");
+    focus(other);
+    EXPECT_EQ(amount->text(), "12,50");
+    // A blank value is read as the text shown for it.
+    amount->ShowStoredValue(QString(), QStringLiteral("0,00"));
+    EXPECT_EQ(amount->TextToSave(), "0,00");
 }
 
 // The keypad's decimal key sends '.' here; in a number box it types the separator, as it does
