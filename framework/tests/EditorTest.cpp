@@ -219,7 +219,7 @@ TEST_F(EditorTest, RefusedSaveKeepsTheEditorOpenAndCanBeRepeated) {
     EXPECT_GT(id, 0);
     EXPECT_EQ(alertTexts(), (QStringList{QStringLiteral("Podaj nazwę towaru!"),
                                          QStringLiteral("Towar o tej nazwie już istnieje!")}));
-    EXPECT_EQ(alerts.at(0).kind, 1);
+    EXPECT_EQ(alerts.at(0).kind, core::AlertWarning);
     EXPECT_EQ(count(QStringLiteral("TOWARY")), 2);
 }
 
@@ -448,7 +448,7 @@ TEST_F(EditorTest, FailedInsertIsReportedAndTheInputKept) {
     const int id = Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr);
     EXPECT_GT(id, 0);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].kind, core::AlertError);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie udało się dodać rekordu!"));
     EXPECT_FALSE(alerts[0].details.isEmpty());
     EXPECT_EQ(count(QStringLiteral("TOWARY")), 1);
@@ -612,7 +612,7 @@ TEST_F(EditorTest, ClearLinkAsksAndWritesNull) {
     EXPECT_EQ(editor.Values[QStringLiteral("ID_KNT_TOW")], QStringLiteral("NULL"));
     EXPECT_TRUE(editor.edKontrahent->text().isEmpty());
     ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[0].kind, 3);
+    EXPECT_EQ(alerts[0].kind, core::AlertQuestion);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Czy napewno usunąć powiązanie?"));
     editor.sbOK->click();
     EXPECT_EQ(stored(QStringLiteral("ID_KNT_TOW"), id), QStringLiteral("<NULL>"));
