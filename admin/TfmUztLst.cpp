@@ -43,8 +43,17 @@ int TfmUztLst::EditItem(int id) {
     const int result = Interface::EdcSimple<TfrUztEdc>(QString::number(id), &map, this);
     if (result > 0 && core::MainForm) {
         core::TStringMap row;
-        core::SelectToMap(&row, QStringLiteral(" select * from uzytkownicy where id_uzy = ") +
-                                    QString::number(id) + QStringLiteral(" "));
+        // The logged-in user's own rights not read again (told by SelectToMap): none until he
+        // logs in again, rather than those the edit may have taken away.
+        if (core::SelectToMap(&row, QStringLiteral(" select * from uzytkownicy where id_uzy = ") +
+                                        QString::number(id) + QStringLiteral(" ")) < 0) {
+            if (QString::number(id) == core::UserSession().UserId.trimmed()) {
+                core::MainForm->RightsText.clear();
+                core::MainForm->RightsText2.clear();
+                core::MainForm->ApplyRights();
+            }
+            return result;
+        }
         if (core::PeekMapValue(&row, QStringLiteral("LOGIN_UZY")).trimmed() ==
             core::MainForm->UserLogin.trimmed()) {
             core::MainForm->RightsText = core::PeekMapValue(&row, QStringLiteral("MODULY_UZY"));

@@ -10,9 +10,9 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
-#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Application.h"

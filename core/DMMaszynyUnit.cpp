@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -26,7 +27,13 @@ QString DatabasePassword() {
                           QStringLiteral("Tk4%Hw8@Nq2&Vy"));
 }
 
+void CheckShownOutsideWrite(const QString& shown) {
+    if (!ShowingMessage() && DMMaszyny && DMMaszyny->ADOConnection.inWriteTransaction())
+        qCritical().noquote() << "Okno pokazane w trakcie transakcji zapisu:" << shown;
+}
+
 TDMMaszyny::TDMMaszyny() {
+    SetShownCheck(CheckShownOutsideWrite);
     auZELM.SetMainConnection(&ADOConnection);
     auZELM.SetMainQuery(&qDynamicUpdate);
 

@@ -20,6 +20,15 @@ inline const QString DatabaseReplacedMessage = QStringLiteral(
     "Zmiany nie zostaną zapisane w tym pliku, a program zostanie zamknięty. Uruchom program "
     "ponownie.");
 
+// A box, question or dialog shown while the data module's connection is inside a write keeps
+// every other workstation's writes waiting for as long as it stays open: a fault of the
+// program, logged as critical naming what was shown. The data module sets it as the check of
+// the boxes of core/MessageHooks.h (SetShownCheck), which run it as they are shown (not while
+// a WriteTransaction or a paint holds them back); the program checks every modal dialog
+// (InstallWriteLockCheck). Nothing while one of those boxes is being shown (ShowingMessage):
+// the dialog that shows it was checked as the box.
+void CheckShownOutsideWrite(const QString& shown);
+
 // The data module: the one connection to "db/maszyny.mdb", the four dynamic queries on
 // which SQL built as text runs, the shared datasets of the older modules and the Access
 // utilities on the connection. One instance, reachable through DMMaszyny. Its methods

@@ -56,16 +56,19 @@ QString CurrentLocationName(const QString& machineId) {
 
 int CurrentUserEmployee(QString& name) {
     name.clear();
-    const std::optional<QString> found = UserEmployeeId();
-    if (!found)
+    const UserEmployee found = UserEmployeeId();
+    if (found.notRead())
+        return -1;
+    if (!found.linked())
         return 0;
-    const QString employee = *found;
     TStringMap row;
-    SelectToMap(&row, QStringLiteral(" select IMIE_PRA & ' ' & NAZWISKO_PRA AS NAZWA from "
-                                     "pracownicy where id_pra = ") +
-                          employee + QStringLiteral(" "));
+    // Not read: told by SelectToMap.
+    if (SelectToMap(&row, QStringLiteral(" select IMIE_PRA & ' ' & NAZWISKO_PRA AS NAZWA from "
+                                         "pracownicy where id_pra = ") +
+                              found.Id + QStringLiteral(" ")) < 0)
+        return -1;
     name = GetMapValue(&row, QStringLiteral("NAZWA"));
-    return employee.toInt();
+    return found.Id.toInt();
 }
 
 QString MachineKindCondition(int itemIndex) {

@@ -14,7 +14,8 @@ QString CurrentLocationId(const QString& machineId);
 QString CurrentLocationName(const QString& machineId);
 
 // ID_PRC_UZT of the logged-in user and the employee's "first name surname"; 0 and an
-// empty name when the user has no employee.
+// empty name when the user has no employee; -1 and an empty name when the user's row or the
+// employee's name could not be read (the cause told once).
 int CurrentUserEmployee(QString& name);
 
 // The condition of the machine-kind radio group's item (0 all, 1 machines, 2 equipment,

@@ -179,7 +179,7 @@ bool TMainForm::IsDebugMode() {
     return QFileInfo::exists(QDir::current().filePath(QStringLiteral("debug.txt")));
 }
 
-std::optional<QString> TMainForm::GetUserEmployeeId() {
+UserEmployee TMainForm::GetUserEmployeeId() {
     return UserEmployeeId();
 }
 

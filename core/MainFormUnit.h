@@ -141,8 +141,9 @@ public:
     void AfterLogin();
     // A file "debug.txt" in the current working directory pre-fills the login dialog.
     static bool IsDebugMode();
-    // ID_PRC_UZT of the logged-in user; empty when nobody is logged in or none is linked.
-    std::optional<QString> GetUserEmployeeId();
+    // The logged-in user's employee, as core::UserEmployeeId answers it: linked, none, or not
+    // read (told).
+    UserEmployee GetUserEmployeeId();
     // Requests dated today; -1 when they could not be read (the cause told).
     int CountTodaysRequests();
     void ShowTodaysRequests();

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/PasswordHash.h"
-#include "core/WriteTransaction.h"
 #include "platform/ui/PaintScope.h"
 
 namespace core {
@@ -15,6 +14,7 @@ namespace {
 SimpleMessageHook g_simple;
 AlertHook g_alert;
 ErrorBoxHook g_errorBox;
+ShownCheck g_shownCheck;
 std::function<void()> g_terminate;
 int g_deferring = 0;
 std::vector<std::function<void()>> g_deferred;
@@ -27,6 +27,12 @@ struct Showing {
     Showing(const Showing&) = delete;
     Showing& operator=(const Showing&) = delete;
 };
+
+// The data module's check of a box about to be shown.
+void checkShown(const QString& shown) {
+    if (g_shownCheck)
+        g_shownCheck(shown);
+}
 
 // Queues show while messages are deferred, or to the event loop during a paint; false when
 // it must be shown now.
@@ -69,6 +75,9 @@ void SetAlertHook(AlertHook hook) {
 void SetErrorBoxHook(ErrorBoxHook hook) {
     g_errorBox = std::move(hook);
 }
+void SetShownCheck(ShownCheck check) {
+    g_shownCheck = std::move(check);
+}
 void SetTerminateHook(std::function<void()> hook) {
     g_terminate = std::move(hook);
 }
@@ -78,7 +87,7 @@ void ShowSimpleMessage(const QString& shown) {
     const QString text = HidePasswordHashes(shown);
     if (deferred([text] { ShowSimpleMessage(text); }))
         return;
-    CheckShownOutsideWrite(text);
+    checkShown(text);
     if (g_simple) {
         const Showing showing;
         g_simple(text);
@@ -92,7 +101,7 @@ int ShowAlert(int kind, const QString& shownText, const QString& shownDetails) {
     const QString details = HidePasswordHashes(shownDetails);
     if (kind != AlertQuestion && deferred([=] { ShowAlert(kind, text, details); }))
         return AlertOk;
-    CheckShownOutsideWrite(text);
+    checkShown(text);
     if (g_alert) {
         const Showing showing;
         return g_alert(kind, text, details);
@@ -105,7 +114,7 @@ void ShowErrorBox(const QString& caption, const QString& shown) {
     const QString text = HidePasswordHashes(shown);
     if (deferred([=] { ShowErrorBox(caption, text); }))
         return;
-    CheckShownOutsideWrite(caption + QStringLiteral(": ") + text);
+    checkShown(caption + QStringLiteral(": ") + text);
     if (g_errorBox) {
         const Showing showing;
         g_errorBox(caption, text);

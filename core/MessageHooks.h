@@ -26,6 +26,12 @@ void SetSimpleMessageHook(SimpleMessageHook hook);
 void SetAlertHook(AlertHook hook);
 void SetErrorBoxHook(ErrorBoxHook hook);
 
+// Called with the text of every box about to be shown, not while it is held back (nothing when
+// empty): the data module's check that no box opens inside a write
+// (core::CheckShownOutsideWrite, set as the data module is made).
+using ShownCheck = std::function<void(const QString& shown)>;
+void SetShownCheck(ShownCheck check);
+
 void ShowSimpleMessage(const QString& text);
 int ShowAlert(int kind, const QString& text, const QString& details = QString());
 void ShowErrorBox(const QString& caption, const QString& text);

@@ -1,7 +1,5 @@
 #include "core/WriteTransaction.h"
 
-#include <QDebug>
-
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/SaveCheck.h"
@@ -19,11 +17,6 @@ void showFailure(const QString& text, const QString& details) {
 }
 
 }  // namespace
-
-void CheckShownOutsideWrite(const QString& shown) {
-    if (!ShowingMessage() && DMMaszyny && DMMaszyny->ADOConnection.inWriteTransaction())
-        qCritical().noquote() << "Okno pokazane w trakcie transakcji zapisu:" << shown;
-}
 
 void ShowWriteFailure(const QString& text, const platform::db::DbError& error) {
     if (!ShowDatabaseError(error, text))

@@ -28,14 +28,6 @@ extern const QString WriteFailedMessage;
 // (when not empty) as an error with the database's own message in the details.
 void ShowWriteFailure(const QString& text, const platform::db::DbError& error);
 
-// A box, question or dialog shown while the data module's connection is inside a write keeps
-// every other workstation's writes waiting for as long as it stays open: a fault of the
-// program, logged as critical naming what was shown. The boxes of core/MessageHooks.h check
-// themselves as they are shown (not while a WriteTransaction or a paint holds them back); the
-// program checks every modal dialog (InstallWriteLockCheck). Nothing while one of those boxes
-// is being shown (ShowingMessage): the dialog that shows it was checked as the box.
-void CheckShownOutsideWrite(const QString& shown);
-
 class SaveCheck;
 
 // The tag of a WriteTransaction whose routine tells every failure of its write itself, in one

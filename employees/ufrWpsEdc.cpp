@@ -141,7 +141,10 @@ int TfrWpsEdc::Prepare() {
 int TfrWpsEdc::SetControls() {
     QString name;
     const int employee = core::CurrentUserEmployee(name);
-    const QString issuer = employee > 0 ? QString::number(employee) : QStringLiteral("1");
+    // The user's employee not read (told) gives no issuer, never the first employee.
+    const QString issuer = employee > 0    ? QString::number(employee)
+                           : employee == 0 ? QStringLiteral("1")
+                                           : QString();
     RegisterControl(QStringLiteral("ID_PROD_WPS"), QStringLiteral("NULL"), core::TD_ID, nullptr);
     RegisterControl(QStringLiteral("ILOSC_WPS"), QStringLiteral("0"), core::TD_ILOSC, edIlosc);
     RegisterControl(QStringLiteral("ID_JM_WPS"), QString(), core::TD_ID, cbJm);

@@ -824,11 +824,12 @@ void TxfrEdc::save() {
             done(QDialog::Rejected);
             return;
         }
-        const int after = AfterSave();
-        if (after <= 0) {
-            ResultId = after;
+        // A follow-up that failed refuses the save: rolled back, and the editor stays open with
+        // the user's input, as after a failed insert or update.
+        if (AfterSave() <= 0) {
+            ResultId = -1;
             endSave(false);
-            done(QDialog::Rejected);
+            Id = idBefore;
             return;
         }
         if (!endSave(true)) {

@@ -53,11 +53,11 @@ class TGradientPanel;
 // Interface::EdcInDocument and LendSession), begun by Execute: it records the changes of every
 // write made meanwhile (the row inserted for the key, the save, the lines saved or deleted in the
 // detail tabs, the editors opened from it). A close without a result ("&Anuluj", Esc, closing the
-// window, a refused save) undoes them before the window closes, as one transaction that is refused
-// when another workstation changed a value the document changed meanwhile; when the undo cannot be
-// written (another workstation's lock) the cause is told and the editor stays open as it was.
-// EndSession, called by Interface::RunEditor with the editor's result, keeps them for a positive
-// result. Other workstations see the record while it is edited.
+// window, a save ConfirmSave refused) undoes them before the window closes, as one transaction that
+// is refused when another workstation changed a value the document changed meanwhile; when the undo
+// cannot be written (another workstation's lock) the cause is told and the editor stays open as it
+// was. EndSession, called by Interface::RunEditor with the editor's result, keeps them for a
+// positive result. Other workstations see the record while it is edited.
 //
 // Overwrites: the row as loaded is remembered in SaveCheck (also a row that CreateNewId
 // inserted); the save of "&Zatwierdź" compares the columns it writes with the stored ones
@@ -114,7 +114,8 @@ public:
     // into SavedValues; the row count (1 when nothing was loaded, -1 when the read failed).
     virtual int LoadRecord();
     // Follow-up statements after the insert or update, inside the save transaction; a
-    // result above 0 accepts the save, 0 or less refuses it.
+    // result above 0 accepts the save, 0 or less refuses it: rolled back, the editor stays
+    // open with what was typed.
     virtual int AfterSave();
     // Sets TableName, KeyField, TitleNew, TitleEdit; any result but 1 stops the opening.
     virtual int Prepare();

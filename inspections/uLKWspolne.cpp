@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
+#include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/NotReadText.h"
 #include "core/uLogApp.h"
@@ -35,6 +36,18 @@ QString EmployeeNameText(const QString& employeeId) {
     if (first.isEmpty() && last.isEmpty())
         return QString();
     return first + QLatin1Char(' ') + last;
+}
+
+bool CardNotRead(std::initializer_list<const QLineEdit*> boxes) {
+    for (const QLineEdit* box : boxes) {
+        if (box && box->text().contains(core::NotReadText)) {
+            core::ShowAlert(core::AlertWarning,
+                            QStringLiteral("Część danych karty nie została odczytana z bazy "
+                                           "danych. Proszę wybrać je ponownie."));
+            return true;
+        }
+    }
+    return false;
 }
 
 QString ChooseEmployeeId(const QString& currentId, QWidget* owner) {

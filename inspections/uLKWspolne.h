@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <initializer_list>
 
 class QHBoxLayout;
 class QLineEdit;
@@ -19,6 +20,11 @@ void SetAnswerColumnEditor(TxfmLstBaz& list);
 // "first name surname" of the employee; empty when both are empty or there is no row,
 // core::NotReadText when it could not be read (told).
 QString EmployeeNameText(const QString& employeeId);
+
+// Whether one of a card's boxes says core::NotReadText (a machine, a mileage or an employee
+// whose read failed): then the card is neither printed nor saved, which would carry the text
+// for the value, and a warning asks to choose again. False when every box holds its value.
+bool CardNotRead(std::initializer_list<const QLineEdit*> boxes);
 
 // The employee list for choosing the card's employee, located on currentId: the chosen
 // id, or an empty text when nothing positive was chosen.

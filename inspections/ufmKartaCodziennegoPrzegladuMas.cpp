@@ -179,6 +179,8 @@ void TfmKartaCodziennegoPrzegladuMas::LMDDockButton1Click() {
 }
 
 void TfmKartaCodziennegoPrzegladuMas::sbPodgladClick() {
+    if (CardNotRead({edPracownik}))
+        return;
     tvMain->PostEdit();
     core::TStringMap map;
     FillPrintParams(map);
@@ -188,6 +190,8 @@ void TfmKartaCodziennegoPrzegladuMas::sbPodgladClick() {
 }
 
 void TfmKartaCodziennegoPrzegladuMas::sbZapiszClick() {
+    if (CardNotRead({edPracownik}))
+        return;
     if (core::ShowAlert(core::AlertQuestion,
                         QStringLiteral("Czy zapisać kartę w \"Moich Dokumentach\"? ")) !=
         core::AlertYes)

@@ -130,10 +130,12 @@ void TfmLKOcenaMas::LoadMachine() {
     // The user's own employee unless another one was chosen by hand.
     if (EmployeeChosen)
         return;
-    EmployeeId = core::UserEmployeeId().value_or(QStringLiteral("0"));
-    if (EmployeeId.isEmpty())
-        EmployeeId = QStringLiteral("0");
-    if (EmployeeId != QLatin1String("0"))
+    const core::UserEmployee user = core::UserEmployeeId();
+    EmployeeId = user.linked() ? user.Id : QStringLiteral("0");
+    // Not read (told): the card names no one, and says so.
+    if (user.notRead())
+        edPracownik->setText(core::NotReadText);
+    else if (user.linked())
         LoadEmployee();
 }
 
@@ -200,6 +202,8 @@ void TfmLKOcenaMas::sbPodgladClick() {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Proszę wybrać maszynę!"));
         return;
     }
+    if (CardNotRead({edMid, edAktualnyPrzebieg, edPracownik}))
+        return;
     tvMain->PostEdit();
     core::TStringMap map;
     FillPrintParams(map);
@@ -213,6 +217,8 @@ void TfmLKOcenaMas::sbZapiszClick() {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Proszę wybrać maszynę!"));
         return;
     }
+    if (CardNotRead({edMid, edAktualnyPrzebieg, edPracownik}))
+        return;
     if (core::ShowAlert(core::AlertQuestion,
                         QStringLiteral("Czy zapisać kartę kontrolną maszyny na liście dokumentów "
                                        "w module maszyny? ")) != core::AlertYes)

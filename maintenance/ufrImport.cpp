@@ -325,7 +325,11 @@ QString TfrImport::SummaryText(const int counts[5], const QString& warehouse) {
 
 int TfrImport::ReceivingWarehouse(QString& name) {
     name.clear();
-    const QString employee = core::SqlId(core::UserEmployeeId().value_or(QString()));
+    const core::UserEmployee user = core::UserEmployeeId();
+    // The user's warehouses not read (told): no warehouse rather than any one; the run ends.
+    if (user.notRead())
+        throw *user.Failure;
+    const QString employee = user.Id;
     const QString active =
         QStringLiteral("select top 1 ID_MGZ, NAZWA_MGZ from MAGAZYNY where AKTYWNY_MGZ = true ");
     QStringList statements;

@@ -43,8 +43,8 @@ QString PartsOfMachineCondition(const QString& machineId) {
            machineId + QStringLiteral("  ) ");
 }
 
-int ReadConfiguration(core::TStringMap* config) {
-    return core::SelectToMap(config, QStringLiteral(" SELECT * FROM KONFIGURACJA "));
+core::TStringMap ReadConfiguration() {
+    return core::ReadFirstRow(QStringLiteral(" SELECT * FROM KONFIGURACJA "));
 }
 
 int ReadPartRow(int partId, core::TStringMap* row) {

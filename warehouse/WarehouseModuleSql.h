@@ -18,8 +18,9 @@ bool ReadOnlyWarehouseOfEmployee(const QString& employee, QString& warehouse);
 QString EmployeeWarehousesCondition(const QString& column, const QString& employee);
 // The condition that a stock row's part is linked to the machine.
 QString PartsOfMachineCondition(const QString& machineId);
-// The configuration row; the part's row: as core::SelectToMap.
-int ReadConfiguration(core::TStringMap* config);
+// The configuration row (empty for none); a failed read throws DbError, nothing shown.
+core::TStringMap ReadConfiguration();
+// The part's row: as core::SelectToMap.
 int ReadPartRow(int partId, core::TStringMap* row);
 // The order's row, as core::SelectToMap (key: an SQL id).
 int ReadOrderRow(const QString& key, core::TStringMap* row);

@@ -58,12 +58,6 @@ const QString kAllByWarehouse = QStringLiteral("-2");
 // The details panel's least unfolded width.
 constexpr int kDetailsWidth = 150;
 
-// The employee the user is linked to; empty for none (or the "0" of none).
-QString userEmployee() {
-    const QString employee = core::SqlId(core::UserEmployeeId().value_or(QString()));
-    return employee == QLatin1String("0") ? QString() : employee;
-}
-
 // A ticked date picker's bound on a date column: " CDATE ( column ) <=  CDATE ( 'date' ) "
 // for the upper one, ">=" for the lower one.
 void addDateBound(QStringList& conditions, const TXDateTimePicker* picker, const QString& column,
@@ -123,8 +117,8 @@ TfmMag::TfmMag(QWidget* owner) : ModuleFrame(owner) {
             buildTabs();
             // The acceptance levels' names title the orders' status columns; the extra
             // fields' names title theirs.
-            core::TStringMap config;
-            ReadConfiguration(&config);
+            // Not read, the start stops there: its cause told once, by the module's opener.
+            const core::TStringMap config = ReadConfiguration();
             core::TStringMap titles;
             for (int level = 1; level <= 3; ++level)
                 titles[QStringLiteral("_@CHANGETITLE#KOD_ZST") + QString::number(level)] =
@@ -154,7 +148,13 @@ void TfmMag::FillWarehouseSelector(int warehouseId) {
     if (warehouseId > 0)
         selected = IsWarehouseActive(warehouseId) ? QString::number(warehouseId)
                                                   : QString::number(GetFirstActiveWarehouseId());
-    const QString employee = userEmployee();
+    const core::UserEmployee user = core::UserEmployeeId();
+    m_warehousesNotRead = user.Failure;
+    if (user.notRead()) {
+        cbMag->clear();
+        return;
+    }
+    const QString employee = user.Id;
     const QString all = QStringLiteral("...WSZYSTKIE...");
     const QString byWarehouse = QStringLiteral("...WSZYSTKO Z PODZIAŁEM NA MAGAZYNY...");
     core::FillComboWithComboIds(cbMag, WarehouseChoiceStatement(employee), selected, all,
@@ -176,15 +176,17 @@ void TfmMag::RefreshStock(bool keepPosition) {
     conditions.clear();
     const QString w = core::SelectedComboId(cbMag);
     // Every warehouse together shows a part once; otherwise a part shows once per warehouse.
-    if (w == kAll) {
+    if (w == kAll && !m_warehousesNotRead) {
         rdMag->SetViewName(QStringLiteral("qMagazynGr"));
         rdMag->SetRowKey({});
     } else {
         rdMag->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
+        rdMag->SetViewName(QStringLiteral("qMagazyn"));
+        QString employee;
+        if (!readUserEmployee(qMag, rdMag, employee))
+            return;
         if (w != kAllByWarehouse)
             conditions << QStringLiteral(" ID_MGZ = ") + core::SqlId(w);
-        rdMag->SetViewName(QStringLiteral("qMagazyn"));
-        const QString employee = userEmployee();
         if (!employee.isEmpty())
             conditions << EmployeeWarehousesCondition(QStringLiteral("id_mgz"), employee);
         conditions << QStringLiteral(" AKTYWNY_MGZ = true ");
@@ -205,7 +207,12 @@ void TfmMag::RefreshStock(bool keepPosition) {
 
 void TfmMag::RefreshTab(bool keepPosition) {
     const int tab = pcMag->currentIndex();
-    const QString e = userEmployee();
+    // The receipts, issues, reservations and receipt items are those of the user's
+    // warehouses.
+    QString e;
+    if ((tab == 2 || tab == 3 || tab == 4 || tab == 7) &&
+        !readUserEmployee(tabList(tab)->query, tabList(tab)->rd, e))
+        return;
     const QString w = GetSelectedWarehouseId();
     switch (tab) {
         case 1: {
@@ -334,7 +341,28 @@ void TfmMag::sbMasClick() {
     RefreshStock(true);
 }
 
+bool TfmMag::readUserEmployee(TxDataSet* list, TADORefreshData* rd, QString& employee) {
+    // Restricted to nothing until the user's warehouses are read: a read of the list meanwhile
+    // (a search, or one after a failure here ended the action) shows no rows.
+    rd->AddConditions() = QStringList{QStringLiteral(" 1 = 0 ")};
+    std::optional<platform::db::DbError> failure = m_warehousesNotRead;
+    if (!failure) {
+        const core::UserEmployee user = core::UserEmployeeId();
+        if (!user.notRead()) {
+            rd->AddConditions().clear();
+            employee = user.Id;
+            return true;
+        }
+        failure = user.Failure;
+    }
+    list->LeaveNotRead(*failure);
+    return false;
+}
+
 void TfmMag::sbPokazWszystkoClick() {
+    // The user's warehouses not read at the start are read again first.
+    if (m_warehousesNotRead)
+        FillWarehouseSelector(0);
     clearSearch();
     edMas->clear();
     rgMag->button(0)->setChecked(true);

@@ -6,8 +6,10 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "framework/ModuleFrame.h"
+#include "platform/db/DbError.h"
 
 namespace core {
 class DocumentSession;
@@ -337,7 +339,15 @@ private:
     // the list and the stock read again (also what other workstations wrote meanwhile).
     void showAllIn(TabList& list);
     QString machineFilter() const { return m_machineFilter; }
+    // The user's employee, read afresh, for the restriction of a list that shows one
+    // warehouse's rows (list read by rd): false when the user's row could not be read now
+    // (told) or when the selector's was not; the list is then left not read without a read of
+    // its own and restricted to nothing, so that a later read of it (a search) shows no rows.
+    bool readUserEmployee(TxDataSet* list, TADORefreshData* rd, QString& employee);
 
+    // Why the selector's warehouses could not be restricted to the user's (the user's row not
+    // read, told): the selector offers none and the lists it restricts are not read.
+    std::optional<platform::db::DbError> m_warehousesNotRead;
     // The id of the machine chosen under "Pasujące do maszyny:"; "0" for none.
     QString m_machineFilter = QStringLiteral("0");
     int m_currentTab = 0;

@@ -221,8 +221,14 @@ void TfrMagWz::FillTargetWarehouses(const QString& sourceId) {
                     "aktywny_mgz = true and id_mgz <> ") +
                     source
               : QStringLiteral("select id_mgz, nazwa_mgz from magazyny where id_mgz <> ") + source;
-    const QString employee = core::SqlId(core::UserEmployeeId().value_or(QString()));
-    if (employee.toLongLong() > 0)
+    const core::UserEmployee user = core::UserEmployeeId();
+    // The user's warehouses not read (told): no target rather than every warehouse.
+    if (user.notRead()) {
+        cbMagazyn->clear();
+        return;
+    }
+    const QString employee = user.Id;
+    if (!employee.isEmpty())
         sql += QStringLiteral(
                    " and id_mgz in( select p2m.fk_mgz from prc_2_mgz p2m where "
                    "p2m.fk_prc = ") +

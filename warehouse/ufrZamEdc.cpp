@@ -542,6 +542,7 @@ void TfrZamEdc::StatusSelected(int level) {
     const int chosen = core::SelectedId(cbZst[i]);
     if (chosen != stored) {
         QString name;
+        // Not read (told): no person, never another one.
         const int employee = core::CurrentUserEmployee(name);
         Values[personField] = QString::number(employee > 0 ? employee : 0);
         laPra[i]->setText(employee > 0 ? employeeName(employee) : QString());

@@ -156,7 +156,7 @@ TEST_F(UserAdminTest, ValidationRefusesMissingOrTakenLoginAndMissingPassword) {
         EXPECT_LE(id, 0);
         ASSERT_FALSE(alerts.empty());
         EXPECT_EQ(alerts.front().text, c.message);
-        EXPECT_EQ(alerts.front().kind, 1);
+        EXPECT_EQ(alerts.front().kind, core::AlertWarning);
     }
     // The user's own login passes when saved unchanged.
     EXPECT_EQ(runEditor(QString::number(existing), [](TfrUztEdc& e) { e.sbOK->click(); }),
@@ -362,7 +362,7 @@ TEST_F(UserAdminTest, DeleteRefusesTheLoggedInUserAndTheLastAdministrator) {
 
     EXPECT_EQ(list.DeleteItem(me), 0);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 1);
+    EXPECT_EQ(alerts[0].kind, core::AlertWarning);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można usunąć zalogowanego użytkownika!"));
     EXPECT_TRUE(exists(me));
 
@@ -379,7 +379,7 @@ TEST_F(UserAdminTest, DeleteRefusesTheLoggedInUserAndTheLastAdministrator) {
     alerts.clear();
     EXPECT_EQ(list.DeleteItem(me), 0);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 1);
+    EXPECT_EQ(alerts[0].kind, core::AlertWarning);
     EXPECT_TRUE(
         alerts[0].text.startsWith(QStringLiteral("Nie można usunąć ostatniego administratora!")));
     EXPECT_TRUE(exists(me));

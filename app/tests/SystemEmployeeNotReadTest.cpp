@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calendar/uKalendarzSync.h"
+#include "core/DatabaseErrors.h"
 #include "core/uLogApp.h"
 #include "inspections/ufrPrzeglad.h"
 #include "platform/db/BusyFailures.h"

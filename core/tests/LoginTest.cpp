@@ -8,6 +8,8 @@
 #include <functional>
 
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
+#include "core/UserSession.h"
 #include "core/uConst.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/BusyFailures.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/HeaderLabel.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ShellTestFixture.h"
 
@@ -56,7 +59,7 @@ protected:
     int retryQuestions() const {
         int n = 0;
         for (const auto& a : alerts)
-            n += a.kind == 3 && a.text == kRetry ? 1 : 0;
+            n += a.kind == core::AlertQuestion && a.text == kRetry ? 1 : 0;
         return n;
     }
 
@@ -94,14 +97,14 @@ TEST_F(LoginTest, SuccessfulLoginKeepsTheStoredRowAndMarksTheUser) {
     EXPECT_EQ(form->UserId, one(QStringLiteral("select id_uzy from uzytkownicy where login_uzy = "
                                                "'Kowalski'")));
     EXPECT_EQ(form->UserRow.at(QStringLiteral("LOGIN_UZY")), QStringLiteral("Kowalski"));
-    EXPECT_EQ(form->GetUserEmployeeId().value_or(QString()), QStringLiteral("7"));
+    EXPECT_EQ(form->GetUserEmployeeId().Id, QStringLiteral("7"));
     // Code without windows sees the same user; the employee link is read afresh.
     EXPECT_EQ(core::UserSession().Login, QStringLiteral("Kowalski"));
     EXPECT_EQ(core::UserSession().UserId, form->UserId);
     db().execute(
         QStringLiteral("update uzytkownicy set id_prc_uzt = 9 where login_uzy = "
                        "'Kowalski'"));
-    EXPECT_EQ(core::UserEmployeeId().value_or(QString()), QStringLiteral("9"));
+    EXPECT_EQ(core::UserEmployeeId().Id, QStringLiteral("9"));
     EXPECT_EQ(one(QStringLiteral("select ostatnie_logowanie_uzy from uzytkownicy where login_uzy = "
                                  "'Kowalski'")),
               today());
@@ -116,7 +119,41 @@ TEST_F(LoginTest, AdministratorIsAnAdministrator) {
     ASSERT_TRUE(loginAs(QStringLiteral("administrator"), kAdminPassword));
     EXPECT_EQ(form->UserLogin, QStringLiteral("ADMINISTRATOR"));
     EXPECT_TRUE(form->IsAdminUser);
-    EXPECT_FALSE(form->GetUserEmployeeId().has_value());
+    const core::UserEmployee none = form->GetUserEmployeeId();
+    EXPECT_FALSE(none.linked());
+    EXPECT_FALSE(none.notRead());
+}
+
+// The user's row not read (another program's lock, a damaged page) is neither an employee nor
+// none: "not read", its cause told once; inside an opening's reads it ends them there.
+TEST_F(LoginTest, TheUsersEmployeeNotReadIsNeitherAnEmployeeNorNone) {
+    const int user = addUser(QStringLiteral("jan"), QStringLiteral("Haslo-1"), QStringLiteral("M"),
+                             QString(), false, 7);
+    core::UserSession() = {QStringLiteral("JAN"), QString::number(user), false};
+    ASSERT_EQ(core::UserEmployeeId().Id, QStringLiteral("7"));
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "UZYTKOWNICY")) {
+        SCOPED_TRACE(c.what);
+        zelmtest::BringOn(c, *this);
+        const core::UserEmployee found = core::UserEmployeeId();
+        const QStringList shown = alertTexts();
+        bool after = false;
+        platform::db::forgetBusyWait();
+        const bool read = core::ReadWhole([&] {
+            core::UserEmployeeId();
+            after = true;
+        });
+        c.cure();
+        EXPECT_TRUE(found.notRead());
+        EXPECT_FALSE(found.linked());
+        ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown[0].contains(c.phrase)) << shown[0].toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(read);
+        EXPECT_FALSE(after);
+    }
+    EXPECT_EQ(core::UserEmployeeId().Id, QStringLiteral("7"));
 }
 
 TEST_F(LoginTest, FailedAttemptsAskTheRetryQuestion) {

@@ -128,7 +128,7 @@ TEST_F(MainFormTest, WithoutTheUpgraderAnOldDatabaseIsRefused) {
     setOption(QStringLiteral("db_wersja"), QStringLiteral("27"));
     EXPECT_FALSE(makeForm().CheckDatabaseVersion());
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].kind, core::AlertError);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można dokonać konwersji bazy!"));
     EXPECT_TRUE(alerts[0].details.contains(QStringLiteral("27")));
 }
@@ -165,7 +165,7 @@ TEST_F(MainFormTest, BadVersionRowsEndTheStartUpBeforeTheLogin) {
         EXPECT_FALSE(form->isVisible()) << c.name;
         EXPECT_TRUE(form->SkipExitQuestion) << c.name;
         ASSERT_EQ(alerts.size(), 1u) << c.name;
-        EXPECT_EQ(alerts[0].kind, 2);
+        EXPECT_EQ(alerts[0].kind, core::AlertError);
         EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można dokonać konwersji bazy!"));
         if (!c.details.isEmpty()) {
             EXPECT_EQ(alerts[0].details, c.details);
@@ -432,7 +432,7 @@ TEST_F(MainFormTest, ExitQuestionAfterLoginAndTheLoggedInFlag) {
     EXPECT_FALSE(module.isNull());
     EXPECT_EQ(flag(), QStringLiteral("True"));
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 3);
+    EXPECT_EQ(alerts[0].kind, core::AlertQuestion);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Czy na pewno chcesz opuścić program?"));
 
     answers = {1};  // "Tak"
@@ -522,7 +522,7 @@ TEST_F(MainFormTest, UnregisteredModuleReportsThatItCannotBeLoaded) {
     EXPECT_EQ(form->CurrentModule, nullptr);
     EXPECT_EQ(form->CurrentModuleNo, 0);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].kind, core::AlertError);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można wczytać modułu!"));
     EXPECT_FALSE(alerts[0].details.isEmpty());
     EXPECT_EQ(form->windowTitle(), kVersionCaption);
@@ -599,7 +599,7 @@ TEST_F(MainFormTest, WarehouseNeedsAnActiveWarehouse) {
     form->bpMenu->button(11)->click();
     EXPECT_EQ(form->CurrentModule, nullptr);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].kind, core::AlertError);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można wczytać modułu magazyn! Nie znaleziono "
                                              "żadnego aktywnego magazynu! "));
     db().execute(QStringLiteral("insert into magazyny (nazwa_mgz, aktywny_mgz) values ('B', -1)"));
@@ -664,7 +664,7 @@ TEST_F(MainFormTest, ExitButtonAndHelp) {
     form->miPomocProgramu->trigger();
     EXPECT_TRUE(opened.isEmpty());
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 0);
+    EXPECT_EQ(alerts[0].kind, core::AlertInfo);
     EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("nie jest częścią tego systemu")));
     EXPECT_TRUE(form->laWersja->isVisibleTo(form.get()));
     EXPECT_EQ(form->miPomocProgramu->shortcut(), QKeySequence(Qt::Key_F1));
@@ -926,7 +926,7 @@ TEST_F(MainFormTest, TodaysNotificationsAndRequests) {
     form->Nadzi1->trigger();
     EXPECT_EQ(shows, 0);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 0);
+    EXPECT_EQ(alerts[0].kind, core::AlertInfo);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie ma powiadomień na dzień dzisiejszy!"));
     // A load that could not read told why itself: nothing more, and nothing shown.
     load = core::StartupMessagesLoad::NotRead;

@@ -116,7 +116,7 @@ TEST_F(RightsTest, CheckModuleRightWarnsNamingTheModuleOrWithTheCallersText) {
             EXPECT_TRUE(alerts.empty()) << c.rights << " " << c.code;
         } else {
             ASSERT_EQ(alerts.size(), 1u) << c.rights << " " << c.code;
-            EXPECT_EQ(alerts[0].kind, 1);
+            EXPECT_EQ(alerts[0].kind, core::AlertWarning);
             EXPECT_EQ(alerts[0].text, c.expected);
         }
     }
@@ -169,7 +169,7 @@ TEST_F(RightsTest, IsAdminWarnsOnlyWhenAskedTo) {
     EXPECT_TRUE(alerts.empty());
     EXPECT_FALSE(f.IsAdmin(true));
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 1);
+    EXPECT_EQ(alerts[0].kind, core::AlertWarning);
     EXPECT_EQ(alerts[0].text, QStringLiteral(" Tylko administrator może wykonać tą operację!"));
     alerts.clear();
     f.IsAdminUser = true;
@@ -210,7 +210,7 @@ TEST_F(RightsTest, AdministratorPasswordIsCheckedAgainstTheStoredHashes) {
             EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
         } else {
             ASSERT_EQ(alerts.size(), 1u);
-            EXPECT_EQ(alerts[0].kind, 2);
+            EXPECT_EQ(alerts[0].kind, core::AlertError);
             EXPECT_EQ(alerts[0].text, QStringLiteral("Niepoprawne hasło!"));
         }
     }
@@ -249,7 +249,7 @@ TEST_F(RightsTest, EmptyAdministratorPasswordKeepsTheDialogOpen) {
     EXPECT_FALSE(form->AskAdminPassword());
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].kind, core::AlertError);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Pole 'HASŁO' nie może być puste!"));
 }
 

@@ -410,7 +410,7 @@ TEST_F(ColumnChooserTest, WithoutRightOneOnlyTheRefusal) {
     core::TWidokKolumnForm chooser;
     chooser.ChooseColumns(&grid);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 0);
+    EXPECT_EQ(alerts[0].kind, core::AlertInfo);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Brak uprawnień do edycji wyboru kolumn!"));
 }
 

@@ -748,7 +748,7 @@ TEST_F(LogAppTest, DeleteRecordAsksAndReportsALinkedRow) {
     alertAnswer = 2;
     EXPECT_EQ(remove(free, true), 0);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 3);
+    EXPECT_EQ(alerts[0].kind, core::AlertQuestion);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"));
     EXPECT_EQ(alerts[0].details, QString());
     EXPECT_EQ(count(QStringLiteral("MASZYNY")), 2);

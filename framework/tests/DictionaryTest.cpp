@@ -67,7 +67,7 @@ TEST_F(DictionaryTest, ProtectedRowsAreNeitherDeletedNorEdited) {
     states->sbUsun->click();
     EXPECT_EQ(alerts.size(), 2u);
     for (const shelltest::Alert& a : alerts)
-        EXPECT_EQ(a.kind, 3);
+        EXPECT_EQ(a.kind, core::AlertQuestion);
 
     const std::vector<std::pair<const char*, const char*>> kept = {
         {"CZESCI_TYPY", "ID_CZT = 1"},

@@ -219,7 +219,7 @@ TEST_F(EditorTest, RefusedSaveKeepsTheEditorOpenAndCanBeRepeated) {
     EXPECT_GT(id, 0);
     EXPECT_EQ(alertTexts(), (QStringList{QStringLiteral("Podaj nazwę towaru!"),
                                          QStringLiteral("Towar o tej nazwie już istnieje!")}));
-    EXPECT_EQ(alerts.at(0).kind, 1);
+    EXPECT_EQ(alerts.at(0).kind, core::AlertWarning);
     EXPECT_EQ(count(QStringLiteral("TOWARY")), 2);
 }
 
@@ -448,7 +448,7 @@ TEST_F(EditorTest, FailedInsertIsReportedAndTheInputKept) {
     const int id = Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr);
     EXPECT_GT(id, 0);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].kind, core::AlertError);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie udało się dodać rekordu!"));
     EXPECT_FALSE(alerts[0].details.isEmpty());
     EXPECT_EQ(count(QStringLiteral("TOWARY")), 1);
@@ -466,8 +466,8 @@ TEST_F(EditorTest, ConfirmSaveAndAfterSaveDecideCommitOrRollback) {
     const std::vector<Case> cases = {
         {true, 1, 1, 1, 1},    // accepted: the row and the follow-up statement stay
         {false, 1, -1, 0, 0},  // refused by ConfirmSave: both rolled back
-        {true, 0, 0, 0, 0},    // AfterSave 0
-        {true, -5, -5, 0, 0},  // AfterSave negative: its result is the editor's
+        {true, 0, 0, 0, 0},    // AfterSave 0: rolled back, the editor stays open (then Anuluj)
+        {true, -5, 0, 0, 0},   // AfterSave negative: the same
     };
     for (const Case& c : cases) {
         exec(QStringLiteral("delete from TOWARY"));
@@ -479,7 +479,13 @@ TEST_F(EditorTest, ConfirmSaveAndAfterSaveDecideCommitOrRollback) {
             editor->followUpSql = QStringLiteral("insert into LOG_ZAPISOW (OPIS) values ('zapis')");
             editor->edNazwa->setText(QStringLiteral("Towar"));
             editor->sbOK->click();
-            EXPECT_FALSE(editor->isVisible());
+            // A refused follow-up keeps the editor with what was typed.
+            EXPECT_EQ(editor->isVisible(), c.after <= 0);
+            if (c.after <= 0) {
+                EXPECT_EQ(editor->edNazwa->text(), QStringLiteral("Towar"));
+                EXPECT_EQ(count(QStringLiteral("TOWARY")), 0);
+                editor->sbAnuluj->click();
+            }
         });
         const int result = Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr);
         if (c.result == 1)
@@ -612,7 +618,7 @@ TEST_F(EditorTest, ClearLinkAsksAndWritesNull) {
     EXPECT_EQ(editor.Values[QStringLiteral("ID_KNT_TOW")], QStringLiteral("NULL"));
     EXPECT_TRUE(editor.edKontrahent->text().isEmpty());
     ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[0].kind, 3);
+    EXPECT_EQ(alerts[0].kind, core::AlertQuestion);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Czy napewno usunąć powiązanie?"));
     editor.sbOK->click();
     EXPECT_EQ(stored(QStringLiteral("ID_KNT_TOW"), id), QStringLiteral("<NULL>"));
@@ -925,11 +931,14 @@ TEST_F(EditorTest, DetailTabChangesGoWithACancelledEditorAndStayWithASavedOne) {
          },
          false},
         {"closing the window", [](DocumentEditor* editor) { editor->close(); }, false},
-        {"a save refused after the update",
+        {"a save refused after the update, then Anuluj",
          [](DocumentEditor* editor) {
              editor->afterSaveResult = 0;
              editor->edNumer->setText(QStringLiteral("FV/1/K"));
              editor->sbOK->click();
+             EXPECT_TRUE(editor->isVisible());
+             EXPECT_EQ(editor->edNumer->text(), QStringLiteral("FV/1/K"));
+             editor->sbAnuluj->click();
          },
          false},
         {"Zatwierdź",
@@ -1036,6 +1045,8 @@ TEST_F(EditorTest, MessagesOfAFailedFollowUpWaitUntilNothingIsLocked) {
                        : 0;
         };
         editor->sbOK->click();
+        EXPECT_TRUE(editor->isVisible());
+        editor->sbAnuluj->click();
     });
     EXPECT_EQ(Interface::EdcSimple<GoodsEditor>(QStringLiteral("0"), nullptr, nullptr), 0);
     EXPECT_EQ(messages, QStringList{QStringLiteral(

@@ -129,7 +129,7 @@ TEST_F(ElementListTest, EmptyListAnswersCancelAndNoneEntryIsProtected) {
                  QStringLiteral("typmaszyny"), QString(), QStringLiteral("Typ"),
                  QStringLiteral("Opis"), QStringLiteral("Typy Maszyn"), true);
     ASSERT_EQ(alerts.size(), 2u);
-    EXPECT_EQ(alerts[0].kind, 3);
+    EXPECT_EQ(alerts[0].kind, core::AlertQuestion);
     EXPECT_TRUE(alerts[1].text.startsWith(QStringLiteral("Nie mogę usunąć wskazanej pozycji!")));
     EXPECT_EQ(one(QStringLiteral("select count(*) from typmaszyny where nazwa_tma = '(brak)'")),
               QStringLiteral("1"));

@@ -315,7 +315,7 @@ TEST_P(ListFrameRightsTest, AChangeNeedsTheRightsLetter) {
     } else {
         EXPECT_TRUE(frame->calls.isEmpty());
         ASSERT_EQ(alerts.size(), 3u);
-        EXPECT_EQ(alerts[0].kind, 1);
+        EXPECT_EQ(alerts[0].kind, core::AlertWarning);
         EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("KONTRAHENCI")))
             << alerts[0].text.toStdString();
     }
@@ -673,7 +673,7 @@ TEST_F(ListFrameTest, TheNewGridStoresItsLayoutOnlyWithRightOne) {
             EXPECT_TRUE(ini.SectionExists(QStringLiteral("TfmLogUztLst.tvMain")));
         } else {
             ASSERT_EQ(alerts.size(), 1u);
-            EXPECT_EQ(alerts[0].kind, 0);
+            EXPECT_EQ(alerts[0].kind, core::AlertInfo);
             EXPECT_EQ(alerts[0].text, QStringLiteral("Brak uprawnień do edycji wyboru kolumn!"));
             EXPECT_FALSE(QFile::exists(form->GridLayoutPath));
         }

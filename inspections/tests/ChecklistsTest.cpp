@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "core/NotReadText.h"
 #include "core/TextLines.h"
 #include "framework/uInterface.h"
 #include "inspections/tests/InspectionsGuiTest.h"
@@ -262,8 +263,10 @@ TEST_F(ChecklistsTest, ControlCardNumbersQuestionsAndKeepsAHandChosenEmployee) {
 }
 
 // What the control card reads after its opening, under another program's lock and over a
-// damaged page: a question's number not read adds no question (no editor opens on blanks), and
-// a machine picked whose mileage is not read says so instead of a mileage of 0 for the print.
+// damaged page: a question's number not read adds no question (no editor opens on blanks); a
+// machine picked whose mileage is not read, the user's employee or a picked employee not read
+// say so instead of a mileage of 0 or no one, and the card is then neither saved nor printed
+// with "(nie odczytano)" for a value.
 TEST_F(ChecklistsTest, ControlCardReadsNotReadAddNothingAndShowNoMileage) {
     ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
     const int questions = one(QStringLiteral("select count(*) from listy_kontrolne")).toInt();
@@ -277,13 +280,28 @@ TEST_F(ChecklistsTest, ControlCardReadsNotReadAddNothingAndShowNoMileage) {
                 const char* table;
                 std::function<void()> act;
                 std::function<void()> check;
+                bool notRead = true;  // the card says so, and refuses its save and print
+            };
+            const QString refusal = QStringLiteral(
+                "Część danych karty nie została odczytana z bazy danych. Proszę wybrać je "
+                "ponownie.");
+            const auto refused = [&](const std::string& what) {
+                const int before = documents();
+                alerts.clear();
+                answers = {core::AlertYes};
+                card.sbZapisz->click();
+                card.sbPodglad->click();  // no preview comes
+                answers.clear();
+                EXPECT_EQ(documents(), before) << what;
+                EXPECT_EQ(alertTexts(), QStringList(2, refusal)) << what;
             };
             const std::vector<Step> steps = {
                 {"question added", "LISTY_KONTROLNE", [&] { card.sbDodaj->click(); },
                  [&] {
                      EXPECT_EQ(one(QStringLiteral("select count(*) from listy_kontrolne")).toInt(),
                                questions);
-                 }},
+                 },
+                 false},
                 {"machine picked", "MASZYNY", [&] { card.sbMid->click(); },
                  [&] {
                      EXPECT_EQ(card.edAktualnyPrzebieg->text(),
@@ -293,6 +311,9 @@ TEST_F(ChecklistsTest, ControlCardReadsNotReadAddNothingAndShowNoMileage) {
                      EXPECT_FALSE(printed[QStringLiteral("FR_AKTUALNY_PRZEBIEG")].endsWith(
                          QStringLiteral(": 0")));
                  }},
+                {"user's row", "UZYTKOWNICY", [&] { card.sbMid->click(); }, [] {}},
+                {"employee picked", "PRACOWNICY", [&] { card.sbPra->click(); },
+                 [&] { EXPECT_EQ(card.edPracownik->text(), core::NotReadText); }},
             };
             for (const Step& step : steps) {
                 for (const zelmtest::DatabaseFault& c :
@@ -308,6 +329,8 @@ TEST_F(ChecklistsTest, ControlCardReadsNotReadAddNothingAndShowNoMileage) {
                     EXPECT_TRUE(told.back().contains(c.phrase))
                         << what << ": " << told.join(" / ").toStdString();
                     step.check();
+                    if (step.notRead)
+                        refused(what);
                 }
             }
         });

@@ -183,7 +183,7 @@ TEST_F(DeleteMachineTest, AFailingStepLeavesEveryRowAndIsShownAfterTheRollback) 
             EXPECT_EQ(owned(kOwned[i], a), before[i]) << c.message << " " << kOwned[i].table;
         EXPECT_EQ(count(QStringLiteral("historia")), history);
         ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0].kind, 2);
+        EXPECT_EQ(alerts[0].kind, core::AlertError);
         EXPECT_EQ(alerts[0].text, QString::fromUtf8(c.message));
         EXPECT_EQ(alerts[0].transactionLevel, 0);
         exec(QStringLiteral("drop trigger t"));

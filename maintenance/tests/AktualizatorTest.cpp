@@ -72,7 +72,7 @@ TEST_F(AktualizatorTest, AFailingStepUndoesItsVersionAndKeepsTheVersionsBefore) 
     EXPECT_EQ(upgrader.gaWersja->value(), 1);
     EXPECT_EQ(upgrader.CommittedVersions(), 1);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].kind, core::AlertError);
     EXPECT_EQ(alerts[0].text, kUpgradeFailed);
     EXPECT_TRUE(alerts[0].details.startsWith(
         QStringLiteral("[ZELM0011] Błąd w zapytaniu: Krok trzeci        Wyjatek zgłoszony przez "
@@ -162,7 +162,7 @@ TEST_F(AktualizatorTest, ReportsEachKindOfFailure) {
         EXPECT_FALSE(upgrader.Upgrade(c.from, QStringLiteral("28")));
 
         ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0].kind, 2);
+        EXPECT_EQ(alerts[0].kind, core::AlertError);
         EXPECT_EQ(alerts[0].text, c.text);
         EXPECT_TRUE(alerts[0].details.startsWith(c.detailsStart))
             << alerts[0].details.toStdString();

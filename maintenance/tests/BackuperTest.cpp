@@ -348,7 +348,7 @@ TEST_F(BackuperTest, RestoreBringsTheBackupBackAndEndsTheProgram) {
 
     EXPECT_EQ(terminations, 1);
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 1);
+    EXPECT_EQ(alerts[0].kind, core::AlertWarning);
     EXPECT_EQ(alerts[0].text,
               QStringLiteral("Aby połączyć się z bazą danych należy ponownie uruchomić program."));
     // The connection was opened again, on the restored file.
@@ -917,7 +917,7 @@ TEST_F(BackuperTest, AFailedBackupIsReported) {
     });
 
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].kind, core::AlertError);
     EXPECT_EQ(alerts[0].text, QStringLiteral("Nie można wykonać kopii zapasowej!"));
     EXPECT_FALSE(alerts[0].details.isEmpty());
 }

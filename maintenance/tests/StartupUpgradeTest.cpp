@@ -200,7 +200,7 @@ TEST_F(StartupUpgradeTest, NoUpgradeWithoutAFreshCopy) {
     EXPECT_FALSE(core::UpgradeStoredVersion(QStringLiteral("26")));
 
     ASSERT_EQ(alerts.size(), 1u);
-    EXPECT_EQ(alerts[0].kind, 2);
+    EXPECT_EQ(alerts[0].kind, core::AlertError);
     EXPECT_TRUE(alerts[0].details.contains(QStringLiteral("kopii")))
         << alerts[0].details.toStdString();
     // Not upgraded, and the older copy was not put in its place.

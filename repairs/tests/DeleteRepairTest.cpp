@@ -109,7 +109,7 @@ TEST_F(DeleteRepairTest, AFailingStepRollsBackAndWarnsAfterwards) {
 
         EXPECT_EQ(state(), before) << c.warning;
         ASSERT_EQ(alerts.size(), 1u);
-        EXPECT_EQ(alerts[0].kind, 1);
+        EXPECT_EQ(alerts[0].kind, core::AlertWarning);
         EXPECT_EQ(alerts[0].text, QString::fromUtf8(c.warning));
         EXPECT_EQ(alerts[0].transactionLevel, 0);
         exec(QStringLiteral("drop trigger t"));

@@ -687,7 +687,7 @@ TEST_F(RepairsModuleTest, ListPrintPutsTheTotalsOfTheListedOrMarkedRowsUnderTheT
     };
     QStringList totals;
     core::PrintServices().BuildGridReport = [&](const core::GridReportRequest& request) {
-        EXPECT_EQ(request.kind, 3);
+        EXPECT_EQ(request.kind, core::AlertQuestion);
         totals << core::PeekMapValue(const_cast<core::TStringMap*>(request.options),
                                      QStringLiteral("ADD_PRINT_TEXT"));
         return platform::report::Document();

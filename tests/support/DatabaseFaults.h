@@ -153,6 +153,15 @@ inline std::vector<DatabaseFault> LockedAndDamagedFaults(platform::db::Connectio
     return {LockedFault(db, other, path), DamagedInPlaceFault(db, table)};
 }
 
+// Brings on the fault as a new action of the clerk (no wait of an earlier one run out), the
+// boxes recorded so far forgotten.
+inline void BringOn(const DatabaseFault& fault, MessageRecorder& recorder) {
+    fault.fault();
+    platform::db::forgetBusyWait();
+    recorder.alerts.clear();
+    recorder.messages.clear();
+}
+
 // A save a test runs under each fault: its name and the save, answering its result.
 using FaultedSave = std::pair<const char*, std::function<int()>>;
 

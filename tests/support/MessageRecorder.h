@@ -10,7 +10,6 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
-#include "core/WriteTransaction.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/PaintScope.h"
 

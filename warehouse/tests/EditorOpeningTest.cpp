@@ -206,9 +206,9 @@ TEST_F(EditorOpeningTest, AnEditorWhoseReadFailsIsNotShownAndNothingIsSavedOverI
 }
 
 // A receipt made from an order whose editor a lock refused: the warehouse's lists are read
-// again until the first failure, told once (the box of the user's employee's statement; the
-// busy sentence was told as the editor was refused), and the list of that read and the
-// stock after it say they were not read, without a read of their own.
+// again until the first failure (the user's employee), told once (the busy sentence was told
+// as the editor was refused), and the list of that read and the stock after it say they were
+// not read, without a read of their own.
 TEST_F(EditorOpeningTest, ListsReadAgainAfterARefusedReceiptStopAtTheFirstFailure) {
     TfmMag* frame = ordersTab();
     ASSERT_NE(frame, nullptr);
@@ -229,10 +229,8 @@ TEST_F(EditorOpeningTest, ListsReadAgainAfterARefusedReceiptStopAtTheFirstFailur
     lock.cure();
     platform::db::forgetBusyWait();
 
-    // The editor is refused at its mark (the busy sentence); the lists make one box.
-    const QStringList listBoxes = messages.filter(QStringLiteral("UZYTKOWNICY"));
-    EXPECT_EQ(listBoxes.size(), 1) << messages.join(QLatin1Char('/')).toStdString();
-    EXPECT_EQ(messages.size(), 1) << messages.join(QLatin1Char('/')).toStdString();
+    // The editor is refused at its mark (the busy sentence); the lists make no box of their own.
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(alertTexts().count(core::DatabaseBusyMessage), 1)
         << alertTexts().join(QLatin1Char('/')).toStdString();
     EXPECT_TRUE(frame->Zam.query->NotRead());

@@ -83,6 +83,39 @@ TEST_F(IssueEditorTest, NewRwByBarcodeIsCheckedInOrderAndSavedWithItsNumber) {
               7.0);
 }
 
+// A save whose follow-up fails after the header was written (the reservation of the item's
+// repair refused) keeps the editor and what was typed, nothing written; once the reservation
+// can be written, "Zatwierdź" saves it.
+TEST_F(IssueEditorTest, AFailedSaveKeepsTheEditorAndWhatWasTyped) {
+    bool keptOpen = false;
+    QString kept;
+    QString stored;
+    editor<TfrMagWz>([&](TfrMagWz& e) {
+        nextItem(QStringLiteral("3"));
+        scan(e, QStringLiteral("590"));
+        // The item goes to a repair, whose reservation the save brings in step.
+        exec("update POZYCJE_WZ set id_napprz_pwz = 1, typ_nap_pwz = 'N'");
+        e.edOdebral->setText(QStringLiteral("Kowalski Jan"));
+        exec(
+            "create trigger test_refuse before insert on REZERWACJE begin select "
+            "raise(abort, 'no'); end");
+        alerts.clear();
+        e.sbOK->click();
+        keptOpen = e.isVisible();
+        kept = e.edOdebral->text();
+        stored = one("select coalesce(odebral_wz, '') from WZ where id_wz = " + e.Id);
+        exec("drop trigger test_refuse");
+        if (keptOpen)
+            e.sbOK->click();
+    });
+    const int result = TfrMagWz::ExecuteNew(store, form.get());
+    EXPECT_TRUE(keptOpen);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(kept, QStringLiteral("Kowalski Jan"));
+    EXPECT_EQ(stored, QString());
+    EXPECT_EQ(one("select odebral_wz from WZ"), QStringLiteral("Kowalski Jan"));
+}
+
 TEST_F(IssueEditorTest, KindAndDateRenumberAndATakenNumberIsStoredAsTheNext) {
     editor<TfrMagWz>([&](TfrMagWz& e) {
         e.rgTypWzButtons->button(1)->click();

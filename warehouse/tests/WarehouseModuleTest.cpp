@@ -18,12 +18,15 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
+#include "tests/support/DatabaseFaults.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufmWarLst.h"
+#include "warehouse/ufrMagWz.h"
 #include "warehouse/ufrMgzEdc.h"
 
 namespace warehouseguitest {
@@ -96,6 +99,97 @@ TEST_F(WarehouseModuleTest, SelectorOffersTheUsersActiveWarehouses) {
     EXPECT_EQ(items(frame->cbMag),
               (QStringList{kAll, kByWarehouse, QStringLiteral("Alfa"), QStringLiteral("Beta")}));
     EXPECT_EQ(frame->cbMag->currentText(), kAll);
+}
+
+// The stock view's stock per row, in order.
+QStringList stockColumn(const TfmMag* frame) {
+    QStringList stock;
+    for (int row = 0; row < frame->qMag->RecordCount(); ++row)
+        stock << QString::number(frame->qMag->Text(row, QStringLiteral("stan")).toDouble());
+    return stock;
+}
+
+// A user limited to one warehouse whose row cannot be read (another program's lock, a damaged
+// page) sees none of another warehouse's rows: the lists read again say they were not read,
+// the cause told once; the module opened meanwhile offers no warehouse and reads its
+// restricted lists to nothing, until "Pokaż Wszystko" reads the user's warehouses again.
+TEST_F(WarehouseModuleTest, AUserWhoseRowIsNotReadSeesNoOtherWarehousesRows) {
+    const QString second = warehouse(QStringLiteral("DRUGI"));
+    const QString cz = part(QStringLiteral("CZ020"));
+    receive(QStringLiteral("1"), cz, 10);
+    receive(second, cz, 7);
+    linkEmployee({QStringLiteral("1")});
+    const QStringList own{kAll, kByWarehouse, QStringLiteral("MAGAZYN GŁÓWNY")};
+    TfmMag* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(items(frame->cbMag), own);
+    ASSERT_EQ(stockColumn(frame), QStringList{QStringLiteral("10")});
+
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& c : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "UZYTKOWNICY")) {
+        SCOPED_TRACE(c.what);
+        zelmtest::BringOn(c, *this);
+        choose(frame, kByWarehouse);
+        const QStringList shown = alertTexts();
+        c.cure();
+        EXPECT_TRUE(frame->qMag->NotRead());
+        EXPECT_EQ(frame->dbgMag->Notice(), TxDataSet::NotReadNotice());
+        EXPECT_TRUE(stockColumn(frame).isEmpty());
+        ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown[0].contains(c.phrase)) << shown[0].toStdString();
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    }
+
+    const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), "UZYTKOWNICY");
+    zelmtest::BringOn(damaged, *this);
+    QWidget owner;
+    auto* opened = new TfmMag(&owner);
+    EXPECT_TRUE(items(opened->cbMag).isEmpty()) << items(opened->cbMag).join('|').toStdString();
+    EXPECT_TRUE(opened->qMag->NotRead());
+    EXPECT_EQ(opened->dbgMag->Notice(), TxDataSet::NotReadNotice());
+    // The receipts tab, which holds the other warehouse's receipt, is not read either; a search
+    // reads the stock to nothing; the failure was told once.
+    opened->pcMag->setCurrentIndex(2);
+    EXPECT_TRUE(opened->Pz.query->NotRead());
+    opened->xeditSzukaj->setText(QStringLiteral("CZ"));
+    EXPECT_TRUE(stockColumn(opened).isEmpty());
+    const QStringList shown = alertTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown[0].contains(damaged.phrase)) << shown[0].toStdString();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('|')).toStdString();
+    damaged.cure();
+    opened->xeditSzukaj->clear();
+    opened->sbPokazWszystkoClick();
+    EXPECT_EQ(items(opened->cbMag), own);
+    EXPECT_EQ(stockColumn(opened), QStringList{QStringLiteral("10")});
+}
+
+// The targets of an MM- are the user's warehouses; his row not read, the issue editor does not
+// open rather than offer every warehouse.
+TEST_F(WarehouseModuleTest, TransferTargetsAreTheUsersWarehousesAndNoneWhenNotRead) {
+    const QString second = warehouse(QStringLiteral("DRUGI"));
+    warehouse(QStringLiteral("TRZECI"));
+    linkEmployee({QStringLiteral("1"), second});
+    QStringList targets;
+    dialogs.next([&](QDialog* d) {
+        auto* e = qobject_cast<warehouse::TfrMagWz*>(d);
+        ASSERT_NE(e, nullptr);
+        targets = items(e->cbMagazyn);
+        e->sbAnuluj->click();
+    });
+    EXPECT_EQ(warehouse::TfrMagWz::ExecuteNew(QStringLiteral("1"), form.get()), 2);
+    EXPECT_EQ(targets, QStringList{QStringLiteral("DRUGI")});
+
+    const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), "UZYTKOWNICY");
+    zelmtest::BringOn(damaged, *this);
+    // No dialog is queued: an editor that opened would fail the test.
+    EXPECT_EQ(warehouse::TfrMagWz::ExecuteNew(QStringLiteral("1"), form.get()), 2);
+    damaged.cure();
+    const QStringList shown = alertTexts();
+    ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(shown[0].contains(damaged.phrase)) << shown[0].toStdString();
+    EXPECT_EQ(count(QStringLiteral("WZ"), QStringLiteral("1 = 1")), 0);
 }
 
 // The module opens on the stock view read and searched by its first column, the details
