@@ -78,8 +78,8 @@ public:
     bool ReadAsNumber() const { return m_readAsNumber; }
     void SetReadAsNumber(bool on) { m_readAsNumber = on; }
     // True for a box that its save reads as a whole number although its keys take a decimal
-    // separator (Digits 0, as the spec's count boxes): "2,5" in it is no number, as in a box of
-    // Digits -1. False by default.
+    // separator (Digits 0, as the inspections' count boxes): "2,5" in it is no number, as in a
+    // box of Digits -1. False by default.
     bool WholeNumbers() const { return m_wholeNumbers || m_digits == -1; }
     void SetWholeNumbers(bool on) { m_wholeNumbers = on; }
 
