@@ -23,18 +23,21 @@ int LimitedMemo::room() const {
     return std::max(0, m_maxLength - (length() - selected));
 }
 
+QString CutToRoom(const QString& text, int room) {
+    if (text.size() <= room)
+        return text;
+    int keep = room;
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep);
+}
+
 QString LimitedMemo::fitted(const QString& input) const {
     QString text = input;
     text.remove(QChar(0));
     // A line break written as CR LF goes in as one character.
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    const int fits = room();
-    if (text.size() <= fits)
-        return text;
-    int keep = fits;
-    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
-        --keep;
-    return text.left(keep);
+    return CutToRoom(text, room());
 }
 
 bool LimitedMemo::canInsertFromMimeData(const QMimeData* source) const {

@@ -6,6 +6,10 @@ class QInputMethodEvent;
 class QKeyEvent;
 class QMimeData;
 
+// The text cut to at most room characters, never between the halves of a surrogate pair: what
+// a limited box (this memo, the one-line edit) keeps of a paste.
+QString CutToRoom(const QString& text, int room);
+
 // A memo that holds at most MaxLength characters (0: no limit). The limit acts before the
 // text goes in: a paste or drop keeps what fits at the cursor (replacing the selection) and
 // drops the rest, a key that would pass the limit is refused. Text set by the program

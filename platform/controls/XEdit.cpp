@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/controls/LimitedMemo.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/OneLineEdit.h"
 #include "platform/ui/RefusalNote.h"
@@ -253,10 +254,7 @@ QString TXEdit::fitted(const QString& input, int fits) {
         QApplication::beep();
         return QString();
     }
-    int keep = fits;
-    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
-        --keep;
-    return text.left(keep);
+    return CutToRoom(text, fits);
 }
 
 bool TXEdit::insertPasted(const QString& text) {
