@@ -84,6 +84,11 @@ QHash<QString, QString>& keptTitles() {
 
 // The documents marked here that this workstation wrote into while they were marked, by tag:
 // a write refused once one was taken over tells that those writes stay in it.
+// The key of a document (its tag) of a workstation's marks in writtenHere and takenFrom.
+QString ownKey(const QString& workstation, const QString& tag) {
+    return workstation + QLatin1Char('|') + tag;
+}
+
 QSet<QString>& writtenHere() {
     static QSet<QString> tags;
     return tags;
@@ -300,8 +305,8 @@ void DeleteMarks(platform::db::Connection& connection, const QString& workstatio
         WriteMarks(connection, statements);
     for (const auto& [table, id] : marks) {
         keptTitles().remove(TagOf(table, id));
-        writtenHere().remove(TagOf(table, id));
-        takenFrom().remove(TagOf(table, id));
+        writtenHere().remove(ownKey(workstation, TagOf(table, id)));
+        takenFrom().remove(ownKey(workstation, TagOf(table, id)));
     }
 }
 
@@ -368,12 +373,13 @@ struct SessionMarks {
                            params);
         transaction.commit();
         const QString tag = TagOf(table, id);
-        writtenHere().remove(tag);
-        takenFrom().remove(tag);
+        const QString key = ownKey(params.value(QStringLiteral(":S")).toString(), tag);
+        writtenHere().remove(key);
+        takenFrom().remove(key);
         if (inWrite)
-            writtenHere().insert(tag);
+            writtenHere().insert(key);
         if (takenWritten)
-            takenFrom().insert(tag, found);
+            takenFrom().insert(key, found);
         // A delete of this document's earlier mark that waits would remove the new one.
         ForgetMarkDeletes(connection, {table.toUpper(), id.trimmed()});
         session->m_workstation = params.value(QStringLiteral(":S")).toString();
@@ -411,22 +417,63 @@ struct SessionMarks {
         // Documents are marked on the data module's connection alone.
         if (&connection != DataModuleConnection())
             return QString();
+        // A write that changed no value is refused only over another workstation's mark: it
+        // may be the delete of this workstation's own.
         QStringList lost;
         for (const QString& tag : tags) {
-            if (!MarkHeld(connection, slot, tag))
+            if (changed ? !MarkHeld(connection, slot, tag) : markedElsewhere(connection, slot, tag))
                 lost << tag;
         }
         if (!lost.isEmpty()) {
             closeHolders(connection, lost);
-            return refusalText(connection, lost);
+            return refusalText(connection, WorkstationOfSlot(slot), lost);
         }
         if (changed) {
             for (const QString& tag : tags) {
                 touchHeld(connection, slot, tag);
-                writtenHere().insert(tag);
+                writtenHere().insert(ownKey(WorkstationOfSlot(slot), tag));
             }
         }
         return QString();
+    }
+
+    // Whether another workstation than slot's marks the document of tag.
+    static bool markedElsewhere(platform::db::Connection& connection, int slot,
+                                const QString& tag) {
+        const auto [table, id] = DocumentOfTag(tag);
+        platform::db::Params params = MarkKey(table, id);
+        QStringList names;
+        const QStringList workstations =
+            QStringList{WorkstationOfSlot(slot)} + EarlierWorkstationsOfSlot(slot);
+        for (qsizetype i = 0; i < workstations.size(); ++i) {
+            names << QStringLiteral(":S%1").arg(i);
+            params.insert(names.last(), workstations[i]);
+        }
+        return !connection
+                    .select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
+                                           "AND ID_DOT = :I AND STANOWISKO_DOT NOT IN (%1)")
+                                .arg(names.join(QStringLiteral(", "))),
+                            params)
+                    .rows.empty();
+    }
+
+    // Whether the document of tag was taken over: another workstation marks it, or its mark is
+    // gone while its row stays (the other confirmed or cancelled it). A document whose row is
+    // not there (its making was rolled back) is nobody's.
+    static bool takenOver(platform::db::Connection& connection, int slot, const QString& tag) {
+        if (MarkHeld(connection, slot, tag))
+            return false;
+        if (markedElsewhere(connection, slot, tag))
+            return true;
+        const auto [table, id] = DocumentOfTag(tag);
+        const auto found = TitleColumns().constFind(table.toUpper());
+        if (found == TitleColumns().cend())
+            return true;
+        return !connection
+                    .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :I")
+                                .arg(table.toUpper(), found->first),
+                            {{QStringLiteral(":I"), id.toLongLong()}})
+                    .rows.empty();
     }
 
     // The workstation of slot's mark of the document of tag is touched now and notes a write.
@@ -450,12 +497,18 @@ struct SessionMarks {
 
     // The sentence of a write refused because the documents of tags were taken over; what
     // this workstation wrote into them before stays there.
-    static QString refusalText(platform::db::Connection& connection, const QStringList& lost) {
+    static QString refusalText(platform::db::Connection& connection, const QString& workstation,
+                               const QStringList& lost) {
         QString text =
             DocumentsSentence(connection, DocumentsOfTags(lost),
                               {"", "Dokument %1 przejęto na innym stanowisku; nic nie zapisano.",
                                "Dokumenty %1 przejęto na innym stanowisku; nic nie zapisano."});
-        return text + writtenBeforeText(connection, lost, writtenHere());
+        QSet<QString> written;
+        for (const QString& tag : lost) {
+            if (writtenHere().contains(ownKey(workstation, tag)))
+                written.insert(tag);
+        }
+        return text + writtenBeforeText(connection, lost, written);
     }
 
     // Of the documents of tags, those this workstation wrote into before they were taken
@@ -707,15 +760,17 @@ UndoResult DocumentSession::cancel(QString* reason) {
     for (const auto& [table, id] : m_marks) {
         const QString tag = TagOf(table, id);
         try {
-            if (!lost.contains(tag) && !MarkHeld(connection, connection.journal().undoSlot(), tag))
+            if (!lost.contains(tag) &&
+                SessionMarks::takenOver(connection, connection.journal().undoSlot(), tag))
                 lost << tag;
         } catch (const DbError& e) {
             qWarning().noquote() << e.message();
         }
-        if (writtenHere().contains(tag))
+        const QString key = ownKey(workstationOf(connection), tag);
+        if (writtenHere().contains(key))
             written.insert(tag);
-        if (takenFrom().contains(tag))
-            taken.insert(tag, takenFrom().value(tag));
+        if (takenFrom().contains(key))
+            taken.insert(tag, takenFrom().value(key));
     }
     // Whose each document is now is read under the undo's write lock.
     const auto held = [&connection](int heldSlot, const QString& tag) {
@@ -764,7 +819,8 @@ bool DocumentSession::refuseTakenOver() {
     if (lost.isEmpty())
         return false;
     SessionMarks::closeHolders(*m_connection, lost);
-    ShowAlert(AlertWarning, SessionMarks::refusalText(*m_connection, lost));
+    ShowAlert(AlertWarning,
+              SessionMarks::refusalText(*m_connection, workstationOf(*m_connection), lost));
     return true;
 }
 
