@@ -82,20 +82,20 @@ QHash<QString, QString>& keptTitles() {
     return titles;
 }
 
-// The documents marked here that this workstation wrote into while they were marked, by tag:
-// a write refused once one was taken over tells that those writes stay in it.
 // The key of a document (its tag) of a workstation's marks in writtenHere and takenFrom.
 QString ownKey(const QString& workstation, const QString& tag) {
     return workstation + QLatin1Char('|') + tag;
 }
 
+// The documents marked here that this workstation wrote into while they were marked: a write
+// refused once one was taken over tells that those writes stay in it.
 QSet<QString>& writtenHere() {
     static QSet<QString> tags;
     return tags;
 }
 
-// The marks this workstation took over that held writes nobody confirmed, by tag: a cancel
-// of the document tells that they stay.
+// The marks this workstation took over that held writes nobody confirmed: a cancel of the
+// document tells that they stay.
 QHash<QString, DocumentMark>& takenFrom() {
     static QHash<QString, DocumentMark> marks;
     return marks;
@@ -437,11 +437,9 @@ struct SessionMarks {
         return QString();
     }
 
-    // Whether another workstation than slot's marks the document of tag.
-    static bool markedElsewhere(platform::db::Connection& connection, int slot,
-                                const QString& tag) {
-        const auto [table, id] = DocumentOfTag(tag);
-        platform::db::Params params = MarkKey(table, id);
+    // The names of slot's workstation (also as earlier versions named it) as parameters of
+    // params, joined for an IN list.
+    static QString slotNames(int slot, platform::db::Params& params) {
         QStringList names;
         const QStringList workstations =
             QStringList{WorkstationOfSlot(slot)} + EarlierWorkstationsOfSlot(slot);
@@ -449,10 +447,19 @@ struct SessionMarks {
             names << QStringLiteral(":S%1").arg(i);
             params.insert(names.last(), workstations[i]);
         }
+        return names.join(QStringLiteral(", "));
+    }
+
+    // Whether another workstation than slot's marks the document of tag.
+    static bool markedElsewhere(platform::db::Connection& connection, int slot,
+                                const QString& tag) {
+        const auto [table, id] = DocumentOfTag(tag);
+        platform::db::Params params = MarkKey(table, id);
+        const QString names = slotNames(slot, params);
         return !connection
                     .select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
                                            "AND ID_DOT = :I AND STANOWISKO_DOT NOT IN (%1)")
-                                .arg(names.join(QStringLiteral(", "))),
+                                .arg(names),
                             params)
                     .rows.empty();
     }
@@ -481,17 +488,11 @@ struct SessionMarks {
         const auto [table, id] = DocumentOfTag(tag);
         platform::db::Params params = MarkKey(table, id);
         params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
-        QStringList names;
-        const QStringList workstations =
-            QStringList{WorkstationOfSlot(slot)} + EarlierWorkstationsOfSlot(slot);
-        for (qsizetype i = 0; i < workstations.size(); ++i) {
-            names << QStringLiteral(":S%1").arg(i);
-            params.insert(names.last(), workstations[i]);
-        }
+        const QString names = slotNames(slot, params);
         connection.execute(QStringLiteral("UPDATE DOKUMENTY_OTWARTE SET DATA_DOT = :D, "
                                           "ZAPISANO_DOT = 1 WHERE TABELA_DOT = :T AND ID_DOT = :I "
                                           "AND STANOWISKO_DOT IN (%1)")
-                               .arg(names.join(QStringLiteral(", "))),
+                               .arg(names),
                            params);
     }
 
@@ -566,7 +567,7 @@ struct SessionMarks {
                 continue;
             for (const auto& [table, id] : session->m_marks) {
                 const QString tag = TagOf(table, id);
-                if (!lost.contains(tag) && !MarkHeld(connection, slot, tag))
+                if (!lost.contains(tag) && takenOver(connection, slot, tag))
                     lost << tag;
             }
         }
