@@ -466,7 +466,8 @@ struct SessionMarks {
 
     // Whether the document of tag was taken over: another workstation marks it, or its mark is
     // gone while its row stays (the other confirmed or cancelled it). A document whose row is
-    // not there (its making was rolled back) is nobody's.
+    // not there (its making was rolled back with its mark) is nobody's. The row is found by the
+    // key registered with its title, else by its rowid.
     static bool takenOver(platform::db::Connection& connection, int slot, const QString& tag) {
         if (MarkHeld(connection, slot, tag))
             return false;
@@ -474,12 +475,11 @@ struct SessionMarks {
             return true;
         const auto [table, id] = DocumentOfTag(tag);
         const auto found = TitleColumns().constFind(table.toUpper());
-        if (found == TitleColumns().cend())
-            return true;
+        const QString key = found == TitleColumns().cend() ? QStringLiteral("rowid") : found->first;
         return !connection
-                    .select(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :I")
-                                .arg(table.toUpper(), found->first),
-                            {{QStringLiteral(":I"), id.toLongLong()}})
+                    .select(
+                        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :I").arg(table.toUpper(), key),
+                        {{QStringLiteral(":I"), id.toLongLong()}})
                     .rows.empty();
     }
 
