@@ -82,6 +82,25 @@ QHash<QString, QString>& keptTitles() {
     return titles;
 }
 
+// The key of a document (its tag) of a workstation's marks in writtenHere and takenFrom.
+QString ownKey(const QString& workstation, const QString& tag) {
+    return workstation + QLatin1Char('|') + tag;
+}
+
+// The documents marked here that this workstation wrote into while they were marked: a write
+// refused once one was taken over tells that those writes stay in it.
+QSet<QString>& writtenHere() {
+    static QSet<QString> tags;
+    return tags;
+}
+
+// The marks this workstation took over that held writes nobody confirmed: a cancel of the
+// document tells that they stay.
+QHash<QString, DocumentMark>& takenFrom() {
+    static QHash<QString, DocumentMark> marks;
+    return marks;
+}
+
 // The document of a mark for the user: its title as kept when marked, else as read now.
 QString markedName(platform::db::Connection& connection, const std::pair<QString, QString>& mark) {
     const QString kept = keptTitles().value(TagOf(mark.first, mark.second));
@@ -126,13 +145,13 @@ QDateTime dateTimeOf(const QVariant& value) {
 DocumentOpen readMark(platform::db::Connection& connection, const QString& table, const QString& id,
                       DocumentMark* mark) {
     const platform::db::ResultSet rows = connection.select(
-        QStringLiteral("SELECT STANOWISKO_DOT, LOGIN_DOT, DATA_DOT FROM DOKUMENTY_OTWARTE "
-                       "WHERE TABELA_DOT = :T AND ID_DOT = :I"),
+        QStringLiteral("SELECT STANOWISKO_DOT, LOGIN_DOT, DATA_DOT, ZAPISANO_DOT FROM "
+                       "DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T AND ID_DOT = :I"),
         MarkKey(table, id));
     if (rows.rows.empty())
         return DocumentOpen::Free;
     DocumentMark found{rows.rows[0][0].toString(), rows.rows[0][1].toString(),
-                       dateTimeOf(rows.rows[0][2])};
+                       dateTimeOf(rows.rows[0][2]), rows.rows[0][3].toInt() != 0};
     if (found.workstation == workstationOf(connection) ||
         PendingWorkstation(connection, found.workstation))
         return DocumentOpen::Free;
@@ -147,14 +166,17 @@ DocumentOpen readMark(platform::db::Connection& connection, const QString& table
 bool takeOverAsked(platform::db::Connection& connection, const QString& table, const QString& id,
                    const DocumentMark& mark) {
     const QString title = titleOf(connection, table, id);
-    return ShowAlert(AlertQuestion,
-                     QStringLiteral("Dokument %1jest otwarty do edycji na stanowisku %2 przez "
-                                    "użytkownika %3, ostatnio zmieniany %4. Czy przejąć "
-                                    "dokument?")
-                         .arg(title.isEmpty() ? QString() : title + QLatin1Char(' '),
-                              WorkstationDisplayName(mark.workstation), mark.login,
-                              mark.touched.toString(QStringLiteral("yyyy-MM-dd hh:mm")))) ==
-           AlertYes;
+    QString text = QStringLiteral(
+                       "Dokument %1jest otwarty do edycji na stanowisku %2 przez "
+                       "użytkownika %3, ostatnio zmieniany %4.")
+                       .arg(title.isEmpty() ? QString() : title + QLatin1Char(' '),
+                            WorkstationDisplayName(mark.workstation), mark.login,
+                            mark.touched.toString(QStringLiteral("yyyy-MM-dd hh:mm")));
+    if (mark.written)
+        text += QStringLiteral(
+            " Zmiany wprowadzone na tamtym stanowisku i niezatwierdzone "
+            "pozostaną w dokumencie.");
+    return ShowAlert(AlertQuestion, text + QStringLiteral(" Czy przejąć dokument?")) == AlertYes;
 }
 
 }  // namespace
@@ -281,8 +303,11 @@ void DeleteMarks(platform::db::Connection& connection, const QString& workstatio
     }
     if (!statements.empty())
         WriteMarks(connection, statements);
-    for (const auto& [table, id] : marks)
+    for (const auto& [table, id] : marks) {
         keptTitles().remove(TagOf(table, id));
+        writtenHere().remove(ownKey(workstation, TagOf(table, id)));
+        takenFrom().remove(ownKey(workstation, TagOf(table, id)));
+    }
 }
 
 // The documents named for the clerk, joined.
@@ -325,6 +350,9 @@ struct SessionMarks {
         params.insert(QStringLiteral(":S"), workstationOf(connection));
         params.insert(QStringLiteral(":L"), UserSession().Login);
         params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
+        // A document marked inside the write that makes it holds that write; one taken over
+        // keeps what its mark said.
+        const bool inWrite = connection.transactionLevel() > 0;
         platform::db::Transaction transaction(connection);
         DocumentMark found;
         const DocumentOpen open = readMark(connection, table, id, &found);
@@ -337,11 +365,21 @@ struct SessionMarks {
         connection.execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
                                           "AND ID_DOT = :I"),
                            MarkKey(table, id));
+        const bool takenWritten = open == DocumentOpen::Abandoned && found.written;
+        params.insert(QStringLiteral(":W"), (inWrite || takenWritten) ? 1 : 0);
         connection.execute(QStringLiteral("INSERT INTO DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
-                                          "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) VALUES (:T, :I, "
-                                          ":S, :L, :D)"),
+                                          "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT, ZAPISANO_DOT) "
+                                          "VALUES (:T, :I, :S, :L, :D, :W)"),
                            params);
         transaction.commit();
+        const QString tag = TagOf(table, id);
+        const QString key = ownKey(params.value(QStringLiteral(":S")).toString(), tag);
+        writtenHere().remove(key);
+        takenFrom().remove(key);
+        if (inWrite)
+            writtenHere().insert(key);
+        if (takenWritten)
+            takenFrom().insert(key, found);
         // A delete of this document's earlier mark that waits would remove the new one.
         ForgetMarkDeletes(connection, {table.toUpper(), id.trimmed()});
         session->m_workstation = params.value(QStringLiteral(":S")).toString();
@@ -369,21 +407,135 @@ struct SessionMarks {
         return tags;
     }
 
-    // The check of every write recorded while a session is open (platform::db::
-    // registerWriteGuard): the sentence that refuses it when a document of the open sessions
-    // is no longer this workstation's, and the windows of the sessions that hold it close.
+    // The check of every write while a session is open (platform::db::registerWriteGuard):
+    // the sentence that refuses it when a document of the open sessions is no longer this
+    // workstation's, and the windows of the sessions that hold it close. A write that recorded
+    // changes touches the marks of the documents open here and notes that they hold writes
+    // nobody confirmed, inside its own transaction.
     static QString refuseTakenOver(platform::db::Connection& connection, int slot,
-                                   const QStringList& tags) {
+                                   const QStringList& tags, bool changed) {
         // Documents are marked on the data module's connection alone.
         if (&connection != DataModuleConnection())
             return QString();
+        // A write that changed no value is refused only over another workstation's mark: it
+        // may be the delete of this workstation's own.
         QStringList lost;
         for (const QString& tag : tags) {
-            if (!MarkHeld(connection, slot, tag))
+            if (changed ? !MarkHeld(connection, slot, tag) : markedElsewhere(connection, slot, tag))
                 lost << tag;
         }
-        if (lost.isEmpty())
-            return QString();
+        if (!lost.isEmpty()) {
+            closeHolders(connection, lost);
+            return refusalText(connection, WorkstationOfSlot(slot), lost);
+        }
+        if (changed) {
+            for (const QString& tag : tags) {
+                touchHeld(connection, slot, tag);
+                writtenHere().insert(ownKey(WorkstationOfSlot(slot), tag));
+            }
+        }
+        return QString();
+    }
+
+    // The names of slot's workstation (also as earlier versions named it) as parameters of
+    // params, joined for an IN list.
+    static QString slotNames(int slot, platform::db::Params& params) {
+        QStringList names;
+        const QStringList workstations =
+            QStringList{WorkstationOfSlot(slot)} + EarlierWorkstationsOfSlot(slot);
+        for (qsizetype i = 0; i < workstations.size(); ++i) {
+            names << QStringLiteral(":S%1").arg(i);
+            params.insert(names.last(), workstations[i]);
+        }
+        return names.join(QStringLiteral(", "));
+    }
+
+    // Whether another workstation than slot's marks the document of tag.
+    static bool markedElsewhere(platform::db::Connection& connection, int slot,
+                                const QString& tag) {
+        const auto [table, id] = DocumentOfTag(tag);
+        platform::db::Params params = MarkKey(table, id);
+        const QString names = slotNames(slot, params);
+        return !connection
+                    .select(QStringLiteral("SELECT 1 FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
+                                           "AND ID_DOT = :I AND STANOWISKO_DOT NOT IN (%1)")
+                                .arg(names),
+                            params)
+                    .rows.empty();
+    }
+
+    // Whether the document of tag was taken over: another workstation marks it, or its mark is
+    // gone while its row stays (the other confirmed or cancelled it). A document whose row is
+    // not there (its making was rolled back with its mark) is nobody's. The row is found by the
+    // key registered with its title, else by its rowid.
+    static bool takenOver(platform::db::Connection& connection, int slot, const QString& tag) {
+        if (MarkHeld(connection, slot, tag))
+            return false;
+        if (markedElsewhere(connection, slot, tag))
+            return true;
+        const auto [table, id] = DocumentOfTag(tag);
+        const auto found = TitleColumns().constFind(table.toUpper());
+        const QString key = found == TitleColumns().cend() ? QStringLiteral("rowid") : found->first;
+        return !connection
+                    .select(
+                        QStringLiteral("SELECT 1 FROM %1 WHERE %2 = :I").arg(table.toUpper(), key),
+                        {{QStringLiteral(":I"), id.toLongLong()}})
+                    .rows.empty();
+    }
+
+    // The workstation of slot's mark of the document of tag is touched now and notes a write.
+    static void touchHeld(platform::db::Connection& connection, int slot, const QString& tag) {
+        const auto [table, id] = DocumentOfTag(tag);
+        platform::db::Params params = MarkKey(table, id);
+        params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
+        const QString names = slotNames(slot, params);
+        connection.execute(QStringLiteral("UPDATE DOKUMENTY_OTWARTE SET DATA_DOT = :D, "
+                                          "ZAPISANO_DOT = 1 WHERE TABELA_DOT = :T AND ID_DOT = :I "
+                                          "AND STANOWISKO_DOT IN (%1)")
+                               .arg(names),
+                           params);
+    }
+
+    // The sentence of a write refused because the documents of tags were taken over; what
+    // this workstation wrote into them before stays there.
+    static QString refusalText(platform::db::Connection& connection, const QString& workstation,
+                               const QStringList& lost) {
+        QString text =
+            DocumentsSentence(connection, DocumentsOfTags(lost),
+                              {"", "Dokument %1 przejęto na innym stanowisku; nic nie zapisano.",
+                               "Dokumenty %1 przejęto na innym stanowisku; nic nie zapisano."});
+        QSet<QString> written;
+        for (const QString& tag : lost) {
+            if (writtenHere().contains(ownKey(workstation, tag)))
+                written.insert(tag);
+        }
+        return text + writtenBeforeText(connection, lost, written);
+    }
+
+    // Of the documents of tags, those this workstation wrote into before they were taken
+    // over: the sentence that those writes stay (with a blank before it), else empty.
+    static QString writtenBeforeText(platform::db::Connection& connection, const QStringList& tags,
+                                     const QSet<QString>& writtenTags) {
+        QStringList written;
+        for (const QString& tag : tags) {
+            if (writtenTags.contains(tag))
+                written << tag;
+        }
+        const QString text =
+            DocumentsSentence(connection, DocumentsOfTags(written),
+                              {"",
+                               "Niezatwierdzone zmiany wprowadzone wcześniej na tym stanowisku "
+                               "pozostają w dokumencie %1, który należy teraz do tamtego "
+                               "stanowiska.",
+                               "Niezatwierdzone zmiany wprowadzone wcześniej na tym stanowisku "
+                               "pozostają w dokumentach %1, które należą teraz do tamtego "
+                               "stanowiska."});
+        return text.isEmpty() ? text : QLatin1Char(' ') + text;
+    }
+
+    // The windows of the sessions that hold the documents of lost close, and those opened
+    // from them before them; the clerk was told (or is told now) once.
+    static void closeHolders(platform::db::Connection& connection, const QStringList& lost) {
         int level = 0;
         for (DocumentSession* session : openSessions()) {
             if (session->m_connection != &connection || !session->active())
@@ -396,8 +548,6 @@ struct SessionMarks {
                     level = session->m_level;
             }
         }
-        // The window of the session that holds the document closes, and those opened from it
-        // before it.
         for (DocumentSession* session : openSessions()) {
             if (session->m_connection == &connection && session->active() && level > 0 &&
                 session->m_level >= level && !std::exchange(session->m_closeQueued, true))
@@ -405,9 +555,23 @@ struct SessionMarks {
         }
         for (const QString& tag : lost)
             toldTakenOver().insert(tag);
-        return DocumentsSentence(connection, DocumentsOfTags(lost),
-                                 {"", "Dokument %1 przejęto na innym stanowisku; nic nie zapisano.",
-                                  "Dokumenty %1 przejęto na innym stanowisku; nic nie zapisano."});
+    }
+
+    // The tags of the documents of the open sessions on connection that are no longer this
+    // workstation's, read now.
+    static QStringList lostDocuments(platform::db::Connection& connection) {
+        QStringList lost;
+        const int slot = connection.journal().undoSlot();
+        for (DocumentSession* session : openSessions()) {
+            if (session->m_connection != &connection || !session->active())
+                continue;
+            for (const auto& [table, id] : session->m_marks) {
+                const QString tag = TagOf(table, id);
+                if (!lost.contains(tag) && takenOver(connection, slot, tag))
+                    lost << tag;
+            }
+        }
+        return lost;
     }
 
     // Runs the session's whenTakenOver from the event loop once no box is shown and no
@@ -430,15 +594,31 @@ struct SessionMarks {
     }
 
     // Tells once that the cancel left the documents of tags as another workstation saved
-    // them, unless a refused write told it already.
-    static void tellSkipped(platform::db::Connection& connection, const QStringList& tags) {
+    // them (with what this workstation wrote into them before, written), unless a refused
+    // write or action told it already; and for each document that this workstation took over
+    // with writes nobody confirmed (taken), that the cancel leaves those writes in it.
+    static void tellCancelled(platform::db::Connection& connection, const QStringList& tags,
+                              const QSet<QString>& written,
+                              const QHash<QString, DocumentMark>& taken) {
         QStringList untold;
         for (const QString& tag : tags) {
             if (!toldTakenOver().remove(tag))
                 untold << tag;
         }
         if (!untold.isEmpty())
-            ShowAlert(AlertWarning, SkippedText(connection, untold));
+            ShowAlert(AlertWarning, SkippedText(connection, untold) +
+                                        writtenBeforeText(connection, untold, written));
+        for (auto it = taken.cbegin(); it != taken.cend(); ++it) {
+            if (tags.contains(it.key()))
+                continue;
+            const auto [table, id] = DocumentOfTag(it.key());
+            ShowAlert(AlertWarning,
+                      QStringLiteral("Dokument %1 zachowuje zmiany wprowadzone na stanowisku %2 "
+                                     "przez użytkownika %3 przed przejęciem dokumentu: nikt ich "
+                                     "nie zatwierdził ani nie wycofał.")
+                          .arg(markedName(connection, {table, id}),
+                               WorkstationDisplayName(it->workstation), it->login.trimmed()));
+        }
     }
 };
 
@@ -572,6 +752,27 @@ UndoResult DocumentSession::cancel(QString* reason) {
         marksRemoved = true;
     };
     platform::db::Connection& connection = *m_connection;
+    // What the clerk is told of the documents after the undo, as they stand before it (the
+    // undo's own transaction decides what it leaves out): those another workstation took over,
+    // those this one wrote into, those it took over with writes nobody confirmed.
+    QStringList lost;
+    QSet<QString> written;
+    QHash<QString, DocumentMark> taken;
+    for (const auto& [table, id] : m_marks) {
+        const QString tag = TagOf(table, id);
+        try {
+            if (!lost.contains(tag) &&
+                SessionMarks::takenOver(connection, connection.journal().undoSlot(), tag))
+                lost << tag;
+        } catch (const DbError& e) {
+            qWarning().noquote() << e.message();
+        }
+        const QString key = ownKey(workstationOf(connection), tag);
+        if (writtenHere().contains(key))
+            written.insert(tag);
+        if (takenFrom().contains(key))
+            taken.insert(tag, takenFrom().value(key));
+    }
     // Whose each document is now is read under the undo's write lock.
     const auto held = [&connection](int heldSlot, const QString& tag) {
         return MarkHeld(connection, heldSlot, tag);
@@ -597,8 +798,31 @@ UndoResult DocumentSession::cancel(QString* reason) {
     else
         endMarks(false, true);
     m_level = 0;
-    SessionMarks::tellSkipped(connection, skipped);
+    for (const QString& tag : std::as_const(skipped)) {
+        if (!lost.contains(tag))
+            lost << tag;
+    }
+    SessionMarks::tellCancelled(connection, lost, written, taken);
     return result;
+}
+
+bool DocumentSession::refuseTakenOver() {
+    if (!m_connection || !active())
+        return false;
+    QStringList lost;
+    try {
+        lost = SessionMarks::lostDocuments(*m_connection);
+    } catch (const DbError& e) {
+        // Unread, the check inside the write's own transaction decides.
+        qWarning().noquote() << e.message();
+        return false;
+    }
+    if (lost.isEmpty())
+        return false;
+    SessionMarks::closeHolders(*m_connection, lost);
+    ShowAlert(AlertWarning,
+              SessionMarks::refusalText(*m_connection, workstationOf(*m_connection), lost));
+    return true;
 }
 
 UndoResult DocumentSession::cancelOrLeave() {

@@ -65,10 +65,14 @@ enum class UndoResult {
 // database is busy, as soon as it can: TryPendingWithdrawals), and so does
 // RecoverDocumentSessions at the next start after a crash. A mark untouched for a day may
 // be taken over after a question: from then on the document is the other workstation's.
-// Every write of this workstation's session that changes it is refused inside its own
-// transaction (the mark read there), nothing written, with the sentence that it was taken
-// over, and the window of the session closes (whenTakenOver); a cancel leaves what the
-// other saved as it is.
+// Every write of this workstation's session is refused inside its own transaction (the mark
+// read there), nothing written, with the sentence that it was taken over, and the window of
+// the session closes (whenTakenOver); a cancel leaves what the other saved as it is. Each
+// write that records changes touches the marks of the documents open here and notes in them
+// that they hold writes nobody confirmed (ZAPISANO_DOT), in the same transaction: the
+// question of a take-over says that those stay in the document, the taker's cancel tells it
+// (naming the workstation and user it was taken from), and so do the refused writes and the
+// cancel of the workstation it was taken from.
 class DocumentSession {
 public:
     // A session on the data module's connection; without one it records nothing.
@@ -101,6 +105,15 @@ public:
     // Tells why the last cancel() failed, once (the cause's sentence: the busy one alone for
     // another workstation's lock); nothing when it did not fail.
     void tellFailure() const;
+
+    // Before an action of the session's window that writes (a confirm, a line added or
+    // deleted, a print that saves first), ahead of any question or check of its own: true when
+    // a document of the open sessions is no longer this workstation's (another took it over,
+    // read now), which the clerk is told ("… przejęto na innym stanowisku; nic nie zapisano.",
+    // and that his earlier writes stay in it), and the window closes (whenTakenOver); the
+    // action then does nothing. Inside a write's transaction the reading is under its lock. A
+    // mark that cannot be read leaves it to the write's own check: false.
+    bool refuseTakenOver();
 
     // The documents marked open for this session (table, key).
     const std::vector<std::pair<QString, QString>>& marks() const { return m_marks; }
@@ -188,6 +201,7 @@ struct DocumentMark {
     QString workstation;
     QString login;
     QDateTime touched;
+    bool written = false;  // the document holds writes made under the mark, not confirmed
 };
 
 enum class DocumentOpen {

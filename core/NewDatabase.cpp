@@ -70,6 +70,90 @@ struct ReferenceSchema {
     QList<SchemaObject> dropped;       // "DROP ... IF EXISTS" of the scripts (type and name)
 };
 
+// The column definitions of a CREATE TABLE statement as written (a column's name first, its
+// type, collation, default and constraints after it), without comments, table constraints
+// left out.
+QStringList columnDefinitions(const QString& createTable) {
+    static const QRegularExpression tableConstraint(
+        QStringLiteral(R"(^(CONSTRAINT|PRIMARY\s+KEY|UNIQUE|CHECK|FOREIGN\s+KEY)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QStringList definitions;
+    QString current;
+    int depth = 0;
+    const auto end = [&] {
+        const QString definition = current.simplified();
+        if (!definition.isEmpty() && !tableConstraint.match(definition).hasMatch())
+            definitions << definition;
+        current.clear();
+    };
+    const qsizetype n = createTable.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = createTable[i];
+        if (c == QLatin1Char('-') && i + 1 < n && createTable[i + 1] == QLatin1Char('-')) {
+            while (i < n && createTable[i] != QLatin1Char('\n'))
+                ++i;
+            current += QLatin1Char(' ');
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < n && createTable[i + 1] == QLatin1Char('*')) {
+            const qsizetype close = createTable.indexOf(QStringLiteral("*/"), i + 2);
+            i = close < 0 ? n : close + 1;
+            current += QLatin1Char(' ');
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const qsizetype close = createTable.indexOf(c, i + 1);
+            const qsizetype last = close < 0 ? n - 1 : close;
+            if (depth > 0)
+                current += createTable.mid(i, last - i + 1);
+            i = last;
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            if (depth++ == 0)
+                continue;
+        } else if (c == QLatin1Char(')')) {
+            if (--depth == 0) {
+                end();
+                break;
+            }
+        } else if (c == QLatin1Char(',') && depth == 1) {
+            end();
+            continue;
+        }
+        if (depth > 0)
+            current += c;
+    }
+    return definitions;
+}
+
+// A column definition's name, upper-case, without its quotes.
+QString definedColumn(const QString& definition) {
+    QString name = definition.section(QRegularExpression(QStringLiteral(R"(\s)")), 0, 0);
+    if (name.size() > 1 && QStringLiteral("\"[`").contains(name.front()))
+        name = name.mid(1, name.size() - 2);
+    return name.toUpper();
+}
+
+// The columns of a table of db, upper-case.
+QStringList storedColumns(sqlite3* db, const QString& table) {
+    QStringList names;
+    const QString sql = QStringLiteral("SELECT name FROM pragma_table_info(%1)")
+                            .arg(QLatin1Char('\'') +
+                                 QString(table).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                                 QLatin1Char('\''));
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, utf8.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
+                     .toUpper();
+    if (sqlite3_finalize(stmt) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)), sql);
+    return names;
+}
+
 // The statement without the comments and blanks before it.
 QString statementText(const char* begin, const char* end) {
     const char* p = begin;
@@ -170,7 +254,7 @@ const ReferenceSchema& referenceSchema() {
 }
 
 // The statements that bring a database holding the stored objects to the reference.
-QStringList schemaChanges(const ReferenceSchema& reference,
+QStringList schemaChanges(const ReferenceSchema& reference, sqlite3* db,
                           const QList<SchemaObject>& storedObjects) {
     QHash<QString, SchemaObject> stored;
     for (const SchemaObject& object : storedObjects)
@@ -250,9 +334,18 @@ QStringList schemaChanges(const ReferenceSchema& reference,
             continue;
         const QString key = object.name.toUpper();
         const QStringList rows = reference.rows.value(key);
-        if (!stored.contains(key))
+        if (!stored.contains(key)) {
             changes << object.sql << rows;
-        else if (refilled.contains(key))
+            continue;
+        }
+        // A column the scripts gained is added to the table as it stands, its rows kept.
+        const QStringList columns = storedColumns(db, object.name);
+        for (const QString& definition : columnDefinitions(object.sql)) {
+            if (!columns.contains(definedColumn(definition)))
+                changes << QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                               .arg(platform::db::quotedName(object.name), definition);
+        }
+        if (refilled.contains(key))
             changes << QStringLiteral("DELETE FROM ") + platform::db::quotedName(object.name)
                     << rows;
     }
@@ -282,11 +375,11 @@ bool UpdateSchema(platform::db::Connection& db) {
     if (!db.isOpen())
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
     const ReferenceSchema& reference = referenceSchema();
-    if (schemaChanges(reference, schemaObjects(db.handle())).isEmpty())
+    if (schemaChanges(reference, db.handle(), schemaObjects(db.handle())).isEmpty())
         return false;
     // Looked at again under the write lock: another workstation may have done it meanwhile.
     platform::db::Transaction transaction(db);
-    const QStringList changes = schemaChanges(reference, schemaObjects(db.handle()));
+    const QStringList changes = schemaChanges(reference, db.handle(), schemaObjects(db.handle()));
     for (const QString& statement : changes)
         db.executeScript(statement);
     transaction.commit();

@@ -56,6 +56,11 @@ void WindowDocument::close(bool confirmed, const std::function<void()>& closeWin
     ReportUndoResult(result);
 }
 
+bool WindowDocument::refuseTakenOver() {
+    DocumentSession* document = session();
+    return document && document->refuseTakenOver();
+}
+
 void WindowDocument::keep() {
     leaveLent();
     if (m_own)

@@ -43,6 +43,9 @@ public:
     // once and the window stays open as it was (closeWindow does not run), the document open
     // for another "Anuluj" or a "Zatwierdź".
     void close(bool confirmed, const std::function<void()>& closeWindow);
+    // Before an action of the window that writes: true, told and the window closing, when
+    // its document was taken over by another workstation (DocumentSession::refuseTakenOver).
+    bool refuseTakenOver();
     // The window was confirmed: its own session keeps the changes; a lent one stays open for
     // its opener.
     void keep();

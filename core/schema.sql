@@ -123,14 +123,17 @@ VALUES (
     'A', -1, 0, 0, NULL, 0);
 
 -- The documents open for editing on a workstation, one row per document: the table and
--- key of its header, the workstation (computer and program copy), the user and the time it
--- was last touched. No primary key on purpose: the rows stay out of the change journal, so
--- that undoing a document never brings back or removes a mark.
+-- key of its header, the workstation (computer and program copy), the user, the time it
+-- was last touched and whether the document holds writes not yet confirmed (made while it
+-- was marked, here or on a workstation it was taken over from). No primary key on purpose:
+-- the rows stay out of the change journal, so that undoing a document never brings back or
+-- removes a mark.
 CREATE TABLE DOKUMENTY_OTWARTE (
     TABELA_DOT TEXT(50) COLLATE POLISH_NOCASE NOT NULL,
     ID_DOT INTEGER NOT NULL,
     STANOWISKO_DOT TEXT(255) COLLATE POLISH_NOCASE,
     LOGIN_DOT TEXT(50) COLLATE POLISH_NOCASE,
-    DATA_DOT DATETIME
+    DATA_DOT DATETIME,
+    ZAPISANO_DOT INTEGER NOT NULL DEFAULT 0
 );
 CREATE UNIQUE INDEX UX_DOKUMENTY_OTWARTE ON DOKUMENTY_OTWARTE(TABELA_DOT, ID_DOT);

@@ -702,6 +702,13 @@ bool TxfrEdc::BeginSave() {
         core::ShowWriteFailure(QStringLiteral("Nie można rozpocząć zapisu w bazie danych!"), e);
         return false;
     }
+    // A document another workstation took over meanwhile is refused before anything else,
+    // read under the save's lock; the refusal is told after the rollback.
+    if (m_document.refuseTakenOver()) {
+        m_takenOver = true;
+        endSave(false);
+        return false;
+    }
     if (!m_checkOnBegin)
         return true;
     try {
@@ -768,10 +775,11 @@ void TxfrEdc::done(int result) {
 }
 
 void TxfrEdc::OkClicked() {
+    m_takenOver = false;
     save();
     // Stopped by another workstation's change: asked now that nothing is locked; "Tak"
-    // saves again over it.
-    if (ResultId < 1 && saveCheck.state() != core::SaveCheck::State::Unchanged &&
+    // saves again over it. Never over a document taken over.
+    if (ResultId < 1 && !m_takenOver && saveCheck.state() != core::SaveCheck::State::Unchanged &&
         saveCheck.resolve()) {
         save();
     }
@@ -850,8 +858,17 @@ void TxfrEdc::save() {
 
 // Buttons and tabs.
 
+bool TxfrEdc::RefuseTakenOver() {
+    return m_document.refuseTakenOver();
+}
+
 void TxfrEdc::Confirm() {
     m_confirm.run([this] {
+        // A document taken over answers so before any check or question of the save.
+        if (RefuseTakenOver()) {
+            ResultId = -1;
+            return false;
+        }
         OkClicked();
         return ResultId > 0;
     });

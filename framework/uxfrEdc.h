@@ -143,6 +143,11 @@ public:
     // The user's "&Zatwierdź" (its button, Enter, a double click): OkClicked, unless it is
     // still running or already saved the record (ResultId above 0); then nothing.
     void Confirm();
+    // Before an action of the editor that writes (its confirm, a line added or deleted, a print
+    // that saves first): true when its document was taken over by another workstation, told
+    // ("… przejęto na innym stanowisku; nic nie zapisano.") and the editor closing; the action
+    // then does nothing, asks and checks nothing. The save's own transaction checks it again.
+    bool RefuseTakenOver();
     // Ends the document session that Execute began: a result above 0 keeps the changes; any
     // other undoes what a close without a result has not undone yet (an editor never shown),
     // told when refused or failed (core::DocumentSession::cancelOrLeave). The destructor ends
@@ -270,6 +275,7 @@ private:
 
     int m_saveLevel = 0;
     platform::ui::SaveOnce m_confirm;
+    bool m_takenOver = false;  // the last save was refused: its document was taken over
     // Set while "&Zatwierdź" saves: BeginSave then runs the check.
     bool m_checkOnBegin = false;
     std::optional<core::DeferredMessages> m_deferred;

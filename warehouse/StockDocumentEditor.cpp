@@ -155,6 +155,11 @@ void StockDocumentEditor::showEvent(QShowEvent* event) {
 }
 
 void StockDocumentEditor::AddItem(const QString& partId) {
+    if (!RefuseTakenOver())
+        addItem(partId);
+}
+
+void StockDocumentEditor::addItem(const QString& partId) {
     if (openNewItem(partId) == 1)
         itemsChanged();
     if (!paKres->isHidden()) {
@@ -164,14 +169,14 @@ void StockDocumentEditor::AddItem(const QString& partId) {
 }
 
 void StockDocumentEditor::EditItem() {
-    if (qPoz->IsEmpty() || qPoz->CurrentRow() < 0)
+    if (qPoz->IsEmpty() || qPoz->CurrentRow() < 0 || RefuseTakenOver())
         return;
     if (openItem(qPoz->FieldText(m_itemKey)) == 1)
         itemsChanged();
 }
 
 bool StockDocumentEditor::DeleteItem() {
-    if (!sbUsun->isEnabled() || qPoz->IsEmpty() || qPoz->CurrentRow() < 0)
+    if (!sbUsun->isEnabled() || qPoz->IsEmpty() || qPoz->CurrentRow() < 0 || RefuseTakenOver())
         return false;
     if (!ConfirmItemDelete())
         return false;
@@ -182,9 +187,11 @@ bool StockDocumentEditor::DeleteItem() {
 }
 
 void StockDocumentEditor::edKodKresEnter() {
+    if (RefuseTakenOver())
+        return;
     const QString part = PartFromBarcodeBox(edKodKres, laKodInfo);
     if (!part.isEmpty())
-        AddItem(part);
+        addItem(part);
 }
 
 bool StockDocumentEditor::renumberAs(const QString& kind) {

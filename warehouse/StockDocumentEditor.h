@@ -122,6 +122,9 @@ protected:
     virtual void itemsChanged() = 0;
 
 private:
+    // AddItem once the document is known to be this workstation's.
+    void addItem(const QString& partId);
+
     Kind m_kind;
     QString m_itemKey;
     // The last renumbering read its number (a document opened keeps the one it was read with).

@@ -124,7 +124,8 @@ CREATE TABLE PZ (
     przyjal_pz TEXT(255) COLLATE POLISH_NOCASE,
     dok_zr_pz TEXT(50) COLLATE POLISH_NOCASE,
     uwagi_pz TEXT COLLATE POLISH_NOCASE,
-    -- MM+ only: the MM- issue that produced it. No foreign key: the MM- is deleted first.
+    -- MM+ only: the MM- issue that produced it. No foreign key: the MM- is deleted first
+    -- (the undo knows the link from SchemaLinks.cpp, as it knows the lines' links).
     id_wzmm_pz INTEGER
 );
 CREATE INDEX IX_PZ_ID_MGZ_PZ ON PZ(id_mgz_pz);

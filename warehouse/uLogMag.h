@@ -168,6 +168,18 @@ OrderTotalsResult RecalcOrderTotals(int orderId, core::TStringMap& totals);
 // receipt computed again from their items on connection, each to the grosz. Nothing for a
 // header that is not there. Throw DbError.
 void RecomputeOrderTotals(platform::db::Connection& connection, const QString& orderId);
+// An order's totals as its editor shows them.
+struct OrderTotals {
+    double net = 0;
+    double vat = 0;
+    double gross = 0;
+    QString rate;  // the one rate of its items, or "Różne stawki"
+};
+// The order's totals from its items as they stand on connection, with discountPercent off net
+// and gross (each to the grosz, the VAT gross less net), written into its header: what was
+// written. For a confirm, inside its save. Throws DbError.
+OrderTotals StoreOrderTotals(platform::db::Connection& connection, const QString& orderId,
+                             double discountPercent);
 void RecomputeReceiptTotals(platform::db::Connection& connection, const QString& receiptId);
 // A PZ receipt in the warehouse with one lot per item of the order, remarks naming the
 // order, totals 0 until the receipt editor saves it. Its id; -1 on failure (nothing kept).

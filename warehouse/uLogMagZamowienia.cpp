@@ -259,20 +259,30 @@ void RecomputeOrderTotals(platform::db::Connection& connection, const QString& o
                           {{QStringLiteral(":K"), id}});
     if (order.rows.empty())
         return;
+    StoreOrderTotals(connection, orderId, order.rows[0][0].toDouble());
+}
+
+OrderTotals StoreOrderTotals(platform::db::Connection& connection, const QString& orderId,
+                             double discountPercent) {
+    const qint64 id = IdLiteral(orderId).toLongLong();
     const ItemSums sums = itemSums(connection, QStringLiteral("pozycje_zam"), QStringLiteral("poz"),
                                    QStringLiteral("id_zam_poz"), id);
     // As the order's editor shows them: the discount off net and gross, the VAT between.
-    const double discount = order.rows[0][0].toDouble() * 0.01;
-    const double net = core::RoundToGrosz(sums.net - sums.net * discount);
-    const double gross = core::RoundToGrosz(sums.gross - discount * sums.gross);
+    const double discount = discountPercent * 0.01;
+    OrderTotals totals;
+    totals.net = core::RoundToGrosz(sums.net - sums.net * discount);
+    totals.gross = core::RoundToGrosz(sums.gross - discount * sums.gross);
+    totals.vat = core::RoundToGrosz(totals.gross - totals.net);
+    totals.rate = sums.rate;
     connection.execute(QStringLiteral("update zamowienia set cena_netto_zam = :N, kwota_vat_zam "
                                       "= :V, cena_brutto_zam = :B, stawka_vat_zam = :S where "
                                       "id_zam = :K"),
-                       {{QStringLiteral(":N"), net},
-                        {QStringLiteral(":V"), core::RoundToGrosz(gross - net)},
-                        {QStringLiteral(":B"), gross},
-                        {QStringLiteral(":S"), sums.rate},
+                       {{QStringLiteral(":N"), totals.net},
+                        {QStringLiteral(":V"), totals.vat},
+                        {QStringLiteral(":B"), totals.gross},
+                        {QStringLiteral(":S"), totals.rate},
                         {QStringLiteral(":K"), id}});
+    return totals;
 }
 
 }  // namespace warehouse

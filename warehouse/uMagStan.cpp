@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 #include "repairs/NaprawyFrameServices.h"
+#include "warehouse/SchemaLinks.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
 
@@ -267,6 +268,7 @@ void RegisterDerivedValues() {
     core::RegisterDerivedColumns(QStringLiteral("PRZEGLADY"), {QStringLiteral("KOSZT_CZESCI_PRZ")});
     core::RegisterDerivedRecompute(RecomputeDerivedValues);
     RegisterDocumentTitles();
+    RegisterUndeclaredLinks();
     // The records' totals, which their part costs go into.
     repairs::RegisterDerivedValues();
     inspections::RegisterDerivedValues();

@@ -370,7 +370,7 @@ void TfrMagGenRW::qCzesciAfterScroll() {
 }
 
 void TfrMagGenRW::sbPrawoClick() {
-    if (!hasRows(qCzesci))
+    if (!hasRows(qCzesci) || m_document.refuseTakenOver())
         return;
     // The part's series not read are read again; the clerk then chooses and issues.
     if (!m_seriesRead) {
@@ -387,7 +387,7 @@ void TfrMagGenRW::sbPrawoClick() {
 }
 
 void TfrMagGenRW::sbLewoClick() {
-    if (!hasRows(qRw))
+    if (!hasRows(qRw) || m_document.refuseTakenOver())
         return;
     ReturnReservationItem(qRw->FieldText(QStringLiteral("id_pwz")));
     readGridsAgain();
@@ -415,6 +415,9 @@ void TfrMagGenRW::sbSzukajOdebralClick() {
 }
 
 void TfrMagGenRW::sbOKClick() {
+    // A document taken over answers so before any check or question.
+    if (m_document.refuseTakenOver())
+        return;
     QStringList items;
     // Not read (told by SelectToVector) is not "no items".
     if (core::SelectToVector(items, QStringLiteral("select count(id_pwz) from pozycje_wz where "

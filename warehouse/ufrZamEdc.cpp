@@ -596,6 +596,29 @@ int TfrZamEdc::BeforeSave(core::TStringMap& values) {
     return 1;
 }
 
+int TfrZamEdc::AfterSave() {
+    // The totals stored are those of the items as they stand inside the save, not the ones
+    // shown last: another workstation may have changed the items since.
+    const double net = typedNumber(xedNetto->text(), 0);
+    const double vat = typedNumber(xedKwotaVat->text(), 0);
+    const double gross = typedNumber(xedBrutto->text(), 0);
+    OrderTotals totals;
+    try {
+        totals =
+            StoreOrderTotals(core::DMMaszyny->ADOConnection, Id, typedNumber(edRabat->text(), 0));
+    } catch (const platform::db::DbError& e) {
+        core::ShowFailure(e, QStringLiteral("Nie udało się obliczyć kwot zamówienia."));
+        return 0;
+    }
+    if (totals.net != net || totals.vat != vat || totals.gross != gross) {
+        xedNetto->setText(core::FormatAmount(totals.net));
+        xedKwotaVat->setText(core::FormatAmount(totals.vat));
+        xedBrutto->setText(core::FormatAmount(totals.gross));
+        core::TMainForm::SelectComboItem(xcbStawkaVat, totals.rate);
+    }
+    return 1;
+}
+
 QString TfrZamEdc::currentItem() const {
     return qZamPoz->Active() && !qZamPoz->IsEmpty() ? qZamPoz->FieldText(QStringLiteral("id_poz"))
                                                     : QString();
@@ -666,18 +689,24 @@ void TfrZamEdc::itemsChanged(const QString& locate) {
 }
 
 void TfrZamEdc::sbDodajClick() {
+    if (RefuseTakenOver())
+        return;
     const int item = AddItem(Id);
     if (item > 0)
         itemsChanged(QString::number(item));
 }
 
 void TfrZamEdc::sbEdytujClick() {
+    if (RefuseTakenOver())
+        return;
     const QString item = currentItem();
     if (!item.isEmpty() && EditItem(item))
         itemsChanged(QStringLiteral("0"));
 }
 
 void TfrZamEdc::sbUsunClick() {
+    if (RefuseTakenOver())
+        return;
     const QString item = currentItem();
     if (item.isEmpty() ||
         core::ShowAlert(core::AlertQuestion,

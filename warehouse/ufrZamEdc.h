@@ -37,6 +37,9 @@ public:
     bool Validate() override;
     int AfterLoad(core::TStringMap& values) override;
     int BeforeSave(core::TStringMap& values) override;
+    // Stores the totals of the items as they stand, inside the save; shows them when they
+    // differ from those shown.
+    int AfterSave() override;
 
     // The item dialog for a new item of the document: the new item's id, 0 when none.
     int AddItem(const QString& orderId);

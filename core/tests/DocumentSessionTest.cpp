@@ -535,6 +535,52 @@ TEST_F(DocumentSessionTest, ADamagedUndoFileNamesEveryDocumentItCanStillRead) {
     }
 }
 
+// An undo that leaves out the writes of a document another workstation took over (a line
+// written while that document was open inside this one) and applies the rest would delete a
+// header whose line stays. A link the schema does not declare but that is registered
+// refuses it as a declared key does; without it the line is left without its header.
+TEST_F(DocumentSessionTest, AnUndoLeavingADocumentOutKeepsTheHeaderOfItsRegisteredLines) {
+    db.executeScript(
+        QStringLiteral("CREATE TABLE NAG (ID_NAG INTEGER PRIMARY KEY, NUMER TEXT);"
+                       "CREATE TABLE LIN (ID_LIN INTEGER PRIMARY KEY, ID_NAG_LIN INTEGER);"
+                       "CREATE TABLE NAG2 (ID_NAG INTEGER PRIMARY KEY, NUMER TEXT);"
+                       "CREATE TABLE LIN2 (ID_LIN INTEGER PRIMARY KEY, ID_NAG_LIN INTEGER);"));
+    platform::db::registerUndeclaredReference(QStringLiteral("LIN"), {QStringLiteral("id_nag_lin")},
+                                              QStringLiteral("NAG"), {QStringLiteral("id_nag")});
+    struct Case {
+        const char* what;
+        QString header;
+        QString line;
+        platform::db::UndoOutcome outcome;
+        int headers;
+    };
+    const std::vector<Case> cases = {
+        {"registered", QStringLiteral("NAG"), QStringLiteral("LIN"),
+         platform::db::UndoOutcome::Refused, 1},
+        {"not registered", QStringLiteral("NAG2"), QStringLiteral("LIN2"),
+         platform::db::UndoOutcome::Undone, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::db::ChangeJournal& journal = db.journal();
+        journal.begin();
+        journal.tagLevel(1, QStringLiteral("NAG:7"));
+        db.execute(QStringLiteral("insert into %1 values (7, 'N/7')").arg(c.header));
+        journal.begin();
+        journal.tagLevel(2, QStringLiteral("LIN:1"));
+        db.execute(QStringLiteral("insert into %1 values (1, 7)").arg(c.line));
+        journal.keep();
+        QStringList skipped;
+        const auto held = [](int, const QString& tag) { return tag != QLatin1String("LIN:1"); };
+        EXPECT_EQ(journal.undo({}, held, &skipped), c.outcome);
+        while (journal.depth() > 0)
+            journal.keep();
+        EXPECT_EQ(one(db, QStringLiteral("select count(*) from ") + c.header),
+                  QString::number(c.headers));
+        EXPECT_EQ(one(db, QStringLiteral("select count(*) from ") + c.line), QStringLiteral("1"));
+    }
+}
+
 // The undo folder's key, part of the workstation's name, is of the folder as it is on disk:
 // a HOME reached through a symlink, or named relative to the working folder, gives the key of
 // the folder itself. The key its spelling gave an earlier version is known as this account's.

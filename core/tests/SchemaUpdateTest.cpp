@@ -109,6 +109,28 @@ TEST_F(UpdateSchemaTest, ANewDatabaseIsLeftAsItIs) {
     EXPECT_EQ(schemaVersion(*db), version);
 }
 
+// A table an earlier build made without a column the scripts gained since gets it, as the
+// scripts define it, its rows kept with the column's default; a second run changes nothing.
+TEST_F(UpdateSchemaTest, AnEarlierTableGetsTheColumnsTheScriptsAddedWithItsRowsKept) {
+    auto db = newDatabase(QStringLiteral("stara.mdb"));
+    db->executeScript(QStringLiteral(
+        "DROP TABLE DOKUMENTY_OTWARTE; CREATE TABLE DOKUMENTY_OTWARTE (TABELA_DOT TEXT(50) "
+        "COLLATE POLISH_NOCASE NOT NULL, ID_DOT INTEGER NOT NULL, STANOWISKO_DOT TEXT(255) "
+        "COLLATE POLISH_NOCASE, LOGIN_DOT TEXT(50) COLLATE POLISH_NOCASE, DATA_DOT DATETIME); "
+        "INSERT INTO DOKUMENTY_OTWARTE VALUES ('PZ', 3, 'KOMPUTER-A#x#1', 'ADAM', "
+        "'2026-12-01 08:00:00');"));
+
+    EXPECT_TRUE(core::UpdateSchema(*db));
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT TABELA_DOT, ID_DOT, LOGIN_DOT, ZAPISANO_DOT "
+                                         "FROM DOKUMENTY_OTWARTE")),
+              QStringList{QStringLiteral("PZ|3|ADAM|0")});
+    EXPECT_EQ(column(*db, QStringLiteral("SELECT \"notnull\", dflt_value FROM "
+                                         "pragma_table_info('DOKUMENTY_OTWARTE') WHERE name = "
+                                         "'ZAPISANO_DOT'")),
+              QStringList{QStringLiteral("1|0")});
+    EXPECT_FALSE(core::UpdateSchema(*db));
+}
+
 TEST_F(UpdateSchemaTest, AnEarlierDatabaseGetsWhatANewOneHasOnceWithItsTotals) {
     auto fresh = newDatabase(QStringLiteral("nowa.mdb"));
     auto db = newDatabase(QStringLiteral("stara.mdb"));

@@ -309,7 +309,14 @@ struct ForeignKey {
     QStringList from;
     QString parent;
     QStringList to;
+    bool zeroIsNone = false;  // an undeclared link: 0, as null, refers to no row
 };
+
+// The references the schema does not declare (registerUndeclaredReference), upper-case.
+std::vector<ForeignKey>& undeclaredReferences() {
+    static std::vector<ForeignKey> references;
+    return references;
+}
 
 // One row of a changeset: its operation, primary-key flags and the values it names (an
 // empty optional for a column it does not name; a null value is an invalid QVariant).
@@ -472,6 +479,9 @@ public:
                 for (int i = 0; i < key.from.size() && i < key.to.size(); ++i) {
                     present << QStringLiteral("c.") + quotedName(key.from[i]) +
                                    QStringLiteral(" IS NOT NULL");
+                    if (key.zeroIsNone)
+                        present << QStringLiteral("c.") + quotedName(key.from[i]) +
+                                       QStringLiteral(" <> 0");
                     joined << QStringLiteral("p.") + quotedName(key.to[i]) +
                                   QStringLiteral(" = c.") + quotedName(key.from[i]);
                 }
@@ -521,6 +531,12 @@ private:
                              QLatin1Char('\'')),
                     [&](sqlite3_stmt* stmt) { key.to << textAt(stmt, 0).toUpper(); });
             }
+        }
+        // Links the schema does not declare are checked as declared ones are.
+        for (const ForeignKey& key : undeclaredReferences()) {
+            if (changed.contains(key.child, Qt::CaseInsensitive) ||
+                changed.contains(key.parent, Qt::CaseInsensitive))
+                m_keys.push_back(key);
         }
     }
 
@@ -1136,6 +1152,7 @@ QStringList ChangeJournal::tagsUpTo(int level) const {
 }
 
 void ChangeJournal::transactionBegun() {
+    m_changesAtBegin = m_connection.handle() ? sqlite3_total_changes64(m_connection.handle()) : 0;
     if (recording() && !m_session)
         startSession();
 }
@@ -1151,12 +1168,17 @@ void ChangeJournal::beforeCommit() {
         failWith(rc, QStringLiteral("Nie można zapisać dziennika zmian"));
     }
     m_pending = takeBuffer(data, size);
-    // A write of a document that is no longer this workstation's is refused whole.
+    // A write of a document that is no longer this workstation's is refused whole, also one
+    // that changed no value (an update writing what the row holds leaves no change).
     const QStringList tags = tagsUpTo(-1);
-    if (m_pending.isEmpty() || tags.isEmpty())
+    const bool changed = !m_pending.isEmpty();
+    const bool wrote =
+        changed || (m_connection.inWriteTransaction() &&
+                    sqlite3_total_changes64(m_connection.handle()) > m_changesAtBegin);
+    if (!wrote || tags.isEmpty())
         return;
     for (const WriteGuard& guard : writeGuards()) {
-        const QString refusal = guard(m_connection, m_slot, tags);
+        const QString refusal = guard(m_connection, m_slot, tags, changed);
         if (!refusal.isEmpty()) {
             m_pending.clear();
             throw DbError(refusal, QString(), DocumentTakenOverCode);
@@ -1423,6 +1445,21 @@ void registerDerivedColumns(const QString& table, const QStringList& columns) {
         if (!known.contains(column.toUpper()))
             known << column.toUpper();
     }
+}
+
+void registerUndeclaredReference(const QString& child, const QStringList& from,
+                                 const QString& parent, const QStringList& to) {
+    ForeignKey key{child.toUpper(), {}, parent.toUpper(), {}, true};
+    for (const QString& column : from)
+        key.from << column.toUpper();
+    for (const QString& column : to)
+        key.to << column.toUpper();
+    for (const ForeignKey& known : undeclaredReferences()) {
+        if (known.child == key.child && known.from == key.from && known.parent == key.parent &&
+            known.to == key.to)
+            return;
+    }
+    undeclaredReferences().push_back(key);
 }
 
 void registerWriteGuard(WriteGuard guard) {

@@ -176,6 +176,7 @@ private:
     QString m_undoFile;
     int m_slot = 0;
     std::shared_ptr<QLockFile> m_lock;
+    qint64 m_changesAtBegin = 0;  // the connection's count of changed rows at the begin
     std::unique_ptr<QFile> m_file;
     std::vector<std::pair<int, std::weak_ptr<QLockFile>>> m_slotLocks;
     std::vector<Withdrawal> m_withdrawals;
@@ -203,6 +204,13 @@ void registerRecomputeHandler(RecomputeHandler handler);
 // open one): for rows that stay as they are, whose derived values follow their rows as they
 // stand now. Throws DbError when the database could not be written (nothing is changed).
 void recomputeDerivedValues(Connection& connection, const std::vector<UndoneRow>& rows);
+
+// A link between tables that the schema does not declare as a foreign key (child's columns
+// from hold the key to of a row of parent): an undo or withdrawal that would leave a child row
+// referring to a parent row it removes, or write one referring to none, is refused as for a
+// declared key. Process-wide; registered at start-up.
+void registerUndeclaredReference(const QString& child, const QStringList& from,
+                                 const QString& parent, const QStringList& to);
 
 // The inverse of a changeset (inserts become deletes and the reverse, updates swap their
 // old and new values). Throws DbError on malformed input.
@@ -242,12 +250,15 @@ QString undoFolderKey();
 // the same as undoFolderKey.
 QString earlierUndoFolderKey();
 
-// Registers the check of every write recorded while a level is open, inside its
-// transaction before the commit: given the journal's slot and the tags of its open levels,
-// it answers the sentence that refuses the write (a document no longer this workstation's),
-// or an empty text. A refused write is rolled back and throws a DbError of
+// Registers the check of every write transaction that wrote while a level is open, inside it
+// before the commit (also one whose writes left no change, such as an update writing the
+// values a row holds): given the journal's slot, the tags of its open levels and whether the
+// write recorded changes, it answers the sentence that refuses the write (a document no
+// longer this workstation's), or an empty text; it may write rows of tables the journal does
+// not record (a document's mark). A refused write is rolled back and throws a DbError of
 // DocumentTakenOverCode with the sentence. Process-wide.
-using WriteGuard = std::function<QString(Connection&, int slot, const QStringList& tags)>;
+using WriteGuard =
+    std::function<QString(Connection&, int slot, const QStringList& tags, bool changed)>;
 void registerWriteGuard(WriteGuard guard);
 
 // What the recovery of one undo file did with its tags (ChangeJournal::tagLevel).

@@ -288,6 +288,36 @@ TEST_F(OrderEditorTest, ACancelledNewOrderLeavesNothingAndTheNumberIsUsedAgain) 
     }
 }
 
+// Another workstation changed an item's price while the editor was open (its totals shown as
+// they were): the confirm stores the totals of the items as they stand, with the discount, the
+// VAT the gross less the net, and the editor shows them.
+TEST_F(OrderEditorTest, AConfirmStoresTheTotalsOfTheItemsAsTheyStandAndShowsThem) {
+    const QString p = part(QStringLiteral("P1"));
+    const QString o = order();
+    const QString i = item(o, p, 2, 50, QStringLiteral("23"), 11.5);
+    QStringList shown;
+    editor<TfrZamEdc>([&](TfrZamEdc& e) {
+        e.edRabat->setText(QStringLiteral("10"));
+        EXPECT_EQ(e.xedNetto->text(), QStringLiteral("90,00"));
+        platform::db::Connection other;
+        other.open(db().path());
+        other.execute(QStringLiteral("update POZYCJE_ZAM set cena_netto_poz = 75, kwota_vat_poz "
+                                     "= 17.25, cena_brutto_poz = 92.25 where id_poz = ") +
+                      i);
+        QObject::connect(&e, &QDialog::finished, [&] {
+            shown = {e.xedNetto->text(), e.xedKwotaVat->text(), e.xedBrutto->text()};
+        });
+        e.sbOK->click();
+    });
+    EXPECT_EQ(Interface::EdcSimple<TfrZamEdc>(o, nullptr, nullptr), o.toInt());
+    EXPECT_EQ(one("select CENA_NETTO_ZAM || '|' || KWOTA_VAT_ZAM || '|' || CENA_BRUTTO_ZAM from "
+                  "ZAMOWIENIA where ID_ZAM = " +
+                  o),
+              QStringLiteral("135.0|31.05|166.05"));
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("135,00"), QStringLiteral("31,05"),
+                                  QStringLiteral("166,05")}));
+}
+
 // A new order takes the delivery address of the newest order, but not of one open on another
 // workstation: that one is not finished.
 TEST_F(OrderEditorTest, ANewOrderTakesTheDeliveryAddressOfTheNewestOrderNotOpenElsewhere) {

@@ -16,6 +16,7 @@
 #include "platform/db/Connection.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DatabaseFaults.h"
+#include "warehouse/StockDocumentEditor.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
@@ -445,6 +446,163 @@ TEST_F(ReceiptEditorTest, ADocumentOpenElsewhereOpensNoEditorUnlessAbandonedAndT
             EXPECT_TRUE(alerts[0].text.contains(QStringLiteral("2024-01-02 08:30")));
             EXPECT_EQ(count(QStringLiteral("DOKUMENTY_OTWARTE"), QStringLiteral("1 = 1")),
                       answer == core::AlertYes ? 0 : 1);
+        }
+    }
+}
+
+// A document another workstation took over while its editor stayed open here (its mark now the
+// other's): whatever the clerk presses is answered with the take-over first, before any dialog,
+// question or check of its own (an item editor, the delete's question, "Brak osoby
+// wystawiającej!"); nothing is written, the editor closes by itself, and its cancel leaves the
+// document as the other has it.
+TEST_F(ReceiptEditorTest, EveryActionOfAnEditorWhoseDocumentWasTakenOverAnswersWithItFirst) {
+    warehouse::RegisterDocumentTitles();
+    const QString p = part(QStringLiteral("P1"));
+    part(QStringLiteral("P2"), QStringLiteral("999"));
+    const QString receipt =
+        id(QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz, numer_pz) values "
+                          "('2024-05-01', 'PZ', 1, 'PZ 1/5/2024')"));
+    const QString lot = id(QStringLiteral("insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, "
+                                          "sztuk_ppz, cena_netto_ppz, stawka_vat_ppz) values "
+                                          "(%1, %2, 3, 10, '23')")
+                               .arg(receipt, p));
+    const QString issue =
+        id(QStringLiteral("insert into WZ (data_wz, typ_wz, id_mgz_wz, numer_wz, wystawil_wz) "
+                          "values ('2024-05-01', 'RW', 1, 'RW 1/5/2024', 'Kowal')"));
+    exec(QStringLiteral("insert into POZYCJE_WZ (ID_WZ_PWZ, ID_PPZ_PWZ, SZTUK_PWZ) values "
+                        "(%1, %2, 1)")
+             .arg(issue, lot));
+    const QString order =
+        id(QStringLiteral("insert into ZAMOWIENIA (DATA_ZAM, NUMER_ZAM, NUMER, FK_ZTP_ZAM, "
+                          "WYSTAWIL_ZAM) values ('2024-05-01', 'ZAM 1/2024', 1, 2, 'Kowal')"));
+    exec(QStringLiteral("insert into POZYCJE_ZAM (id_zam_poz, id_cze_poz, sztuk_poz, "
+                        "cena_netto_poz, kwota_vat_poz, stawka_vat_poz, cena_brutto_poz) values "
+                        "(%1, %2, 2, 10, 2.3, '23', 12.3)")
+             .arg(order, p));
+
+    using Press = std::function<void(QDialog*)>;
+    const auto stock = [](auto member) {
+        return [member](QDialog* d) {
+            auto* e = qobject_cast<warehouse::StockDocumentEditor*>(d);
+            ASSERT_NE(e, nullptr);
+            (e->*member)->click();
+        };
+    };
+    const auto ordered = [](auto member) {
+        return [member](QDialog* d) {
+            auto* e = qobject_cast<warehouse::TfrZamEdc*>(d);
+            ASSERT_NE(e, nullptr);
+            (e->*member)->click();
+        };
+    };
+    const Press confirm = [](QDialog* d) { qobject_cast<TxfrEdc*>(d)->sbOK->click(); };
+    const Press cancel = [](QDialog* d) { qobject_cast<TxfrEdc*>(d)->sbAnuluj->click(); };
+    using SE = warehouse::StockDocumentEditor;
+    using ZE = warehouse::TfrZamEdc;
+    const Press barcode = [](QDialog* d) {
+        auto* e = qobject_cast<SE*>(d);
+        ASSERT_NE(e, nullptr);
+        e->edKodKres->setText(QStringLiteral("999"));
+        emit e->edKodKres->returnPressed();
+    };
+    struct Kind {
+        const char* what;
+        QString titleSql;  // the number of the document marked
+        bool madeHere;     // its editor made it: that write stays
+        std::function<void()> open;
+        std::vector<std::pair<const char*, Press>> actions;
+    };
+    const auto marked = [](const QString& table, const QString& number, const QString& key) {
+        return QStringLiteral("select %2 from %1 where %3 = (select id_dot from DOKUMENTY_OTWARTE)")
+            .arg(table, number, key);
+    };
+    const std::vector<Kind> kinds = {
+        {"receipt",
+         marked(QStringLiteral("PZ"), QStringLiteral("numer_pz"), QStringLiteral("id_pz")),
+         false,
+         [&] { TfrMagPZ::EditDocument(receipt, nullptr); },
+         {{"Dodaj", stock(&SE::sbDodaj)},
+          {"Edytuj", stock(&SE::sbEdytuj)},
+          {"Usuń", stock(&SE::sbUsun)},
+          {"Zatwierdź", confirm},
+          {"Anuluj", cancel}}},
+        {"new receipt",
+         marked(QStringLiteral("PZ"), QStringLiteral("numer_pz"), QStringLiteral("id_pz")),
+         true,
+         [&] { TfrMagPZ::NewDocument(QStringLiteral("1"), form.get()); },
+         {{"Dodaj", stock(&SE::sbDodaj)},
+          {"bar code", barcode},
+          {"Zatwierdź", confirm},
+          {"Anuluj", cancel}}},
+        // An issue's lines are neither added nor deleted once it was confirmed.
+        {"issue",
+         marked(QStringLiteral("WZ"), QStringLiteral("numer_wz"), QStringLiteral("id_wz")),
+         false,
+         [&] { warehouse::TfrMagWz::ExecuteEdit(issue, nullptr); },
+         {{"Edytuj", stock(&SE::sbEdytuj)}, {"Zatwierdź", confirm}, {"Anuluj", cancel}}},
+        {"order",
+         marked(QStringLiteral("ZAMOWIENIA"), QStringLiteral("numer_zam"),
+                QStringLiteral("id_zam")),
+         false,
+         [&] { Interface::EdcSimple<ZE>(order, nullptr, nullptr); },
+         {{"Dodaj", ordered(&ZE::sbDodaj)},
+          {"Edytuj", ordered(&ZE::sbEdytuj)},
+          {"Usuń", ordered(&ZE::sbUsun)},
+          // Nothing changed here: a save that would change no value is refused all the same.
+          {"Zatwierdź", confirm},
+          // The save's own check would speak first on the old code.
+          {"Zatwierdź with no issuer",
+           [](QDialog* d) {
+               auto* e = qobject_cast<ZE*>(d);
+               ASSERT_NE(e, nullptr);
+               e->edWystawil->clear();
+               e->sbOK->click();
+           }},
+          {"Anuluj", cancel}}},
+    };
+    const QString snapshot = QStringLiteral(
+        "select (select group_concat(uwagi_pz || numer_pz) from PZ) || (select "
+        "group_concat(sztuk_ppz) from POZYCJE_PZ) || (select group_concat(sztuk_pwz) from "
+        "POZYCJE_WZ) || (select group_concat(wystawil_zam || cena_netto_zam) from ZAMOWIENIA) "
+        "|| (select group_concat(sztuk_poz) from POZYCJE_ZAM)");
+    for (const Kind& k : kinds) {
+        for (const auto& [action, press] : k.actions) {
+            SCOPED_TRACE(std::string(k.what) + ": " + action);
+            exec(QStringLiteral("delete from DOKUMENTY_OTWARTE"));
+            QString before;
+            QString title;
+            bool pressed = false;
+            dialogs.next([&, press = press](QDialog* d) {
+                title = one(k.titleSql).trimmed();
+                platform::db::Connection other;
+                other.open(db().path());
+                other.execute(
+                    QStringLiteral("update DOKUMENTY_OTWARTE set STANOWISKO_DOT = "
+                                   "'inny#1', LOGIN_DOT = 'MAGAZYNIER'"));
+                before = one(snapshot);
+                alerts.clear();
+                press(d);
+                pressed = true;
+            });
+            k.open();
+            EXPECT_TRUE(pressed);
+            const bool cancelled = QLatin1String(action) == QLatin1String("Anuluj");
+            QString told = (cancelled ? QStringLiteral("Dokument %1 nie został wycofany: przejęto "
+                                                       "go na innym stanowisku i pozostaje taki, "
+                                                       "jak go tam zapisano.")
+                                      : QStringLiteral("Dokument %1 przejęto na innym "
+                                                       "stanowisku; nic nie zapisano."))
+                               .arg(title);
+            if (k.madeHere)
+                told += QStringLiteral(
+                            " Niezatwierdzone zmiany wprowadzone wcześniej na tym "
+                            "stanowisku pozostają w dokumencie %1, który należy teraz "
+                            "do tamtego stanowiska.")
+                            .arg(title);
+            EXPECT_EQ(alertTexts(), QStringList{told});
+            EXPECT_EQ(one(snapshot), before);
+            EXPECT_EQ(one(QStringLiteral("select STANOWISKO_DOT from DOKUMENTY_OTWARTE")),
+                      QStringLiteral("inny#1"));
         }
     }
 }

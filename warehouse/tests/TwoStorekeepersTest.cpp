@@ -923,11 +923,18 @@ TEST_F(TwoStorekeepersTest, ADocumentTakenOverAsItsWithdrawalBeginsIsLeftAndName
 // it: each write is refused inside its own transaction and told, and the window closes. Its
 // cancel leaves the receipt, its lines and the stock as the other confirmed them, told once.
 TEST_F(TwoStorekeepersTest, AReceiptTakenOverIsNeitherWrittenNorUndoneByTheEditorLeftOpen) {
+    // A wrote a line before: it stays in the receipt, which the clerk is told.
+    const QString stays = QStringLiteral(
+        " Niezatwierdzone zmiany wprowadzone wcześniej na tym stanowisku pozostają w dokumencie "
+        "PZ 1/12/2026, który należy teraz do tamtego stanowiska.");
     const QString refused =
-        QStringLiteral("Dokument PZ 1/12/2026 przejęto na innym stanowisku; nic nie zapisano.");
-    const QString leftAlone = QStringLiteral(
-        "Dokument PZ 1/12/2026 nie został wycofany: przejęto go na innym stanowisku i "
-        "pozostaje taki, jak go tam zapisano.");
+        QStringLiteral("Dokument PZ 1/12/2026 przejęto na innym stanowisku; nic nie zapisano.") +
+        stays;
+    const QString leftAlone =
+        QStringLiteral(
+            "Dokument PZ 1/12/2026 nie został wycofany: przejęto go na innym stanowisku i "
+            "pozostaje taki, jak go tam zapisano.") +
+        stays;
     struct Case {
         const char* what;
         bool writesFirst;  // A deletes its line and adds another before its cancel
@@ -991,6 +998,76 @@ TEST_F(TwoStorekeepersTest, AReceiptTakenOverIsNeitherWrittenNorUndoneByTheEdito
         EXPECT_EQ(messages, told);
         // B's confirm ended its mark; A's cancel wrote none.
         EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+    }
+}
+
+// A receipt's lines touch its mark and note that it holds writes nobody confirmed. The
+// take-over's question says so (and not for a receipt opened and left untouched); the taker's
+// cancel tells once that those writes stay, naming the workstation and user it took it from.
+TEST_F(TwoStorekeepersTest, ATakeOverTellsBothClerksWhatStaysInTheDocument) {
+    struct Case {
+        const char* what;
+        bool writes;
+    };
+    for (const Case c : {Case{"a line written", true}, Case{"nothing written", false}}) {
+        SCOPED_TRACE(c.what);
+        const QString fresh = part(QStringLiteral("W%1").arg(c.writes));
+        const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-02-01"));
+        exec(QStringLiteral("update PZ set numer_pz = 'PZ 2/12/2026' where id_pz = ") + receiptId);
+        const QString mark = QStringLiteral("from DOKUMENTY_OTWARTE where id_dot = ") + receiptId;
+
+        asA();
+        core::DocumentSession editorA;
+        ASSERT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        exec(QStringLiteral("update DOKUMENTY_OTWARTE set data_dot = '2024-01-02 08:30:00'"));
+        if (c.writes) {
+            lot(receiptId, fresh, 6, 3);
+            // The line touched the mark: the receipt is in use, not abandoned.
+            EXPECT_EQ(one(QStringLiteral("select zapisano_dot ") + mark), QStringLiteral("1"));
+            EXPECT_EQ(
+                QDateTime::fromString(one(QStringLiteral("select data_dot ") + mark), Qt::ISODate)
+                    .date(),
+                QDate::currentDate());
+            exec(QStringLiteral("update DOKUMENTY_OTWARTE set data_dot = '2024-01-02 08:30:00'"));
+        } else {
+            EXPECT_EQ(one(QStringLiteral("select zapisano_dot ") + mark), QStringLiteral("0"));
+        }
+
+        asB();
+        messages.clear();
+        answer = core::AlertYes;
+        {
+            core::DocumentSession taken;
+            ASSERT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+            ASSERT_EQ(messages.size(), 1);
+            EXPECT_EQ(messages[0].contains(QStringLiteral(
+                          "Zmiany wprowadzone na tamtym stanowisku i niezatwierdzone pozostaną w "
+                          "dokumencie. Czy przejąć dokument?")),
+                      c.writes)
+                << messages[0].toStdString();
+            EXPECT_EQ(one(QStringLiteral("select zapisano_dot ") + mark),
+                      c.writes ? QStringLiteral("1") : QStringLiteral("0"));
+            messages.clear();
+            EXPECT_EQ(taken.cancel(), core::UndoResult::Undone);
+        }
+        const QStringList kept = {
+            QStringLiteral(
+                "Dokument PZ 2/12/2026 zachowuje zmiany wprowadzone na stanowisku %1 przez "
+                "użytkownika ADMINISTRATOR przed przejęciem dokumentu: nikt ich nie zatwierdził "
+                "ani "
+                "nie wycofał.")
+                .arg(QSysInfo::machineHostName())};
+        EXPECT_EQ(messages, c.writes ? kept : QStringList());
+        EXPECT_EQ(count(QStringLiteral("from POZYCJE_PZ where id_pz_ppz = ") + receiptId),
+                  c.writes ? 1 : 0);
+        asA();
+        messages.clear();
+        editorA.cancel();
+        EXPECT_EQ(count(QStringLiteral("from POZYCJE_PZ where id_pz_ppz = ") + receiptId),
+                  c.writes ? 1 : 0);
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].contains(QStringLiteral("pozostają w dokumencie PZ 2/12/2026")),
+                  c.writes);
     }
 }
 
