@@ -191,6 +191,11 @@ void TPowiadomieniaFrame::buildForm() {
 }
 
 void TPowiadomieniaFrame::RefreshList(int idToLocate) {
+    setConditions();
+    rdPowiadomienia->Requery(idToLocate > 0 ? idToLocate : 0);
+}
+
+void TPowiadomieniaFrame::setConditions() {
     QStringList& conditions = rdPowiadomienia->AddConditions();
     conditions.clear();
     if (!pnlFiltrowanie->Folded())
@@ -201,7 +206,6 @@ void TPowiadomieniaFrame::RefreshList(int idToLocate) {
     else if (status == kDone)
         conditions << QStringLiteral(" id_spo_pow = 2 ");
     m_userCondition.clear();
-    rdPowiadomienia->Requery(idToLocate > 0 ? idToLocate : 0);
 }
 
 void TPowiadomieniaFrame::AddDateConditions(bool refresh) {
@@ -340,7 +344,12 @@ void TPowiadomieniaFrame::btTimeRefreshClick() {
 }
 
 void TPowiadomieniaFrame::Timer1Timer() {
-    RefreshList(0);
+    // The conditions as a refresh now would set them; the read only when the list would
+    // show something else (another statement, a write since, another day: "Pozostało"
+    // counts from today).
+    setConditions();
+    if (!rdPowiadomienia->UnchangedSinceRead())
+        rdPowiadomienia->Requery(0);
 }
 
 }  // namespace calendar

@@ -34,6 +34,8 @@ public:
     void sbFiltrujClick();
     void grRodzajChange();
     void btTimeRefreshClick();
+    // The minute's refresh: as RefreshList(0), but it reads nothing while neither the
+    // conditions, the database nor the day have changed since the list was read.
     void Timer1Timer();
 
     platform::ui::TFlatButton* sbDodaj = nullptr;
@@ -60,6 +62,9 @@ public:
 
 private:
     void buildForm();
+    // The added conditions of the filter panel and the status (the user's restriction is
+    // read before the read).
+    void setConditions();
     bool hasRows() const;
     QString currentId() const;
 

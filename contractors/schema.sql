@@ -34,6 +34,8 @@ CREATE TABLE KONTRAHENCI (
 );
 -- The contractors list's order.
 CREATE INDEX IX_KONTRAHENCI_KOD_KNT ON KONTRAHENCI(KOD_KNT);
+-- The contractors' list by name, in pages with no sort of its own.
+CREATE INDEX IX_KONTRAHENCI_NAZWA_KNT ON KONTRAHENCI(NAZWA_KNT);
 
 -- Machines linked to a contractor; one row per pair (checked by the program). The
 -- machine delete leaves these rows, so the machine id is a plain number.

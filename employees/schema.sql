@@ -58,6 +58,8 @@ CREATE INDEX IX_PRACOWNICY_ID_STA_PRA ON PRACOWNICY(id_sta_pra);
 CREATE INDEX IX_PRACOWNICY_FK_RZT ON PRACOWNICY(FK_RZT);
 -- The Excel import's check that a code is not taken yet.
 CREATE INDEX IX_PRACOWNICY_KOD_PRA ON PRACOWNICY(kod_pra);
+-- The employee picker by surname, in pages with no sort of its own.
+CREATE INDEX IX_PRACOWNICY_NAZWISKO_PRA ON PRACOWNICY(nazwisko_pra);
 
 -- Register of every employee id ever saved; never deleted from, so not linked.
 CREATE TABLE PRACOWNICYID (
@@ -87,6 +89,8 @@ CREATE TABLE SZKOLENIA (
     prowadzacy_szk TEXT(200) COLLATE POLISH_NOCASE,
     opis_szk TEXT(200) COLLATE POLISH_NOCASE
 );
+-- The trainings' picker by date, in pages with no sort of its own.
+CREATE INDEX IX_SZKOLENIA_DATA_SZK ON SZKOLENIA(data_szk);
 
 -- Trainings attended by employees; a pair is kept unique by the program.
 CREATE TABLE PRA2SZK (
@@ -163,6 +167,8 @@ CREATE TABLE WYPADKI (
 );
 
 CREATE INDEX IX_WYPADKI_ID_MAS_WYP ON WYPADKI(id_mas_wyp);
+-- The accidents' list by date, in pages with no sort of its own.
+CREATE INDEX IX_WYPADKI_DATA_WYPADKU_WYP ON WYPADKI(data_wypadku_wyp);
 
 -- Employees involved in an accident; rewritten whole on every save.
 CREATE TABLE WYP2PRA (

@@ -1,12 +1,14 @@
 #include "framework/TxDataSet.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
 #include <QtDebug>
 #include <algorithm>
+#include <deque>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -108,13 +110,59 @@ void startAfterFirstPaint(QObject* dataSet, QTimer* timer, const QList<TGridBase
     start->watch(grids);
 }
 
-// Rows a dataset no longer shows are released once the event loop runs again, so that
-// freeing a long list does not delay showing the next one.
-void releaseLater(std::shared_ptr<const ResultSet> rows) {
-    if (!rows || rows.use_count() > 1 || rows->rows.empty() || !QCoreApplication::instance())
-        return;
-    QTimer::singleShot(0, QCoreApplication::instance(), [rows = std::move(rows)] {});
-}
+// Rows a dataset no longer shows are released from the event loop a slice at a time: freeing
+// the rows of a long list takes tens of milliseconds, which neither showing the next list nor
+// the window's other events should wait for. Rows still shared (a grid or an export holding
+// them) go with their last holder.
+class RowRelease : public QObject {
+public:
+    static void add(std::shared_ptr<ResultSet> rows) {
+        if (!rows || rows.use_count() > 1 || rows->rows.empty())
+            return;
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        static QPointer<RowRelease> release;
+        if (!release)
+            release = new RowRelease(app);
+        release->m_pending.push_back(std::move(rows));
+        if (!release->m_timer.isActive())
+            release->m_timer.start();
+    }
+
+private:
+    // Rows freed between two looks at the clock.
+    static constexpr size_t kRowsPerStep = 1024;
+    // A slice frees rows for about this long.
+    static constexpr qint64 kSliceMs = 4;
+
+    explicit RowRelease(QObject* parent) : QObject(parent) {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(0);
+        connect(&m_timer, &QTimer::timeout, this, &RowRelease::releaseSlice);
+    }
+
+    void releaseSlice() {
+        QElapsedTimer slice;
+        slice.start();
+        while (!m_pending.empty()) {
+            std::vector<platform::db::Row>& rows = m_pending.front()->rows;
+            while (!rows.empty()) {
+                rows.erase(
+                    rows.end() - static_cast<std::ptrdiff_t>(std::min(kRowsPerStep, rows.size())),
+                    rows.end());
+                if (slice.elapsed() >= kSliceMs && !rows.empty()) {
+                    m_timer.start();
+                    return;
+                }
+            }
+            m_pending.pop_front();
+        }
+    }
+
+    std::deque<std::shared_ptr<ResultSet>> m_pending;
+    QTimer m_timer;
+};
 
 }  // namespace
 
@@ -207,7 +255,7 @@ void TxDataSet::Open() {
         Close();
         throw;
     }
-    std::shared_ptr<const ResultSet> previous = std::move(m_result);
+    std::shared_ptr<ResultSet> previous = std::move(m_result);
     m_result = cursor->result();
     if (!cursor->atEnd()) {
         m_cursor = std::move(cursor);
@@ -219,7 +267,7 @@ void TxDataSet::Open() {
     m_current = m_result->rows.empty() ? -1 : 0;
     m_readState = ReadState::Whole;
     publish();
-    releaseLater(std::move(previous));
+    RowRelease::add(std::move(previous));
     emit AfterOpen();
     emit DataChanged();
 }
@@ -241,12 +289,12 @@ void TxDataSet::Close() {
     m_cursor.reset();
     m_fetchTimer->stop();
     m_pendingField = -1;
-    std::shared_ptr<const ResultSet> previous = std::move(m_result);
+    std::shared_ptr<ResultSet> previous = std::move(m_result);
     m_result = emptyResult();
     m_boundParams.clear();
     m_current = -1;
     publish();
-    releaseLater(std::move(previous));
+    RowRelease::add(std::move(previous));
     emit AfterClose();
     emit DataChanged();
 }

@@ -15,6 +15,7 @@
 #include "platform/controls/XStatusBar.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
+#include "platform/db/OrderPlan.h"
 #include "platform/grid/XDBGrid.h"
 
 namespace {
@@ -249,9 +250,19 @@ void TxRefreshData::notReadShown() {
         writeStatus(QStringLiteral(" Lista nie została odczytana"));
 }
 
+bool TxRefreshData::UnchangedSinceRead() const {
+    if (!m_mainQuery || !m_mainQuery->Active() || m_mainQuery->NotRead() || m_mainQuery->ReadCut())
+        return false;
+    platform::db::Connection* connection = m_mainQuery->Connection();
+    return connection && m_readMark.unchanged(*connection, MainStatement());
+}
+
 void TxRefreshData::Requery(int idToLocate) {
     if (!m_activeFlag || m_viewName.isEmpty() || !m_mainQuery)
         return;
+    // Before the read, so that a write while it runs makes the next timed refresh read.
+    if (platform::db::Connection* connection = m_mainQuery->Connection())
+        m_readMark.note(*connection, MainStatement());
     if (m_beforeRead) {
         try {
             m_beforeRead();
@@ -382,9 +393,14 @@ void TADORefreshData::RunQuery(TxDataSet* dataSet, const QString& sql) {
     // an earlier read as if they were the new ones.
     dataSet->Close();
     dataSet->SetSql(sql);
-    // The list's own statement is read in pages, by the grid's order and the primary key.
+    // The list's own statement is read in pages, by the grid's order and the primary key,
+    // when an index gives that order; else every page would sort the whole rest again, and
+    // the list is read as one statement, sorted once.
     if (dataSet == MainQuery() && sql == MainStatement()) {
-        if (const auto paged = PagedStatement())
+        platform::db::Connection* connection = dataSet->Connection();
+        if (const auto paged = PagedStatement();
+            paged && connection &&
+            !platform::db::sortsBeforeFirstRow(*connection, paged->statement()))
             dataSet->SetPagedSelect(*paged);
     }
     dataSet->Open();

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <optional>
 
+#include "core/ReadMark.h"
 #include "framework/TxDataSet.h"
 #include "platform/grid/XDBGrid.h"
 
@@ -135,6 +136,12 @@ public:
     // is gone); any other: find the record with that key now. Database errors reach the
     // caller (the dataset is then closed).
     void Requery(int idToLocate);
+    // Whether a Requery now would read what the list holds already: the list is open and its
+    // last read did not fail or stop short, the statement is the one that read ran, and
+    // neither the database (another workstation's commit, a write of this program) nor the
+    // day has changed since it began (core::ReadMark). A timed refresh reads nothing then; a
+    // clerk's own refresh reads as ever.
+    bool UnchangedSinceRead() const;
     // Requery for a list whose caller goes on without it: a failure is shown (a database
     // fault by its cause) and the list stays empty; false then.
     bool RequeryOrTell(int idToLocate);
@@ -215,6 +222,8 @@ private:
     QPointer<QStatusBar> m_statusIlosc;
     QMetaObject::Connection m_countConnection;
     std::function<void()> m_beforeRead;
+    // What the last Requery's read depended on, noted as it began.
+    core::ReadMark m_readMark;
     int m_panelNr = 0;
     QString m_primaryKey;
     bool m_useSpecialChars = false;

@@ -17,21 +17,6 @@
 
 namespace repairs {
 
-namespace {
-
-// Changes when another connection commits to the database (data_version) or this one
-// writes (total_changes); empty when it cannot be read.
-QString changeMark() {
-    core::TStringMap row;
-    if (core::SelectToMap(&row, QStringLiteral("SELECT data_version AS v, total_changes() AS n "
-                                               "FROM pragma_data_version")) != 1)
-        return QString();
-    return core::PeekMapValue(&row, QStringLiteral("V")) + QLatin1Char(':') +
-           core::PeekMapValue(&row, QStringLiteral("N"));
-}
-
-}  // namespace
-
 TfmZgl2Lst::TfmZgl2Lst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
     setObjectName(QStringLiteral("TfmZgl2Lst"));
     TableName = QStringLiteral("ZGLOSZENIE");
@@ -114,11 +99,6 @@ void TfmZgl2Lst::PrintDetails(const QString& currentId, const QString&) {
         PrintRequestForm(currentId);
 }
 
-void TfmZgl2Lst::RefreshList(int idToLocate) {
-    m_changeMark = changeMark();
-    TxfmLst::RefreshList(idToLocate);
-}
-
 void TfmZgl2Lst::btTimeRefreshClick() {
     RefreshList(0);
     if (btTimeRefresh->isChecked())
@@ -128,10 +108,8 @@ void TfmZgl2Lst::btTimeRefreshClick() {
 }
 
 void TfmZgl2Lst::Timer1Timer() {
-    // Reading every request again takes long on a large database: the minute refresh
-    // skips it while nobody has written to the database since the last one.
-    const QString mark = changeMark();
-    if (!mark.isEmpty() && mark == m_changeMark && qMain->Active())
+    // The minute's refresh reads nothing while nothing the list shows can have changed.
+    if (rdMain->UnchangedSinceRead())
         return;
     RefreshList(0);
 }

@@ -19,18 +19,14 @@ public:
     int EditItem(int id) override;
     int DeleteItem(int id) override;
     void PrintDetails(const QString& currentId, const QString& selectedIds) override;
-    // Notes the database's change mark, then refreshes.
-    void RefreshList(int idToLocate) override;
 
     void btTimeRefreshClick();
-    // Refreshes keeping the row, unless the database has not changed since the last one.
+    // Refreshes keeping the row, unless neither the database nor the day has changed since
+    // the list was read.
     void Timer1Timer();
 
     platform::ui::TFlatButton* btTimeRefresh = nullptr;
     QTimer* Timer1 = nullptr;
-
-private:
-    QString m_changeMark;
 };
 
 // Opens the list in the pick-list window with the main window's parameters.

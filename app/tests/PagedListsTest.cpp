@@ -1,22 +1,32 @@
 // Every list of every module read in keyset pages of two rows gives the rows it gives read
 // in one piece, on a small database where records repeat in the views that show them more
-// than once (a part in two warehouses, reservations, costs of a person).
+// than once (a part in two warehouses, reservations, costs of a person); and the statement
+// of each of its pages, the first and one after a row read, gives its first row without
+// sorting the list first. The database's tables are small, so the planner plans as the
+// program does before it has taken statistics (core::RefreshStatistics leaves tables under
+// a thousand rows to the planner's own assumptions).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
 #include <algorithm>
 
 #include "app/tests/ModuleRegistration.h"
+#include "calendar/uPowiadomienia.h"
 #include "contractors/uLogKontrahenci.h"
 #include "core/MainFormUnit.h"
 #include "core/UserSession.h"
 #include "documents/DocumentsRegistration.h"
+#include "employees/ListaPracownikowFormUnit.h"
+#include "employees/ListaSzkolenFormUnit.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "machines/ListaMaszynFormUnit.h"
 #include "platform/controls/XComboBox.h"
+#include "tests/support/QueryPlan.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/ufmMag.h"
@@ -175,9 +185,70 @@ protected:
             << "the row key repeats";
         EXPECT_TRUE(cursor->paged()) << "read in one piece";
         ++pagedLists;
+        if (!sortsOnlyFewRows(*paged)) {
+            for (const QString& page : pageStatements(*paged))
+                EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), page))
+                    << qPrintable(page) << "\n"
+                    << qPrintable(zelmtest::QueryPlan(db(), page).join(QLatin1Char('\n')));
+        }
         if (static_cast<std::size_t>(distinct(keyTexts(whole, {rd->PrimaryKey()}))) <
             whole.rows.size())
             ++repeatedRecordKeys;
+    }
+
+    // Lists whose sort, where their plan has one, sorts few rows, read as one statement
+    // sorted once: a detail list restricted to its master's record (a parameter the master
+    // row fills) or to listed records; the questions of the fixed checklists (a few hundred
+    // rows of one kind or two); a user's messages (sent or received: two indexes, no order
+    // between them); the leases by machine code (the machine's index cannot drive the join
+    // from the leases, a few per machine at most).
+    static bool sortsOnlyFewRows(const platform::db::PagedSelect& select) {
+        static const QRegularExpression masterOrListed(
+            QStringLiteral("=\\s*:[A-Za-z_]|\\bid_\\w+\\s+IN\\s*\\("),
+            QRegularExpression::CaseInsensitiveOption);
+        if (masterOrListed.match(select.where).hasMatch())
+            return true;
+        for (const char* view : {"v_listy_kontrolne_druk", "qWiadomosci", "qLeasingi"}) {
+            if (select.select.endsWith(QLatin1String(view), Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    }
+
+    // The first page's statement, and that of a page after a row read, as the paged cursor
+    // writes it: at or after the last row's keys (left unbound: the plan is the same).
+    static QStringList pageStatements(const platform::db::PagedSelect& select) {
+        const QString first = select.statement();
+        const QVector<platform::db::PagedSelect::Key> keys = select.totalOrder();
+        QStringList after;
+        QStringList equal;
+        for (int i = 0; i < keys.size(); ++i) {
+            const QString param = QStringLiteral(":ZELM_PAGE_KEY%1").arg(i + 1);
+            const QString& column = keys[i].column;
+            const QString beyond = keys[i].ascending
+                                       ? column + QStringLiteral(" > ") + param
+                                       : QLatin1Char('(') + column + QStringLiteral(" < ") + param +
+                                             QStringLiteral(" OR ") + column +
+                                             QStringLiteral(" IS NULL)");
+            after << QLatin1Char('(') +
+                         (equal + QStringList{beyond}).join(QStringLiteral(" AND ")) +
+                         QLatin1Char(')');
+            equal << column + QStringLiteral(" = ") + param;
+        }
+        after << QLatin1Char('(') + equal.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+        QStringList conditions;
+        if (!select.where.trimmed().isEmpty())
+            conditions << QLatin1Char('(') + select.where + QLatin1Char(')');
+        conditions << keys.front().column +
+                          (keys.front().ascending ? QStringLiteral(" >= ")
+                                                  : QStringLiteral(" <= ")) +
+                          QStringLiteral(":ZELM_PAGE_KEY1");
+        conditions << QLatin1Char('(') + after.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        platform::db::PagedSelect page = select;
+        page.keys = keys;
+        page.rowKey.clear();
+        page.where = conditions.join(QStringLiteral(" AND "));
+        return {first, page.statement()};
     }
 
     int pagedLists = 0;
@@ -228,6 +299,25 @@ TEST_F(PagedListsTest, EveryModuleListReadInPagesListsTheRowsOfItsStatement) {
     }
     EXPECT_GT(pagedLists, 30);
     EXPECT_GT(repeatedRecordKeys, 0);
+}
+
+// The pickers' lists, and the start-up window "Komunikaty i Powiadomienia", whose list of
+// the notifications due today is read whole and comes without a sort. (It scans the
+// notifications: nearly all of them are new, so the status's index would only add a look-up
+// for each row.)
+TEST_F(PagedListsTest, PickersAndTheStartUpWindowReadTheirListsWithoutSortingThem) {
+    {
+        TListaMaszynForm machines;
+        check(QStringLiteral("picker"), machines.rdListaMaszyn);
+        employees::TListaPracownikowForm people;
+        check(QStringLiteral("picker"), people.rdListaPracownikow);
+        employees::TListaSzkolenForm trainings;
+        check(QStringLiteral("picker"), trainings.rdListaSzkolen);
+    }
+    EXPECT_EQ(pagedLists, 3);
+    const QString due = calendar::DueNotificationsSql(QDate::currentDate());
+    EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), due))
+        << qPrintable(zelmtest::QueryPlan(db(), due).join(QLatin1Char('\n')));
 }
 
 }  // namespace

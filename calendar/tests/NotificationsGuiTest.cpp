@@ -25,6 +25,7 @@
 #include "calendar/ufrPrintLV.h"
 #include "core/AlertFormUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseStatistics.h"
 #include "core/MainFormServices.h"
 #include "core/tests/ShellTestFixture.h"
 #include "framework/TxDataSet.h"
@@ -40,6 +41,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/QueryPlan.h"
 
 namespace notificationsguitest {
 namespace {
@@ -874,9 +876,41 @@ TEST_F(NotificationsModuleTest, TimerRefreshKeepsTheRowAndWarnsOnceAboutReversed
     frame->dbgPowiadomienia->SetRecNo(2);
     const QString current = frame->qPowPowiadomienia->FieldText(QStringLiteral("id_pow"));
     mark(frame, {current.toLongLong()});
+    int reads = 0;
+    QObject::connect(frame->qPowPowiadomienia, &TxDataSet::AfterOpen, frame, [&reads] { ++reads; });
+    // Nothing changed: the minute reads nothing, and the marks stay.
     frame->Timer1Timer();
+    EXPECT_EQ(reads, 0);
+    EXPECT_EQ(frame->dbgPowiadomienia->SelectedCount(), 1);
+    // Another workstation's write: read again, the row kept.
+    platform::db::Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    other.execute(QStringLiteral("update powiadomienia set opis_pow = 'd' where opis_pow = 'c'"));
+    frame->Timer1Timer();
+    EXPECT_EQ(reads, 1);
     EXPECT_EQ(frame->qPowPowiadomienia->FieldText(QStringLiteral("id_pow")), current);
     EXPECT_EQ(frame->dbgPowiadomienia->SelectedCount(), 0);
+    EXPECT_EQ(listed(frame),
+              QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
+    frame->Timer1Timer();
+    EXPECT_EQ(reads, 1);
+    // This program's own write, and a status chosen but not yet read, are read too.
+    db().execute(QStringLiteral("update powiadomienia set id_spo_pow = 2 where opis_pow = 'a'"));
+    frame->Timer1Timer();
+    EXPECT_EQ(reads, 2);
+    frame->grRodzaj->button(1)->setChecked(true);
+    frame->Timer1Timer();
+    EXPECT_EQ(reads, 3);
+    EXPECT_EQ(listed(frame), QStringList({QStringLiteral("b"), QStringLiteral("d")}));
+    frame->Timer1Timer();
+    EXPECT_EQ(reads, 3);
+    // The clerk's own refresh reads whatever changed.
+    frame->btTimeRefresh->click();
+    EXPECT_EQ(reads, 4);
+    frame->btTimeRefresh->click();
+    EXPECT_EQ(reads, 5);
+    frame->grRodzaj->button(0)->setChecked(true);
+    frame->RefreshList(0);
 
     // "Od" after "Do" with the panel unfolded: one box, even when the timer fires meanwhile.
     setFolded(frame->pnlFiltrowanie, false);
@@ -897,6 +931,72 @@ TEST_F(NotificationsModuleTest, TimerRefreshKeepsTheRowAndWarnsOnceAboutReversed
     EXPECT_EQ(boxes, 2);
     frame->btTimeRefresh->click();
     EXPECT_FALSE(frame->Timer1->isActive());
+}
+
+// The module's list by its event date, whole and under each of its filters (a status, a
+// range of either date), has its pages' first rows without sorting every notification, and
+// a status is found through its index; by a column no index orders (the description, picked
+// by its title) it is read as one statement, sorted once. With the
+// statistics the program takes of a large table (as many rows as ANALYZE needs to count
+// them, spread as the benchmark spreads them) and without any.
+TEST_F(NotificationsModuleTest, EveryFilterOfTheListReadsItsPagesWithoutASort) {
+    db().executeScript(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 3000) "
+        "INSERT INTO POWIADOMIENIA (opis_pow, data_dodania_pow, data_start_pow, "
+        "data_zdarzenia_pow, czestotliwosc_pow, id_cpo_pow, zawsze_pow, id_spo_pow, "
+        "id_tpo_pow) SELECT 'P' || n, date('now', '-400 days', '+' || (n * 7 % 730) || ' "
+        "days'), date('now', '-380 days', '+' || (n * 7 % 730) || ' days'), date('now', '-365 "
+        "days', '+' || (n * 7 % 730) || ' days'), n % 4, 1 + n % 4, n % 2, CASE WHEN n % 10 = "
+        "0 THEN 2 ELSE 1 END, 1 + n % 15 FROM s"));
+    calendar::TPowiadomieniaFrame* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    setFolded(frame->pnlFiltrowanie, false);
+    frame->dtOd->setPickerDate(QDate::currentDate().addDays(-30));
+    frame->dtDo->setPickerDate(QDate::currentDate().addDays(30));
+    struct Filter {
+        int status;
+        bool eventDates;
+        bool addedDates;
+    };
+    const Filter filters[] = {{0, false, false}, {1, false, false}, {2, false, false},
+                              {0, true, false},  {0, false, true},  {1, true, true}};
+    for (const bool analysed : {false, true}) {
+        if (analysed)
+            ASSERT_TRUE(core::RefreshStatistics(db()).contains(QStringLiteral("POWIADOMIENIA")));
+        for (const int column : {0, 1}) {  // "Data Zdarzenia", then "Opis" picked by its title
+            if (column == 1)
+                frame->dbgPowiadomienia->TitleClick(1);
+            for (const Filter& filter : filters) {
+                frame->grRodzaj->button(filter.status)->setChecked(true);
+                frame->cbDataZdarzenia->setChecked(filter.eventDates);
+                frame->cbDataDodania->setChecked(filter.addedDates);
+                frame->RefreshList(0);
+                SCOPED_TRACE(testing::Message()
+                             << "statistics " << analysed << ", column " << column << ", status "
+                             << filter.status << ", dates " << filter.eventDates
+                             << filter.addedDates);
+                const auto paged = frame->rdPowiadomienia->PagedStatement();
+                ASSERT_TRUE(paged.has_value());
+                if (column == 1) {
+                    // No index orders by the description: one statement, sorted once.
+                    EXPECT_FALSE(frame->qPowPowiadomienia->PagedSelect().has_value());
+                    EXPECT_TRUE(zelmtest::SortsBeforeFirstRow(db(), paged->statement()));
+                    continue;
+                }
+                EXPECT_TRUE(frame->qPowPowiadomienia->PagedSelect().has_value());
+                const QString page = paged->statement();
+                const QStringList plan = zelmtest::QueryPlan(db(), page);
+                EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), page))
+                    << qPrintable(plan.join(QLatin1Char('\n')));
+                if (filter.status != 0)
+                    EXPECT_TRUE(plan.join(QLatin1Char('\n'))
+                                    .contains(QLatin1String("IX_POWIADOMIENIA_SPO_DATA_ZDARZENIA")))
+                        << qPrintable(plan.join(QLatin1Char('\n')));
+            }
+            if (column == 1)
+                frame->dbgPowiadomienia->TitleClick(0);
+        }
+    }
 }
 
 TEST_F(NotificationsModuleTest, EditNotificationServiceAddsWithTheLinePresetsAndPrintsFromTheList) {

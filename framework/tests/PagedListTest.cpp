@@ -4,9 +4,13 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QStatusBar>
+#include <algorithm>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "core/DocumentSession.h"
 #include "core/uLogAppGrid.h"
@@ -198,6 +202,31 @@ TEST_F(PagedListTest, WhatNeedsEveryRowReadsTheRestFirst) {
         EXPECT_FALSE(list.Fetching());
         EXPECT_EQ(grid.gridModel()->sourceRowCount(), kRows);
     }
+}
+
+// The rows a list no longer shows (read again, closed) are freed from the event loop after
+// the read or close has returned, never within it, and every one of them is freed then.
+TEST_F(PagedListTest, RowsNoLongerShownAreFreedFromTheEventLoop) {
+    TxDataSet list;
+    TXDBGrid grid;
+    open(list, grid);
+    std::vector<std::weak_ptr<const platform::db::ResultSet>> released;
+    released.emplace_back(list.Result());
+    list.Open();
+    released.emplace_back(list.Result());
+    list.Close();
+    for (const auto& rows : released) {
+        ASSERT_FALSE(rows.expired());
+        EXPECT_EQ(rows.lock()->rows.size(), static_cast<size_t>(kRows));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (
+        std::any_of(released.begin(), released.end(), [](const auto& r) { return !r.expired(); }) &&
+        waited.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    for (const auto& rows : released)
+        EXPECT_TRUE(rows.expired());
 }
 
 // A write on the connection reads every open list to its end first: the rows are those

@@ -561,6 +561,11 @@ TEST_F(RequestsTest, TodaysListRefreshesEachMinuteWhileTheButtonIsPressed) {
                           .arg(QDate::currentDate().toString(Qt::ISODate)));
         list->Timer1Timer();
         EXPECT_EQ(list->qMain->RecordCount(), 4);
+        // Nothing written since: the next tick reads nothing.
+        int reads = 0;
+        QObject::connect(list->qMain, &TxDataSet::AfterOpen, list, [&reads] { ++reads; });
+        list->Timer1Timer();
+        EXPECT_EQ(reads, 0);
         d->reject();
     });
     form->ShowTodaysRequests();

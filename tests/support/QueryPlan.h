@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "platform/db/Connection.h"
+#include "platform/db/OrderPlan.h"
 
 namespace zelmtest {
 
@@ -27,16 +28,10 @@ inline QStringList QueryPlan(platform::db::Connection& db, const QString& jetSql
 }
 
 // Whether the statement's first row waits for its rows to be sorted (or grouped) first: a
-// plan that orders through a temporary b-tree. A plan that does not prepare counts as one.
+// plan that orders through a temporary b-tree outside a correlated subquery (which sorts the
+// few rows of one row). A plan that does not prepare counts as one.
 inline bool SortsBeforeFirstRow(platform::db::Connection& db, const QString& jetSql) {
-    const QStringList plan = QueryPlan(db, jetSql);
-    if (plan.isEmpty())
-        return true;
-    for (const QString& line : plan)
-        if (line.startsWith(QLatin1String("USE TEMP B-TREE FOR ORDER BY")) ||
-            line.startsWith(QLatin1String("USE TEMP B-TREE FOR GROUP BY")))
-            return true;
-    return false;
+    return platform::db::sortsBeforeFirstRow(db, jetSql);
 }
 
 }  // namespace zelmtest

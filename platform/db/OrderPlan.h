@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace platform::db {
+
+class Connection;
+
+// Whether SQLite's plan for a statement (Jet dialect, translated as the connection runs it)
+// sorts or groups its rows through a temporary b-tree before the first one, so that the
+// statement gives nothing until it has read every row: no index gives its order. A statement
+// that does not prepare counts as one (it is read as it stands, and fails there).
+bool sortsBeforeFirstRow(Connection& db, const QString& jetSql);
+
+}  // namespace platform::db
