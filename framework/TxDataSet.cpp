@@ -193,6 +193,7 @@ void TxDataSet::Open() {
     m_fetchTimer->stop();
     m_pendingField = -1;
     ++m_reads;
+    m_leftNotRead = false;
     std::unique_ptr<platform::db::Cursor> cursor;
     try {
         cursor = m_paged ? connection->openPagedCursor(*m_paged, params)
@@ -228,9 +229,11 @@ void TxDataSet::FailRead(const platform::db::DbError& e) {
     ++m_reads;
     Close();
     setReadState(ReadState::NotRead, &e);
+    m_leftNotRead = true;
 }
 
 void TxDataSet::Close() {
+    m_leftNotRead = false;
     if (!m_active && m_result == emptyResult()) {
         if (m_readState != ReadState::Whole)
             setReadState(ReadState::Whole);
@@ -256,6 +259,7 @@ void TxDataSet::LeaveNotRead(const platform::db::DbError& error) {
     ++m_reads;
     m_toldRead = m_reads;
     setReadState(ReadState::NotRead, &error);
+    m_leftNotRead = true;
 }
 
 void TxDataSet::publish() {
@@ -330,6 +334,12 @@ void TxDataSet::masterChanged() {
     // whose read failed tries again with the new row.
     if (!m_active && !NotRead())
         return;
+    // Left not read by its owner, it holds no statement for the new row: a bare one would
+    // lack the owner's conditions.
+    if (m_leftNotRead) {
+        emit MasterMovedUnread();
+        return;
+    }
     try {
         Open();
     } catch (const platform::db::DbError&) {
