@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -334,9 +335,10 @@ void TxDataSet::masterChanged() {
     // whose read failed tries again with the new row.
     if (!m_active && !NotRead())
         return;
-    // Left not read by its owner, it holds no statement for the new row: a bare one would
-    // lack the owner's conditions.
-    if (m_leftNotRead) {
+    // Left not read by its owner, its statement may lack the owner's conditions (a bare one,
+    // never built): an owner that reads it again itself is asked to.
+    if (m_leftNotRead &&
+        isSignalConnected(QMetaMethod::fromSignal(&TxDataSet::MasterMovedUnread))) {
         emit MasterMovedUnread();
         return;
     }

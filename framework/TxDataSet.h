@@ -95,8 +95,8 @@ public:
     bool NotRead() const { return m_readState == ReadState::NotRead; }
     // Closes the dataset as not read without a read of its own (an action whose read of
     // another list failed reads no more): its grids say so, with the sentence of error, which
-    // the action has told. Its statement is then not the one its owner would run: a master's
-    // move does not run it but asks the owner (MasterMovedUnread).
+    // the action has told. Its statement may then not be the one its owner would run: a
+    // master's move asks an owner that listens to MasterMovedUnread instead of running it.
     void LeaveNotRead(const platform::db::DbError& error);
     // What the grids show in place of the rows of a list not read; also what a view drawn from
     // data that could not be read shows.
