@@ -51,6 +51,7 @@ int TfmUztLst::EditItem(int id) {
                 core::MainForm->RightsText.clear();
                 core::MainForm->RightsText2.clear();
                 core::MainForm->ApplyRights();
+                core::ShowAlert(core::AlertWarning, OwnRightsNotReadText);
             }
             return result;
         }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -241,6 +242,7 @@ void TxDataSet::Open() {
     m_fetchTimer->stop();
     m_pendingField = -1;
     ++m_reads;
+    m_leftNotRead = false;
     std::unique_ptr<platform::db::Cursor> cursor;
     try {
         cursor = m_paged ? connection->openPagedCursor(*m_paged, params)
@@ -276,9 +278,11 @@ void TxDataSet::FailRead(const platform::db::DbError& e) {
     ++m_reads;
     Close();
     setReadState(ReadState::NotRead, &e);
+    m_leftNotRead = true;
 }
 
 void TxDataSet::Close() {
+    m_leftNotRead = false;
     if (!m_active && m_result == emptyResult()) {
         if (m_readState != ReadState::Whole)
             setReadState(ReadState::Whole);
@@ -304,6 +308,7 @@ void TxDataSet::LeaveNotRead(const platform::db::DbError& error) {
     ++m_reads;
     m_toldRead = m_reads;
     setReadState(ReadState::NotRead, &error);
+    m_leftNotRead = true;
 }
 
 void TxDataSet::publish() {
@@ -378,6 +383,13 @@ void TxDataSet::masterChanged() {
     // whose read failed tries again with the new row.
     if (!m_active && !NotRead())
         return;
+    // Left not read by its owner, its statement may lack the owner's conditions (a bare one,
+    // never built): an owner that reads it again itself is asked to.
+    if (m_leftNotRead &&
+        isSignalConnected(QMetaMethod::fromSignal(&TxDataSet::MasterMovedUnread))) {
+        emit MasterMovedUnread();
+        return;
+    }
     try {
         Open();
     } catch (const platform::db::DbError&) {

@@ -95,7 +95,8 @@ public:
     bool NotRead() const { return m_readState == ReadState::NotRead; }
     // Closes the dataset as not read without a read of its own (an action whose read of
     // another list failed reads no more): its grids say so, with the sentence of error, which
-    // the action has told.
+    // the action has told. Its statement may then not be the one its owner would run: a
+    // master's move asks an owner that listens to MasterMovedUnread instead of running it.
     void LeaveNotRead(const platform::db::DbError& error);
     // What the grids show in place of the rows of a list not read; also what a view drawn from
     // data that could not be read shows.
@@ -175,6 +176,9 @@ signals:
     // The read ended without every row: NotRead() or ReadCut() has just turned true (what
     // follows from the whole list, a sum, goes with it).
     void ReadNotWhole();
+    // The master moved while this detail was left not read by its owner (LeaveNotRead,
+    // FailRead): the owner reads it again with the conditions it writes, if it will.
+    void MasterMovedUnread();
 
 private:
     void publish();
@@ -227,6 +231,8 @@ private:
     // How the last read ended, why (the failure, the clerk's sentence of it, the busy wait
     // it belongs to), and which read was told (reads counted by Open).
     ReadState m_readState = ReadState::Whole;
+    // Not read because the owner left it so, without a read of its statement.
+    bool m_leftNotRead = false;
     std::optional<platform::db::DbError> m_failure;
     QString m_failureText;
     int m_failureWait = 0;

@@ -9,6 +9,7 @@
 #include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <initializer_list>
@@ -36,6 +37,7 @@
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -148,22 +150,35 @@ void TfmMag::FillWarehouseSelector(int warehouseId) {
     if (warehouseId > 0)
         selected = IsWarehouseActive(warehouseId) ? QString::number(warehouseId)
                                                   : QString::number(GetFirstActiveWarehouseId());
+    // Not read, the selector offers nothing (not every warehouse): the lists it restricts
+    // are not read until it is.
+    const auto notRead = [this](const platform::db::DbError& failure) {
+        m_warehousesNotRead = failure;
+        cbMag->clear();
+        m_warehousesJustFailed = true;
+        QTimer::singleShot(0, this, [this] { m_warehousesJustFailed = false; });
+    };
     const core::UserEmployee user = core::UserEmployeeId();
     m_warehousesNotRead = user.Failure;
     if (user.notRead()) {
-        cbMag->clear();
+        notRead(*user.Failure);
         return;
     }
     const QString employee = user.Id;
     const QString all = QStringLiteral("...WSZYSTKIE...");
     const QString byWarehouse = QStringLiteral("...WSZYSTKO Z PODZIAŁEM NA MAGAZYNY...");
+    const core::DatabaseFailureMark failures;
     core::FillComboWithComboIds(cbMag, WarehouseChoiceStatement(employee), selected, all,
                                 byWarehouse);
-    if (employee.isEmpty())
-        return;
+    // A user of one warehouse has it chosen; his warehouses not read leave none chosen, never
+    // "...WSZYSTKIE...".
     QString own;
-    if (ReadOnlyWarehouseOfEmployee(employee, own))
+    if (!failures.failed() && !employee.isEmpty() && ReadOnlyWarehouseOfEmployee(employee, own))
         core::SelectByComboId(cbMag, own);
+    if (failures.failed()) {
+        const platform::db::LastFailure last = platform::db::lastFailureOnThisThread();
+        notRead(platform::db::DbError(last.message, QString(), last.code));
+    }
 }
 
 QString TfmMag::GetSelectedWarehouseId() const {
@@ -172,6 +187,7 @@ QString TfmMag::GetSelectedWarehouseId() const {
 }
 
 void TfmMag::RefreshStock(bool keepPosition) {
+    readWarehousesAgain();
     QStringList& conditions = rdMag->AddConditions();
     conditions.clear();
     const QString w = core::SelectedComboId(cbMag);
@@ -207,12 +223,18 @@ void TfmMag::RefreshStock(bool keepPosition) {
 
 void TfmMag::RefreshTab(bool keepPosition) {
     const int tab = pcMag->currentIndex();
+    // The tabs follow the stock's current part: a stock not read before (its read or the
+    // user's warehouses failed) is read again first.
+    if (qMag->NotRead() && !m_warehousesJustFailed)
+        RefreshStock(false);
     // The receipts, issues, reservations and receipt items are those of the user's
     // warehouses.
     QString e;
-    if ((tab == 2 || tab == 3 || tab == 4 || tab == 7) &&
-        !readUserEmployee(tabList(tab)->query, tabList(tab)->rd, e))
-        return;
+    if (tab == 2 || tab == 3 || tab == 4 || tab == 7) {
+        readWarehousesAgain();
+        if (!readUserEmployee(tabList(tab)->query, tabList(tab)->rd, e))
+            return;
+    }
     const QString w = GetSelectedWarehouseId();
     switch (tab) {
         case 1: {
@@ -359,8 +381,14 @@ bool TfmMag::readUserEmployee(TxDataSet* list, TADORefreshData* rd, QString& emp
     return false;
 }
 
+bool TfmMag::readWarehousesAgain() {
+    if (m_warehousesNotRead && !m_warehousesJustFailed)
+        FillWarehouseSelector(0);
+    return !m_warehousesNotRead;
+}
+
 void TfmMag::sbPokazWszystkoClick() {
-    // The user's warehouses not read at the start are read again first.
+    // The user's warehouses not read before are read again first.
     if (m_warehousesNotRead)
         FillWarehouseSelector(0);
     clearSearch();
@@ -421,6 +449,13 @@ void TfmMag::sbDodajClick() {
 }
 
 void TfmMag::LMDSpeedButton1Click() {
+    // A selector not read offers no warehouse, which is not every warehouse: it is read again
+    // first, and nothing is shown while it cannot be.
+    if (m_warehousesNotRead || cbMag->count() == 0) {
+        FillWarehouseSelector(0);
+        if (m_warehousesNotRead || cbMag->count() == 0)
+            return;
+    }
     const QString id = core::SelectedComboId(cbMag);
     QString title = QStringLiteral("Wartość magazynu ");
     core::TStringMap params;

@@ -344,10 +344,17 @@ private:
     // (told) or when the selector's was not; the list is then left not read without a read of
     // its own and restricted to nothing, so that a later read of it (a search) shows no rows.
     bool readUserEmployee(TxDataSet* list, TADORefreshData* rd, QString& employee);
+    // The selector's warehouses not read are read again (the selector with them) before a
+    // list they restrict is read: the next read after a failure shows what the user may see.
+    // False while they still cannot be read (told).
+    bool readWarehousesAgain();
 
     // Why the selector's warehouses could not be restricted to the user's (the user's row not
     // read, told): the selector offers none and the lists it restricts are not read.
     std::optional<platform::db::DbError> m_warehousesNotRead;
+    // Their failure was met in the work under way (until the event loop's next turn): read
+    // again only by the next action, so that one action tells it once.
+    bool m_warehousesJustFailed = false;
     // The id of the machine chosen under "Pasujące do maszyny:"; "0" for none.
     QString m_machineFilter = QStringLiteral("0");
     int m_currentTab = 0;

@@ -519,6 +519,18 @@ void TfmMag::buildTabs() {
 
     page("tsLokalizacja", QStringLiteral("Lokalizacja Części"));
 
+    // A tab of the current part left not read (the user's warehouses not read) is read again
+    // with its conditions when another part is chosen, from the event loop after the click.
+    for (TabList* list : {&Rez, &Ppz}) {
+        connect(
+            list->query, &TxDataSet::MasterMovedUnread, this,
+            [this, list] {
+                if (shownTabList() == list->query && list->query->NotRead())
+                    RefreshTab(false);
+            },
+            Qt::QueuedConnection);
+    }
+
     connect(pcMag, &QTabWidget::currentChanged, this, [this](int index) {
         pcMagChanging(m_currentTab);
         m_currentTab = index;

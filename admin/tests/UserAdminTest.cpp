@@ -9,11 +9,14 @@
 #include "admin/AdminRegistration.h"
 #include "admin/TfmUztLst.h"
 #include "admin/TfrUztEdc.h"
+#include "core/DatabaseBusy.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/StatementFaults.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
@@ -313,6 +316,48 @@ TEST_F(UserAdminTest, OwnRightsApplyAtOnceOthersDoNot) {
     EXPECT_EQ(list.EditItem(me), me);
     EXPECT_TRUE(form->HasModuleRight(QStringLiteral("N")));
     EXPECT_TRUE(form->RightsText.contains(QLatin1Char('n')));
+}
+
+// The administrator's own row not read back after his edit (another program's lock, a damaged
+// page): after the cause, one sentence tells him his rights stay off until he logs in again;
+// his modules are off, his administrator items as they were.
+TEST_F(UserAdminTest, OwnRightsNotReadBackAreToldOnceAndStayOff) {
+    const int me = addUser(QStringLiteral("ja"), QStringLiteral("moje"), QStringLiteral("Mm"),
+                           QString(), true);
+    ASSERT_TRUE(loginAs(QStringLiteral("ja"), QStringLiteral("moje")));
+    ASSERT_TRUE(form->HasModuleRight(QStringLiteral("M")));
+    ASSERT_TRUE(form->IsAdminUser);
+    TStringMap params;
+    TfmUztLst list(&params, nullptr);
+    list.Init();
+    using Kind = platform::db::StatementFaults::Kind;
+    for (const Kind kind : {Kind::Busy, Kind::Damaged}) {
+        SCOPED_TRACE(kind == Kind::Busy ? "busy" : "damaged");
+        ASSERT_TRUE(loginAs(QStringLiteral("ja"), QStringLiteral("moje")));
+        platform::db::StatementFaults faults;
+        // Every statement after the save fails until the edit has ended.
+        dialogs.next([&](QDialog* d) {
+            qobject_cast<TfrUztEdc*>(d)->sbOK->click();
+            platform::db::forgetBusyWait();
+            alerts.clear();
+            db().setStatementFaults(&faults);
+            faults.failAt(1, kind, true);
+        });
+        EXPECT_EQ(list.EditItem(me), me);
+        db().setStatementFaults(nullptr);
+        EXPECT_GT(faults.failed(), 0);
+        const QStringList shown = alertTexts();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.count(TfmUztLst::OwnRightsNotReadText), 1)
+            << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shown.last(), TfmUztLst::OwnRightsNotReadText);
+        EXPECT_TRUE(shown.join(QLatin1Char('|'))
+                        .contains(kind == Kind::Busy ? core::DatabaseBusyMessage
+                                                     : QStringLiteral("uszkodzony")))
+            << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(form->HasModuleRight(QStringLiteral("M")));
+        EXPECT_TRUE(form->IsAdminUser);
+    }
 }
 
 TEST_F(UserAdminTest, DeleteSkipsSystemAccountsAndAsksForAdministrators) {

@@ -11,9 +11,11 @@
 
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
+#include "core/WriteTransaction.h"
 #include "core/tests/CoreTestDatabase.h"
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
+#include "platform/db/StatementFaults.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/db/Transaction.h"
 #include "tests/support/DatabaseFaults.h"
@@ -832,6 +834,98 @@ TEST_F(LogAppTest, ReadWholeEndsAtTheFirstToldFailure) {
     locked.cure();
     EXPECT_EQ(reached, QStringList{QStringLiteral("in the transaction")});
     EXPECT_EQ(db().transactionLevel(), 0);
+}
+
+// A failure made up by platform::db::StatementFaults is told as the real one it stands for:
+// a busy one as another program's lock held for the action, a damaged one as a damaged table,
+// with the same boxes and the same count of failures, of busy failures and of waits run out.
+TEST_F(LogAppTest, MadeUpFailuresAreToldAsTheRealOnes) {
+    addMachine(QStringLiteral("M1"));
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    platform::db::Connection other;
+    struct Told {
+        QStringList boxes;
+        QList<int> kinds;
+        int failures;
+        int busyFailures;
+        int waitsRunOut;
+        int waitsBegun;
+        int lastCode;
+        bool written;
+    };
+    // A read of a quiet helper, then a write, as one action of the clerk.
+    const auto action = [&] {
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        messages.clear();
+        const int failures = platform::db::failuresOnThisThread();
+        const int busy = platform::db::busyFailuresOnThisThread();
+        const int waits = platform::db::busyWaitsRunOut();
+        int begun = 0;
+        const platform::db::BusyWaitHooks hooks =
+            platform::db::setBusyWaitHooks({[&begun] { ++begun; }, {}});
+        TStringMap row;
+        core::SelectToMap(&row, QStringLiteral("select * from MASZYNY"));
+        bool written = false;
+        {
+            core::WriteTransaction transaction(QStringLiteral("Nie zapisano maszyny."));
+            if (transaction.isOpen()) {
+                if (core::RunSql(QStringLiteral("update MASZYNY set nazwa_mas = 'N'")) > 0)
+                    written = transaction.commit();
+                else
+                    transaction.fail(QStringLiteral("Nie zapisano maszyny."), core::AlertError);
+            }
+        }
+        platform::db::setBusyWaitHooks(hooks);
+        Told told{alertTexts(),
+                  {},
+                  platform::db::failuresOnThisThread() - failures,
+                  platform::db::busyFailuresOnThisThread() - busy,
+                  platform::db::busyWaitsRunOut() - waits,
+                  begun,
+                  platform::db::lastFailureOnThisThread().code & 0xff,
+                  written};
+        for (const auto& alert : alerts)
+            told.kinds << alert.kind;
+        return told;
+    };
+    const auto expectSame = [](const Told& made, const Told& real) {
+        EXPECT_EQ(made.boxes, real.boxes);
+        EXPECT_EQ(made.kinds, real.kinds);
+        EXPECT_EQ(made.failures, real.failures);
+        EXPECT_EQ(made.busyFailures, real.busyFailures);
+        EXPECT_EQ(made.waitsRunOut, real.waitsRunOut);
+        EXPECT_EQ(made.waitsBegun, real.waitsBegun);
+        EXPECT_EQ(made.lastCode, real.lastCode);
+        EXPECT_EQ(made.written, real.written);
+    };
+    using Kind = platform::db::StatementFaults::Kind;
+    struct Case {
+        zelmtest::DatabaseFault real;
+        Kind kind;
+    };
+    for (const Case& c :
+         {Case{zelmtest::LockedFault(db(), other, path), Kind::Busy},
+          Case{zelmtest::DamagedTableFault(db(), path, "MASZYNY"), Kind::Damaged}}) {
+        SCOPED_TRACE(c.real.what);
+        c.real.fault();
+        const Told real = action();
+        c.real.cure();
+        ASSERT_FALSE(real.boxes.isEmpty());
+        EXPECT_TRUE(real.boxes.join(QLatin1Char('|')).contains(c.real.phrase))
+            << real.boxes.join(QLatin1Char('|')).toStdString();
+
+        // From the first statement of the action on, until cured: every read and write fails.
+        platform::db::StatementFaults faults;
+        db().setStatementFaults(&faults);
+        faults.failAt(1, c.kind, true);
+        const Told made = action();
+        faults.cure();
+        db().setStatementFaults(nullptr);
+        expectSame(made, real);
+        EXPECT_GT(faults.failed(), 0);
+        EXPECT_EQ(db().transactionLevel(), 0);
+    }
 }
 
 // A file the program opened read-only (no right to write it then) that can be written now:

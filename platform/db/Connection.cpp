@@ -12,6 +12,7 @@
 #include <iterator>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "platform/db/BusyFailures.h"
 #include "platform/db/ChangeJournal.h"
@@ -87,6 +88,30 @@ int waitWhileBusy(void* arg, int attempt) {
     sqlite3_sleep(static_cast<int>(delay));
     busyWaitedMs += timer.elapsed();
     return 1;
+}
+
+// A made-up busy failure (StatementFaults) as the busy handler ends a real one: the first of
+// an action begins the wait (its hook) and runs it out; after that the statement fails at
+// once.
+void waitRunOutMadeUp() {
+    if (waitedOut)
+        return;
+    if (!waitingForLock && statementsRunning > 0) {
+        waitingForLock = true;
+        if (waitHooks.begins)
+            waitHooks.begins();
+    }
+    waitedOut = true;
+    ++waitsRunOut;
+}
+
+// Statements that only end what another began: never made to fail.
+bool endsTransaction(const QString& sql) {
+    for (const char* start : {"ROLLBACK", "RELEASE", "SAVEPOINT"}) {
+        if (sql.startsWith(QLatin1String(start), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 QVariant columnValue(sqlite3_stmt* stmt, int i) {
@@ -404,13 +429,14 @@ int Cursor::fetch(int maxRows, int maxMs) {
     timer.start();
     int read = 0;
     while (m_stmt && (maxRows < 0 || read < maxRows) && (maxMs < 0 || timer.elapsed() < maxMs)) {
-        const int rc = sqlite3_step(m_stmt);
+        const int rc = m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
+        m_started = true;
         if (rc == SQLITE_ROW) {
             readRow(m_stmt, *m_result);
             ++read;
             continue;
         }
-        const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection->m_db));
+        const QString message = m_connection->failureText();
         finish();
         if (rc != SQLITE_DONE) {
             noteFailure(rc, message, m_connection->m_path);
@@ -434,6 +460,7 @@ void Cursor::startPage() {
     }
     m_sql = sql;
     m_stmt = stmt;
+    m_started = false;
     m_pages->pageTimer.start();
     m_pages->firstRowMs = -1;
     m_pages->busyAtStart = busyWaitedMs;
@@ -487,7 +514,9 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 pages.statementRows = 0;
                 startPage();
             }
-            const int rc = sqlite3_step(m_stmt);
+            const int rc =
+                m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
+            m_started = true;
             if (rc == SQLITE_ROW) {
                 if (pages.firstRowMs < 0)
                     pages.firstRowMs = std::max<qint64>(
@@ -526,7 +555,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 continue;
             }
             if (rc != SQLITE_DONE) {
-                const QString message = QString::fromUtf8(sqlite3_errmsg(m_connection->m_db));
+                const QString message = m_connection->failureText();
                 noteFailure(rc, message, m_connection->m_path);
                 throw DbError(message, m_sql, rc);
             }
@@ -647,11 +676,38 @@ void Connection::close() {
 }
 
 void Connection::fail(const QString& sql, int code) {
-    noteFailure(code, QString::fromUtf8(sqlite3_errmsg(m_db)), m_path);
+    const QString message = failureText();
+    noteFailure(code, message, m_path);
     // SQLite itself refuses some writes into a file that was renamed over.
     if (code == SQLITE_READONLY_DBMOVED)
         checkFileIdentity();
-    throw DbError(QString::fromUtf8(sqlite3_errmsg(m_db)), sql, code);
+    throw DbError(message, sql, code);
+}
+
+int Connection::madeUpFailure(const QString& sql) {
+    m_madeUp = 0;
+    if (!m_faults)
+        return 0;
+    const bool lockHeld = inWriteTransaction() && !sql.startsWith(QLatin1String("COMMIT"));
+    const int code = m_faults->next(sql, lockHeld);
+    if ((code & 0xff) == SQLITE_BUSY)
+        waitRunOutMadeUp();
+    m_madeUp = code;
+    return code;
+}
+
+int Connection::firstStep(sqlite3_stmt* stmt, const QString& sql) {
+    if (m_faults) {
+        if (const int code = madeUpFailure(sql))
+            return code;
+    }
+    return sqlite3_step(stmt);
+}
+
+QString Connection::failureText() {
+    const int madeUp = std::exchange(m_madeUp, 0);
+    return madeUp ? QString::fromUtf8(sqlite3_errstr(madeUp))
+                  : QString::fromUtf8(sqlite3_errmsg(m_db));
 }
 
 void Connection::setReplacedHandler(std::function<void(const QString& path)> handler) {
@@ -675,7 +731,9 @@ void Connection::checkFileIdentity() {
 void Connection::run(const QString& sql) {
     const LockWaitScope statement;
     char* error = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    const int madeUp = m_faults && !endsTransaction(sql) ? madeUpFailure(sql) : 0;
+    const int rc =
+        madeUp ? madeUp : sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
         const QString message =
             error ? QString::fromUtf8(error) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -808,7 +866,7 @@ void Connection::run(const QString& jetSql, const Params& params,
         if (onPrepared)
             onPrepared(stmt);
         bind(stmt, params, sql);
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (rc = firstStep(stmt, sql); rc == SQLITE_ROW; rc = sqlite3_step(stmt)) {
             if (onRow)
                 onRow(stmt);
         }

@@ -17,6 +17,7 @@
 #include "platform/db/JetValue.h"
 #include "platform/db/LruCache.h"
 #include "platform/db/Row.h"
+#include "platform/db/StatementFaults.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -130,6 +131,8 @@ private:
     std::shared_ptr<ResultSet> m_result;
     std::function<void()> m_rowsRead;
     bool m_done = false;
+    // Whether the statement being stepped has taken its first step.
+    bool m_started = false;
     std::optional<DbError> m_failure;
     std::unique_ptr<Pages> m_pages;
 };
@@ -252,6 +255,13 @@ public:
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
     int busyTimeout() const { return m_busyTimeoutMs; }
 
+    // A test's made-up failures of this connection's statements (see StatementFaults); null,
+    // the default: none, and nothing counted. Not owned.
+    void setStatementFaults(StatementFaults* faults) {
+        m_faults = faults;
+        m_madeUp = 0;
+    }
+
     // The change journal of this connection (see ChangeJournal.h), also as a handle that
     // expires with the connection object.
     ChangeJournal& journal();
@@ -277,6 +287,14 @@ private:
              const std::function<void(sqlite3_stmt*)>& onPrepared,
              const std::function<void(sqlite3_stmt*)>& onRow);
     [[noreturn]] void fail(const QString& sql, int code);
+    // The first step of a statement: the made-up failure of StatementFaults in its place when
+    // one falls on it, else sqlite3_step.
+    int firstStep(sqlite3_stmt* stmt, const QString& sql);
+    // The made-up failure (a SQLite result code) for the statement, or 0; a busy one runs the
+    // action's wait out as a real one does.
+    int madeUpFailure(const QString& sql);
+    // SQLite's text of the failure just met (the made-up one's own, which it then forgets).
+    QString failureText();
     bool journalRecording() const;
     // Runs work in a transaction of its own, committed when it returns.
     template <class Work>
@@ -316,6 +334,9 @@ private:
     std::shared_ptr<ChangeJournal> m_journal;
     // Cursors with rows left, in the order they were opened.
     QList<Cursor*> m_cursors;
+    StatementFaults* m_faults = nullptr;
+    // The code of the made-up failure just met; 0 after a real step.
+    int m_madeUp = 0;
 };
 
 // The text form in which the program reads a value of a column of the given kind:

@@ -165,6 +165,64 @@ TEST_F(WarehouseModuleTest, AUserWhoseRowIsNotReadSeesNoOtherWarehousesRows) {
     EXPECT_EQ(stockColumn(opened), QStringList{QStringLiteral("10")});
 }
 
+// A tab of the current part left not read while the user's row cannot be read is never read by
+// a move of the stock's row without the user's warehouses: it stays not read, and once the row
+// can be read the next part shows its own reservations. "Wartość" of a module whose selector was
+// not read reads it again and shows nothing while it cannot.
+TEST_F(WarehouseModuleTest, ListsLeftNotReadAreReadAgainOnlyWithTheUsersWarehouses) {
+    const QString second = warehouse(QStringLiteral("DRUGI"));
+    const QString p1 = part(QStringLiteral("CZ1"));
+    const QString p2 = part(QStringLiteral("CZ2"));
+    for (const QString& p : {p1, p2}) {
+        receive(QStringLiteral("1"), p, 5);
+        for (const QString& w : {QStringLiteral("1"), second})
+            exec(QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_CZE_REZ, ID_MGZ_REZ, "
+                                "SZTUK_REZ, WYDANE_REZ) values ('N', %1, %2, 1, 'NIE')")
+                     .arg(p, w));
+    }
+    linkEmployee({QStringLiteral("1")});
+    TfmMag* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    const auto reservations = [frame] {
+        QApplication::processEvents();
+        QStringList rows;
+        for (int row = 0; row < frame->Rez.query->RecordCount(); ++row)
+            rows << frame->Rez.query->Text(row, QStringLiteral("id_cze_rez")) + QLatin1Char('@') +
+                        frame->Rez.query->Text(row, QStringLiteral("id_mgz_rez"));
+        return rows;
+    };
+    const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), "UZYTKOWNICY");
+    zelmtest::BringOn(damaged, *this);
+    frame->pcMag->setCurrentIndex(4);
+    EXPECT_TRUE(frame->Rez.query->NotRead());
+    ASSERT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), p2));
+    EXPECT_TRUE(reservations().isEmpty()) << reservations().join(' ').toStdString();
+    EXPECT_TRUE(frame->Rez.query->NotRead());
+    damaged.cure();
+    ASSERT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), p1));
+    EXPECT_EQ(reservations(), QStringList{p1 + QStringLiteral("@1")});
+
+    QStringList titles;
+    core::ModuleServices().warehouse.StockValueList = [&](core::TStringMap* map, QWidget*) {
+        titles << core::PeekMapValue(map, QStringLiteral("_@TITLE#")) + QLatin1Char('|') +
+                      core::PeekMapValue(map, QStringLiteral("_@WARUNEK#1"));
+        return 0;
+    };
+    zelmtest::BringOn(damaged, *this);
+    QWidget owner;
+    auto* opened = new TfmMag(&owner);
+    ASSERT_TRUE(items(opened->cbMag).isEmpty());
+    QApplication::processEvents();
+    opened->LMDSpeedButton1->click();
+    EXPECT_TRUE(titles.isEmpty()) << titles.join(' ').toStdString();
+    damaged.cure();
+    opened->LMDSpeedButton1->click();
+    EXPECT_EQ(titles,
+              QStringList{QStringLiteral("Wartość magazynu MAGAZYN GŁÓWNY| id_mgz_pz = 1 ")});
+    EXPECT_EQ(items(opened->cbMag),
+              (QStringList{kAll, kByWarehouse, QStringLiteral("MAGAZYN GŁÓWNY")}));
+}
+
 // The targets of an MM- are the user's warehouses; his row not read, the issue editor does not
 // open rather than offer every warehouse.
 TEST_F(WarehouseModuleTest, TransferTargetsAreTheUsersWarehousesAndNoneWhenNotRead) {

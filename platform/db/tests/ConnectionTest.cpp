@@ -778,3 +778,66 @@ TEST_F(ConnectionTest, AnEmptyOrMissingFileIsRefusedAndLeftAsItIs) {
         EXPECT_EQ(e.code(), SQLITE_CANTOPEN);
     }
 }
+
+namespace {
+
+// Made-up failures of a test: the n-th statement counted fails once, or from it on until cured,
+// as a real failure of its kind; the statements are counted only while the faults are set.
+TEST_F(ConnectionTest, StatementFaultsFailTheChosenStatement) {
+    db.execute(QStringLiteral("insert into MASZYNY (kod_mas) values ('M1')"));
+    StatementFaults faults;
+    db.select(QStringLiteral("select * from MASZYNY"));
+    db.setStatementFaults(&faults);
+    const auto read = [this] {
+        try {
+            const std::unique_ptr<Cursor> cursor =
+                db.openCursor(QStringLiteral("select kod_mas from MASZYNY"));
+            cursor->fetch(-1);
+            return cursor->result()->rows[0][0].toString();
+        } catch (const DbError& e) {
+            return QStringLiteral("%1 %2").arg(e.code()).arg(e.message());
+        }
+    };
+    const QString busy = QStringLiteral("5 ") + QString::fromUtf8(sqlite3_errstr(SQLITE_BUSY));
+    const QString damaged =
+        QStringLiteral("11 ") + QString::fromUtf8(sqlite3_errstr(SQLITE_CORRUPT));
+
+    faults.failAt(2, StatementFaults::Kind::Busy);
+    forgetBusyWait();
+    const int waits = busyWaitsRunOut();
+    EXPECT_EQ((QStringList{read(), read(), read()}),
+              (QStringList{QStringLiteral("M1"), busy, QStringLiteral("M1")}));
+    EXPECT_TRUE(busyWaitedOut());
+    EXPECT_EQ(busyWaitsRunOut(), waits + 1);
+    EXPECT_EQ(lastFailureOnThisThread().code, SQLITE_BUSY);
+
+    // From the 5th on, until cured; a write's BEGIN and COMMIT are statements too.
+    faults.failAt(5, StatementFaults::Kind::Damaged, true);
+    EXPECT_EQ(read(), QStringLiteral("M1"));
+    EXPECT_EQ(read(), damaged);
+    EXPECT_THROW(db.execute(QStringLiteral("update MASZYNY set nazwa_mas = 'x'")), DbError);
+    faults.cure();
+    EXPECT_EQ(read(), QStringLiteral("M1"));
+    EXPECT_EQ(faults.failed(), 3);
+
+    // A busy cannot meet a statement run while the connection holds the write lock.
+    faults.reset();
+    {
+        Transaction transaction(db);
+        faults.failAt(1, StatementFaults::Kind::Busy, true);
+        db.execute(QStringLiteral("update MASZYNY set nazwa_mas = 'y'"));
+        EXPECT_THROW(transaction.commit(), DbError);
+    }
+    faults.cure();
+    ASSERT_EQ(faults.count(), 3);
+    EXPECT_EQ(faults.statements()[0], QStringLiteral("BEGIN IMMEDIATE"));
+    EXPECT_EQ(faults.statements()[2], QStringLiteral("COMMIT"));
+    EXPECT_EQ((std::vector<bool>{faults.lockHeld(1), faults.lockHeld(2), faults.lockHeld(3)}),
+              (std::vector<bool>{false, true, false}));
+    // Off, nothing is counted.
+    db.setStatementFaults(nullptr);
+    EXPECT_EQ(one(QStringLiteral("select nazwa_mas from MASZYNY")), QString());
+    EXPECT_EQ(faults.count(), 3);
+}
+
+}  // namespace

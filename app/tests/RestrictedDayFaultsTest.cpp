@@ -1,0 +1,351 @@
+// A restricted user's day, run once for every statement it runs with that statement failing
+// (another workstation's lock, a damaged page): no failure shows him a row he would not see
+// without it, and the next read after it shows what he sees without it.
+#include <QDialog>
+#include <QWidget>
+#include <iostream>
+#include <memory>
+
+#include "core/DatabaseErrors.h"
+#include "core/DocumentSession.h"
+#include "core/MainFormServices.h"
+#include "core/ModuleServices.h"
+#include "framework/TxDataSet.h"
+#include "framework/uInterface.h"
+#include "maintenance/ufrImport.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
+#include "platform/files/WorkbookWriter.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "tests/support/DamagedPages.h"
+#include "tests/support/FaultSweep.h"
+#include "tests/support/FindChild.h"
+#include "warehouse/tests/WarehouseGuiFixture.h"
+#include "warehouse/uLogMag.h"
+#include "warehouse/ufmMag.h"
+#include "warehouse/ufmWarLst.h"
+#include "warehouse/ufrMagWz.h"
+
+namespace {
+
+using warehouse::TfmMag;
+using zelmtest::Views;
+using zelmtest::ViewState;
+
+const QString kAll = QStringLiteral("...WSZYSTKIE...");
+const QString kByWarehouse = QStringLiteral("...WSZYSTKO Z PODZIAŁEM NA MAGAZYNY...");
+
+// The rows a grid shows (every column's text), as a print or an export takes them.
+ViewState gridView(platform::grid::TGridBase& grid) {
+    ViewState view;
+    view.read = true;
+    auto* model = grid.gridModel();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data().toString();
+        view.rows << cells.join(QLatin1Char('|'));
+    }
+    return view;
+}
+
+ViewState comboView(const QComboBox* combo) {
+    ViewState view;
+    for (int i = 0; i < combo->count(); ++i)
+        view.rows << combo->itemText(i);
+    return view;
+}
+
+class RestrictedDayFaultsTest : public warehouseguitest::WarehouseGuiTest {
+protected:
+    void TearDown() override {
+        core::PrintServices() = core::PrintServiceSlots();
+        WarehouseGuiTest::TearDown();
+    }
+    // A window's views captured while it was open, reported with the step's views.
+    void capture(const QString& name, const ViewState& view) { shown[name] = view; }
+
+    std::map<QString, ViewState> shown;
+};
+
+// The warehouse module of a user whose employee may work in "MAGAZYN GŁÓWNY" only, beside the
+// warehouse "DRUGI" with stock, receipts, issues and reservations of its own.
+TEST_F(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedStatement) {
+    const QString second = warehouse(QStringLiteral("DRUGI"));
+    const QString cz1 = part(QStringLiteral("CZ1"));
+    const QString cz2 = part(QStringLiteral("CZ2"));
+    const QString cz3 = part(QStringLiteral("CZ3"));
+    receive(QStringLiteral("1"), cz1, 10);
+    receive(second, cz1, 7);
+    receive(QStringLiteral("1"), cz2, 5);
+    receive(second, cz3, 3);
+    for (const auto& [p, w, n] :
+         {std::tuple{cz1, QStringLiteral("1"), 2}, std::tuple{cz1, second, 1},
+          std::tuple{cz2, QStringLiteral("1"), 1}, std::tuple{cz3, second, 4}})
+        exec(QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_NAPPRZ_REZ, ID_CZE_REZ, "
+                            "ID_MGZ_REZ, SZTUK_REZ, WYDANE_REZ) values ('N', 0, %1, %2, %3, "
+                            "'NIE')")
+                 .arg(p, w)
+                 .arg(n));
+    for (const QString& w : {QStringLiteral("1"), second})
+        exec(QStringLiteral("insert into WZ (data_wz, typ_wz, id_mgz_wz) values ('2024-05-03', "
+                            "'RW', %1)")
+                 .arg(w));
+    const QString employee = id(QStringLiteral(
+        "insert into pracownicy (kod_pra, imie_pra, nazwisko_pra) values ('E', 'Ewa', 'Ek')"));
+    exec(QStringLiteral("update uzytkownicy set id_prc_uzt = ") + employee +
+         QStringLiteral(" where id_uzy = 1"));
+    exec(QStringLiteral("insert into prc_2_mgz (fk_prc, fk_mgz) values (%1, 1)").arg(employee));
+
+    // The print's and the export's rows are what they take from the grid.
+    core::PrintServices().AskReportOptions = [](core::ReportOptionsDialogData&, QWidget*) {
+        return true;
+    };
+    core::PrintServices().BuildGridReport = [this](const core::GridReportRequest& request) {
+        capture(QStringLiteral("wydruk"), gridView(*request.grid));
+        return platform::report::Document();
+    };
+    core::PrintServices().Preview = [](const platform::report::Document&, QWidget*) {};
+    core::PrintServices().ExportGridDirect = [this](platform::grid::TGridBase& grid, const QString&,
+                                                    const QString&) {
+        capture(QStringLiteral("eksport"), gridView(grid));
+    };
+    core::ModuleServices().warehouse.StockValueList = [this](core::TStringMap* params,
+                                                             QWidget* owner) {
+        QWidget window;
+        auto* list = Interface::FrameSimple<warehouse::TfmWarLst>(params, &window);
+        ViewState view = zelmtest::ListView(list ? list->qMain : nullptr);
+        view.rows << QStringLiteral("tytuł: ") +
+                         core::PeekMapValue(params, QStringLiteral("_@TITLE#"));
+        view.read = true;
+        capture(QStringLiteral("Wartość magazynu"), view);
+        Q_UNUSED(owner);
+        return 1;
+    };
+
+    // A workbook of one part, imported into the user's warehouse: every sheet of the template
+    // with its header row.
+    warehouse::RegisterDataServices();
+    const QString workbook = home.file(QStringLiteral("import.xlsx"));
+    {
+        QStringList machines{"nazwa maszyny",         "numer inwentarzowy",
+                             "numer fabryczny",       "organ odbierający maszynę",
+                             "rok produkcji maszyny", "osoba wprowadzająca zmiany"};
+        QStringList groups{"opis grupy"};
+        for (int i = 1; i <= 10; ++i) {
+            machines << QStringLiteral("cecha %1").arg(i);
+            groups << QStringLiteral("cecha %1").arg(i);
+        }
+        machines << QStringList{"opis",
+                                "deklaracja zgodności",
+                                "kod maszyny",
+                                "data udt maszyny",
+                                "data zakupu maszyny",
+                                "data odbioru maszyny",
+                                "data zmiany ustawien maszyny"};
+        groups << QStringLiteral("nazwa grupy");
+        const std::vector<std::pair<QString, QStringList>> sheets = {
+            {QStringLiteral("Maszyny"), machines},
+            {QStringLiteral("Pracownicy"),
+             {"imię", "nazwisko", "miejsce urodzenia", "ulica", "kod pocztowy", "miejscowość",
+              "nip", "pesel", "numer dowodu", "telefon stacjonarny", "telefon komórkowy", "opis",
+              "mail", "kod pracownika", "data urodzenia", "data zatrudnienia"}},
+            {QStringLiteral("Kontrahenci"),
+             {"nazwa kontrahenta", "adres", "NIP", "e-mail", "osoba", "opis", "telefon",
+              "kod kontrahenta"}},
+            {QStringLiteral("Grupy"), groups},
+            {QStringLiteral("Magazyn"),
+             {"kod części", "nazwa części", "numer katalogowy", "jednostka", "stan", "kod kreskowy",
+              "minimalny stan magazynowy", "cena jednostkowa", "kwota VAT", "stawka VAT", "uwagi",
+              "dostawca", "producent", "typ częsci"}},
+        };
+        platform::files::WorkbookWriter writer(workbook);
+        for (const auto& [name, headers] : sheets) {
+            writer.addSheet(name);
+            for (int c = 0; c < headers.size(); ++c)
+                writer.writeText(0, c, headers[c]);
+        }
+        writer.writeText(1, 0, QStringLiteral("IMP1"));
+        writer.writeText(1, 4, QStringLiteral("4"));
+        writer.writeText(1, 7, QStringLiteral("2"));
+        writer.close();
+    }
+    const QString lastReceipt = one(QStringLiteral("select max(id_pz) from PZ"));
+    bool imported = false;
+    const QByteArray start = zelmtest::FileBytes(db().path());
+    std::unique_ptr<QWidget> owner;
+    TfmMag* frame = nullptr;
+    zelmtest::ReadsSeen reads;
+    const auto lists = [&]() -> std::vector<std::pair<QString, TxDataSet*>> {
+        if (!frame)
+            return {};
+        return {{QStringLiteral("stan"), frame->qMag},
+                {QStringLiteral("Części"), frame->Czesci.query},
+                {QStringLiteral("Zamówienia"), frame->Zam.query},
+                {QStringLiteral("PZ"), frame->Pz.query},
+                {QStringLiteral("WZ"), frame->Wz.query},
+                {QStringLiteral("Rezerwacje"), frame->Rez.query},
+                {QStringLiteral("Maszyny"), frame->Mas.query},
+                {QStringLiteral("Stany w innych magazynach"), frame->Inne.query},
+                {QStringLiteral("Ruchy"), frame->Ppz.query}};
+    };
+    const auto choose = [&](const QString& text) {
+        if (!frame)
+            return;
+        const int index = frame->cbMag->findText(text);
+        if (index < 0)
+            return;
+        frame->cbMag->setCurrentIndex(index);
+        emit frame->cbMag->activated(index);
+    };
+    const auto row = [&](const QString& partId) {
+        if (frame)
+            frame->qMag->Locate(QStringLiteral("id_cze"), partId);
+    };
+    const auto tab = [&](int index) {
+        if (frame)
+            frame->pcMag->setCurrentIndex(index);
+    };
+    // The module's own buttons, while it is open.
+    const auto click = [&](void (TfmMag::*handler)()) {
+        if (frame)
+            (frame->*handler)();
+    };
+
+    zelmtest::FaultSweep sweep;
+    sweep.start = [&] {
+        frame = nullptr;
+        owner.reset();
+        zelmtest::RewriteFile(db(), start);
+        owner = std::make_unique<QWidget>();
+        shown.clear();
+        reads = zelmtest::ReadsSeen();
+    };
+    sweep.steps = {
+        {QStringLiteral("moduł otwarty"),
+         [&] {
+             // Made as the main window makes it, which tells a failure that ends it.
+             try {
+                 frame = new TfmMag(owner.get());
+             } catch (const std::exception& e) {
+                 core::ShowFailure(e, QStringLiteral("Nie można wczytać modułu!"));
+                 return;
+             }
+             for (const auto& [name, list] : lists())
+                 reads.watch(name, list);
+         }},
+        {QStringLiteral("Zamówienia"), [&] { tab(1); }},
+        {QStringLiteral("PZ"), [&] { tab(2); }},
+        {QStringLiteral("WZ"), [&] { tab(3); }},
+        {QStringLiteral("Rezerwacje"), [&] { tab(4); }},
+        {QStringLiteral("wiersz CZ2"), [&] { row(cz2); }},
+        {QStringLiteral("wiersz CZ1"), [&] { row(cz1); }},
+        {QStringLiteral("Maszyny"), [&] { tab(5); }},
+        {QStringLiteral("Stany w innych magazynach"), [&] { tab(6); }},
+        {QStringLiteral("wiersz CZ2 w innych"), [&] { row(cz2); }},
+        {QStringLiteral("Ruchy"), [&] { tab(7); }},
+        {QStringLiteral("wiersz CZ1 w ruchach"), [&] { row(cz1); }},
+        {QStringLiteral("Lokalizacje"), [&] { tab(8); }},
+        {QStringLiteral("Części"), [&] { tab(0); }},
+        {QStringLiteral("Wartość"), [&] { click(&TfmMag::LMDSpeedButton1Click); }},
+        {QStringLiteral("WSZYSTKIE"), [&] { choose(kAll); }},
+        {QStringLiteral("Wartość WSZYSTKIE"), [&] { click(&TfmMag::LMDSpeedButton1Click); }},
+        {QStringLiteral("z podziałem"), [&] { choose(kByWarehouse); }},
+        {QStringLiteral("Wartość z podziałem"), [&] { click(&TfmMag::LMDSpeedButton1Click); }},
+        {QStringLiteral("szukaj CZ"),
+         [&] {
+             if (frame)
+                 frame->xeditSzukaj->setText(QStringLiteral("CZ"));
+         }},
+        {QStringLiteral("Pokaż Wszystko"), [&] { click(&TfmMag::sbPokazWszystkoClick); }},
+        {QStringLiteral("Rezerwacje po Pokaż Wszystko"), [&] { tab(4); }},
+        {QStringLiteral("wiersz CZ2 w rezerwacjach"), [&] { row(cz2); }},
+        {QStringLiteral("wydruk"), [&] { click(&TfmMag::sbDrukujMaszynyClick); }},
+        {QStringLiteral("eksport"),
+         [&] {
+             const QString file = home.file(QStringLiteral("eksport.xlsx"));
+             platform::ui::pushModalHandler([file](QDialog* d) {
+                 if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                     edit->setText(file);
+                 d->accept();
+             });
+             click(&TfmMag::sbExcelClick);
+         }},
+        {QStringLiteral("MAGAZYN GŁÓWNY"), [&] { choose(QStringLiteral("MAGAZYN GŁÓWNY")); }},
+        {QStringLiteral("nowe wydanie"),
+         [&] {
+             tab(3);
+             platform::ui::pushModalHandler([this](QDialog* d) {
+                 if (auto* e = qobject_cast<warehouse::TfrMagWz*>(d)) {
+                     ViewState view = comboView(e->cbMagazyn);
+                     view.read = true;
+                     capture(QStringLiteral("cele MM-"), view);
+                     e->sbAnuluj->click();
+                 } else {
+                     d->reject();
+                 }
+             });
+             if (frame)
+                 frame->AddIssue();
+         },
+         true},
+        {QStringLiteral("import z Excela"),
+         [&] {
+             maintenance::TfrImport window(nullptr);
+             int counts[5] = {0, 0, 0, 0, 0};
+             if (window.ConnectWorkbook(workbook))
+                 window.RunImport(counts);
+             imported = true;
+         },
+         true},
+        {QStringLiteral("Rezerwacje na koniec"), [&] { tab(4); }},
+        {QStringLiteral("Pokaż Wszystko na koniec"), [&] { click(&TfmMag::sbPokazWszystkoClick); }},
+    };
+    sweep.views = [&] {
+        Views views;
+        // What the import received, and into which warehouse.
+        if (imported) {
+            ViewState receipts;
+            receipts.read = true;
+            for (const auto& r :
+                 db().select(QStringLiteral("select m.nazwa_mgz, c.kod_cze, p.sztuk_ppz from PZ z "
+                                            "join MAGAZYNY m on m.id_mgz = z.id_mgz_pz join "
+                                            "POZYCJE_PZ p on p.id_pz_ppz = z.id_pz join CZESCI c "
+                                            "on c.id_cze = p.id_cze_ppz where z.id_pz > ") +
+                             lastReceipt)
+                     .rows)
+                receipts.rows << r[0].toString() + QLatin1Char('|') + r[1].toString() +
+                                     QLatin1Char('|') + r[2].toString();
+            views[QStringLiteral("przyjęcie z importu")] = receipts;
+            imported = false;
+        }
+        for (const auto& [name, list] : lists())
+            views[name] = zelmtest::ListView(list);
+        reads.mark(views);
+        if (frame)
+            views[QStringLiteral("selektor magazynów")] = comboView(frame->cbMag);
+        for (const auto& [name, view] : shown)
+            views[name] = view;
+        shown.clear();
+        return views;
+    };
+    sweep.finish = [&] {
+        frame = nullptr;
+        owner.reset();
+        // What a failed cancel left to be withdrawn is withdrawn before the next run, which
+        // would otherwise meet it at its first document.
+        core::TryPendingWithdrawals();
+    };
+
+    const zelmtest::SweepResult result = zelmtest::RunFaultSweep(db(), sweep);
+    std::cout << "warehouse day: " << result.statements << " statements, " << result.runs
+              << " runs with a failed statement, " << result.letOut
+              << " failures let out to the event loop, " << result.ms << " ms" << std::endl;
+    EXPECT_GT(result.statements, 50);
+    EXPECT_TRUE(result.broken.isEmpty())
+        << result.broken.size() << " breaks:\n"
+        << result.broken.mid(0, 60).join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <exception>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <vector>
+
+#include "framework/TxDataSet.h"
+#include "platform/db/BusyFailures.h"
+#include "platform/db/Connection.h"
+#include "platform/db/StatementFaults.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace zelmtest {
+
+// What one view of the program shows after a step: its rows as texts, or that it says it was
+// not read; read: it was read (or left not read) during the step.
+struct ViewState {
+    bool notRead = false;
+    QStringList rows;
+    bool read = false;
+};
+using Views = std::map<QString, ViewState>;
+
+// A list's view: its rows (every field's text, joined), not read as its grids say.
+inline ViewState ListView(const TxDataSet* list) {
+    ViewState view;
+    if (!list)
+        return view;
+    view.notRead = list->NotRead();
+    const QStringList names = list->Result()->names;
+    for (int row = 0; row < list->RecordCount(); ++row) {
+        QStringList cells;
+        for (const QString& name : names)
+            cells << list->Text(row, name);
+        view.rows << cells.join(QLatin1Char('|'));
+    }
+    return view;
+}
+
+// Tells which of the lists were read since the last call: each one's opening or failure.
+class ReadsSeen {
+public:
+    void watch(const QString& name, TxDataSet* list) {
+        if (!list)
+            return;
+        QObject::connect(list, &TxDataSet::AfterOpen, list, [this, name] { m_read.insert(name); });
+        QObject::connect(list, &TxDataSet::ReadNotWhole, list,
+                         [this, name] { m_read.insert(name); });
+    }
+    // The views of the lists watched, each marked read when it was.
+    void mark(Views& views) {
+        for (auto& [name, view] : views)
+            view.read = view.read || m_read.contains(name);
+        m_read.clear();
+    }
+
+private:
+    QSet<QString> m_read;
+};
+
+// A scenario of a clerk's day, run once without a fault and then once for every statement
+// it runs with that statement failing, as another workstation's lock and as a damaged page
+// (platform::db::StatementFaults).
+struct FaultSweep {
+    struct Step {
+        QString name;
+        std::function<void()> act;
+        // The step writes: a fault that refuses its write leaves the data as it was, so the
+        // later steps show what the clean run showed only where that write did not reach.
+        bool writes = false;
+    };
+    // Brings the program to the scenario's start, each run alike (the same database, a
+    // connection opened afresh, the same windows); the statements are counted from its end.
+    std::function<void()> start;
+    std::vector<Step> steps;
+    // What every view shows now (see ViewState); the views marked read were read during the
+    // step just ended.
+    std::function<Views()> views;
+    // Ends a run: closes what it opened.
+    std::function<void()> finish;
+};
+
+struct SweepResult {
+    int statements = 0;
+    int runs = 0;
+    qint64 ms = 0;
+    // How many failures the actions let out to the event loop (told there).
+    int letOut = 0;
+    // What broke the rule, one line per view and step: the fault, its statement, the step.
+    QStringList broken;
+};
+
+namespace sweepdetail {
+
+inline void settle() {
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+// A statement's text without its numbers (a temporary trigger's serial), to tell whether two
+// runs took the same way.
+inline QStringList shapes(const QStringList& statements) {
+    static const QRegularExpression digits(QStringLiteral("[0-9]+"));
+    QStringList shaped;
+    for (const QString& statement : statements)
+        shaped << QString(statement).replace(digits, QStringLiteral("#"));
+    return shaped;
+}
+
+inline QString rowsText(const QStringList& rows) {
+    QStringList shown = rows.mid(0, 3);
+    if (rows.size() > 3)
+        shown << QStringLiteral("... (%1)").arg(rows.size());
+    return shown.join(QStringLiteral(" / "));
+}
+
+}  // namespace sweepdetail
+
+// Runs the sweep on the connection db (the data module's). The rule, against the run without a
+// fault, after every step: no view holds a row the same view did not hold at the same step
+// of that run (a view may say it was not read instead); a view read in a step after the one
+// in which the fault fell shows what that run showed there (nothing stuck wide or empty), and
+// so does every view after the last step, which must read again all the scenario shows.
+inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep& sweep) {
+    using platform::db::StatementFaults;
+    SweepResult result;
+    QElapsedTimer timer;
+    timer.start();
+    StatementFaults faults;
+    int letOut = 0;
+    // One run: the views after each step, and the count of statements after each step.
+    const auto run = [&](std::vector<Views>& views, std::vector<int>& counts) {
+        sweep.start();
+        platform::db::forgetBusyWait();
+        sweep.views();  // what the start read is not the first step's
+        db.setStatementFaults(&faults);
+        for (const FaultSweep::Step& step : sweep.steps) {
+            platform::db::forgetBusyWait();
+            // A failure let out of the action reaches the program's exception display (the
+            // event loop's), which tells it; the views are then as the action left them.
+            try {
+                step.act();
+            } catch (const std::exception&) {
+                ++letOut;
+            }
+            sweepdetail::settle();
+            platform::ui::clearModalHandlers();
+            const QStringList unexpected = platform::ui::takeUnexpectedDialogs();
+            counts.push_back(faults.count());
+            db.setStatementFaults(nullptr);
+            views.push_back(sweep.views());
+            // A dialog the step did not expect is a view of its own.
+            for (const QString& dialog : unexpected)
+                views.back()[QStringLiteral("dialog ") + dialog].rows << dialog;
+
+            db.setStatementFaults(&faults);
+        }
+        db.setStatementFaults(nullptr);
+        sweep.finish();
+    };
+
+    // The run without a fault, twice: a scenario that does not repeat itself cannot be swept.
+    std::vector<Views> clean;
+    std::vector<int> cleanCounts;
+    faults.reset();
+    run(clean, cleanCounts);
+    const QStringList statements = faults.statements();
+    result.statements = faults.count();
+    std::vector<bool> lockHeld;
+    for (int n = 1; n <= result.statements; ++n)
+        lockHeld.push_back(faults.lockHeld(n));
+    // ZELM_SWEEP_LIST set: the clean run's steps, their statements and views, on stderr.
+    if (qEnvironmentVariableIsSet("ZELM_SWEEP_LIST")) {
+        int n = 0;
+        for (size_t s = 0; s < clean.size(); ++s) {
+            std::cerr << "step " << sweep.steps[s].name.toStdString() << "\n";
+            for (; n < cleanCounts[s]; ++n)
+                std::cerr << "  #" << n + 1 << " " << statements[n].left(140).toStdString() << "\n";
+            for (const auto& [name, view] : clean[s])
+                std::cerr << "    " << name.toStdString() << ": " << view.rows.size()
+                          << (view.read ? " read" : "") << "\n";
+        }
+    }
+    {
+        std::vector<Views> again;
+        std::vector<int> againCounts;
+        faults.reset();
+        run(again, againCounts);
+        const QStringList first = sweepdetail::shapes(statements);
+        EXPECT_EQ(sweepdetail::shapes(faults.statements()), first)
+            << "the scenario does not repeat its statements";
+        if (sweepdetail::shapes(faults.statements()) != first)
+            return result;
+    }
+    for (size_t s = 0; s < clean.size(); ++s) {
+        for (const auto& [name, view] : clean[s])
+            EXPECT_FALSE(view.notRead || name.startsWith(QLatin1String("dialog ")))
+                << name.toStdString() << " at step " << sweep.steps[s].name.toStdString()
+                << " of the clean run";
+    }
+
+    for (const StatementFaults::Kind kind :
+         {StatementFaults::Kind::Busy, StatementFaults::Kind::Damaged}) {
+        const QString kindName = kind == StatementFaults::Kind::Busy ? QStringLiteral("busy")
+                                                                     : QStringLiteral("damaged");
+        for (int n = 1; n <= result.statements; ++n) {
+            // Statements run while holding the write lock meet no other workstation's lock.
+            if (kind == StatementFaults::Kind::Busy && lockHeld[static_cast<size_t>(n - 1)])
+                continue;
+            faults.reset();
+            faults.failAt(n, kind);
+            std::vector<Views> views;
+            std::vector<int> counts;
+            run(views, counts);
+            ++result.runs;
+            const QString what =
+                QStringLiteral("%1 #%2 (%3)").arg(kindName).arg(n).arg(statements[n - 1].left(160));
+            const QStringList shaped = sweepdetail::shapes(statements.mid(0, n - 1));
+            const QStringList ran = sweepdetail::shapes(faults.statements().mid(0, n - 1));
+            for (int i = 0; i < shaped.size() && i < ran.size(); ++i) {
+                if (ran[i] != shaped[i]) {
+                    result.broken << what + QStringLiteral(
+                                                ": the run went another way before it, "
+                                                "at #%1 (%2)")
+                                                .arg(i + 1)
+                                                .arg(faults.statements()[i].left(120));
+                    break;
+                }
+            }
+            size_t faultStep = 0;
+            while (faultStep < cleanCounts.size() && cleanCounts[faultStep] < n)
+                ++faultStep;
+            for (size_t s = 0; s < views.size() && s < clean.size(); ++s) {
+                const QString at = what + QStringLiteral(", step \"") + sweep.steps[s].name +
+                                   QStringLiteral("\", ");
+                for (const auto& [name, view] : views[s]) {
+                    const auto found = clean[s].find(name);
+                    const ViewState cleanView =
+                        found == clean[s].end() ? ViewState{} : found->second;
+                    if (!view.notRead) {
+                        const QSet<QString> allowed(cleanView.rows.cbegin(), cleanView.rows.cend());
+                        QStringList added;
+                        for (const QString& row : view.rows) {
+                            if (!allowed.contains(row))
+                                added << row;
+                        }
+                        if (!added.isEmpty())
+                            result.broken << at + name +
+                                                 QStringLiteral(
+                                                     " shows rows not shown "
+                                                     "without the fault: ") +
+                                                 sweepdetail::rowsText(added);
+                    }
+                    // The last step reads again all the scenario shows.
+                    const bool last = s + 1 == clean.size();
+                    if (s > faultStep && !sweep.steps[faultStep].writes && (view.read || last) &&
+                        (view.notRead != cleanView.notRead ||
+                         QSet<QString>(view.rows.cbegin(), view.rows.cend()) !=
+                             QSet<QString>(cleanView.rows.cbegin(), cleanView.rows.cend())))
+                        result.broken
+                            << at + name +
+                                   QStringLiteral(
+                                       " read after the fault shows %1 "
+                                       "instead of %2")
+                                       .arg(view.notRead ? QStringLiteral("not read")
+                                                         : sweepdetail::rowsText(view.rows),
+                                            cleanView.notRead
+                                                ? QStringLiteral("not read")
+                                                : sweepdetail::rowsText(cleanView.rows));
+                }
+            }
+        }
+    }
+    result.ms = timer.elapsed();
+    result.letOut = letOut;
+    return result;
+}
+
+}  // namespace zelmtest
