@@ -49,7 +49,7 @@ TfrZwrEdc::TfrZwrEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edWartWyp->SetRound(true);
     edWartWyp->SetFillIfEmpty(true);
     edWartWyp->SetFillWith(QStringLiteral("0"));
-    edWartWyp->setMaxLength(12);
+    edWartWyp->SetLengthLimit(12);
     btKosztCzesci = new platform::ui::TFlatButton(QStringLiteral("Oblicz"), QIcon(), cost);
     btKosztCzesci->setObjectName(QStringLiteral("btKosztCzesci"));
     btKosztCzesci->setToolTip(QStringLiteral(

@@ -36,7 +36,7 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
 TXEdit* xEdit(QWidget* parent, const char* name, int maxLength) {
     auto* edit = new TXEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
+    edit->SetLengthLimit(maxLength);
     return edit;
 }
 

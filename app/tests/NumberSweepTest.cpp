@@ -1,0 +1,560 @@
+// Every editor and card that writes a number column keeps a stored number nobody typed. Each
+// number column it shows is stored as 1234.567, 0.005, 1e20 and 1e-06 in turn (a whole-number
+// column takes odd whole values of its own; a value the column's meaning refuses is left out);
+// the editor, opened as the program opens it, saves every one of them as stored when the clerk
+// changes only a text field, and again when he also passes through every number box with Tab.
+// The list is held against the source: an editor (a class derived from TxfrEdc) or a hand-built
+// card with number boxes that is neither swept here nor a stated exception fails.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QDialog>
+#include <QDirIterator>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analyses/ufrCzasDzialanie.h"
+#include "app/tests/EditorRegistry.h"
+#include "contractors/ufrLsnEdc.h"
+#include "core/MainFormUnit.h"
+#include "employees/PracownikFormUnit.h"
+#include "employees/uLogPracownicy.h"
+#include "framework/uInterface.h"
+#include "inspections/ufrPrzeglad.h"
+#include "machines/PokazMaszynyFormUnit.h"
+#include "machines/ufrUbzEdc.h"
+#include "platform/controls/XEdit.h"
+#include "platform/ui/ModalSeam.h"
+#include "repairs/PokazNapraweFormUnit.h"
+#include "tests/support/ShellTestFixture.h"
+#include "warehouse/ufrCzeEdc.h"
+#include "warehouse/ufrMagPzPoz.h"
+#include "warehouse/ufrMagZamPoz.h"
+#include "warehouse/ufrZamEdc.h"
+
+namespace {
+
+// A number column of a swept editor, and the values (SQL literals) it is stored with in turn.
+struct NumberColumn {
+    const char* column;
+    std::vector<const char*> values;
+};
+
+// One editor or card: the class the source declares, its table, how its record is made and how
+// the program opens it, the text field the clerk changes (none: the card has none he may type
+// into) and its number columns.
+struct Swept {
+    const char* name;
+    const char* table;
+    const char* key;
+    std::function<QString()> make;
+    std::function<void(const QString& id)> open;
+    const char* other;
+    std::vector<NumberColumn> columns;
+};
+
+const std::vector<const char*> kAmounts = {"1234.567", "0.005", "1e20", "1e-06"};
+
+class NumberSweepTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    }
+
+    QString insert(const QString& sql) {
+        db().execute(sql);
+        return QString::number(db().lastInsertId());
+    }
+
+    QString machine() {
+        if (m_machine.isEmpty())
+            m_machine = insert(QStringLiteral(
+                "insert into MASZYNY (kod_mas, nazwa_mas, id_tma_mas, id_cma_mas, rodzaj_mas) "
+                "values ('M-1', 'Tokarka', (select min(id_tma) from typmaszyny), (select "
+                "min(id_cma) from czynnoscimaszyny), 0)"));
+        return m_machine;
+    }
+    QString contractor() {
+        if (m_contractor.isEmpty())
+            m_contractor = insert(QStringLiteral(
+                "insert into KONTRAHENCI (KOD_KNT, NAZWA_KNT) values ('F', 'Serwis')"));
+        return m_contractor;
+    }
+    // An employee with a position and a type, as a repair's reporter needs.
+    QString employee() {
+        if (m_employee.isEmpty()) {
+            const QString position =
+                insert(QStringLiteral("insert into stanowiska (nazwa_sta) values ('Mechanik')"));
+            const QString type =
+                insert(QStringLiteral("insert into typpracownika (nazwa_tpr) values ('Etat')"));
+            m_employee = insert(QStringLiteral("insert into pracownicy (imie_pra, nazwisko_pra, "
+                                               "stawka_rbh_pra, id_sta_pra, id_tpr_pra) values "
+                                               "('Jan', 'Kowalski', 40, %1, %2)")
+                                    .arg(position, type));
+        }
+        return m_employee;
+    }
+    QString part(const char* code) {
+        return insert(QStringLiteral("insert into CZESCI (KOD_CZE, NAZWA_CZE, JEDNOSTKA_CZE) "
+                                     "values ('%1', 'Łożysko', 'szt')")
+                          .arg(QLatin1String(code)));
+    }
+    QString order() {
+        return insert(
+            QStringLiteral("insert into ZAMOWIENIA (DATA_ZAM, NUMER_ZAM, NUMER, FK_ZTP_ZAM, "
+                           "WYSTAWIL_ZAM) values ('2024-05-01', 'ZAM 1/2024', 1, 2, 'Kowal')"));
+    }
+    QString orderItem(const QString& orderId) {
+        return insert(QStringLiteral("insert into POZYCJE_ZAM (id_zam_poz, id_cze_poz, sztuk_poz, "
+                                     "cena_netto_poz, kwota_vat_poz, stawka_vat_poz, "
+                                     "cena_brutto_poz, cze_nazwa_poz) values (%1, %2, 2, 10, 2.3, "
+                                     "'23', 12.3, 'Łożysko')")
+                          .arg(orderId, part("C-Z")));
+    }
+
+    // Every editor and card swept, its record made only when it is swept.
+    std::vector<Swept> sweptEditors() {
+        std::vector<NumberColumn> repairCosts, inspectionCosts;
+        for (const char* column :
+             {"koszt_nap", "koszt_waluta_nap", "koszt_czesci_nap", "koszt_rob_nap", "koszt_fak_nap",
+              "kwotapra1_nap", "kwotapra2_nap", "kwotapra3_nap", "kwotapra4_nap", "kwotapra5_nap"})
+            repairCosts.push_back({column, kAmounts});
+        for (const char* column :
+             {"koszt_prz", "koszt_waluta_prz", "koszt_czesci_prz", "koszt_rob_prz", "koszt_fak_prz",
+              "kwotapra1_prz", "kwotapra2_prz", "kwotapra3_prz", "kwotapra4_prz", "kwotapra5_prz",
+              "stan_licznika_prz"})
+            inspectionCosts.push_back({column, kAmounts});
+        return {
+            {"TfrLsnEdc",
+             "LEASINGI",
+             "id_lsn",
+             [this] {
+                 return insert(QStringLiteral("insert into leasingi (id_mid_lsn, id_knt_lsn, "
+                                              "numer_umowy_lsn, fk_okres_splaty, ilosc_rat_lsn, "
+                                              "data_pocz_lsn, data_kon_lsn, data_splaty_raty_lsn) "
+                                              "values (%1, %2, 'U/1', 2, 12, '2024-01-01', "
+                                              "'2026-12-31', '2024-02-01')")
+                                   .arg(machine(), contractor()));
+             },
+             [this](const QString& id) {
+                 Interface::EdcSimple<contractors::TfrLsnEdc>(id, nullptr, form.get());
+             },
+             "edNrUm",
+             {{"kwota_calkowita_lsn", kAmounts},
+              {"kwota_mies_amortyzacji_lsn", kAmounts},
+              {"rata_mies_lsn", kAmounts},
+              {"poz_kwota_splaty_lsn", kAmounts},
+              {"poz_kwota_amortyzacji_lsn", kAmounts},
+              // A count of instalments: a whole number the editor reads as one.
+              {"ilosc_rat_lsn", {"1000000", "2147483647"}}}},
+            {"TPokazNapraweForm", "NAPRAWY", "id_nap",
+             [this] {
+                 return insert(
+                     QStringLiteral(
+                         "insert into naprawy (id_mas_nap, id_pra_nap, fk_knt, data_naprawy_nap, "
+                         "data_uszkodzenia_nap, wykonano_nap, czas_nap, czas_pos_nap, osoba_nap, "
+                         "id_wyk1_nap) values (%1, %2, %3, '2024-05-02 10:00:00', "
+                         "'2024-05-01 08:00:00', 'NIE', 45, 90, 'Kowalski Jan', %2)")
+                         .arg(machine(), employee(), contractor()));
+             },
+             [this](const QString& id) {
+                 repairs::TPokazNapraweForm card(nullptr);
+                 card.Execute(id, core::TMainForm::GetAccessLevel(), machine(),
+                              QStringLiteral("Tokarka"), employee(), QStringLiteral("Kowalski"),
+                              QStringLiteral("Jan"), QStringLiteral("Kowalski Jan"), contractor(),
+                              QStringLiteral("Serwis"), nullptr);
+             },
+             "edNrFaktury", repairCosts},
+            {"TfrPrzeglad", "PRZEGLADY", "id_prz",
+             [this] {
+                 const QString type = insert(
+                     QStringLiteral("insert into typprzegladu (nazwa_tprz) values ('Okresowy')"));
+                 return insert(QStringLiteral("insert into przeglady (id_mas_prz, fk_knt, "
+                                              "id_tprz_prz, data_nastepnego_prz, wykonawca_prz, "
+                                              "id_wyk1_prz) values (%1, %2, %3, '2024-06-01', "
+                                              "'Kowalski Jan', %4)")
+                                   .arg(machine(), contractor(), type, employee()));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<inspections::TfrPrzeglad>(id, &params, form.get());
+             },
+             "edNrFaktury", inspectionCosts},
+            // The order's totals are its items' sums, computed at every opening.
+            {"TfrZamEdc",
+             "ZAMOWIENIA",
+             "id_zam",
+             [this] {
+                 const QString id = order();
+                 orderItem(id);
+                 return id;
+             },
+             [this](const QString& id) {
+                 Interface::EdcSimple<warehouse::TfrZamEdc>(id, nullptr, form.get());
+             },
+             "meUwagi",
+             // A discount is a percentage: 0 to 100.
+             {{"rabat_zam", {"12.345", "0.005", "1e-06"}}}},
+            {"TfrMagZamPoz",
+             "POZYCJE_ZAM",
+             "id_poz",
+             [this] { return orderItem(order()); },
+             [this](const QString& id) {
+                 warehouse::TfrMagZamPoz item(form.get());
+                 item.ExecuteEdit(id);
+             },
+             nullptr,
+             {{"sztuk_poz", kAmounts},
+              {"cena_netto_poz", kAmounts},
+              {"kwota_vat_poz", kAmounts},
+              {"cena_brutto_poz", kAmounts}}},
+            {"TPokazMaszyneForm",
+             "MASZYNY",
+             "id_mas",
+             [this] { return machine(); },
+             [](const QString& id) {
+                 TPokazMaszyneForm card;
+                 card.Execute(id, 400);
+             },
+             "editNazwa",
+             {{"cena_wyp_mas", kAmounts}}},
+            {"TfrUbzEdc",
+             "UBEZPIECZENIA",
+             "id_ubz",
+             [this] {
+                 return insert(QStringLiteral("insert into UBEZPIECZENIA (ID_MAS_UBZ, ID_KNT_UBZ, "
+                                              "NUMER_POLISY_UBZ, DATA_OD_UBZ, DATA_DO_UBZ) values "
+                                              "(%1, %2, 'P-1', '2024-01-01', '2024-12-31')")
+                                   .arg(machine(), contractor()));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<TfrUbzEdc>(id, &params, form.get());
+             },
+             "edPol",
+             {{"kwota_ubz", kAmounts}}},
+            {"TfrCzeEdc",
+             "CZESCI",
+             "id_cze",
+             [this] { return part("C-1"); },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<warehouse::TfrCzeEdc>(id, &params, form.get());
+             },
+             "edNazwa",
+             {{"stan_min_cze", kAmounts}, {"zamawiac_po", kAmounts}}},
+            {"TfrMagPzPoz",
+             "POZYCJE_PZ",
+             "id_ppz",
+             [this] {
+                 const QString receipt =
+                     insert(QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz) values "
+                                           "('2024-05-01', 'PZ', 1)"));
+                 return insert(QStringLiteral("insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, "
+                                              "sztuk_ppz, cena_netto_ppz, stawka_vat_ppz) values "
+                                              "(%1, %2, 1, 10, '23')")
+                                   .arg(receipt, part("C-2")));
+             },
+             [this](const QString& id) { warehouse::TfrMagPzPoz::EditItem(id, form.get()); },
+             "edSeria",
+             {{"sztuk_ppz", kAmounts},
+              {"cena_netto_ppz", kAmounts},
+              {"kwota_vat_ppz", kAmounts},
+              {"cena_brutto_ppz", kAmounts}}},
+            // Reminded from before the due value up to after it.
+            {"TfrCzasDzialanie",
+             "DZIALANIA",
+             "id_dzi",
+             [this] {
+                 return insert(QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, "
+                                              "okresowe_dzi, przeg_po_dzi, jednostka_dzi, "
+                                              "przyp_od_dzi, przyp_do_dzi) values (%1, 'Olej', -1, "
+                                              "100, 'Rh', 80, 120)")
+                                   .arg(machine()));
+             },
+             [this](const QString& id) {
+                 analyses::TfrCzasDzialanie editor(form.get());
+                 editor.EditMode = true;
+                 editor.ActivityId = id;
+                 if (editor.Open())
+                     platform::ui::ShowModal(&editor);
+             },
+             "meOpis",
+             {{"przeg_po_dzi", {"1000000", "98765432101", "1000000000000"}},
+              {"przyp_od_dzi", {"999999", "98765432100", "999999999999"}},
+              {"przyp_do_dzi", {"1000001", "98765432102", "1000000000001"}}}},
+            {"TPracownikForm",
+             "PRACOWNICY",
+             "id_pra",
+             [] {
+                 employees::EmployeeValues v;
+                 v.Code = QStringLiteral("K-2");
+                 v.Surname = QStringLiteral("Nowak");
+                 v.FirstName = QStringLiteral("Anna");
+                 v.BirthDate = QDate(1980, 1, 2);
+                 v.EmploymentDate = QDate(2020, 3, 4);
+                 v.Voivodeship = QStringLiteral("(brak)");
+                 v.Rate = QStringLiteral("0");
+                 QString id;
+                 EXPECT_EQ(employees::InsertEmployee(v, id), 1);
+                 return id;
+             },
+             [this](const QString& id) {
+                 form->RightsText = QStringLiteral("PE");
+                 employees::TPracownikForm editor;
+                 editor.Execute(id, 400);
+             },
+             "editImie",
+             {{"stawka_rbh_pra", kAmounts}}},
+        };
+    }
+
+    // The clerk changes the other field (when there is one), passes through every number box
+    // with Tab when tab, and confirms; answers whether the editor closed.
+    bool changeAndConfirm(QDialog* dialog, const char* other, bool tab) {
+        if (other) {
+            QWidget* field = dialog->findChild<QWidget*>(QLatin1String(other));
+            EXPECT_NE(field, nullptr) << other;
+            if (auto* line = qobject_cast<QLineEdit*>(field))
+                line->setText(line->text() + QStringLiteral(" 2"));
+            else if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
+                memo->setPlainText(memo->toPlainText() + QStringLiteral(" 2"));
+        }
+        if (tab) {
+            for (TXEdit* box : dialog->findChildren<TXEdit*>()) {
+                if (!box->NumbersOnly() || !box->isEnabled() || box->isReadOnly())
+                    continue;
+                QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+                QApplication::sendEvent(box, &in);
+                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(box, &out);
+            }
+        }
+        alerts.clear();
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+        const bool closed = !dialog->isVisible();
+        if (!closed)
+            dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
+        return closed;
+    }
+
+private:
+    QString m_machine, m_contractor, m_employee;
+};
+
+// The reason of a record editor that shows no number box, checked on the editor opened.
+const char* const kNoNumberBox = "shows no number box";
+
+// Editors and cards with number boxes that are not swept, and why.
+const std::map<std::string, const char*>& statedExceptions() {
+    static const std::map<std::string, const char*> exceptions = {
+        // Bases: their subclasses are what the program opens.
+        {"StockDocumentEditor", "a base of the receipt and issue documents"},
+        {"LineGroupEditor", "a base of the line group editors"},
+        {"TxfrEdc", "the record editor's base"},
+        // Dialogs whose number boxes write no number column.
+        {"TfrPobierzWartosc", "asks for one value and answers it; writes nothing"},
+        {"TfrKntMail", "a print's page margins, kept in the settings file"},
+        {"TfrPrzegladCyklEdc", "makes new inspections from counts typed; shows no stored number"},
+        {"TfrZgloszenieNP", "its request number is shown, never typed: read-only"},
+        // Record editors without number boxes.
+        {"TfrBdnEdc", kNoNumberBox},
+        {"TfrCksEdc", kNoNumberBox},
+        {"TfrCztEdc", kNoNumberBox},
+        {"TfrDwlEdc", kNoNumberBox},
+        {"TfrEmlEdc", kNoNumberBox},
+        {"TfrInwEdc", kNoNumberBox},
+        {"TfrJmEdc", kNoNumberBox},
+        {"TfrKntEdc", kNoNumberBox},
+        {"TfrLklEdc", kNoNumberBox},
+        {"TfrLprEdc", kNoNumberBox},
+        {"TfrMgzEdc", kNoNumberBox},
+        {"TfrMieEdc", kNoNumberBox},
+        {"TfrPrdEdc", kNoNumberBox},
+        {"TfrProdEdc", kNoNumberBox},
+        {"TfrRezEdc", kNoNumberBox},
+        {"TfrRmEdc", kNoNumberBox},
+        {"TfrRztEdc", kNoNumberBox},
+        {"TfrSmsEdc", kNoNumberBox},
+        {"TfrTpzEdc", kNoNumberBox},
+        {"TfrUrdEdc", kNoNumberBox},
+        {"TfrUztEdc", kNoNumberBox},
+        {"TfrWdkEdc", kNoNumberBox},
+        {"TfrWdmEdc", kNoNumberBox},
+        {"TfrWypEdc", kNoNumberBox},
+        {"TfrZadEdc", kNoNumberBox},
+        {"TfrZstEdc", kNoNumberBox},
+        // Not swept yet: their stored numbers go through the editor's common path
+        // (TxfrEdc::WriteControl shows, ReadControl saves as read), as the swept editors' do.
+        {"TfrIwpEdc", "not swept yet"},
+        {"TfrKnfEdc", "not swept yet"},
+        {"TfrLKOEdc", "not swept yet"},
+        {"TfrMagPZ", "not swept yet"},
+        {"TfrMagWz", "not swept yet"},
+        {"TfrMagWzPoz", "not swept yet"},
+        {"TfrMedEdc", "not swept yet"},
+        {"TfrNgrEdc", "not swept yet"},
+        {"TfrPgrEdc", "not swept yet"},
+        {"TfrPrzezEdc", "not swept yet"},
+        {"TfrRezCzeEdc", "not swept yet"},
+        {"TfrTprEdc", "not swept yet"},
+        {"TfrWpsEdc", "not swept yet"},
+        {"TfrZlcEdc", "not swept yet"},
+        {"TfrZwrEdc", "not swept yet"},
+    };
+    return exceptions;
+}
+
+// The classes of the source that open a record with number boxes: every class derived from the
+// record editor (or one of its bases), and every dialog whose code makes a number box.
+std::set<std::string> editorsOfTheSource() {
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(\w+))"));
+    static const QRegularExpression numberBox(QStringLiteral(
+        R"(SetNumbersOnly\(true\)|NewNumberEdit\(|amountEdit\(|TD_KWOTA|TD_ILOSC|TD_CALKOWITA)"));
+    const QString root = QStringLiteral(ZELM_SOURCE_DIR);
+    std::map<std::string, std::string> bases;
+    std::set<std::string> dialogsWithNumbers;
+    QDirIterator it(root, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(root.size() + 1);
+        if (relative.startsWith(QLatin1String("build")) ||
+            relative.contains(QLatin1String("tests/")) ||
+            relative.contains(QLatin1String("bench/")) || relative.startsWith(QLatin1String(".")))
+            continue;
+        QFile header(path);
+        if (!header.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(header.readAll());
+        QFile source(path.left(path.size() - 2) + QStringLiteral(".cpp"));
+        const QString code =
+            source.open(QIODevice::ReadOnly) ? QString::fromUtf8(source.readAll()) : QString();
+        for (auto match = declaration.globalMatch(text); match.hasNext();) {
+            const auto m = match.next();
+            const std::string name = m.captured(1).toStdString();
+            bases[name] = m.captured(2).toStdString();
+            if (m.captured(2) == QLatin1String("QDialog") &&
+                (numberBox.match(text).hasMatch() || numberBox.match(code).hasMatch()))
+                dialogsWithNumbers.insert(name);
+        }
+    }
+    // Derived from the record editor, directly or through a base of the source.
+    const auto isEditor = [&bases](std::string name) {
+        for (int depth = 0; depth < 8 && bases.count(name); ++depth) {
+            name = bases.at(name);
+            if (name == "TxfrEdc")
+                return true;
+        }
+        return false;
+    };
+    std::set<std::string> found = dialogsWithNumbers;
+    for (const auto& entry : bases) {
+        if (isEditor(entry.first))
+            found.insert(entry.first);
+    }
+    return found;
+}
+
+// The editors and cards with number boxes are all swept or stated exceptions; a record editor
+// with no number box at all is one too: it keeps its place by the check below.
+TEST_F(NumberSweepTest, EveryEditorAndCardWithNumberBoxesIsSweptOrAStatedException) {
+    std::set<std::string> listed;
+    for (const Swept& swept : sweptEditors())
+        listed.insert(swept.name);
+    for (const auto& entry : statedExceptions())
+        listed.insert(entry.first);
+    const std::set<std::string> found = editorsOfTheSource();
+    ASSERT_GT(found.size(), 40u);
+    std::vector<std::string> missing, stale;
+    std::set_difference(found.begin(), found.end(), listed.begin(), listed.end(),
+                        std::back_inserter(missing));
+    std::set_difference(listed.begin(), listed.end(), found.begin(), found.end(),
+                        std::back_inserter(stale));
+    EXPECT_TRUE(missing.empty()) << "neither swept nor a stated exception: "
+                                 << QStringList([&] {
+                                        QStringList names;
+                                        for (const auto& n : missing)
+                                            names << QString::fromStdString(n);
+                                        return names;
+                                    }())
+                                        .join(QStringLiteral(", "))
+                                        .toStdString();
+    EXPECT_TRUE(stale.empty()) << "listed but not in the source: " << stale.size();
+}
+
+// A record editor stated to show no number box shows none that a save reads as a number.
+TEST_F(NumberSweepTest, AnEditorStatedToShowNoNumberBoxShowsNone) {
+    int checked = 0;
+    for (const editorregistry::Editor& editor : editorregistry::Editors()) {
+        const auto stated = statedExceptions().find(editor.name);
+        if (stated == statedExceptions().end() || stated->second != kNoNumberBox)
+            continue;
+        SCOPED_TRACE(editor.name);
+        ++checked;
+        QStringList numbers;
+        dialogs.next([&](QDialog* dialog) {
+            for (TXEdit* box : dialog->findChildren<TXEdit*>()) {
+                if (box->NumbersOnly() && box->ReadAsNumber())
+                    numbers << box->objectName();
+            }
+            dialog->reject();
+        });
+        core::TStringMap params = editor.params;
+        editor.open(&params, form.get());
+        EXPECT_TRUE(numbers.isEmpty()) << numbers.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(NumberSweepTest, EveryNumberStoredIsSavedAsStoredWhenTheClerkChangesAnotherField) {
+    for (const Swept& swept : sweptEditors()) {
+        const QString id = swept.make();
+        size_t rounds = 0;
+        for (const NumberColumn& column : swept.columns)
+            rounds = std::max(rounds, column.values.size());
+        for (const bool tab : {false, true}) {
+            for (size_t round = 0; round < rounds; ++round) {
+                SCOPED_TRACE(std::string(swept.name) + (tab ? " with Tab, round " : ", round ") +
+                             std::to_string(round));
+                // Every column takes its round's value, or its last when it has fewer.
+                std::vector<std::pair<QString, QString>> stored;
+                for (const NumberColumn& column : swept.columns) {
+                    const char* value = column.values.at(std::min(round, column.values.size() - 1));
+                    db().execute(QStringLiteral("update %1 set %2 = %3 where %4 = %5")
+                                     .arg(QLatin1String(swept.table), QLatin1String(column.column),
+                                          QLatin1String(value), QLatin1String(swept.key), id));
+                    const QString select =
+                        QStringLiteral("select %1 from %2 where %3 = %4")
+                            .arg(QLatin1String(column.column), QLatin1String(swept.table),
+                                 QLatin1String(swept.key), id);
+                    stored.emplace_back(select, one(select));
+                }
+                bool opened = false;
+                bool closed = false;
+                dialogs.next([&](QDialog* dialog) {
+                    opened = true;
+                    closed = changeAndConfirm(dialog, swept.other, tab);
+                });
+                swept.open(id);
+                ASSERT_TRUE(opened);
+                EXPECT_TRUE(closed) << alertTexts().join(QLatin1Char('\n')).toStdString();
+                for (const auto& [select, before] : stored)
+                    EXPECT_EQ(one(select), before) << select.toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace
