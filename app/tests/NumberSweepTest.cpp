@@ -29,12 +29,16 @@
 #include "core/MainFormUnit.h"
 #include "employees/PracownikFormUnit.h"
 #include "employees/uLogPracownicy.h"
+#include "framework/SlownikiEdc.h"
 #include "framework/uInterface.h"
+#include "inspections/ufrLKOEdc.h"
 #include "inspections/ufrPrzeglad.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "machines/ufrUbzEdc.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/ModalSeam.h"
+#include "production/ufrPrzezEdc.h"
+#include "production/ufrZlcEdc.h"
 #include "repairs/PokazNapraweFormUnit.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
@@ -294,6 +298,74 @@ protected:
              {{"przeg_po_dzi", {"1000000", "98765432101", "1000000000000"}},
               {"przyp_od_dzi", {"999999", "98765432100", "999999999999"}},
               {"przyp_do_dzi", {"1000001", "98765432102", "1000000000001"}}}},
+            // Whole numbers longer than their boxes, one past the range of 32 bits.
+            {"TfrTprEdc",
+             "TYPPRZEGLADU",
+             "id_tprz",
+             [this] {
+                 return insert(
+                     QStringLiteral("insert into TYPPRZEGLADU (NAZWA_TPRZ, "
+                                    "ILE_OKRESOW_TPR, TYP_OKRESU_TPR, POWTORZEN_TPR) "
+                                    "values ('Roczny', 1, 2, 1)"));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<TfrTprEdc>(id, &params, form.get());
+             },
+             "edNazwa",
+             {{"ile_okresow_tpr", {"1000", "3000000000"}},
+              {"powtorzen_tpr", {"1000", "3000000000"}}}},
+            {"TfrLKOEdc",
+             "LISTY_KONTROLNE",
+             "id",
+             [this] {
+                 db().execute(
+                     QStringLiteral("insert into LISTY_KONTROLNE (ID, LP, RODZAJ, PYTANIE) "
+                                    "values (500, 3, 1, 'Czy działa?')"));
+                 return QStringLiteral("500");
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<inspections::TfrLKOEdc>(id, &params, form.get());
+             },
+             "mePytanie",
+             {{"lp", {"1000000", "3000000000"}}}},
+            {"TfrZlcEdc",
+             "ZLECENIA",
+             "id",
+             [this] {
+                 const QString product = insert(
+                     QStringLiteral("insert into PRODUKTY (KOD, NAZWA, FK_JM) values ('W-1', "
+                                    "'Wyrób', (select min(id_jm) from jednostki_miary))"));
+                 return insert(
+                     QStringLiteral("insert into ZLECENIA (KOD_ZAMOWIENIA, FK_PRD, FK_JM, "
+                                    "ILOSC) values ('Z-1', %1, (select min(id_jm) from "
+                                    "jednostki_miary), 5)")
+                         .arg(product));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<production::TfrZlcEdc>(id, &params, form.get());
+             },
+             "meUwagi",
+             {{"ilosc", kAmounts}}},
+            // Minutes, shown as days, hours and minutes.
+            {"TfrPrzezEdc",
+             "PRZEZBROJENIA",
+             "id",
+             [this] {
+                 return insert(QStringLiteral("insert into PRZEZBROJENIA (FK_MAS_PRZEZ, "
+                                              "FK_PRA_PRZEZ, CZAS_PRZEZ, CZAS_PRZESTOJU_PRZEZ) "
+                                              "values (%1, 0, 90, 30)")
+                                   .arg(machine()));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<production::TfrPrzezEdc>(id, &params, form.get());
+             },
+             "edPartia",
+             {{"czas_przez", {"1000000", "3000000000"}},
+              {"czas_przestoju_przez", {"1000001", "3000000001"}}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -399,18 +471,14 @@ const std::map<std::string, const char*>& statedExceptions() {
         // (TxfrEdc::WriteControl shows, ReadControl saves as read), as the swept editors' do.
         {"TfrIwpEdc", "not swept yet"},
         {"TfrKnfEdc", "not swept yet"},
-        {"TfrLKOEdc", "not swept yet"},
         {"TfrMagPZ", "not swept yet"},
         {"TfrMagWz", "not swept yet"},
         {"TfrMagWzPoz", "not swept yet"},
         {"TfrMedEdc", "not swept yet"},
         {"TfrNgrEdc", "not swept yet"},
         {"TfrPgrEdc", "not swept yet"},
-        {"TfrPrzezEdc", "not swept yet"},
         {"TfrRezCzeEdc", "not swept yet"},
-        {"TfrTprEdc", "not swept yet"},
         {"TfrWpsEdc", "not swept yet"},
-        {"TfrZlcEdc", "not swept yet"},
         {"TfrZwrEdc", "not swept yet"},
     };
     return exceptions;
