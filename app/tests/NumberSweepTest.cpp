@@ -26,6 +26,7 @@
 #include "analyses/ufrCzasDzialanie.h"
 #include "app/tests/EditorRegistry.h"
 #include "contractors/ufrLsnEdc.h"
+#include "contractors/ufrMedEdc.h"
 #include "core/MainFormUnit.h"
 #include "employees/PracownikFormUnit.h"
 #include "employees/uLogPracownicy.h"
@@ -366,6 +367,30 @@ protected:
              "edPartia",
              {{"czas_przez", {"1000000", "3000000000"}},
               {"czas_przestoju_przez", {"1000001", "3000000001"}}}},
+            {"TfrMedEdc",
+             "MEDIA",
+             "id_med",
+             [this] {
+                 const QString kind = insert(QStringLiteral(
+                     "insert into MEDIA_RODZAJE (NAZWA_MR, ID_JM_MR) values ('Prąd', (select "
+                     "min(id_jm) from jednostki_miary))"));
+                 return insert(
+                     QStringLiteral("insert into MEDIA (ID_MR_MED, ID_JM_MED, ID_PRA_MED, "
+                                    "ID_MAS_MED, ILOSC_MED, WARTOSC_MED, KWOTA_VAT_MED, "
+                                    "WARTOSC_BRUTTO_MED, STAWKA_VAT_MED, DATA_OD_MED, "
+                                    "DATA_DO_MED) values (%1, (select min(id_jm) from "
+                                    "jednostki_miary), %2, %3, 5, 10, 2.3, 12.3, '23', "
+                                    "'2024-05-01', '2024-05-31')")
+                         .arg(kind, employee(), machine()));
+             },
+             [this](const QString& id) {
+                 Interface::EdcSimple<contractors::TfrMedEdc>(id, nullptr, form.get());
+             },
+             "edFakt",
+             {{"ilosc_med", kAmounts},
+              {"wartosc_med", kAmounts},
+              {"kwota_vat_med", kAmounts},
+              {"wartosc_brutto_med", kAmounts}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -474,7 +499,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         {"TfrMagPZ", "not swept yet"},
         {"TfrMagWz", "not swept yet"},
         {"TfrMagWzPoz", "not swept yet"},
-        {"TfrMedEdc", "not swept yet"},
         {"TfrNgrEdc", "not swept yet"},
         {"TfrPgrEdc", "not swept yet"},
         {"TfrRezCzeEdc", "not swept yet"},
