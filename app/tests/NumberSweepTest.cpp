@@ -36,6 +36,7 @@
 #include "inspections/ufrPrzeglad.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "machines/ufrUbzEdc.h"
+#include "maintenance/ufrKnfEdc.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/ModalSeam.h"
 #include "production/ufrPrzezEdc.h"
@@ -391,6 +392,16 @@ protected:
               {"wartosc_med", kAmounts},
               {"kwota_vat_med", kAmounts},
               {"wartosc_brutto_med", kAmounts}}},
+            // The program's one configuration row; a port is 1 to 65535.
+            {"TfrKnfEdc",
+             "KONFIGURACJA",
+             "id_knf",
+             [] { return QStringLiteral("1"); },
+             [this](const QString& id) {
+                 Interface::EdcSimple<maintenance::TfrKnfEdc>(id, nullptr, form.get());
+             },
+             "edNadawca",
+             {{"smtp_port_number", {"65535", "1"}}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -495,7 +506,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         // Not swept yet: their stored numbers go through the editor's common path
         // (TxfrEdc::WriteControl shows, ReadControl saves as read), as the swept editors' do.
         {"TfrIwpEdc", "not swept yet"},
-        {"TfrKnfEdc", "not swept yet"},
         {"TfrMagPZ", "not swept yet"},
         {"TfrMagWz", "not swept yet"},
         {"TfrMagWzPoz", "not swept yet"},
