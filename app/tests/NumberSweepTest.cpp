@@ -44,6 +44,7 @@
 #include "repairs/PokazNapraweFormUnit.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
+#include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrMagZamPoz.h"
 #include "warehouse/ufrZamEdc.h"
@@ -58,7 +59,8 @@ struct NumberColumn {
 
 // One editor or card: the class the source declares, its table, how its record is made and how
 // the program opens it, the text field the clerk changes (none: the card has none he may type
-// into) and its number columns.
+// into) and its number columns; settle, when given, makes the rest of the record agree with
+// the values stored (a document's lines with its totals) before the editor opens.
 struct Swept {
     const char* name;
     const char* table;
@@ -67,6 +69,7 @@ struct Swept {
     std::function<void(const QString& id)> open;
     const char* other;
     std::vector<NumberColumn> columns;
+    std::function<void(const QString& id)> settle = {};
 };
 
 const std::vector<const char*> kAmounts = {"1234.567", "0.005", "1e20", "1e-06"};
@@ -402,6 +405,36 @@ protected:
              },
              "edNadawca",
              {{"smtp_port_number", {"65535", "1"}}}},
+            // A receipt's totals are its lines' sums, rounded once to the grosz at every save: a
+            // total stored off the grosz is not kept (its line, one piece, holds the same value).
+            {"TfrMagPZ",
+             "PZ",
+             "id_pz",
+             [this] {
+                 const QString receipt = insert(
+                     QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz, numer_pz, "
+                                    "przyjal_pz) values ('2024-05-01', 'PZ', 1, 'PZ 1/2024', "
+                                    "'Kowal')"));
+                 insert(QStringLiteral("insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, sztuk_ppz, "
+                                       "cena_netto_ppz, stawka_vat_ppz) values (%1, %2, 1, 10, "
+                                       "'23')")
+                            .arg(receipt, part("C-3")));
+                 return receipt;
+             },
+             [this](const QString& id) { warehouse::TfrMagPZ::EditDocument(id, form.get()); },
+             "meUwagi",
+             {{"cena_netto_pz", {"1234.56", "0.01", "1e20", "150000.01"}},
+              {"kwota_vat_pz", {"283.95", "0.01", "2.3e19", "34500"}},
+              {"cena_brutto_pz", {"1518.51", "0.02", "1.23e20", "184500.01"}}},
+             [this](const QString& id) {
+                 db().execute(QStringLiteral("update POZYCJE_PZ set sztuk_ppz = 1, "
+                                             "cena_netto_ppz = (select cena_netto_pz from PZ "
+                                             "where id_pz = %1), kwota_vat_ppz = (select "
+                                             "kwota_vat_pz from PZ where id_pz = %1), "
+                                             "cena_brutto_ppz = (select cena_brutto_pz from PZ "
+                                             "where id_pz = %1) where id_pz_ppz = %1")
+                                  .arg(id));
+             }},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -506,7 +539,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         // Not swept yet: their stored numbers go through the editor's common path
         // (TxfrEdc::WriteControl shows, ReadControl saves as read), as the swept editors' do.
         {"TfrIwpEdc", "not swept yet"},
-        {"TfrMagPZ", "not swept yet"},
         {"TfrMagWz", "not swept yet"},
         {"TfrMagWzPoz", "not swept yet"},
         {"TfrNgrEdc", "not swept yet"},
@@ -643,6 +675,8 @@ TEST_F(NumberSweepTest, EveryNumberStoredIsSavedAsStoredWhenTheClerkChangesAnoth
                                  QLatin1String(swept.key), id);
                     stored.emplace_back(select, one(select));
                 }
+                if (swept.settle)
+                    swept.settle(id);
                 bool opened = false;
                 bool closed = false;
                 dialogs.next([&](QDialog* dialog) {
