@@ -114,8 +114,9 @@ int TfrZwrEdc::AfterLoad(core::TStringMap& values) {
             values[QLatin1String(field)] = core::PeekMapValue(&issue, QLatin1String(source));
     }
     dtpWyp->setDate(rowDate(issue, QStringLiteral("DATA_WYD_WYP")));
-    edWartWyp->setText(
-        core::FormatAmountText(core::PeekMapValue(&issue, QStringLiteral("WARTOSC_WYP"))));
+    // The issue's cost as stored: a save of the return writes it back as read unless typed.
+    const QString cost = core::PeekMapValue(&issue, QStringLiteral("WARTOSC_WYP"));
+    edWartWyp->ShowStoredValue(cost, core::FormatAmountText(cost));
     edMas->setText(MachineCode(core::PeekMapValue(&values, QStringLiteral("ID_MAS_WYP"))));
     edWyd->setText(
         EmployeeSurnameFirst(core::PeekMapValue(&values, QStringLiteral("ID_PRAWYD_WYP"))));

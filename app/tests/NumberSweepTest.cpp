@@ -27,6 +27,7 @@
 #include "app/tests/EditorRegistry.h"
 #include "contractors/ufrLsnEdc.h"
 #include "contractors/ufrMedEdc.h"
+#include "contractors/ufrZwrEdc.h"
 #include "core/MainFormUnit.h"
 #include "employees/PracownikFormUnit.h"
 #include "employees/uLogPracownicy.h"
@@ -435,6 +436,31 @@ protected:
                                              "where id_pz = %1) where id_pz_ppz = %1")
                                   .arg(id));
              }},
+            // The return shows and saves its issue's cost: the record swept is the issue.
+            {"TfrZwrEdc",
+             "WYPOZYCZENIA",
+             "id_wyp",
+             [this] {
+                 const QString issue = insert(
+                     QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, "
+                                    "id_prawyd_wyp, data_wyd_wyp, data_zwr_wyp, id_wyp_wyp) "
+                                    "values ('W', %1, %2, %2, '2024-03-01', '2024-03-10', 1)")
+                         .arg(machine(), employee()));
+                 insert(QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, "
+                                       "id_pra_wyp, id_prawyd_wyp, data_zwr_wyp, id_wyp_wyp) "
+                                       "values ('Z', %1, %2, %2, '2024-03-08', %3)")
+                            .arg(machine(), employee(), issue));
+                 return issue;
+             },
+             [this](const QString& issue) {
+                 const QString id = one(QStringLiteral("select id_wyp from wypozyczenia where "
+                                                       "typ_wyp = 'Z' and id_wyp_wyp = %1")
+                                            .arg(issue));
+                 core::TStringMap params;
+                 Interface::EdcSimple<contractors::TfrZwrEdc>(id, &params, form.get());
+             },
+             "meOpis",
+             {{"wartosc_wyp", kAmounts}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -545,7 +571,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         {"TfrPgrEdc", "not swept yet"},
         {"TfrRezCzeEdc", "not swept yet"},
         {"TfrWpsEdc", "not swept yet"},
-        {"TfrZwrEdc", "not swept yet"},
     };
     return exceptions;
 }
