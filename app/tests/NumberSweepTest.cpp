@@ -48,6 +48,7 @@
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrMagZamPoz.h"
+#include "warehouse/ufrRezCzeEdc.h"
 #include "warehouse/ufrZamEdc.h"
 
 namespace {
@@ -461,6 +462,25 @@ protected:
              },
              "meOpis",
              {{"wartosc_wyp", kAmounts}}},
+            // A repair's waiting reservation; it has no field of free text.
+            {"TfrRezCzeEdc",
+             "REZERWACJE",
+             "id_rez",
+             [this] {
+                 const QString repair = insert(
+                     QStringLiteral("insert into NAPRAWY (id_mas_nap) values (%1)").arg(machine()));
+                 return insert(QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_NAPPRZ_REZ, "
+                                              "ID_CZE_REZ, ID_MGZ_REZ, SZTUK_REZ, CENA_JED_REZ, "
+                                              "WYDANE_REZ, ZRODLO_REZ, ID_OS_REZ) values ('N', "
+                                              "%1, %2, 1, 1, 0, 'NIE', 0, %3)")
+                                   .arg(repair, part("C-R"), employee()));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<warehouse::TfrRezCzeEdc>(id, &params, form.get());
+             },
+             nullptr,
+             {{"sztuk_rez", kAmounts}, {"cena_jed_rez", kAmounts}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -569,7 +589,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         {"TfrMagWzPoz", "not swept yet"},
         {"TfrNgrEdc", "not swept yet"},
         {"TfrPgrEdc", "not swept yet"},
-        {"TfrRezCzeEdc", "not swept yet"},
         {"TfrWpsEdc", "not swept yet"},
     };
     return exceptions;
