@@ -47,6 +47,8 @@
 #include "warehouse/ufrCzeEdc.h"
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
+#include "warehouse/ufrMagWz.h"
+#include "warehouse/ufrMagWzPoz.h"
 #include "warehouse/ufrMagZamPoz.h"
 #include "warehouse/ufrRezCzeEdc.h"
 #include "warehouse/ufrZamEdc.h"
@@ -120,6 +122,18 @@ protected:
         return insert(QStringLiteral("insert into CZESCI (KOD_CZE, NAZWA_CZE, JEDNOSTKA_CZE) "
                                      "values ('%1', 'Łożysko', 'szt')")
                           .arg(QLatin1String(code)));
+    }
+    // An RW of warehouse 1 with one line of an issued part.
+    QString issueDocument() {
+        const QString document =
+            insert(QStringLiteral("insert into WZ (data_wz, typ_wz, numer, numer_wz, id_mgz_wz, "
+                                  "wystawil_wz, odebral_wz) values ('2024-03-04', 'RW', 1, "
+                                  "'RW 1/3/2024', 1, 'A', 'B')"));
+        insert(QStringLiteral("insert into POZYCJE_WZ (id_wz_pwz, id_cze_pwz, cze_kod_pwz, "
+                              "cze_nazwa_pwz, sztuk_pwz, id_mas_pwz) values (%1, %2, 'C-W', "
+                              "'Łożysko', 2, 0)")
+                   .arg(document, part("C-W")));
+        return document;
     }
     QString order() {
         return insert(
@@ -427,7 +441,8 @@ protected:
              "meUwagi",
              {{"cena_netto_pz", {"1234.56", "0.01", "1e20", "150000.01"}},
               {"kwota_vat_pz", {"283.95", "0.01", "2.3e19", "34500"}},
-              {"cena_brutto_pz", {"1518.51", "0.02", "1.23e20", "184500.01"}}},
+              {"cena_brutto_pz", {"1518.51", "0.02", "1.23e20", "184500.01"}},
+              {"numer", {"1000000", "3000000000"}}},
              [this](const QString& id) {
                  db().execute(QStringLiteral("update POZYCJE_PZ set sztuk_ppz = 1, "
                                              "cena_netto_ppz = (select cena_netto_pz from PZ "
@@ -481,6 +496,25 @@ protected:
              },
              nullptr,
              {{"sztuk_rez", kAmounts}, {"cena_jed_rez", kAmounts}}},
+            // An RW's running number: a whole number it shows in its own number's text.
+            {"TfrMagWz",
+             "WZ",
+             "id_wz",
+             [this] { return issueDocument(); },
+             [this](const QString& id) { warehouse::TfrMagWz::ExecuteEdit(id, form.get()); },
+             "edOdebral",
+             {{"numer", {"1000000", "3000000000"}}}},
+            // An issued line: its quantity is shown, not changed.
+            {"TfrMagWzPoz",
+             "POZYCJE_WZ",
+             "id_pwz",
+             [this] {
+                 return one(QStringLiteral("select id_pwz from POZYCJE_WZ where id_wz_pwz = %1")
+                                .arg(issueDocument()));
+             },
+             [this](const QString& id) { warehouse::TfrMagWzPoz::EditItem(id, 1, form.get()); },
+             nullptr,
+             {{"sztuk_pwz", kAmounts}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -585,8 +619,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         // Not swept yet: their stored numbers go through the editor's common path
         // (TxfrEdc::WriteControl shows, ReadControl saves as read), as the swept editors' do.
         {"TfrIwpEdc", "not swept yet"},
-        {"TfrMagWz", "not swept yet"},
-        {"TfrMagWzPoz", "not swept yet"},
         {"TfrNgrEdc", "not swept yet"},
         {"TfrPgrEdc", "not swept yet"},
         {"TfrWpsEdc", "not swept yet"},
