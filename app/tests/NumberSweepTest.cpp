@@ -45,6 +45,7 @@
 #include "repairs/PokazNapraweFormUnit.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
+#include "warehouse/ufrIwpEdc.h"
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrMagWz.h"
@@ -515,6 +516,23 @@ protected:
              [this](const QString& id) { warehouse::TfrMagWzPoz::EditItem(id, 1, form.get()); },
              nullptr,
              {{"sztuk_pwz", kAmounts}}},
+            // A counted line: the book quantity and the quantity counted; no field of text.
+            {"TfrIwpEdc",
+             "INWENTARYZACJE_POZYCJE",
+             "id_iwp",
+             [this] {
+                 const QString stockTaking = insert(
+                     QStringLiteral("insert into INWENTARYZACJE (NAZWA, DATA, FK_MGZ) values "
+                                    "('Roczna', '2024-12-31', 1)"));
+                 return insert(QStringLiteral("insert into INWENTARYZACJE_POZYCJE (FK_INW, FK_CZE, "
+                                              "ILOSC, ILOSC_RZECZYWISTA) values (%1, %2, 1, 1)")
+                                   .arg(stockTaking, part("C-I")));
+             },
+             [this](const QString& id) {
+                 Interface::EdcSimple<warehouse::TfrIwpEdc>(id, nullptr, form.get());
+             },
+             nullptr,
+             {{"ilosc", kAmounts}, {"ilosc_rzeczywista", kAmounts}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -618,7 +636,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         {"TfrZstEdc", kNoNumberBox},
         // Not swept yet: their stored numbers go through the editor's common path
         // (TxfrEdc::WriteControl shows, ReadControl saves as read), as the swept editors' do.
-        {"TfrIwpEdc", "not swept yet"},
         {"TfrNgrEdc", "not swept yet"},
         {"TfrPgrEdc", "not swept yet"},
         {"TfrWpsEdc", "not swept yet"},
