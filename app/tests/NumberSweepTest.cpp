@@ -31,6 +31,7 @@
 #include "core/MainFormUnit.h"
 #include "employees/PracownikFormUnit.h"
 #include "employees/uLogPracownicy.h"
+#include "employees/ufrWpsEdc.h"
 #include "framework/SlownikiEdc.h"
 #include "framework/uInterface.h"
 #include "inspections/ufrLKOEdc.h"
@@ -533,6 +534,28 @@ protected:
              },
              nullptr,
              {{"ilosc", kAmounts}, {"ilosc_rzeczywista", kAmounts}}},
+            // An employee's equipment; the reminder's days are a spin box of 0 to 999.
+            {"TfrWpsEdc",
+             "WYPOSAZENIE2",
+             "id_wps",
+             [this] {
+                 const QString product = insert(
+                     QStringLiteral("insert into PRODUKTY (KOD, NAZWA, FK_JM) values ('B-1', "
+                                    "'Buty', (select min(id_jm) from jednostki_miary))"));
+                 return insert(
+                     QStringLiteral("insert into WYPOSAZENIE2 (ID_PRA_WPS, ID_PRA_WYDAL_WPS, "
+                                    "ID_PROD_WPS, ID_JM_WPS, ILOSC_WPS, DATA_WYDANIA_WPS, "
+                                    "DATA_UZYWALNOSCI_WPS, PRZYPOMNIENIE_DNI_WPS) values (%1, "
+                                    "%1, %2, (select min(id_jm) from jednostki_miary), 1, "
+                                    "'2024-05-01', '2025-05-01', 7)")
+                         .arg(employee(), product));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<employees::TfrWpsEdc>(id, &params, form.get());
+             },
+             "meUwagi",
+             {{"ilosc_wps", kAmounts}, {"przypomnienie_dni_wps", {"7", "999"}}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -638,7 +661,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         // (TxfrEdc::WriteControl shows, ReadControl saves as read), as the swept editors' do.
         {"TfrNgrEdc", "not swept yet"},
         {"TfrPgrEdc", "not swept yet"},
-        {"TfrWpsEdc", "not swept yet"},
     };
     return exceptions;
 }
