@@ -41,6 +41,8 @@
 #include "maintenance/ufrKnfEdc.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/ModalSeam.h"
+#include "production/ufrNgrEdc.h"
+#include "production/ufrPgrEdc.h"
 #include "production/ufrPrzezEdc.h"
 #include "production/ufrZlcEdc.h"
 #include "repairs/PokazNapraweFormUnit.h"
@@ -556,6 +558,32 @@ protected:
              },
              "meUwagi",
              {{"ilosc_wps", kAmounts}, {"przypomnienie_dni_wps", {"7", "999"}}}},
+            // A line's repair and inspection: the downtime in minutes (three spin boxes of up
+            // to 999 days) and the cost typed by hand.
+            {"TfrNgrEdc",
+             "NAPRAWY_GRUPY",
+             "id_ngr",
+             [this] {
+                 return insert(QStringLiteral("insert into NAPRAWY_GRUPY (ID_MID_NGR, ID_PRC_NGR, "
+                                              "DATA_USZKODZENIA_NGR, DATA_NAPRAWY_NGR) values "
+                                              "(%1, %2, '2024-05-01 08:00:00', '2024-05-02 "
+                                              "10:00:00')")
+                                   .arg(machine(), employee()));
+             },
+             [](const QString& id) { production::EditLineRepair(id.toInt()); },
+             "meOpis",
+             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_ngr", {"1000000", "1439999"}}}},
+            {"TfrPgrEdc",
+             "PRZEGLADY_GRUPY",
+             "id_pgr",
+             [this] {
+                 return insert(QStringLiteral("insert into PRZEGLADY_GRUPY (ID_MID_PGR, "
+                                              "DATA_PLAN_PGR) values (%1, '2024-06-01')")
+                                   .arg(machine()));
+             },
+             [](const QString& id) { production::EditLineInspection(id.toInt()); },
+             "meOpis",
+             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_pgr", {"1000000", "1439999"}}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -659,8 +687,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         {"TfrZstEdc", kNoNumberBox},
         // Not swept yet: their stored numbers go through the editor's common path
         // (TxfrEdc::WriteControl shows, ReadControl saves as read), as the swept editors' do.
-        {"TfrNgrEdc", "not swept yet"},
-        {"TfrPgrEdc", "not swept yet"},
     };
     return exceptions;
 }
