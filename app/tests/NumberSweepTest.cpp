@@ -164,6 +164,14 @@ protected:
               "kwotapra1_prz", "kwotapra2_prz", "kwotapra3_prz", "kwotapra4_prz", "kwotapra5_prz",
               "stan_licznika_prz"})
             inspectionCosts.push_back({column, kAmounts});
+        // Times in minutes, shown as days, hours and minutes: a day and a minute, a million,
+        // the largest count a time holds. A performer's time goes with the performer: only the
+        // first is named.
+        const std::vector<const char*> minutes = {"1441", "1000000", "2147483647"};
+        for (const char* column : {"czas_nap", "czas_pos_nap", "czas_wykonawca1_nap"})
+            repairCosts.push_back({column, minutes});
+        for (const char* column : {"czas_prz", "czas_pos_prz", "czas_wykonawca1_prz"})
+            inspectionCosts.push_back({column, minutes});
         return {
             {"TfrLsnEdc",
              "LEASINGI",
