@@ -99,7 +99,7 @@ TfrUztEdc::TfrUztEdc(const QString& id, core::TStringMap* params, QWidget* owner
     editLogin = new TXEdit(paClient);
     editLogin->setObjectName(QStringLiteral("editLogin"));
     editLogin->setFont(bold);
-    editLogin->setMaxLength(50);
+    editLogin->SetLengthLimit(50);
     editHaslo = new TXEdit(paClient);
     editHaslo->setObjectName(QStringLiteral("editHaslo"));
     editHaslo->setFont(bold);

@@ -251,6 +251,20 @@ QString CheckUnitsText(const QString& text) {
     return QString();
 }
 
+namespace {
+
+// Whether every total the card shows and saves stays a finite number with units as day d's.
+bool totalsFinite(HoursMonth month, int day, const QString& units) {
+    month.Units[day - 1] = units;
+    // The units are never negative: the last day's counter is the largest total.
+    return std::isfinite(CounterOfDay(month, month.days()));
+}
+
+const QString kTotalsTooLarge = QStringLiteral(
+    "Z tą wartością suma w okresie i łączna suma maszyny nie byłyby liczbą; wpisz mniejszą.");
+
+}  // namespace
+
 QString CheckCounterText(const HoursMonth& month, int day, const QString& text) {
     double value = 0;
     if (!platform::db::parseNumber(text, value, true) || value < 0)
@@ -261,6 +275,17 @@ QString CheckCounterText(const HoursMonth& month, int day, const QString& text) 
                    "Stan licznika nie może być mniejszy niż stan z poprzedniego dnia "
                    "(") +
                HoursText(before) + QStringLiteral(").");
+    if (day >= 1 && day <= month.days() && !totalsFinite(month, day, HoursText(value - before)))
+        return QStringLiteral("Stan licznika: ") + kTotalsTooLarge;
+    return QString();
+}
+
+QString CheckUnitsText(const HoursMonth& month, int day, const QString& text) {
+    const QString why = CheckUnitsText(text);
+    if (!why.isEmpty() || text.trimmed().isEmpty() || day < 1 || day > month.days())
+        return why;
+    if (!totalsFinite(month, day, text.trimmed()))
+        return QStringLiteral("Jednostki: ") + kTotalsTooLarge;
     return QString();
 }
 

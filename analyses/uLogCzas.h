@@ -93,6 +93,9 @@ QString HoursText(double value);
 // text when it is accepted.
 QString CheckUnitsText(const QString& text);
 QString CheckCounterText(const HoursMonth& month, int day, const QString& text);
+// CheckUnitsText of day d's "Jednostki", and refused too when with it a total of the card (a
+// day's sum, a counter, the month's and so the machine's) would be no finite number.
+QString CheckUnitsText(const HoursMonth& month, int day, const QString& text);
 // Takes a typed counter reading of day d: the day's units become the reading less the
 // counter before the day. False, and nothing changed, when CheckCounterText refuses it.
 bool ApplyCounterReading(HoursMonth& month, int day, const QString& text);

@@ -462,7 +462,7 @@ void TfmCzas::buildRegisterTab() {
     xedLiczJedn->setObjectName(QStringLiteral("xedLiczJedn"));
     xedLiczJedn->SetNumbersOnly(true);
     xedLiczJedn->SetDigits(0);
-    xedLiczJedn->setMaxLength(2);
+    xedLiczJedn->SetLengthLimit(2);
     xedLiczJedn->setText(QStringLiteral("1"));
     xedLiczJedn->setFixedWidth(40);
     controls->addWidget(xedLiczJedn);

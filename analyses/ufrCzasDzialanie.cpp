@@ -38,14 +38,14 @@ TXEdit* numberEdit(QWidget* parent, const QString& name) {
     edit->setObjectName(name);
     edit->SetNumbersOnly(true);
     edit->SetDigits(0);
-    edit->setMaxLength(12);
+    edit->SetLengthLimit(12);
     return edit;
 }
 
-// The whole number typed, or -1 when the box holds none.
+// The whole number typed or read, or -1 when the box holds none.
 qint64 wholeNumber(const TXEdit* edit) {
     bool ok = false;
-    const qint64 value = edit->text().trimmed().toLongLong(&ok);
+    const qint64 value = edit->TextToSave().trimmed().toLongLong(&ok);
     return ok && value >= 0 ? value : -1;
 }
 
@@ -82,7 +82,7 @@ TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
     auto* typeRow = new QHBoxLayout;
     xedTyp = new TXEdit(client);
     xedTyp->setObjectName(QStringLiteral("xedTyp"));
-    xedTyp->setMaxLength(50);
+    xedTyp->SetLengthLimit(50);
     // Only digits from the keyboard: a type name comes from the pick list.
     xedTyp->SetNumbersOnly(true);
     xedTyp->SetReadAsNumber(false);
@@ -216,10 +216,11 @@ void TfrCzasDzialanie::LoadActivity(const QString& activityId) {
     };
     xedTyp->setText(value("NAZWA_DZI"));
     ckOkresowe->setChecked(platform::db::jetTruth(value("OKRESOWE_DZI")));
-    xedPo->setText(value("PRZEG_PO_DZI"));
+    // Numbers read are shown without exponent and saved as read until changed.
+    xedPo->ShowStoredValue(value("PRZEG_PO_DZI"));
     cbbJednostka->setEditText(value("JEDNOSTKA_DZI"));
-    xedOd->setText(value("PRZYP_OD_DZI"));
-    xedDo->setText(value("PRZYP_DO_DZI"));
+    xedOd->ShowStoredValue(value("PRZYP_OD_DZI"));
+    xedDo->ShowStoredValue(value("PRZYP_DO_DZI"));
     ShowMachine(value("ID_MAS_DZI"));
     ckWyk->setChecked(platform::db::jetTruth(value("WYKONAC_DZI")));
     meOpis->setPlainText(value("OPIS_DZI"));

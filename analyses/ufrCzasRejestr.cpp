@@ -284,7 +284,7 @@ bool TfrCzasRejestr::CanEditCell(int row, int column) const {
 
 QString TfrCzasRejestr::CellRefusal(int row, int column, const QString& text) const {
     if (column == 1)
-        return CheckUnitsText(text);
+        return CheckUnitsText(m_month, row + 1, text);
     if (column == 3)
         return CheckCounterText(m_month, row + 1, text);
     return QString();

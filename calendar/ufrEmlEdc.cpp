@@ -59,7 +59,7 @@ TfrEmlEdc::TfrEmlEdc(const QString& id, core::TStringMap* params, QWidget* owner
     auto edit = [this](TXEdit** field, const char* name, int length) {
         *field = new TXEdit(paClient);
         (*field)->setObjectName(QLatin1String(name));
-        (*field)->setMaxLength(length);
+        (*field)->SetLengthLimit(length);
     };
     edit(&edTemat, "edTemat", 255);
     edit(&edEmail, "edEmail", 255);

@@ -36,7 +36,7 @@ TfrWdmEdc::TfrWdmEdc(const QString& id, core::TStringMap* params, QWidget* owner
     cbOdbiorca->setObjectName(QStringLiteral("cbOdbiorca"));
     edTytul = new TXEdit(paClient);
     edTytul->setObjectName(QStringLiteral("edTytul"));
-    edTytul->setMaxLength(255);
+    edTytul->SetLengthLimit(255);
     edTytul->setMinimumWidth(380);
     ckStatus = new QCheckBox(QStringLiteral("Przeczytana"), paClient);
     ckStatus->setObjectName(QStringLiteral("ckStatus"));

@@ -34,7 +34,7 @@ TfrKntEdc::TfrKntEdc(const QString& id, core::TStringMap* params, QWidget* owner
     auto edit = [&](TXEdit** field, const char* name, const QString& label, int length) {
         *field = new TXEdit(paClient);
         (*field)->setObjectName(QLatin1String(name));
-        (*field)->setMaxLength(length);
+        (*field)->SetLengthLimit(length);
         (*field)->setMinimumWidth(320);
         connect(*field, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
         grid->addWidget(caption(label, paClient), row, 0);

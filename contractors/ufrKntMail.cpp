@@ -124,7 +124,7 @@ TfrKntMail::TfrKntMail(QWidget* owner) : QDialog(owner) {
     edMarginesGorny = new TXEdit(this);
     edMarginesGorny->setObjectName(QStringLiteral("edMarginesGorny"));
     edMarginesGorny->SetNumbersOnly(true);
-    edMarginesGorny->setMaxLength(5);
+    edMarginesGorny->SetLengthLimit(5);
     edMarginesGorny->setFixedWidth(60);
     margin->addWidget(edMarginesGorny);
     margin->addWidget(new QLabel(QStringLiteral("[mm]"), this));

@@ -36,7 +36,7 @@ TXEdit* amountEdit(QWidget* parent, const char* name) {
     edit->setObjectName(QLatin1String(name));
     edit->SetNumbersOnly(true);
     edit->SetDigits(2);
-    edit->setMaxLength(12);
+    edit->SetLengthLimit(12);
     const QString separator = QRegularExpression::escape(QString(TXEditRules::DecimalSeparator()));
     edit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]*(") + separator + QStringLiteral("[0-9]{0,2})?")),
@@ -60,7 +60,7 @@ TfrLsnEdc::TfrLsnEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edKnt = AddPickRow(grid, row++, QStringLiteral("Firma leasingująca: "), "edKnt", sbKnt);
     edNrUm = new TXEdit(paClient);
     edNrUm->setObjectName(QStringLiteral("edNrUm"));
-    edNrUm->setMaxLength(255);
+    edNrUm->SetLengthLimit(255);
     AddFormRow(grid, row++, QStringLiteral("Numer umowy: "), edNrUm);
     dtpDataOd = NewRentalDate(paClient, "dtpDataOd");
     AddFormRow(grid, row++, QStringLiteral("Początek leasingu: "), dtpDataOd);
@@ -81,7 +81,7 @@ TfrLsnEdc::TfrLsnEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edIloscRat->setObjectName(QStringLiteral("edIloscRat"));
     edIloscRat->SetNumbersOnly(true);
     edIloscRat->SetDigits(-1);
-    edIloscRat->setMaxLength(12);
+    edIloscRat->SetLengthLimit(12);
     edIloscRat->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edIloscRat));
     AddFormRow(grid, row++, QStringLiteral("Ilość rat: "), edIloscRat);
@@ -176,13 +176,6 @@ bool TfrLsnEdc::Validate() {
                                               "zerowe! Czy mimo to kontynuować? ")) ==
                core::AlertYes;
     return true;
-}
-
-// An amount left unfinished ("12," or ",5") is written as the edit shows it on leaving.
-int TfrLsnEdc::BeforeSave(core::TStringMap& values) {
-    for (const auto& [field, edit] : amounts())
-        values[field] = edit->NormalizeOnExit(core::PeekMapValue(&values, field).trimmed());
-    return 1;
 }
 
 // The reminder of the first payment, for a new contract only, inside the save: the contract

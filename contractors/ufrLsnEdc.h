@@ -26,7 +26,6 @@ public:
     int SetControls() override;
     bool Validate() override;
     int AfterLoad(core::TStringMap& values) override;
-    int BeforeSave(core::TStringMap& values) override;
     int AfterSave() override;
 
     void sbMidClick();

@@ -39,7 +39,7 @@ TXEdit* amountEdit(QWidget* parent, const char* name, int digits, int length) {
     edit->SetNumbersOnly(true);
     if (digits >= 0)
         edit->SetDigits(digits);
-    edit->setMaxLength(length);
+    edit->SetLengthLimit(length);
     return edit;
 }
 
@@ -119,7 +119,7 @@ TfrMedEdc::TfrMedEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edFakt = new TXEdit(paClient);
     edFakt->setObjectName(QStringLiteral("edFakt"));
     // The width of FAKTURA_MED.
-    edFakt->setMaxLength(50);
+    edFakt->SetLengthLimit(50);
     AddFormRow(grid, row++, QStringLiteral("Numer faktury "), edFakt);
     dtpDataWpro = NewRentalDate(paClient, "dtpDataWpro");
     AddFormRow(grid, row++, QStringLiteral("Data wprowadzenia "), dtpDataWpro);

@@ -32,7 +32,7 @@ TfrWdkEdc::TfrWdkEdc(const QString& id, core::TStringMap* params, QWidget* owner
     layout->addLayout(grid);
     edTytul = new TXEdit(paClient);
     edTytul->setObjectName(QStringLiteral("edTytul"));
-    edTytul->setMaxLength(50);
+    edTytul->SetLengthLimit(50);
     edTytul->setMinimumWidth(360);
     AddFormRow(grid, 0, QStringLiteral("Tytuł:"), edTytul);
     meUwagi = new LimitedMemo(255, paClient);

@@ -49,7 +49,7 @@ TfrZwrEdc::TfrZwrEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edWartWyp->SetRound(true);
     edWartWyp->SetFillIfEmpty(true);
     edWartWyp->SetFillWith(QStringLiteral("0"));
-    edWartWyp->setMaxLength(12);
+    edWartWyp->SetLengthLimit(12);
     btKosztCzesci = new platform::ui::TFlatButton(QStringLiteral("Oblicz"), QIcon(), cost);
     btKosztCzesci->setObjectName(QStringLiteral("btKosztCzesci"));
     btKosztCzesci->setToolTip(QStringLiteral(
@@ -114,8 +114,9 @@ int TfrZwrEdc::AfterLoad(core::TStringMap& values) {
             values[QLatin1String(field)] = core::PeekMapValue(&issue, QLatin1String(source));
     }
     dtpWyp->setDate(rowDate(issue, QStringLiteral("DATA_WYD_WYP")));
-    edWartWyp->setText(
-        core::FormatAmountText(core::PeekMapValue(&issue, QStringLiteral("WARTOSC_WYP"))));
+    // The issue's cost as stored: a save of the return writes it back as read unless typed.
+    const QString cost = core::PeekMapValue(&issue, QStringLiteral("WARTOSC_WYP"));
+    edWartWyp->ShowStoredValue(cost, core::FormatAmountText(cost));
     edMas->setText(MachineCode(core::PeekMapValue(&values, QStringLiteral("ID_MAS_WYP"))));
     edWyd->setText(
         EmployeeSurnameFirst(core::PeekMapValue(&values, QStringLiteral("ID_PRAWYD_WYP"))));

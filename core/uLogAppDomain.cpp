@@ -38,10 +38,12 @@ double amountAnySeparator(const QString& text) {
 void RecalcVat(TXEdit* net, TXEdit* vat, TXComboBox* rate, TXEdit* gross) {
     if (!net || !vat || !rate || !gross)
         return;
-    const double netValue = numberOrZero(net->text());
+    // Read as a save reads them: a net or VAT still being typed as it is once left (cut to the
+    // grosz), a stored one as stored.
+    const double netValue = numberOrZero(net->TextToSave());
     if (rate->currentText() == kVatMixed) {
-        gross->setText(
-            platform::db::formatDecimal(RoundToGrosz(netValue + numberOrZero(vat->text())), 2, 2));
+        gross->setText(platform::db::formatDecimal(
+            RoundToGrosz(netValue + numberOrZero(vat->TextToSave())), 2, 2));
         return;
     }
     const VatAndGross amounts = VatFromNet(netValue, numberOrZero(rate->currentText()));

@@ -15,8 +15,9 @@ class TXEdit;
 namespace core {
 
 // Recalculates the VAT and gross edits from the net edit and the rate as VatFromNet does
-// ("Różne stawki": gross = net + typed VAT, rounded to the grosz). Texts that are no
-// number count as 0.
+// ("Różne stawki": gross = net + typed VAT, rounded to the grosz). The boxes are read as a save
+// reads them (TXEdit::TextToSave): a net typed 12,509 counts as the 12,50 it is once left. Texts
+// that are no number count as 0.
 void RecalcVat(TXEdit* net, TXEdit* vat, TXComboBox* rate, TXEdit* gross);
 
 // The labour cost of the performers (minutes × hourly rate / 60) plus their extra costs.

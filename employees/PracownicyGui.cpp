@@ -132,7 +132,7 @@ void AddNameAndDescription(QDialog* dialog, QGridLayout* grid, int row, TXEdit**
     grid->addWidget(NewBoldLabel(QStringLiteral("Nazwa:"), dialog), row, 1);
     *name = new TXEdit(dialog);
     (*name)->setObjectName(QStringLiteral("editNazwa"));
-    (*name)->setMaxLength(255);
+    (*name)->SetLengthLimit(255);
     grid->addWidget(*name, row, 2);
     grid->addWidget(new QLabel(QStringLiteral("Opis:"), dialog), row + 1, 1, Qt::AlignTop);
     *description = NewDialogMemo(dialog, QStringLiteral("memoOpis"), 60);
@@ -148,7 +148,7 @@ void AddMachineSearch(QDialog* dialog, QGridLayout* grid, int row, TXEdit** mach
     *machine = new TXEdit(dialog);
     (*machine)->setObjectName(QStringLiteral("editMaszyna"));
     (*machine)->setReadOnly(true);
-    (*machine)->setMaxLength(255);
+    (*machine)->SetLengthLimit(255);
     grid->addWidget(*machine, row, 2);
     *search = new platform::ui::TFlatButton(
         QString(), platform::ui::Icon(QStyle::SP_FileDialogContentsView), dialog);

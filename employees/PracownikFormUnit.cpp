@@ -114,7 +114,7 @@ void TPracownikForm::buildForm() {
         auto* box = new TXEdit(parent);
         box->setObjectName(QLatin1String(name));
         if (maxLength > 0)
-            box->setMaxLength(maxLength);
+            box->SetLengthLimit(maxLength);
         if (filtered)
             QObject::connect(box, &TXEdit::OnKeyPress, box,
                              [](QChar& key) { key = core::FilterKey(key); });

@@ -36,7 +36,7 @@ TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
     grid->addWidget(NewBoldLabel(QStringLiteral(" Rodzaj/Nazwa:"), this), 0, 0);
     editNazwa = new TXEdit(this);
     editNazwa->setObjectName(QStringLiteral("editNazwa"));
-    editNazwa->setMaxLength(255);
+    editNazwa->SetLengthLimit(255);
     grid->addWidget(editNazwa, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral(" Data Rozpoczęcia Szkolenia:"), this), 1, 0);
     dtpSzkolenia = new TXDateTimePicker(this);
@@ -53,7 +53,7 @@ TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
     grid->addWidget(NewBoldLabel(QStringLiteral(" Prowadzący Szkolenie:"), this), 3, 0);
     editProwadzacy = new TXEdit(this);
     editProwadzacy->setObjectName(QStringLiteral("editProwadzacy"));
-    editProwadzacy->setMaxLength(255);
+    editProwadzacy->SetLengthLimit(255);
     grid->addWidget(editProwadzacy, 3, 1);
     grid->addWidget(new QLabel(QStringLiteral(" Opis:"), this), 4, 0, Qt::AlignTop);
     memoOpis = NewDialogMemo(this, QStringLiteral("memoOpis"), 70);

@@ -23,7 +23,7 @@ TfrBdnEdc::TfrBdnEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addWidget(laNazwa, 0, 0, Qt::AlignRight);
     edNazwa = new TXEdit(paClient);
     edNazwa->setObjectName(QStringLiteral("edNazwa"));
-    edNazwa->setMaxLength(255);
+    edNazwa->SetLengthLimit(255);
     edNazwa->setMinimumWidth(320);
     grid->addWidget(edNazwa, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Data badania: "), paClient), 1, 0, Qt::AlignRight);

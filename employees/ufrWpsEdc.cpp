@@ -70,7 +70,7 @@ TfrWpsEdc::TfrWpsEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edIlosc = new TXEdit(paClient);
     edIlosc->setObjectName(QStringLiteral("edIlosc"));
     edIlosc->SetNumbersOnly(true);
-    edIlosc->setMaxLength(8);
+    edIlosc->SetLengthLimit(8);
     grid->addWidget(edIlosc, 1, 1, Qt::AlignLeft);
     grid->addWidget(boldLabel(QStringLiteral("Jednostka: "), paClient), 2, 0, Qt::AlignRight);
     cbJm = new TXComboBox(paClient);

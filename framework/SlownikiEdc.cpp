@@ -9,6 +9,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
+#include "framework/FormInput.h"
 #include "framework/SlownikiLst.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
@@ -36,7 +37,7 @@ QLineEdit* lineEdit(QWidget* parent, const char* name, int maxLength) {
 TXEdit* xEdit(QWidget* parent, const char* name, int maxLength) {
     auto* edit = new TXEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
+    edit->SetLengthLimit(maxLength);
     return edit;
 }
 
@@ -391,9 +392,11 @@ int TfrTprEdc::AfterLoad(core::TStringMap& values) {
 
 int TfrTprEdc::BeforeSave(core::TStringMap& values) {
     values[QStringLiteral("TYP_OKRESU_TPR")] = QString::number(cbJednostka->currentIndex());
+    // A count read or typed is written as it stands; one that is no whole number counts 1.
+    const QString repetitions = EditedText(edPowt).trimmed();
     bool ok = false;
-    const int repetitions = edPowt->text().trimmed().toInt(&ok);
-    values[QStringLiteral("POWTORZEN_TPR")] = QString::number(ok ? repetitions : 1);
+    repetitions.toLongLong(&ok);
+    values[QStringLiteral("POWTORZEN_TPR")] = ok ? repetitions : QStringLiteral("1");
     return 1;
 }
 

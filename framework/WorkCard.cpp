@@ -22,7 +22,7 @@ TXEdit* NewTextEdit(QWidget* parent, const QString& name, int maxLength) {
     auto* edit = new TXEdit(parent);
     edit->setObjectName(name);
     if (maxLength > 0)
-        edit->setMaxLength(maxLength);
+        edit->SetLengthLimit(maxLength);
     return edit;
 }
 

@@ -14,7 +14,7 @@ TfrLKOEdc::TfrLKOEdc(const QString& id, core::TStringMap* params, QWidget* owner
     auto* form = new QFormLayout(paClient);
     edLp = new TXEdit(paClient);
     edLp->setObjectName(QStringLiteral("edLp"));
-    edLp->setMaxLength(50);
+    edLp->SetLengthLimit(50);
     mePytanie = new QPlainTextEdit(paClient);
     mePytanie->setObjectName(QStringLiteral("mePytanie"));
     mePytanie->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
@@ -513,7 +514,8 @@ int TfrPrzeglad::LoadRecord() {
                 if (core::SelectToMap(&sum, QStringLiteral(" SELECT SUMA_REJ FROM qMasMaszyny "
                                                            "WHERE ID_MAS = ") +
                                                 m_fixedMachineId) == 1)
-                    edStanLicznika->setText(core::PeekMapValue(&sum, QStringLiteral("SUMA_REJ")));
+                    edStanLicznika->ShowStoredValue(
+                        core::PeekMapValue(&sum, QStringLiteral("SUMA_REJ")));
             }
         }
     }
@@ -581,10 +583,12 @@ bool TfrPrzeglad::LoadInspection() {
     FirmRow = {firm.value(0), firm.value(1), firm.value(2), QStringLiteral("OK")};
     edFirma->setText(firm.value(1));
     core::MinutesToEdits(seD, seG, seM, value("czas_prz"));
-    xedKosztPrz->setText(core::FormatAmountText(value("koszt_prz")));
-    xedKosztWaluta->setText(core::FormatAmountText(value("koszt_waluta_prz")));
-    edKosztCzesci->setText(core::FormatAmountText(value("koszt_czesci_prz")));
-    edKosztRobocizny->setText(core::FormatAmountText(value("koszt_rob_prz")));
+    // The amounts are saved as read until the clerk changes them.
+    for (const auto& [box, key] :
+         {std::pair{xedKosztPrz, "koszt_prz"}, std::pair{xedKosztWaluta, "koszt_waluta_prz"},
+          std::pair{edKosztCzesci, "koszt_czesci_prz"},
+          std::pair{edKosztRobocizny, "koszt_rob_prz"}})
+        box->ShowStoredValue(value(key), core::FormatAmountText(value(key)));
     edNrFaktury->setText(value("nr_faktury_prz"));
     xcbWaluta->setCurrentText(value("waluta_prz"));
     core::MinutesToEdits(seDp, seGp, seMp, value("czas_pos_prz"));
@@ -659,7 +663,8 @@ bool TfrPrzeglad::LoadInspection() {
     edUdt->setText(core::SelectField(QStringLiteral("KONTRAHENCI"), QStringLiteral("ID_KNT"),
                                      InspectorId, QStringLiteral("NAZWA_KNT")));
     RequestId = value("ID_ZGL_PRZ");
-    edWartFak->setText(core::FormatAmountText(value("KOSZT_FAK_PRZ")));
+    edWartFak->ShowStoredValue(value("KOSZT_FAK_PRZ"),
+                               core::FormatAmountText(value("KOSZT_FAK_PRZ")));
     core::TStringMap media;
     if (core::SelectToMap(&media, QStringLiteral("select iif ( sum ( WARTOSC_MED ) IS NULL, 0, "
                                                  "sum ( WARTOSC_MED ) ) AS WARTOSC from media "
@@ -672,9 +677,9 @@ bool TfrPrzeglad::LoadInspection() {
     core::SetDatePickerValue(dtpZatrzymanie, value("DATA_ZATRZYMANIA_PRZ"));
     edOdebral->setText(core::SelectField(QStringLiteral("PRACOWNICY"), QStringLiteral("ID_PRA"),
                                          value("ID_PRAODB_PRZ"), kEmployeeName));
-    edStanLicznika->setText(value("STAN_LICZNIKA_PRZ"));
+    edStanLicznika->ShowStoredValue(value("STAN_LICZNIKA_PRZ"));
     for (int i = 0; i < 5; ++i)
-        edKwotaPra[i]->setText(
+        edKwotaPra[i]->ShowStoredValue(
             core::PeekMapValue(&row, "KWOTAPRA" + QString::number(i + 1) + "_PRZ"));
     return true;
 }
@@ -696,7 +701,7 @@ InspectionValues TfrPrzeglad::GatherValues() const {
         v.PerformerIds[i] = PerformerIds[i];
         v.PerformerMinutes[i] = core::ToMinutes(seDO[i]->text(), seGO[i]->text(), seMO[i]->text());
         v.PerformerCounted[i] = ckCzPO[i]->isChecked();
-        v.PerformerAmounts[i] = edKwotaPra[i]->text();
+        v.PerformerAmounts[i] = EditedText(edKwotaPra[i]);
     }
     v.Orders = memoUwagi->toPlainText();
     v.Scope = meZakres->toPlainText();
@@ -720,7 +725,7 @@ InspectionValues TfrPrzeglad::GatherValues() const {
     v.RequestId = RequestId;
     v.ReceiverId = core::PeekMapValue(&RowMap, QStringLiteral("ID_PRAODB_PRZ"));
     v.Approved = ckZatwierdzono->isChecked();
-    v.CounterReading = edStanLicznika->text();
+    v.CounterReading = EditedText(edStanLicznika);
     v.LineInspectionId = LineInspectionId;
     v.Login = core::UserSession().Login;
     return v;

@@ -32,7 +32,7 @@ TXEdit* digitsEdit(QWidget* parent, const QString& name) {
     edit->SetDigits(0);
     // Counts: "2,5" is refused, never read as 0.
     edit->SetWholeNumbers(true);
-    edit->setMaxLength(3);
+    edit->SetLengthLimit(3);
     edit->setText(QStringLiteral("1"));
     return edit;
 }

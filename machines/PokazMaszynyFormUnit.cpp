@@ -55,7 +55,7 @@ TXEdit* edit(QWidget* parent, const char* name, int maxLength = 0) {
     auto* e = new TXEdit(parent);
     e->setObjectName(QLatin1String(name));
     if (maxLength > 0)
-        e->setMaxLength(maxLength);
+        e->SetLengthLimit(maxLength);
     return e;
 }
 
@@ -254,7 +254,7 @@ void TPokazMaszyneForm::buildForm() {
         label->setObjectName(QStringLiteral("laCecha%1").arg(i + 1));
         auto* value = new TXEdit(cechy);
         value->setObjectName(QStringLiteral("xedCecha%1").arg(i + 1));
-        value->setMaxLength(255);
+        value->SetLengthLimit(255);
         laCecha << label;
         xedCecha << value;
         cg->addWidget(label, i, 0);

@@ -30,7 +30,7 @@ TfrCertyfikat::TfrCertyfikat(QWidget* owner) : QDialog(owner) {
     body->addWidget(new QLabel(QStringLiteral("Numer:"), this), 1, 0);
     edNumer = new TXEdit(this);
     edNumer->setObjectName(QStringLiteral("edNumer"));
-    edNumer->setMaxLength(100);
+    edNumer->SetLengthLimit(100);
     body->addWidget(edNumer, 1, 1);
     layout->addLayout(body);
     layout->addWidget(machines::okCancelBar(this, sbOK, sbAnuluj));

@@ -69,7 +69,7 @@ TfrDodajDokMas::TfrDodajDokMas(QWidget* owner) : QDialog(owner) {
     edSciezka = new TXEdit(this);
     edSciezka->setObjectName(QStringLiteral("edSciezka"));
     edSciezka->setReadOnly(true);
-    edSciezka->setMaxLength(255);
+    edSciezka->SetLengthLimit(255);
     body->addWidget(edSciezka, 1, 1, 1, 2);
     sbWybierzZDysku = new QPushButton(QStringLiteral("Z dysku"), this);
     sbWybierzZDysku->setObjectName(QStringLiteral("sbWybierzZDysku"));

@@ -38,7 +38,7 @@ TfrGrupaMaszyny::TfrGrupaMaszyny(QWidget* owner) : QDialog(owner) {
     body->addWidget(new QLabel(QStringLiteral("Nazwa:"), this), 0, 0);
     editNazwa = new TXEdit(this);
     editNazwa->setObjectName(QStringLiteral("editNazwa"));
-    editNazwa->setMaxLength(255);
+    editNazwa->SetLengthLimit(255);
     body->addWidget(editNazwa, 0, 1, 1, 3);
     body->addWidget(new QLabel(QStringLiteral("Opis:"), this), 1, 0, Qt::AlignTop);
     memoOpis = new QPlainTextEdit(this);
@@ -49,7 +49,7 @@ TfrGrupaMaszyny::TfrGrupaMaszyny(QWidget* owner) : QDialog(owner) {
     for (int i = 0; i < 10; ++i) {
         auto* edit = new TXEdit(this);
         edit->setObjectName(QStringLiteral("xedCecha%1").arg(i + 1));
-        edit->setMaxLength(50);
+        edit->SetLengthLimit(50);
         xedCecha << edit;
         const int row = 2 + i % 5;
         const int column = i < 5 ? 0 : 2;

@@ -63,7 +63,7 @@ TfrLokalizacja::TfrLokalizacja(QWidget* owner) : QDialog(owner) {
     edMiejsce = new TXEdit(this);
     edMiejsce->setObjectName(QStringLiteral("edMiejsce"));
     edMiejsce->setReadOnly(true);
-    edMiejsce->setMaxLength(255);
+    edMiejsce->SetLengthLimit(255);
     body->addWidget(edMiejsce, 2, 1, 1, 2);
     sbLokalizacja =
         machines::toolButton(this, QStringLiteral("sbLokalizacja"),

@@ -56,7 +56,7 @@ TfrPomiar::TfrPomiar(QWidget* owner) : QDialog(owner) {
     body->addWidget(new QLabel(QStringLiteral("Numer protokołu:"), this), 3, 0);
     edNumerProt = new TXEdit(this);
     edNumerProt->setObjectName(QStringLiteral("edNumerProt"));
-    edNumerProt->setMaxLength(100);
+    edNumerProt->SetLengthLimit(100);
     body->addWidget(edNumerProt, 3, 1);
     body->addWidget(new QLabel(QStringLiteral("Uwagi:"), this), 4, 0, Qt::AlignTop);
     meUwagi = new QPlainTextEdit(this);

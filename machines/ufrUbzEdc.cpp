@@ -46,7 +46,7 @@ TfrUbzEdc::TfrUbzEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addWidget(caption(QStringLiteral("Numer polisy "), paClient), 2, 0);
     edPol = new TXEdit(paClient);
     edPol->setObjectName(QStringLiteral("edPol"));
-    edPol->setMaxLength(100);
+    edPol->SetLengthLimit(100);
     grid->addWidget(edPol, 2, 1);
     const auto date = [&](int row, const QString& label, TXDateTimePicker*& picker,
                           const char* name) {
@@ -64,7 +64,7 @@ TfrUbzEdc::TfrUbzEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edNetto->setObjectName(QStringLiteral("edNetto"));
     edNetto->SetNumbersOnly(true);
     edNetto->SetDigits(2);
-    edNetto->setMaxLength(12);
+    edNetto->SetLengthLimit(12);
     edNetto->setText(QStringLiteral("0"));
     grid->addWidget(edNetto, 5, 1, Qt::AlignLeft);
     layout->addWidget(new QLabel(QStringLiteral("  Uwagi: "), paClient));

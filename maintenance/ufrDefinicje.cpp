@@ -26,7 +26,7 @@ namespace {
 TXEdit* nameEdit(QWidget* parent, const char* code) {
     auto* edit = new TXEdit(parent);
     edit->setObjectName(QLatin1String(code));
-    edit->setMaxLength(50);
+    edit->SetLengthLimit(50);
     edit->setMinimumWidth(280);
     return edit;
 }

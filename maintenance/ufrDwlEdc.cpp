@@ -15,7 +15,7 @@ TfrDwlEdc::TfrDwlEdc(const QString& id, core::TStringMap* params, QWidget* owner
     form->setContentsMargins(10, 10, 10, 10);
     edNazwa = new TXEdit(paClient);
     edNazwa->setObjectName(QStringLiteral("edNazwa"));
-    edNazwa->setMaxLength(255);
+    edNazwa->SetLengthLimit(255);
     edNazwa->setMinimumWidth(300);
     dtpData = new platform::ui::DateEdit(QDate::currentDate(), paClient);
     dtpData->setObjectName(QStringLiteral("dtpData"));

@@ -58,7 +58,7 @@ TfrFirma::TfrFirma(QWidget* owner) : QDialog(owner) {
     for (const auto& field : fields) {
         auto* edit = new TXEdit(this);
         edit->setObjectName(QLatin1String(field.name));
-        edit->setMaxLength(field.length);
+        edit->SetLengthLimit(field.length);
         // Free text as typed: the values go to the settings file, never into SQL.
         edit->SetAllowQuotes(true);
         edit->setMinimumWidth(field.length > 6 ? 320 : 80);

@@ -32,7 +32,7 @@ const QString kTestMessage = QStringLiteral("Wiaodmosc testowa z programu ZELM")
 TXEdit* textEdit(QWidget* parent, const char* name, int length) {
     auto* edit = new TXEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(length);
+    edit->SetLengthLimit(length);
     edit->setMinimumWidth(260);
     return edit;
 }

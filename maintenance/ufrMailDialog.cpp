@@ -17,7 +17,7 @@ TfrMailDialog::TfrMailDialog(QWidget* owner, const core::TObjectMap* objects,
         new QLabel(QStringLiteral("Adres, na którry zostanie wysłana wiadomość testowa"), this);
     edMail = new TXEdit(this);
     edMail->setObjectName(QStringLiteral("edMail"));
-    edMail->setMaxLength(100);
+    edMail->SetLengthLimit(100);
     edMail->setMinimumWidth(300);
     Content->addWidget(label);
     Content->addWidget(edMail);

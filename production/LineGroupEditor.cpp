@@ -38,7 +38,7 @@ void LineGroupEditor::newCostAndDescription() {
     edKoszt->setObjectName(QStringLiteral("edKoszt"));
     edKoszt->SetNumbersOnly(true);
     edKoszt->SetDigits(2);
-    edKoszt->setMaxLength(12);
+    edKoszt->SetLengthLimit(12);
     meOpis = new LimitedMemo(24000, paClient);
     meOpis->setObjectName(QStringLiteral("meOpis"));
     core::InstallKeyFilter(meOpis);

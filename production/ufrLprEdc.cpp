@@ -36,7 +36,7 @@ const QString kLineNotSaved = QStringLiteral("Nie udało się zapisać rekordu!"
 TXEdit* textEdit(QWidget* parent, const char* name, int maxLength) {
     auto* edit = new TXEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(maxLength);
+    edit->SetLengthLimit(maxLength);
     return edit;
 }
 

@@ -17,7 +17,7 @@ TfrPrdEdc::TfrPrdEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addWidget(new QLabel(QStringLiteral("Nazwa: "), paClient), 0, 0, Qt::AlignRight);
     edNazwa = new TXEdit(paClient);
     edNazwa->setObjectName(QStringLiteral("edNazwa"));
-    edNazwa->setMaxLength(255);
+    edNazwa->SetLengthLimit(255);
     edNazwa->setMinimumWidth(360);
     grid->addWidget(edNazwa, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Opis: "), paClient), 1, 0,

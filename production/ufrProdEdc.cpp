@@ -21,10 +21,10 @@ TfrProdEdc::TfrProdEdc(const QString& id, core::TStringMap* params, QWidget* own
     setObjectName(QStringLiteral("TfrProdEdc"));
     edKod = new TXEdit(paClient);
     edKod->setObjectName(QStringLiteral("edKod"));
-    edKod->setMaxLength(255);
+    edKod->SetLengthLimit(255);
     edNazwa = new TXEdit(paClient);
     edNazwa->setObjectName(QStringLiteral("edNazwa"));
-    edNazwa->setMaxLength(255);
+    edNazwa->SetLengthLimit(255);
     cbJm = new TXComboBox(paClient);
     cbJm->setObjectName(QStringLiteral("cbJm"));
     cbJm->setMinimumWidth(160);

@@ -69,7 +69,7 @@ TfrPrzezEdc::TfrPrzezEdc(const QString& id, core::TStringMap* params, QWidget* o
         NewDatePicker(paClient, "dtDataZatrzymania", QStringLiteral("yyyy-MM-dd"), false);
     edPartia = new TXEdit(paClient);
     edPartia->setObjectName(QStringLiteral("edPartia"));
-    edPartia->setMaxLength(255);
+    edPartia->SetLengthLimit(255);
     // Hours and minutes take two digits without a limit of 23 or 59.
     seD = NewSpinEdit(paClient, "seD", 999);
     seG = NewSpinEdit(paClient, "seG", 99);

@@ -39,13 +39,13 @@ TfrZlcEdc::TfrZlcEdc(const QString& id, core::TStringMap* params, QWidget* owner
     setObjectName(QStringLiteral("TfrZlcEdc"));
     edKod_Zamowienia = new TXEdit(paClient);
     edKod_Zamowienia->setObjectName(QStringLiteral("edKod_Zamowienia"));
-    edKod_Zamowienia->setMaxLength(50);
+    edKod_Zamowienia->SetLengthLimit(50);
     edProd = NewLookupEdit(paClient, "edProd");
     btProd = NewPickButton(paClient, "btProd", QStringLiteral("Wybierz wyrób"));
     edIlosc = new TXEdit(paClient);
     edIlosc->setObjectName(QStringLiteral("edIlosc"));
     edIlosc->SetNumbersOnly(true);
-    edIlosc->setMaxLength(8);
+    edIlosc->SetLengthLimit(8);
     cbJm = new TXComboBox(paClient);
     cbJm->setObjectName(QStringLiteral("cbJm"));
     cbJm->setMinimumWidth(120);

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <memory>
+#include <utility>
 
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
@@ -216,7 +217,7 @@ void TPokazNapraweForm::buildForm() {
     auto* note2 = new QLabel(QStringLiteral("(dób, godzin, minut)"), this);
     line(QStringLiteral("Czas przestoju maszyny:"), {seDp, seGp, seMp, note2, sbCzPInfo});
     edUrd = readOnlyEdit(this, QStringLiteral("edUrd"));
-    edUrd->setMaxLength(255);
+    edUrd->SetLengthLimit(255);
     sbKnt = iconButton(this, QStringLiteral("sbKnt"), QStringLiteral("Wybierz rodzaj usterki"),
                        "edit-find");
     lbtPrzUs = iconButton(this, QStringLiteral("lbtPrzUs"), QStringLiteral("Usuń powiązanie"),
@@ -527,11 +528,13 @@ void TPokazNapraweForm::LoadRepair() {
     }
     core::MinutesToEdits(seD, seG, seM, QString::number(record.RepairMinutes));
     core::MinutesToEdits(seDp, seGp, seMp, QString::number(record.DowntimeMinutes));
-    xedKosztNap->setText(core::FormatAmountText(record.TotalCost));
-    xedKosztWaluta->setText(core::FormatAmountText(record.CurrencyCost));
-    edKosztCzesci->setText(core::FormatAmountText(record.PartsCost));
-    edKosztRobocizny->setText(core::FormatAmountText(record.LabourCost));
-    edWartFak->setText(core::FormatAmountText(record.InvoiceValue));
+    // The amounts are saved as read until the clerk changes them.
+    for (const auto& [box, value] :
+         {std::pair{xedKosztNap, record.TotalCost}, std::pair{xedKosztWaluta, record.CurrencyCost},
+          std::pair{edKosztCzesci, record.PartsCost},
+          std::pair{edKosztRobocizny, record.LabourCost},
+          std::pair{edWartFak, record.InvoiceValue}})
+        box->ShowStoredValue(value, core::FormatAmountText(value));
     edNrFaktury->setText(record.InvoiceNumber);
     xcbWaluta->setCurrentText(record.Currency);
     ckWyk->setChecked(record.Done);
@@ -550,7 +553,7 @@ void TPokazNapraweForm::LoadRepair() {
         core::EnablePerformerTime(edOsoba[i], seDO[i], seGO[i], seMO[i], ckCzPO[i], edKwotaPra[i]);
     }
     for (int i = 0; i < 5; ++i)
-        edKwotaPra[i]->setText(record.Performers[i].PayAmount);
+        edKwotaPra[i]->ShowStoredValue(record.Performers[i].PayAmount);
     RequestId = record.RequestId.trimmed().isEmpty() ? QStringLiteral("0") : record.RequestId;
     DefectTypeId = record.DefectTypeId;
     if (core::IsPositiveId(DefectTypeId.trimmed()))
@@ -688,13 +691,13 @@ RepairRecord TPokazNapraweForm::GatherRecord() const {
     r.DowntimeMinutes = core::ToMinutes(seDp->text(), seGp->text(), seMp->text());
     // The costs tab is hidden without right "S": the loaded costs are written back.
     if (pcPrzeglad->isTabVisible(pcPrzeglad->indexOf(tsKoszty))) {
-        r.TotalCost = xedKosztNap->text();
+        r.TotalCost = xedKosztNap->TextToSave();
         r.InvoiceNumber = edNrFaktury->text();
-        r.CurrencyCost = xedKosztWaluta->text();
+        r.CurrencyCost = xedKosztWaluta->TextToSave();
         r.Currency = xcbWaluta->currentText();
-        r.PartsCost = edKosztCzesci->text();
-        r.LabourCost = edKosztRobocizny->text();
-        r.InvoiceValue = edWartFak->text();
+        r.PartsCost = edKosztCzesci->TextToSave();
+        r.LabourCost = edKosztRobocizny->TextToSave();
+        r.InvoiceValue = edWartFak->TextToSave();
     }
     r.Done = ckWyk->isChecked();
     r.Approved = ckZatwierdzono->isChecked();
@@ -704,7 +707,7 @@ RepairRecord TPokazNapraweForm::GatherRecord() const {
         p.EmployeeId = PerformerIds[i];
         p.Minutes = core::ToMinutes(seDO[i]->text(), seGO[i]->text(), seMO[i]->text());
         p.AddedToLabour = ckCzPO[i]->isChecked();
-        p.PayAmount = edKwotaPra[i]->text();
+        p.PayAmount = edKwotaPra[i]->TextToSave();
     }
     r.RequestId = RequestId;
     r.OutsidePeople = memoFirmaZew->toPlainText();

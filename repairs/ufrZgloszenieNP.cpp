@@ -59,7 +59,7 @@ bool hasRight(const QString& code) {
 TXEdit* makeEdit(QWidget* parent, const QString& name, int maxLength, bool enabled = true) {
     auto* edit = new TXEdit(parent);
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
+    edit->SetLengthLimit(maxLength);
     edit->setEnabled(enabled);
     QObject::connect(edit, &TXEdit::OnKeyPress, edit,
                      [](QChar& key) { key = core::FilterKey(key); });

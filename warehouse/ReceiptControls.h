@@ -61,7 +61,7 @@ inline bool ConfirmItemDelete() {
 inline TXEdit* NewReceiptEdit(QWidget* parent, const char* name, int length) {
     auto* edit = new TXEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(length);
+    edit->SetLengthLimit(length);
     return edit;
 }
 

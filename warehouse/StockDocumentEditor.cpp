@@ -125,8 +125,10 @@ void StockDocumentEditor::loadNewHeader(core::TStringMap& values, const core::TS
 void StockDocumentEditor::freezeExisting(core::TStringMap& values) {
     dtpData->setEnabled(false);
     paKres->hide();
+    // A blank number is stored as 0; any whole number read (past 32 bits too) as read.
     bool ok = false;
-    const int sequence = core::PeekMapValue(&values, QStringLiteral("NUMER")).toInt(&ok);
+    const qlonglong sequence =
+        core::PeekMapValue(&values, QStringLiteral("NUMER")).trimmed().toLongLong(&ok);
     if (!ok || sequence == 0)
         values[QStringLiteral("NUMER")] = QStringLiteral("0");
 }

@@ -39,7 +39,7 @@ TfmIwpLst::TfmIwpLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     laFilter->setText(QStringLiteral("Kod kreskowy:"));
     edKodKres = new TXEdit(paFilters);
     edKodKres->setObjectName(QStringLiteral("edKodKres"));
-    edKodKres->setMaxLength(20);
+    edKodKres->SetLengthLimit(20);
     edKodKres->setMinimumWidth(180);
     laKodInfo = new QLabel(paFilters);
     laKodInfo->setObjectName(QStringLiteral("laKodInfo"));

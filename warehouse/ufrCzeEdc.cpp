@@ -66,7 +66,7 @@ TfrCzeEdc::TfrCzeEdc(const QString& id, core::TStringMap* params, QWidget* owner
     auto edit = [&](TXEdit** field, const char* name, int length) {
         *field = new TXEdit(paClient);
         (*field)->setObjectName(QLatin1String(name));
-        (*field)->setMaxLength(length);
+        (*field)->SetLengthLimit(length);
         (*field)->setMinimumWidth(340);
         return *field;
     };

@@ -32,7 +32,7 @@ TfrInwEdc::TfrInwEdc(const QString& id, core::TStringMap* params, QWidget* owner
     sbDost->setObjectName(QStringLiteral("sbDost"));
     edNazwa = new TXEdit(paClient);
     edNazwa->setObjectName(QStringLiteral("edNazwa"));
-    edNazwa->setMaxLength(255);
+    edNazwa->SetLengthLimit(255);
     edNazwa->setMinimumWidth(360);
     dtpData = new TXDateTimePicker(paClient);
     dtpData->setObjectName(QStringLiteral("dtpData"));

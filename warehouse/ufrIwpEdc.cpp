@@ -47,7 +47,7 @@ TfrIwpEdc::TfrIwpEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edIlosc->setObjectName(QStringLiteral("edIlosc"));
     edIlosc->SetNumbersOnly(true);
     edIlosc->SetDigits(4);
-    edIlosc->setMaxLength(8);
+    edIlosc->SetLengthLimit(8);
 
     auto* grid = new QGridLayout(paClient);
     grid->addWidget(new QLabel(QStringLiteral("Kod części:"), paClient), 0, 0, Qt::AlignRight);

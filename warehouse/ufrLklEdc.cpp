@@ -20,7 +20,7 @@ TfrLklEdc::TfrLklEdc(const QString& id, core::TStringMap* params, QWidget* owner
         grid->addWidget(new QLabel(QString::fromUtf8(label), paClient), row, 0, Qt::AlignRight);
         *field = new TXEdit(paClient);
         (*field)->setObjectName(QLatin1String(name));
-        (*field)->setMaxLength(length);
+        (*field)->SetLengthLimit(length);
         (*field)->setMinimumWidth(260);
         grid->addWidget(*field, row, 1);
         ++row;

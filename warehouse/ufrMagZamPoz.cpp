@@ -34,7 +34,7 @@ namespace {
 TXEdit* box(QWidget* parent, const char* name, int length, bool readOnly) {
     auto* edit = new TXEdit(parent);
     edit->setObjectName(QLatin1String(name));
-    edit->setMaxLength(length);
+    edit->SetLengthLimit(length);
     edit->setReadOnly(readOnly);
     return edit;
 }
@@ -136,8 +136,14 @@ TfrMagZamPoz::TfrMagZamPoz(QWidget* owner) : QDialog(owner) {
     connect(sbSzukajCze, &QAbstractButton::clicked, this, &TfrMagZamPoz::sbSzukajCzeClick);
     connect(sbOK, &QAbstractButton::clicked, this, &TfrMagZamPoz::sbOKClick);
     connect(sbAnuluj, &QAbstractButton::clicked, this, [this] { done(2); });
-    for (TXEdit* edit : {xedNetto, xedKwotaVat})
+    for (TXEdit* edit : {xedNetto, xedKwotaVat}) {
         connect(edit, &QLineEdit::textEdited, this, &TfrMagZamPoz::CalculateVat);
+        // What the clerk typed, cut to the grosz on leaving, is what VAT and gross follow.
+        connect(edit, &TXEdit::OnExit, this, [this, edit] {
+            if (!edit->ShowsStoredValue() && edit->isModified())
+                CalculateVat();
+        });
+    }
     connect(xcbStawkaVat, &QComboBox::currentTextChanged, this, &TfrMagZamPoz::CalculateVat);
 }
 

@@ -25,7 +25,7 @@ TfrMgzEdc::TfrMgzEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addWidget(laNazwa, 0, 0, Qt::AlignRight);
     edNazwa = new TXEdit(paClient);
     edNazwa->setObjectName(QStringLiteral("edNazwa"));
-    edNazwa->setMaxLength(50);
+    edNazwa->SetLengthLimit(50);
     edNazwa->setMinimumWidth(320);
     grid->addWidget(edNazwa, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Opis:"), paClient), 1, 0,

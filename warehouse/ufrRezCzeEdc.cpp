@@ -107,7 +107,7 @@ TfrRezCzeEdc::TfrRezCzeEdc(const QString& id, core::TStringMap* params, QWidget*
 
     edIlosc = new TXEdit(paClient);
     edIlosc->setObjectName(QStringLiteral("edIlosc"));
-    edIlosc->setMaxLength(6);
+    edIlosc->SetLengthLimit(6);
     edIlosc->SetNumbersOnly(true);
     edIlosc->SetDigits(-1);
     edIlosc->setMaximumWidth(120);
@@ -123,7 +123,7 @@ TfrRezCzeEdc::TfrRezCzeEdc(const QString& id, core::TStringMap* params, QWidget*
 
     edCena = new TXEdit(paClient);
     edCena->setObjectName(QStringLiteral("edCena"));
-    edCena->setMaxLength(12);
+    edCena->SetLengthLimit(12);
     edCena->SetNumbersOnly(true);
     edCena->SetDigits(2);
     edCena->SetFillIfEmpty(true);

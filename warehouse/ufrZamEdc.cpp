@@ -51,7 +51,7 @@ const QString kMixedRates = QStringLiteral("Różne stawki");
 TXEdit* edit(QWidget* parent, const char* name, int length) {
     auto* made = new TXEdit(parent);
     made->setObjectName(QLatin1String(name));
-    made->setMaxLength(length);
+    made->SetLengthLimit(length);
     return made;
 }
 
@@ -566,7 +566,7 @@ bool TfrZamEdc::Validate() {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Brak pozycji na zamówieniu!"));
         return false;
     }
-    const double discount = typedNumber(edRabat->text(), -1);
+    const double discount = typedNumber(edRabat->TextToSave(), -1);
     if (discount < 0 || discount > 100) {
         pcZam->setCurrentIndex(0);
         ShowFieldError(QStringLiteral("Rabat musi się zawierać w przedziale 0...100%"), edRabat);
@@ -584,8 +584,10 @@ int TfrZamEdc::BeforeSave(core::TStringMap& values) {
     values[QStringLiteral("NA_KOSZT_ZAM")] = QString::number(cbNaKoszt->currentIndex());
     values[QStringLiteral("FORMA_PLATNOSCI_ZAM")] =
         QString::number(cbFormaPlatnosci->currentIndex());
-    values[QStringLiteral("RABAT_ZAM")] =
-        platform::db::formatNumber(typedNumber(edRabat->text(), 0));
+    // A discount read is written as read until the clerk changes it.
+    if (!edRabat->ShowsStoredValue())
+        values[QStringLiteral("RABAT_ZAM")] =
+            platform::db::formatNumber(typedNumber(edRabat->TextToSave(), 0));
     if (values[QStringLiteral("NUMER")].trimmed().isEmpty())
         values[QStringLiteral("NUMER")] = QStringLiteral("0");
     for (const char* link :
@@ -672,7 +674,7 @@ bool TfrZamEdc::RecalcTotals() {
         typedNumber(core::PeekMapValue(&totals, QStringLiteral("CENA_BRUTTO_ZAM")), 0);
     // Double precision throughout, each total rounded once to the grosz as the undo's
     // recompute rounds it, so what is shown (and stored) is what a recompute gives.
-    const double d = typedNumber(edRabat->text(), 0) * 0.01;
+    const double d = typedNumber(edRabat->TextToSave(), 0) * 0.01;
     const double netAfter = core::RoundToGrosz(net - net * d);
     const double grossAfter = core::RoundToGrosz(gross - d * gross);
     xedNetto->setText(core::FormatAmount(netAfter));

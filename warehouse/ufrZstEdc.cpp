@@ -18,7 +18,7 @@ TfrZstEdc::TfrZstEdc(const QString& id, core::TStringMap* params, QWidget* owner
     grid->addWidget(new QLabel(QStringLiteral("Kod"), paClient), 0, 0, Qt::AlignRight);
     edKod = new TXEdit(paClient);
     edKod->setObjectName(QStringLiteral("edKod"));
-    edKod->setMaxLength(255);
+    edKod->SetLengthLimit(255);
     edKod->setMinimumWidth(320);
     grid->addWidget(edKod, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Opis: "), paClient), 1, 0,

@@ -79,6 +79,34 @@ TEST_F(HoursCardTest, ACounterReadingGivesTheDaysUnitsAndALowerOneIsRefused) {
     EXPECT_FALSE(analyses::CheckUnitsText(QStringLiteral("x")).isEmpty());
 }
 
+// A day's value with which a total of the card (the month's sum, the counter, the machine's
+// total) would be no finite number is refused with its column named; one that keeps them finite
+// passes.
+TEST_F(HoursCardTest, AValueWhoseTotalsWouldNotBeFiniteIsRefusedWithItsColumnNamed) {
+    HoursMonth month;
+    month.First = QDate(2024, 3, 1);
+    month.Units = QStringList(31, QString());
+    month.Others = QStringList(31, QString());
+    month.Read = true;
+    const QString tooLarge = QStringLiteral(
+        "Z tą wartością suma w okresie i łączna suma maszyny nie byłyby liczbą; wpisz mniejszą.");
+    EXPECT_EQ(analyses::CheckUnitsText(month, 1, QStringLiteral("1e308")), QString());
+    month.Units[0] = QStringLiteral("1e308");
+    EXPECT_EQ(analyses::CheckUnitsText(month, 2, QStringLiteral("1e308")),
+              QStringLiteral("Jednostki: ") + tooLarge);
+    // The day's own value replaced, not added.
+    EXPECT_EQ(analyses::CheckUnitsText(month, 1, QStringLiteral("1,5e308")), QString());
+    EXPECT_EQ(analyses::CheckUnitsText(month, 2, QStringLiteral("5")), QString());
+    // A counter reading on day 2 that makes its units 1e308 beside day 1's.
+    month.Units[0] = QString();
+    month.Units[4] = QStringLiteral("1e308");
+    EXPECT_EQ(analyses::CheckCounterText(month, 2, QStringLiteral("1e308")),
+              QStringLiteral("Stan licznika: ") + tooLarge);
+    EXPECT_FALSE(analyses::ApplyCounterReading(month, 2, QStringLiteral("1e308")));
+    EXPECT_EQ(month.Units.at(1), QString());
+    EXPECT_TRUE(analyses::ApplyCounterReading(month, 2, QStringLiteral("1000")));
+}
+
 TEST_F(HoursCardTest, SaveDeletesUpdatesAndInsertsOnlyTheEmployeesTouchedDays) {
     units(jan, QStringLiteral("2024-03-03"), 8);
     units(jan, QStringLiteral("2024-03-04"), 6);

@@ -116,7 +116,8 @@ protected:
             ++linesPasted;
             // The program's edit box keeps its limit itself (it never cuts the program's text).
             const auto* box = qobject_cast<TXEdit*>(line);
-            const int limit = box && box->maxLength() > 0 ? box->maxLength() : line->maxLength();
+            const int limit =
+                box && box->LengthLimit() > 0 ? box->LengthLimit() : line->maxLength();
             for (const int n : {limit + 1, 100000}) {
                 line->setText(QStringLiteral("ab"));
                 pasteInto(line, sample(n));

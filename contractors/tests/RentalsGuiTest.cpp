@@ -645,7 +645,7 @@ TEST_F(RentalsTest, NewDocumentCancelledLeavesNothingAndSavedTakesTheTitleAsType
     EXPECT_EQ(one(QStringLiteral("select count(*) from wyp_dok_poz")), QStringLiteral("0"));
 
     onEditor<contractors::TfrWdkEdc>([&](contractors::TfrWdkEdc& e) {
-        EXPECT_EQ(e.edTytul->maxLength(), 50);
+        EXPECT_EQ(e.edTytul->LengthLimit(), 50);
         e.sbOK->click();
     });
     frame->sbDodajDokPoz->click();

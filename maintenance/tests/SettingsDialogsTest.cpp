@@ -163,7 +163,7 @@ TEST_F(SettingsDialogsTest, ConfigurationFieldsEncryptionAndStatusLists) {
         EXPECT_EQ(e.cbSzyfrowanie->currentText(), QStringLiteral("TLSv1"));
         EXPECT_EQ(e.edZam1->text(), QStringLiteral("Kierownik"));
         EXPECT_EQ(e.edPassword->echoMode(), QLineEdit::Password);
-        EXPECT_EQ(e.edPort->maxLength(), 5);
+        EXPECT_EQ(e.edPort->LengthLimit(), 5);
 
         // Without the warehouse the status list cannot be opened.
         zelmtest::child<QPushButton>(&e, QStringLiteral("btStatusy2"))->click();
@@ -328,7 +328,7 @@ TEST_F(SettingsDialogsTest, CompanyDataAreWrittenInTheDialogsOrderOnlyWhenConfir
     // No [Firma] section yet: eleven empty edits; OK writes all eleven in order.
     script<TfrFirma>([](TfrFirma& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Dane firmy"));
-        EXPECT_EQ(d.edKod->maxLength(), 6);
+        EXPECT_EQ(d.edKod->LengthLimit(), 6);
         for (TXEdit* edit : d.findChildren<TXEdit*>())
             EXPECT_TRUE(edit->text().isEmpty()) << edit->objectName().toStdString();
         d.edMiasto->setText(QStringLiteral("Łódź"));

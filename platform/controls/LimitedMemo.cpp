@@ -32,6 +32,19 @@ QString CutToRoom(const QString& text, int room) {
     return text.left(keep);
 }
 
+void PassFittedInput(QInputMethodEvent* event, const std::function<QString(const QString&)>& fit,
+                     const std::function<void(QInputMethodEvent*)>& base) {
+    const QString commit = event->commitString();
+    const QString kept = commit.isEmpty() ? commit : fit(commit);
+    if (kept == commit) {
+        base(event);
+        return;
+    }
+    QInputMethodEvent fitting(event->preeditString(), event->attributes());
+    fitting.setCommitString(kept, event->replacementStart(), event->replacementLength());
+    base(&fitting);
+}
+
 QString LimitedMemo::fitted(const QString& input) const {
     QString text = input;
     text.remove(QChar(0));
@@ -75,14 +88,11 @@ void LimitedMemo::keyPressEvent(QKeyEvent* event) {
 }
 
 void LimitedMemo::inputMethodEvent(QInputMethodEvent* event) {
-    if (m_maxLength > 0 && !event->commitString().isEmpty()) {
-        const QString kept = fitted(event->commitString());
-        if (kept != event->commitString()) {
-            QInputMethodEvent trimmed(event->preeditString(), event->attributes());
-            trimmed.setCommitString(kept, event->replacementStart(), event->replacementLength());
-            QPlainTextEdit::inputMethodEvent(&trimmed);
-            return;
-        }
+    if (m_maxLength <= 0) {
+        QPlainTextEdit::inputMethodEvent(event);
+        return;
     }
-    QPlainTextEdit::inputMethodEvent(event);
+    PassFittedInput(
+        event, [this](const QString& text) { return fitted(text); },
+        [this](QInputMethodEvent* fitting) { QPlainTextEdit::inputMethodEvent(fitting); });
 }

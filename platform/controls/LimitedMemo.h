@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPlainTextEdit>
+#include <functional>
 
 class QInputMethodEvent;
 class QKeyEvent;
@@ -9,6 +10,10 @@ class QMimeData;
 // The text cut to at most room characters, never between the halves of a surrogate pair: what
 // a limited box (this memo, the one-line edit) keeps of a paste.
 QString CutToRoom(const QString& text, int room);
+// Hands an input method's event to base with its committed text as fit makes it of it: the event
+// itself when fit keeps the text whole (the limited memo and the one-line edit alike).
+void PassFittedInput(QInputMethodEvent* event, const std::function<QString(const QString&)>& fit,
+                     const std::function<void(QInputMethodEvent*)>& base);
 
 // A memo that holds at most MaxLength characters (0: no limit). The limit acts before the
 // text goes in: a paste or drop keeps what fits at the cursor (replacing the selection) and

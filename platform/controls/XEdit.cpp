@@ -228,7 +228,9 @@ void TXEdit::ShowStoredValue(const QString& value, const QString& shown) {
 }
 
 bool TXEdit::ShowsStoredValue() const {
-    return m_holdsStored && text() == m_storedShown;
+    // setText (ShowStoredValue's own) clears the modified flag; what the clerk types or pastes
+    // sets it, and undoing all of it clears it again.
+    return m_holdsStored && !isModified() && text() == m_storedShown;
 }
 
 QString TXEdit::TextToSave() const {
@@ -242,13 +244,15 @@ int TXEdit::room() const {
 }
 
 QString TXEdit::fitted(const QString& input, int fits) {
-    const QString text = platform::ui::OneLineText(input);
+    // A number box takes a number without the blanks around it, as it is measured and shown.
+    const QString oneLine = platform::ui::OneLineText(input);
+    const QString text = NumbersOnly() ? oneLine.trimmed() : oneLine;
     if (text.size() <= fits)
         return text;
     if (NumbersOnly()) {
         if (!m_refusal)
             m_refusal = new platform::ui::RefusalNote(this, QStringLiteral("pasteRefusal"));
-        m_refusal->show(QStringLiteral("Tekst \u201E") + text.trimmed() +
+        m_refusal->show(QStringLiteral("Tekst \u201E") + text +
                         QStringLiteral("\u201D nie mieści się w polu (najwyżej ") +
                         charactersText(m_maxLength) + QStringLiteral("); nic nie wklejono."));
         QApplication::beep();
@@ -338,25 +342,26 @@ void TXEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TXEdit::inputMethodEvent(QInputMethodEvent* event) {
-    if (m_maxLength > 0 && !event->commitString().isEmpty()) {
-        const QString kept = fitted(event->commitString(), room());
-        if (kept != event->commitString()) {
-            QInputMethodEvent trimmed(event->preeditString(), event->attributes());
-            trimmed.setCommitString(kept, event->replacementStart(), event->replacementLength());
-            QLineEdit::inputMethodEvent(&trimmed);
-            return;
-        }
+    if (m_maxLength <= 0) {
+        QLineEdit::inputMethodEvent(event);
+        return;
     }
-    QLineEdit::inputMethodEvent(event);
+    PassFittedInput(
+        event, [this](const QString& text) { return fitted(text, room()); },
+        [this](QInputMethodEvent* fitting) { QLineEdit::inputMethodEvent(fitting); });
 }
 
-// The standard menu, its "Wklej" pasting under the limit.
+// The standard menu, its "Wklej" pasting under the limit. The line edit names none of its
+// actions: its paste is the action whose trigger it connected to its own paste().
 void TXEdit::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
-        paste->disconnect(this);
-        connect(paste, &QAction::triggered, this, [this] { this->paste(); });
+    for (QAction* action : menu->actions()) {
+        // Either way the line edit may have connected it.
+        const bool byName = disconnect(action, SIGNAL(triggered()), this, SLOT(paste()));
+        const bool byMember = disconnect(action, &QAction::triggered, this, &QLineEdit::paste);
+        if (byName || byMember)
+            connect(action, &QAction::triggered, this, [this] { paste(); });
     }
     menu->popup(event->globalPos());
 }

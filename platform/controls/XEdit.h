@@ -137,9 +137,13 @@ public:
     // The length limit of what the clerk types, pastes or drops (0: none). Unlike the line
     // edit's own, it never cuts a text the program sets (setText, ShowStoredValue). Typing
     // stops at the limit; a paste or drop that does not fit keeps what fits in a text box, and
-    // in a number box is refused whole, with a notice below the box (Refusal).
-    int maxLength() const { return m_maxLength; }
-    void setMaxLength(int length) { m_maxLength = length; }
+    // in a number box is refused whole, with a notice below the box (Refusal). A number box
+    // measures a paste without the blanks around it.
+    int LengthLimit() const { return m_maxLength; }
+    void SetLengthLimit(int length) { m_maxLength = length; }
+    // The line edit's own limit cuts what the program sets: never set on this box.
+    void setMaxLength(int) = delete;
+    int maxLength() const = delete;
     // Pastes the clipboard's text under the limit (the context menu's "Wklej" does the same).
     void paste();
     // The notice of the last paste refused, while it is shown; empty otherwise.
@@ -152,7 +156,8 @@ public:
     // not as cut or rounded to the box's decimals. A blank value is read as the text shown.
     void ShowStoredValue(const QString& value);
     void ShowStoredValue(const QString& value, const QString& shown);
-    // Whether the box still shows the value ShowStoredValue gave it.
+    // Whether the box still shows the value ShowStoredValue gave it, the clerk having typed
+    // nothing over it (a number typed is saved as typed, even when it reads as the text shown).
     bool ShowsStoredValue() const;
     // What a save reads from the box, and its check checks: the stored value while the box
     // shows it, else the text as the box shows it once left (TextAsLeft).

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTabWidget>
+#include <string>
 
 #include "core/ModuleServices.h"
 #include "core/uLogAppCtl.h"
@@ -180,6 +181,56 @@ TEST_F(OrderEditorTest, AnItemConfirmedWhileItsPriceIsTypedIsSavedAsTheBoxShowsI
     });
     EXPECT_EQ(one("select cena_netto_poz from pozycje_zam where id_poz = " + m_lastItem),
               QStringLiteral("12,5"));
+}
+
+// A net typed with more decimals than its box keeps is cut to the grosz once left, and VAT and
+// gross follow that net, not the digits typed: whether the clerk leaves it with Tab or confirms
+// while still in it. With "Różne stawki" the gross is the net plus the VAT as typed, cut too.
+TEST_F(OrderEditorTest, AnItemsVatAndGrossFollowTheNetAsItIsOnceLeft) {
+    const QString o = order();
+    const QString p = part(QStringLiteral("P1"));
+    struct Case {
+        const char* rate;
+        const char* net;
+        const char* vat;  // typed after the net, where given
+        bool tab;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"23", "12,505", nullptr, true, "12.5|2.88|15.38"},
+        {"23", "12,509", nullptr, true, "12.5|2.88|15.38"},
+        {"23", "12,509", nullptr, false, "12.5|2.88|15.38"},
+        {"Różne stawki", "12,509", "2,889", true, "12.5|2.88|15.38"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.net) + (c.tab ? " Tab " : " ") + c.rate);
+        addItem(o, [&](TfrMagZamPoz& d) {
+            d.ApplyPart(picked(p));
+            d.xcbStawkaVat->setCurrentText(QString::fromUtf8(c.rate));
+            d.xedCzeSztuk->setText(QStringLiteral("1"));
+            d.activateWindow();
+            const auto typeInto = [&](TXEdit* box, const char* text, bool leave) {
+                box->setFocus(Qt::ActiveWindowFocusReason);
+                QApplication::processEvents();
+                ASSERT_EQ(QApplication::focusWidget(), box);
+                box->selectAll();
+                typeText(box, QString::fromUtf8(text));
+                if (leave) {
+                    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                    QApplication::sendEvent(box, &tab);
+                    QApplication::processEvents();
+                }
+            };
+            typeInto(d.xedNetto, c.net, c.tab || c.vat);
+            if (c.vat)
+                typeInto(d.xedKwotaVat, c.vat, c.tab);
+            d.sbOK->click();
+        });
+        EXPECT_EQ(one("select cena_netto_poz || '|' || kwota_vat_poz || '|' || cena_brutto_poz "
+                      "from pozycje_zam where id_poz = " +
+                      m_lastItem),
+                  QString::fromLatin1(c.stored));
+    }
 }
 
 // The quantity is the box the dialog's window gives the focus as it opens: leaving it with Tab

@@ -3,11 +3,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QToolButton>
@@ -434,10 +436,10 @@ TEST_F(XControlsWindow, EditAmountIsPaddedOnExitAndPastedTextNormalised) {
 // is refused whole, told below the box.
 TEST_F(XControlsWindow, ALengthLimitHoldsTypingAndPastesNotTheProgramsText) {
     auto* text = new TXEdit(window.get());
-    text->setMaxLength(6);
+    text->SetLengthLimit(6);
     auto* number = new TXEdit(window.get());
     number->SetNumbersOnly(true);
-    number->setMaxLength(3);
+    number->SetLengthLimit(3);
     layout->addWidget(text);
     layout->addWidget(number);
     showWindow();
@@ -510,9 +512,64 @@ TEST_F(XControlsWindow, AStoredValueIsSavedAsReadUntilTheClerkChangesIt) {
     EXPECT_EQ(amount->TextToSave(), "12,50");
     focus(other);
     EXPECT_EQ(amount->text(), "12,50");
+    // A number typed is saved as typed, even when it reads as the text shown for the stored one.
+    amount->ShowStoredValue(QStringLiteral("1234,567"), QStringLiteral("1234,57"));
+    focus(amount);
+    amount->selectAll();
+    type(amount, QStringLiteral("1234,57"));
+    EXPECT_EQ(amount->text(), "1234,57");
+    EXPECT_FALSE(amount->ShowsStoredValue());
+    focus(other);
+    EXPECT_EQ(amount->TextToSave(), "1234,57");
     // A blank value is read as the text shown for it.
     amount->ShowStoredValue(QString(), QStringLiteral("0,00"));
     EXPECT_EQ(amount->TextToSave(), "0,00");
+}
+
+// The context menu's paste takes the box's one paste path: its action, as the clerk clicks it,
+// cuts a text box's paste to the limit and refuses a number that does not fit, the blanks around
+// a number not counted.
+TEST_F(XControlsWindow, TheContextMenusPasteHoldsTheLimit) {
+    auto* text = new TXEdit(window.get());
+    text->SetLengthLimit(5);
+    auto* number = new TXEdit(window.get());
+    number->SetNumbersOnly(true);
+    number->SetLengthLimit(2);
+    layout->addWidget(text);
+    layout->addWidget(number);
+    showWindow();
+    // The menu's "Wklej" (Qt's own text when no translation is loaded), triggered.
+    const auto pasteByMenu = [](TXEdit* box, const QString& clipboard) {
+        QApplication::clipboard()->setText(clipboard);
+        box->setFocus();
+        box->selectAll();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2),
+                                box->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(box, &event);
+        QMenu* menu = box->findChild<QMenu*>();
+        ASSERT_NE(menu, nullptr);
+        QAction* paste = nullptr;
+        for (QAction* action : menu->actions()) {
+            const QString caption =
+                action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+            if (caption == QLatin1String("Paste") || caption == QLatin1String("Wklej"))
+                paste = action;
+        }
+        ASSERT_NE(paste, nullptr);
+        paste->trigger();
+        menu->close();
+        delete menu;
+    };
+    pasteByMenu(text, QStringLiteral("abcdefgh"));
+    EXPECT_EQ(text->text(), "abcde");
+    number->setText(QStringLiteral("4"));
+    pasteByMenu(number, QStringLiteral("12345678"));
+    EXPECT_EQ(number->text(), "4");
+    EXPECT_EQ(number->Refusal(),
+              "Tekst \u201E12345678\u201D nie mieści się w polu (najwyżej 2 znaki); nic nie "
+              "wklejono.");
+    pasteByMenu(number, QStringLiteral(" 7 "));
+    EXPECT_EQ(number->text(), "7");
 }
 
 // The keypad's decimal key sends '.' here; in a number box it types the separator, as it does

@@ -1,0 +1,845 @@
+// Every editor and card that writes a number column keeps a stored number nobody typed. Each
+// number column it shows is stored as 1234.567, 0.005, 1e20 and 1e-06 in turn (a whole-number
+// column takes odd whole values of its own; a value the column's meaning refuses is left out);
+// the editor, opened as the program opens it, saves every one of them as stored when the clerk
+// changes only a text field, and again when he also passes through every number box with Tab.
+// The list is held against the source: an editor (a class derived from TxfrEdc) or a hand-built
+// card with number boxes that is neither swept here nor a stated exception fails.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDate>
+#include <QDialog>
+#include <QDirIterator>
+#include <QFile>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "analyses/ufrCzasDzialanie.h"
+#include "app/tests/EditorRegistry.h"
+#include "contractors/ufrLsnEdc.h"
+#include "contractors/ufrMedEdc.h"
+#include "contractors/ufrZwrEdc.h"
+#include "core/MainFormUnit.h"
+#include "employees/PracownikFormUnit.h"
+#include "employees/uLogPracownicy.h"
+#include "employees/ufrWpsEdc.h"
+#include "framework/SlownikiEdc.h"
+#include "framework/uInterface.h"
+#include "inspections/ufrLKOEdc.h"
+#include "inspections/ufrPrzeglad.h"
+#include "machines/PokazMaszynyFormUnit.h"
+#include "machines/ufrUbzEdc.h"
+#include "maintenance/ufrKnfEdc.h"
+#include "platform/controls/XEdit.h"
+#include "platform/ui/ModalSeam.h"
+#include "production/ufrNgrEdc.h"
+#include "production/ufrPgrEdc.h"
+#include "production/ufrPrzezEdc.h"
+#include "production/ufrZlcEdc.h"
+#include "repairs/PokazNapraweFormUnit.h"
+#include "tests/support/ShellTestFixture.h"
+#include "warehouse/ufrCzeEdc.h"
+#include "warehouse/ufrIwpEdc.h"
+#include "warehouse/ufrMagPZ.h"
+#include "warehouse/ufrMagPzPoz.h"
+#include "warehouse/ufrMagWz.h"
+#include "warehouse/ufrMagWzPoz.h"
+#include "warehouse/ufrMagZamPoz.h"
+#include "warehouse/ufrRezCzeEdc.h"
+#include "warehouse/ufrZamEdc.h"
+
+namespace {
+
+// A number column of a swept editor, and the values (SQL literals) it is stored with in turn.
+struct NumberColumn {
+    const char* column;
+    std::vector<const char*> values;
+};
+
+// One editor or card: the class the source declares, its table, how its record is made and how
+// the program opens it, the text field the clerk changes (none: the card has none he may type
+// into) and its number columns; settle, when given, makes the rest of the record agree with
+// the values stored (a document's lines with its totals) before the editor opens.
+struct Swept {
+    const char* name;
+    const char* table;
+    const char* key;
+    std::function<QString()> make;
+    std::function<void(const QString& id)> open;
+    const char* other;
+    std::vector<NumberColumn> columns;
+    std::function<void(const QString& id)> settle = {};
+};
+
+const std::vector<const char*> kAmounts = {"1234.567", "0.005", "1e20", "1e-06"};
+
+class NumberSweepTest : public shelltest::ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    }
+
+    QString insert(const QString& sql) {
+        db().execute(sql);
+        return QString::number(db().lastInsertId());
+    }
+
+    QString machine() {
+        if (m_machine.isEmpty())
+            m_machine = insert(QStringLiteral(
+                "insert into MASZYNY (kod_mas, nazwa_mas, id_tma_mas, id_cma_mas, rodzaj_mas) "
+                "values ('M-1', 'Tokarka', (select min(id_tma) from typmaszyny), (select "
+                "min(id_cma) from czynnoscimaszyny), 0)"));
+        return m_machine;
+    }
+    QString contractor() {
+        if (m_contractor.isEmpty())
+            m_contractor = insert(QStringLiteral(
+                "insert into KONTRAHENCI (KOD_KNT, NAZWA_KNT) values ('F', 'Serwis')"));
+        return m_contractor;
+    }
+    // An employee with a position and a type, as a repair's reporter needs.
+    QString employee() {
+        if (m_employee.isEmpty()) {
+            const QString position =
+                insert(QStringLiteral("insert into stanowiska (nazwa_sta) values ('Mechanik')"));
+            const QString type =
+                insert(QStringLiteral("insert into typpracownika (nazwa_tpr) values ('Etat')"));
+            m_employee = insert(QStringLiteral("insert into pracownicy (imie_pra, nazwisko_pra, "
+                                               "stawka_rbh_pra, id_sta_pra, id_tpr_pra) values "
+                                               "('Jan', 'Kowalski', 40, %1, %2)")
+                                    .arg(position, type));
+        }
+        return m_employee;
+    }
+    QString part(const char* code) {
+        return insert(QStringLiteral("insert into CZESCI (KOD_CZE, NAZWA_CZE, JEDNOSTKA_CZE) "
+                                     "values ('%1', 'Łożysko', 'szt')")
+                          .arg(QLatin1String(code)));
+    }
+    // An RW of warehouse 1 with one line of an issued part.
+    QString issueDocument() {
+        const QString document =
+            insert(QStringLiteral("insert into WZ (data_wz, typ_wz, numer, numer_wz, id_mgz_wz, "
+                                  "wystawil_wz, odebral_wz) values ('2024-03-04', 'RW', 1, "
+                                  "'RW 1/3/2024', 1, 'A', 'B')"));
+        insert(QStringLiteral("insert into POZYCJE_WZ (id_wz_pwz, id_cze_pwz, cze_kod_pwz, "
+                              "cze_nazwa_pwz, sztuk_pwz, id_mas_pwz) values (%1, %2, 'C-W', "
+                              "'Łożysko', 2, 0)")
+                   .arg(document, part("C-W")));
+        return document;
+    }
+    QString order() {
+        return insert(
+            QStringLiteral("insert into ZAMOWIENIA (DATA_ZAM, NUMER_ZAM, NUMER, FK_ZTP_ZAM, "
+                           "WYSTAWIL_ZAM) values ('2024-05-01', 'ZAM 1/2024', 1, 2, 'Kowal')"));
+    }
+    QString orderItem(const QString& orderId) {
+        return insert(QStringLiteral("insert into POZYCJE_ZAM (id_zam_poz, id_cze_poz, sztuk_poz, "
+                                     "cena_netto_poz, kwota_vat_poz, stawka_vat_poz, "
+                                     "cena_brutto_poz, cze_nazwa_poz) values (%1, %2, 2, 10, 2.3, "
+                                     "'23', 12.3, 'Łożysko')")
+                          .arg(orderId, part("C-Z")));
+    }
+
+    // Every editor and card swept, its record made only when it is swept.
+    std::vector<Swept> sweptEditors() {
+        std::vector<NumberColumn> repairCosts, inspectionCosts;
+        for (const char* column :
+             {"koszt_nap", "koszt_waluta_nap", "koszt_czesci_nap", "koszt_rob_nap", "koszt_fak_nap",
+              "kwotapra1_nap", "kwotapra2_nap", "kwotapra3_nap", "kwotapra4_nap", "kwotapra5_nap"})
+            repairCosts.push_back({column, kAmounts});
+        for (const char* column :
+             {"koszt_prz", "koszt_waluta_prz", "koszt_czesci_prz", "koszt_rob_prz", "koszt_fak_prz",
+              "kwotapra1_prz", "kwotapra2_prz", "kwotapra3_prz", "kwotapra4_prz", "kwotapra5_prz",
+              "stan_licznika_prz"})
+            inspectionCosts.push_back({column, kAmounts});
+        // Times in minutes, shown as days, hours and minutes: a day and a minute, a million,
+        // the largest count a time holds. A performer's time goes with the performer: only the
+        // first is named.
+        const std::vector<const char*> minutes = {"1441", "1000000", "2147483647"};
+        for (const char* column : {"czas_nap", "czas_pos_nap", "czas_wykonawca1_nap"})
+            repairCosts.push_back({column, minutes});
+        for (const char* column : {"czas_prz", "czas_pos_prz", "czas_wykonawca1_prz"})
+            inspectionCosts.push_back({column, minutes});
+        return {
+            {"TfrLsnEdc",
+             "LEASINGI",
+             "id_lsn",
+             [this] {
+                 return insert(QStringLiteral("insert into leasingi (id_mid_lsn, id_knt_lsn, "
+                                              "numer_umowy_lsn, fk_okres_splaty, ilosc_rat_lsn, "
+                                              "data_pocz_lsn, data_kon_lsn, data_splaty_raty_lsn) "
+                                              "values (%1, %2, 'U/1', 2, 12, '2024-01-01', "
+                                              "'2026-12-31', '2024-02-01')")
+                                   .arg(machine(), contractor()));
+             },
+             [this](const QString& id) {
+                 Interface::EdcSimple<contractors::TfrLsnEdc>(id, nullptr, form.get());
+             },
+             "edNrUm",
+             {{"kwota_calkowita_lsn", kAmounts},
+              {"kwota_mies_amortyzacji_lsn", kAmounts},
+              {"rata_mies_lsn", kAmounts},
+              {"poz_kwota_splaty_lsn", kAmounts},
+              {"poz_kwota_amortyzacji_lsn", kAmounts},
+              // A count of instalments: a whole number the editor reads as one.
+              {"ilosc_rat_lsn", {"1000000", "2147483647"}}}},
+            {"TPokazNapraweForm", "NAPRAWY", "id_nap",
+             [this] {
+                 return insert(
+                     QStringLiteral(
+                         "insert into naprawy (id_mas_nap, id_pra_nap, fk_knt, data_naprawy_nap, "
+                         "data_uszkodzenia_nap, wykonano_nap, czas_nap, czas_pos_nap, osoba_nap, "
+                         "id_wyk1_nap) values (%1, %2, %3, '2024-05-02 10:00:00', "
+                         "'2024-05-01 08:00:00', 'NIE', 45, 90, 'Kowalski Jan', %2)")
+                         .arg(machine(), employee(), contractor()));
+             },
+             [this](const QString& id) {
+                 repairs::TPokazNapraweForm card(nullptr);
+                 card.Execute(id, core::TMainForm::GetAccessLevel(), machine(),
+                              QStringLiteral("Tokarka"), employee(), QStringLiteral("Kowalski"),
+                              QStringLiteral("Jan"), QStringLiteral("Kowalski Jan"), contractor(),
+                              QStringLiteral("Serwis"), nullptr);
+             },
+             "edNrFaktury", repairCosts},
+            {"TfrPrzeglad", "PRZEGLADY", "id_prz",
+             [this] {
+                 const QString type = insert(
+                     QStringLiteral("insert into typprzegladu (nazwa_tprz) values ('Okresowy')"));
+                 return insert(QStringLiteral("insert into przeglady (id_mas_prz, fk_knt, "
+                                              "id_tprz_prz, data_nastepnego_prz, wykonawca_prz, "
+                                              "id_wyk1_prz) values (%1, %2, %3, '2024-06-01', "
+                                              "'Kowalski Jan', %4)")
+                                   .arg(machine(), contractor(), type, employee()));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<inspections::TfrPrzeglad>(id, &params, form.get());
+             },
+             "edNrFaktury", inspectionCosts},
+            // The order's totals are its items' sums, computed at every opening.
+            {"TfrZamEdc",
+             "ZAMOWIENIA",
+             "id_zam",
+             [this] {
+                 const QString id = order();
+                 orderItem(id);
+                 return id;
+             },
+             [this](const QString& id) {
+                 Interface::EdcSimple<warehouse::TfrZamEdc>(id, nullptr, form.get());
+             },
+             "meUwagi",
+             // A discount is a percentage: 0 to 100.
+             {{"rabat_zam", {"12.345", "0.005", "1e-06"}}}},
+            {"TfrMagZamPoz",
+             "POZYCJE_ZAM",
+             "id_poz",
+             [this] { return orderItem(order()); },
+             [this](const QString& id) {
+                 warehouse::TfrMagZamPoz item(form.get());
+                 item.ExecuteEdit(id);
+             },
+             nullptr,
+             {{"sztuk_poz", kAmounts},
+              {"cena_netto_poz", kAmounts},
+              {"kwota_vat_poz", kAmounts},
+              {"cena_brutto_poz", kAmounts}}},
+            {"TPokazMaszyneForm",
+             "MASZYNY",
+             "id_mas",
+             [this] { return machine(); },
+             [](const QString& id) {
+                 TPokazMaszyneForm card;
+                 card.Execute(id, 400);
+             },
+             "editNazwa",
+             {{"cena_wyp_mas", kAmounts}}},
+            {"TfrUbzEdc",
+             "UBEZPIECZENIA",
+             "id_ubz",
+             [this] {
+                 return insert(QStringLiteral("insert into UBEZPIECZENIA (ID_MAS_UBZ, ID_KNT_UBZ, "
+                                              "NUMER_POLISY_UBZ, DATA_OD_UBZ, DATA_DO_UBZ) values "
+                                              "(%1, %2, 'P-1', '2024-01-01', '2024-12-31')")
+                                   .arg(machine(), contractor()));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<TfrUbzEdc>(id, &params, form.get());
+             },
+             "edPol",
+             {{"kwota_ubz", kAmounts}}},
+            {"TfrCzeEdc",
+             "CZESCI",
+             "id_cze",
+             [this] { return part("C-1"); },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<warehouse::TfrCzeEdc>(id, &params, form.get());
+             },
+             "edNazwa",
+             {{"stan_min_cze", kAmounts}, {"zamawiac_po", kAmounts}}},
+            {"TfrMagPzPoz",
+             "POZYCJE_PZ",
+             "id_ppz",
+             [this] {
+                 const QString receipt =
+                     insert(QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz) values "
+                                           "('2024-05-01', 'PZ', 1)"));
+                 return insert(QStringLiteral("insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, "
+                                              "sztuk_ppz, cena_netto_ppz, stawka_vat_ppz) values "
+                                              "(%1, %2, 1, 10, '23')")
+                                   .arg(receipt, part("C-2")));
+             },
+             [this](const QString& id) { warehouse::TfrMagPzPoz::EditItem(id, form.get()); },
+             "edSeria",
+             {{"sztuk_ppz", kAmounts},
+              {"cena_netto_ppz", kAmounts},
+              {"kwota_vat_ppz", kAmounts},
+              {"cena_brutto_ppz", kAmounts}}},
+            // Reminded from before the due value up to after it.
+            {"TfrCzasDzialanie",
+             "DZIALANIA",
+             "id_dzi",
+             [this] {
+                 return insert(QStringLiteral("insert into dzialania (id_mas_dzi, nazwa_dzi, "
+                                              "okresowe_dzi, przeg_po_dzi, jednostka_dzi, "
+                                              "przyp_od_dzi, przyp_do_dzi) values (%1, 'Olej', -1, "
+                                              "100, 'Rh', 80, 120)")
+                                   .arg(machine()));
+             },
+             [this](const QString& id) {
+                 analyses::TfrCzasDzialanie editor(form.get());
+                 editor.EditMode = true;
+                 editor.ActivityId = id;
+                 if (editor.Open())
+                     platform::ui::ShowModal(&editor);
+             },
+             "meOpis",
+             {{"przeg_po_dzi", {"1000000", "98765432101", "1000000000000"}},
+              {"przyp_od_dzi", {"999999", "98765432100", "999999999999"}},
+              {"przyp_do_dzi", {"1000001", "98765432102", "1000000000001"}}}},
+            // Whole numbers longer than their boxes, one past the range of 32 bits.
+            {"TfrTprEdc",
+             "TYPPRZEGLADU",
+             "id_tprz",
+             [this] {
+                 return insert(
+                     QStringLiteral("insert into TYPPRZEGLADU (NAZWA_TPRZ, "
+                                    "ILE_OKRESOW_TPR, TYP_OKRESU_TPR, POWTORZEN_TPR) "
+                                    "values ('Roczny', 1, 2, 1)"));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<TfrTprEdc>(id, &params, form.get());
+             },
+             "edNazwa",
+             {{"ile_okresow_tpr", {"1000", "3000000000"}},
+              {"powtorzen_tpr", {"1000", "3000000000"}}}},
+            {"TfrLKOEdc",
+             "LISTY_KONTROLNE",
+             "id",
+             [this] {
+                 db().execute(
+                     QStringLiteral("insert into LISTY_KONTROLNE (ID, LP, RODZAJ, PYTANIE) "
+                                    "values (500, 3, 1, 'Czy działa?')"));
+                 return QStringLiteral("500");
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<inspections::TfrLKOEdc>(id, &params, form.get());
+             },
+             "mePytanie",
+             {{"lp", {"1000000", "3000000000"}}}},
+            {"TfrZlcEdc",
+             "ZLECENIA",
+             "id",
+             [this] {
+                 const QString product = insert(
+                     QStringLiteral("insert into PRODUKTY (KOD, NAZWA, FK_JM) values ('W-1', "
+                                    "'Wyrób', (select min(id_jm) from jednostki_miary))"));
+                 return insert(
+                     QStringLiteral("insert into ZLECENIA (KOD_ZAMOWIENIA, FK_PRD, FK_JM, "
+                                    "ILOSC) values ('Z-1', %1, (select min(id_jm) from "
+                                    "jednostki_miary), 5)")
+                         .arg(product));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<production::TfrZlcEdc>(id, &params, form.get());
+             },
+             "meUwagi",
+             {{"ilosc", kAmounts}}},
+            // Minutes, shown as days, hours and minutes.
+            {"TfrPrzezEdc",
+             "PRZEZBROJENIA",
+             "id",
+             [this] {
+                 return insert(QStringLiteral("insert into PRZEZBROJENIA (FK_MAS_PRZEZ, "
+                                              "FK_PRA_PRZEZ, CZAS_PRZEZ, CZAS_PRZESTOJU_PRZEZ) "
+                                              "values (%1, 0, 90, 30)")
+                                   .arg(machine()));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<production::TfrPrzezEdc>(id, &params, form.get());
+             },
+             "edPartia",
+             {{"czas_przez", {"1000000", "3000000000"}},
+              {"czas_przestoju_przez", {"1000001", "3000000001"}}}},
+            {"TfrMedEdc",
+             "MEDIA",
+             "id_med",
+             [this] {
+                 const QString kind = insert(QStringLiteral(
+                     "insert into MEDIA_RODZAJE (NAZWA_MR, ID_JM_MR) values ('Prąd', (select "
+                     "min(id_jm) from jednostki_miary))"));
+                 return insert(
+                     QStringLiteral("insert into MEDIA (ID_MR_MED, ID_JM_MED, ID_PRA_MED, "
+                                    "ID_MAS_MED, ILOSC_MED, WARTOSC_MED, KWOTA_VAT_MED, "
+                                    "WARTOSC_BRUTTO_MED, STAWKA_VAT_MED, DATA_OD_MED, "
+                                    "DATA_DO_MED) values (%1, (select min(id_jm) from "
+                                    "jednostki_miary), %2, %3, 5, 10, 2.3, 12.3, '23', "
+                                    "'2024-05-01', '2024-05-31')")
+                         .arg(kind, employee(), machine()));
+             },
+             [this](const QString& id) {
+                 Interface::EdcSimple<contractors::TfrMedEdc>(id, nullptr, form.get());
+             },
+             "edFakt",
+             {{"ilosc_med", kAmounts},
+              {"wartosc_med", kAmounts},
+              {"kwota_vat_med", kAmounts},
+              {"wartosc_brutto_med", kAmounts}}},
+            // The program's one configuration row; a port is 1 to 65535.
+            {"TfrKnfEdc",
+             "KONFIGURACJA",
+             "id_knf",
+             [] { return QStringLiteral("1"); },
+             [this](const QString& id) {
+                 Interface::EdcSimple<maintenance::TfrKnfEdc>(id, nullptr, form.get());
+             },
+             "edNadawca",
+             {{"smtp_port_number", {"65535", "1"}}}},
+            // A receipt's totals are its lines' sums, rounded once to the grosz at every save: a
+            // total stored off the grosz is not kept (its line, one piece, holds the same value).
+            {"TfrMagPZ",
+             "PZ",
+             "id_pz",
+             [this] {
+                 const QString receipt = insert(
+                     QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz, numer_pz, "
+                                    "przyjal_pz) values ('2024-05-01', 'PZ', 1, 'PZ 1/2024', "
+                                    "'Kowal')"));
+                 insert(QStringLiteral("insert into POZYCJE_PZ (id_pz_ppz, id_cze_ppz, sztuk_ppz, "
+                                       "cena_netto_ppz, stawka_vat_ppz) values (%1, %2, 1, 10, "
+                                       "'23')")
+                            .arg(receipt, part("C-3")));
+                 return receipt;
+             },
+             [this](const QString& id) { warehouse::TfrMagPZ::EditDocument(id, form.get()); },
+             "meUwagi",
+             {{"cena_netto_pz", {"1234.56", "0.01", "1e20", "150000.01"}},
+              {"kwota_vat_pz", {"283.95", "0.01", "2.3e19", "34500"}},
+              {"cena_brutto_pz", {"1518.51", "0.02", "1.23e20", "184500.01"}},
+              {"numer", {"1000000", "3000000000"}}},
+             [this](const QString& id) {
+                 db().execute(QStringLiteral("update POZYCJE_PZ set sztuk_ppz = 1, "
+                                             "cena_netto_ppz = (select cena_netto_pz from PZ "
+                                             "where id_pz = %1), kwota_vat_ppz = (select "
+                                             "kwota_vat_pz from PZ where id_pz = %1), "
+                                             "cena_brutto_ppz = (select cena_brutto_pz from PZ "
+                                             "where id_pz = %1) where id_pz_ppz = %1")
+                                  .arg(id));
+             }},
+            // The return shows and saves its issue's cost: the record swept is the issue.
+            {"TfrZwrEdc",
+             "WYPOZYCZENIA",
+             "id_wyp",
+             [this] {
+                 const QString issue = insert(
+                     QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, id_pra_wyp, "
+                                    "id_prawyd_wyp, data_wyd_wyp, data_zwr_wyp, id_wyp_wyp) "
+                                    "values ('W', %1, %2, %2, '2024-03-01', '2024-03-10', 1)")
+                         .arg(machine(), employee()));
+                 insert(QStringLiteral("insert into wypozyczenia (typ_wyp, id_mas_wyp, "
+                                       "id_pra_wyp, id_prawyd_wyp, data_zwr_wyp, id_wyp_wyp) "
+                                       "values ('Z', %1, %2, %2, '2024-03-08', %3)")
+                            .arg(machine(), employee(), issue));
+                 return issue;
+             },
+             [this](const QString& issue) {
+                 const QString id = one(QStringLiteral("select id_wyp from wypozyczenia where "
+                                                       "typ_wyp = 'Z' and id_wyp_wyp = %1")
+                                            .arg(issue));
+                 core::TStringMap params;
+                 Interface::EdcSimple<contractors::TfrZwrEdc>(id, &params, form.get());
+             },
+             "meOpis",
+             {{"wartosc_wyp", kAmounts}}},
+            // A repair's waiting reservation; it has no field of free text.
+            {"TfrRezCzeEdc",
+             "REZERWACJE",
+             "id_rez",
+             [this] {
+                 const QString repair = insert(
+                     QStringLiteral("insert into NAPRAWY (id_mas_nap) values (%1)").arg(machine()));
+                 return insert(QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_NAPPRZ_REZ, "
+                                              "ID_CZE_REZ, ID_MGZ_REZ, SZTUK_REZ, CENA_JED_REZ, "
+                                              "WYDANE_REZ, ZRODLO_REZ, ID_OS_REZ) values ('N', "
+                                              "%1, %2, 1, 1, 0, 'NIE', 0, %3)")
+                                   .arg(repair, part("C-R"), employee()));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<warehouse::TfrRezCzeEdc>(id, &params, form.get());
+             },
+             nullptr,
+             {{"sztuk_rez", kAmounts}, {"cena_jed_rez", kAmounts}}},
+            // An RW's running number: a whole number it shows in its own number's text.
+            {"TfrMagWz",
+             "WZ",
+             "id_wz",
+             [this] { return issueDocument(); },
+             [this](const QString& id) { warehouse::TfrMagWz::ExecuteEdit(id, form.get()); },
+             "edOdebral",
+             {{"numer", {"1000000", "3000000000"}}}},
+            // An issued line: its quantity is shown, not changed.
+            {"TfrMagWzPoz",
+             "POZYCJE_WZ",
+             "id_pwz",
+             [this] {
+                 return one(QStringLiteral("select id_pwz from POZYCJE_WZ where id_wz_pwz = %1")
+                                .arg(issueDocument()));
+             },
+             [this](const QString& id) { warehouse::TfrMagWzPoz::EditItem(id, 1, form.get()); },
+             nullptr,
+             {{"sztuk_pwz", kAmounts}}},
+            // A counted line: the book quantity and the quantity counted; no field of text.
+            {"TfrIwpEdc",
+             "INWENTARYZACJE_POZYCJE",
+             "id_iwp",
+             [this] {
+                 const QString stockTaking = insert(
+                     QStringLiteral("insert into INWENTARYZACJE (NAZWA, DATA, FK_MGZ) values "
+                                    "('Roczna', '2024-12-31', 1)"));
+                 return insert(QStringLiteral("insert into INWENTARYZACJE_POZYCJE (FK_INW, FK_CZE, "
+                                              "ILOSC, ILOSC_RZECZYWISTA) values (%1, %2, 1, 1)")
+                                   .arg(stockTaking, part("C-I")));
+             },
+             [this](const QString& id) {
+                 Interface::EdcSimple<warehouse::TfrIwpEdc>(id, nullptr, form.get());
+             },
+             nullptr,
+             {{"ilosc", kAmounts}, {"ilosc_rzeczywista", kAmounts}}},
+            // An employee's equipment; the reminder's days are a spin box of 0 to 999.
+            {"TfrWpsEdc",
+             "WYPOSAZENIE2",
+             "id_wps",
+             [this] {
+                 const QString product = insert(
+                     QStringLiteral("insert into PRODUKTY (KOD, NAZWA, FK_JM) values ('B-1', "
+                                    "'Buty', (select min(id_jm) from jednostki_miary))"));
+                 return insert(
+                     QStringLiteral("insert into WYPOSAZENIE2 (ID_PRA_WPS, ID_PRA_WYDAL_WPS, "
+                                    "ID_PROD_WPS, ID_JM_WPS, ILOSC_WPS, DATA_WYDANIA_WPS, "
+                                    "DATA_UZYWALNOSCI_WPS, PRZYPOMNIENIE_DNI_WPS) values (%1, "
+                                    "%1, %2, (select min(id_jm) from jednostki_miary), 1, "
+                                    "'2024-05-01', '2025-05-01', 7)")
+                         .arg(employee(), product));
+             },
+             [this](const QString& id) {
+                 core::TStringMap params;
+                 Interface::EdcSimple<employees::TfrWpsEdc>(id, &params, form.get());
+             },
+             "meUwagi",
+             {{"ilosc_wps", kAmounts}, {"przypomnienie_dni_wps", {"7", "999"}}}},
+            // A line's repair and inspection: the downtime in minutes (three spin boxes of up
+            // to 999 days) and the cost typed by hand.
+            {"TfrNgrEdc",
+             "NAPRAWY_GRUPY",
+             "id_ngr",
+             [this] {
+                 return insert(QStringLiteral("insert into NAPRAWY_GRUPY (ID_MID_NGR, ID_PRC_NGR, "
+                                              "DATA_USZKODZENIA_NGR, DATA_NAPRAWY_NGR) values "
+                                              "(%1, %2, '2024-05-01 08:00:00', '2024-05-02 "
+                                              "10:00:00')")
+                                   .arg(machine(), employee()));
+             },
+             [](const QString& id) { production::EditLineRepair(id.toInt()); },
+             "meOpis",
+             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_ngr", {"1000000", "1439999"}}}},
+            {"TfrPgrEdc",
+             "PRZEGLADY_GRUPY",
+             "id_pgr",
+             [this] {
+                 return insert(QStringLiteral("insert into PRZEGLADY_GRUPY (ID_MID_PGR, "
+                                              "DATA_PLAN_PGR) values (%1, '2024-06-01')")
+                                   .arg(machine()));
+             },
+             [](const QString& id) { production::EditLineInspection(id.toInt()); },
+             "meOpis",
+             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_pgr", {"1000000", "1439999"}}}},
+            {"TPracownikForm",
+             "PRACOWNICY",
+             "id_pra",
+             [] {
+                 employees::EmployeeValues v;
+                 v.Code = QStringLiteral("K-2");
+                 v.Surname = QStringLiteral("Nowak");
+                 v.FirstName = QStringLiteral("Anna");
+                 v.BirthDate = QDate(1980, 1, 2);
+                 v.EmploymentDate = QDate(2020, 3, 4);
+                 v.Voivodeship = QStringLiteral("(brak)");
+                 v.Rate = QStringLiteral("0");
+                 QString id;
+                 EXPECT_EQ(employees::InsertEmployee(v, id), 1);
+                 return id;
+             },
+             [this](const QString& id) {
+                 form->RightsText = QStringLiteral("PE");
+                 employees::TPracownikForm editor;
+                 editor.Execute(id, 400);
+             },
+             "editImie",
+             {{"stawka_rbh_pra", kAmounts}}},
+        };
+    }
+
+    // The clerk changes the other field (when there is one), passes through every number box
+    // with Tab when tab, and confirms; answers whether the editor closed.
+    bool changeAndConfirm(QDialog* dialog, const char* other, bool tab) {
+        if (other) {
+            QWidget* field = dialog->findChild<QWidget*>(QLatin1String(other));
+            EXPECT_NE(field, nullptr) << other;
+            if (auto* line = qobject_cast<QLineEdit*>(field))
+                line->setText(line->text() + QStringLiteral(" 2"));
+            else if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
+                memo->setPlainText(memo->toPlainText() + QStringLiteral(" 2"));
+        }
+        if (tab) {
+            for (TXEdit* box : dialog->findChildren<TXEdit*>()) {
+                if (!box->NumbersOnly() || !box->isEnabled() || box->isReadOnly())
+                    continue;
+                QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+                QApplication::sendEvent(box, &in);
+                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                QApplication::sendEvent(box, &out);
+            }
+        }
+        alerts.clear();
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+        const bool closed = !dialog->isVisible();
+        if (!closed)
+            dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
+        return closed;
+    }
+
+private:
+    QString m_machine, m_contractor, m_employee;
+};
+
+// The reason of a record editor that shows no number box, checked on the editor opened.
+const char* const kNoNumberBox = "shows no number box";
+
+// Editors and cards with number boxes that are not swept, and why.
+const std::map<std::string, const char*>& statedExceptions() {
+    static const std::map<std::string, const char*> exceptions = {
+        // Bases: their subclasses are what the program opens.
+        {"StockDocumentEditor", "a base of the receipt and issue documents"},
+        {"LineGroupEditor", "a base of the line group editors"},
+        {"TxfrEdc", "the record editor's base"},
+        // Dialogs whose number boxes write no number column.
+        {"TfrPobierzWartosc", "asks for one value and answers it; writes nothing"},
+        {"TfrKntMail", "a print's page margins, kept in the settings file"},
+        {"TfrPrzegladCyklEdc", "makes new inspections from counts typed; shows no stored number"},
+        {"TfrZgloszenieNP", "its request number is shown, never typed: read-only"},
+        // Record editors without number boxes.
+        {"TfrBdnEdc", kNoNumberBox},
+        {"TfrCksEdc", kNoNumberBox},
+        {"TfrCztEdc", kNoNumberBox},
+        {"TfrDwlEdc", kNoNumberBox},
+        {"TfrEmlEdc", kNoNumberBox},
+        {"TfrInwEdc", kNoNumberBox},
+        {"TfrJmEdc", kNoNumberBox},
+        {"TfrKntEdc", kNoNumberBox},
+        {"TfrLklEdc", kNoNumberBox},
+        {"TfrLprEdc", kNoNumberBox},
+        {"TfrMgzEdc", kNoNumberBox},
+        {"TfrMieEdc", kNoNumberBox},
+        {"TfrPrdEdc", kNoNumberBox},
+        {"TfrProdEdc", kNoNumberBox},
+        {"TfrRezEdc", kNoNumberBox},
+        {"TfrRmEdc", kNoNumberBox},
+        {"TfrRztEdc", kNoNumberBox},
+        {"TfrSmsEdc", kNoNumberBox},
+        {"TfrTpzEdc", kNoNumberBox},
+        {"TfrUrdEdc", kNoNumberBox},
+        {"TfrUztEdc", kNoNumberBox},
+        {"TfrWdkEdc", kNoNumberBox},
+        {"TfrWdmEdc", kNoNumberBox},
+        {"TfrWypEdc", kNoNumberBox},
+        {"TfrZadEdc", kNoNumberBox},
+        {"TfrZstEdc", kNoNumberBox},
+        // Not swept yet: their stored numbers go through the editor's common path
+        // (TxfrEdc::WriteControl shows, ReadControl saves as read), as the swept editors' do.
+    };
+    return exceptions;
+}
+
+// The classes of the source that open a record with number boxes: every class derived from the
+// record editor (or one of its bases), and every dialog whose code makes a number box.
+std::set<std::string> editorsOfTheSource() {
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(\w+))"));
+    static const QRegularExpression numberBox(QStringLiteral(
+        R"(SetNumbersOnly\(true\)|NewNumberEdit\(|amountEdit\(|TD_KWOTA|TD_ILOSC|TD_CALKOWITA)"));
+    const QString root = QStringLiteral(ZELM_SOURCE_DIR);
+    std::map<std::string, std::string> bases;
+    std::set<std::string> dialogsWithNumbers;
+    QDirIterator it(root, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(root.size() + 1);
+        if (relative.startsWith(QLatin1String("build")) ||
+            relative.contains(QLatin1String("tests/")) ||
+            relative.contains(QLatin1String("bench/")) || relative.startsWith(QLatin1String(".")))
+            continue;
+        QFile header(path);
+        if (!header.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromUtf8(header.readAll());
+        QFile source(path.left(path.size() - 2) + QStringLiteral(".cpp"));
+        const QString code =
+            source.open(QIODevice::ReadOnly) ? QString::fromUtf8(source.readAll()) : QString();
+        for (auto match = declaration.globalMatch(text); match.hasNext();) {
+            const auto m = match.next();
+            const std::string name = m.captured(1).toStdString();
+            bases[name] = m.captured(2).toStdString();
+            if (m.captured(2) == QLatin1String("QDialog") &&
+                (numberBox.match(text).hasMatch() || numberBox.match(code).hasMatch()))
+                dialogsWithNumbers.insert(name);
+        }
+    }
+    // Derived from the record editor, directly or through a base of the source.
+    const auto isEditor = [&bases](std::string name) {
+        for (int depth = 0; depth < 8 && bases.count(name); ++depth) {
+            name = bases.at(name);
+            if (name == "TxfrEdc")
+                return true;
+        }
+        return false;
+    };
+    std::set<std::string> found = dialogsWithNumbers;
+    for (const auto& entry : bases) {
+        if (isEditor(entry.first))
+            found.insert(entry.first);
+    }
+    return found;
+}
+
+// The editors and cards with number boxes are all swept or stated exceptions; a record editor
+// with no number box at all is one too: it keeps its place by the check below.
+TEST_F(NumberSweepTest, EveryEditorAndCardWithNumberBoxesIsSweptOrAStatedException) {
+    std::set<std::string> listed;
+    for (const Swept& swept : sweptEditors())
+        listed.insert(swept.name);
+    for (const auto& entry : statedExceptions())
+        listed.insert(entry.first);
+    const std::set<std::string> found = editorsOfTheSource();
+    ASSERT_GT(found.size(), 40u);
+    std::vector<std::string> missing, stale;
+    std::set_difference(found.begin(), found.end(), listed.begin(), listed.end(),
+                        std::back_inserter(missing));
+    std::set_difference(listed.begin(), listed.end(), found.begin(), found.end(),
+                        std::back_inserter(stale));
+    EXPECT_TRUE(missing.empty()) << "neither swept nor a stated exception: "
+                                 << QStringList([&] {
+                                        QStringList names;
+                                        for (const auto& n : missing)
+                                            names << QString::fromStdString(n);
+                                        return names;
+                                    }())
+                                        .join(QStringLiteral(", "))
+                                        .toStdString();
+    EXPECT_TRUE(stale.empty()) << "listed but not in the source: " << stale.size();
+}
+
+// A record editor stated to show no number box shows none that a save reads as a number.
+TEST_F(NumberSweepTest, AnEditorStatedToShowNoNumberBoxShowsNone) {
+    int checked = 0;
+    for (const editorregistry::Editor& editor : editorregistry::Editors()) {
+        const auto stated = statedExceptions().find(editor.name);
+        if (stated == statedExceptions().end() || stated->second != kNoNumberBox)
+            continue;
+        SCOPED_TRACE(editor.name);
+        ++checked;
+        QStringList numbers;
+        dialogs.next([&](QDialog* dialog) {
+            for (TXEdit* box : dialog->findChildren<TXEdit*>()) {
+                if (box->NumbersOnly() && box->ReadAsNumber())
+                    numbers << box->objectName();
+            }
+            dialog->reject();
+        });
+        core::TStringMap params = editor.params;
+        editor.open(&params, form.get());
+        EXPECT_TRUE(numbers.isEmpty()) << numbers.join(QLatin1Char(' ')).toStdString();
+    }
+    EXPECT_GT(checked, 0);
+}
+
+TEST_F(NumberSweepTest, EveryNumberStoredIsSavedAsStoredWhenTheClerkChangesAnotherField) {
+    for (const Swept& swept : sweptEditors()) {
+        const QString id = swept.make();
+        size_t rounds = 0;
+        for (const NumberColumn& column : swept.columns)
+            rounds = std::max(rounds, column.values.size());
+        for (const bool tab : {false, true}) {
+            for (size_t round = 0; round < rounds; ++round) {
+                SCOPED_TRACE(std::string(swept.name) + (tab ? " with Tab, round " : ", round ") +
+                             std::to_string(round));
+                // Every column takes its round's value, or its last when it has fewer.
+                std::vector<std::pair<QString, QString>> stored;
+                for (const NumberColumn& column : swept.columns) {
+                    const char* value = column.values.at(std::min(round, column.values.size() - 1));
+                    db().execute(QStringLiteral("update %1 set %2 = %3 where %4 = %5")
+                                     .arg(QLatin1String(swept.table), QLatin1String(column.column),
+                                          QLatin1String(value), QLatin1String(swept.key), id));
+                    const QString select =
+                        QStringLiteral("select %1 from %2 where %3 = %4")
+                            .arg(QLatin1String(column.column), QLatin1String(swept.table),
+                                 QLatin1String(swept.key), id);
+                    stored.emplace_back(select, one(select));
+                }
+                if (swept.settle)
+                    swept.settle(id);
+                bool opened = false;
+                bool closed = false;
+                dialogs.next([&](QDialog* dialog) {
+                    opened = true;
+                    closed = changeAndConfirm(dialog, swept.other, tab);
+                });
+                swept.open(id);
+                ASSERT_TRUE(opened);
+                EXPECT_TRUE(closed) << alertTexts().join(QLatin1Char('\n')).toStdString();
+                for (const auto& [select, before] : stored)
+                    EXPECT_EQ(one(select), before) << select.toStdString();
+            }
+        }
+    }
+}
+
+}  // namespace
