@@ -606,8 +606,8 @@ int TfrZamEdc::AfterSave() {
     const double gross = typedNumber(xedBrutto->text(), 0);
     OrderTotals totals;
     try {
-        totals =
-            StoreOrderTotals(core::DMMaszyny->ADOConnection, Id, typedNumber(edRabat->text(), 0));
+        totals = StoreOrderTotals(core::DMMaszyny->ADOConnection, Id,
+                                  typedNumber(edRabat->TextToSave(), 0));
     } catch (const platform::db::DbError& e) {
         core::ShowFailure(e, QStringLiteral("Nie udało się obliczyć kwot zamówienia."));
         return 0;
