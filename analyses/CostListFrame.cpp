@@ -61,7 +61,7 @@ CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListK
     SetView(QLatin1String(m_kind.view), QStringLiteral("ID"));
     // Whether the person counts may read the database (the system employee): read before
     // every read of the list, and not read, the list is not read either.
-    rdMain->SetBeforeRead([this] { personCondition(); });
+    rdMain->SetRestriction([this] { return personCondition(); });
     // A row is a person's share of one repair or inspection, and nothing in the view tells
     // two shares of the same person apart: the list is read in one piece.
     rdMain->SetPagedRead(false);
@@ -164,22 +164,17 @@ void CostListFrame::FillAddConditions(int, QStringList& addConditions) {
     m_listedPerson = m_personId;
 }
 
-void CostListFrame::personCondition() {
-    QStringList& conditions = rdMain->AddConditions();
-    if (!m_personCondition.isEmpty())
-        conditions.removeOne(m_personCondition);
-    m_personCondition.clear();
+QStringList CostListFrame::personCondition() {
     m_personCounts = false;
     if (m_listedPerson.isEmpty())
-        return;
+        return {};
     // May throw: the list is then not read, never narrowed or widened by a guess.
     m_personCounts = m_kind.counts(m_listedPerson);
     const QString id = core::SqlId(m_listedPerson);
     if (!m_personCounts || id.isEmpty())
-        return;
-    m_personCondition = QLatin1Char(' ') + QLatin1String(m_kind.personField) +
-                        QStringLiteral(" = ") + id + QLatin1Char(' ');
-    conditions << m_personCondition;
+        return {};
+    return {QLatin1Char(' ') + QLatin1String(m_kind.personField) + QStringLiteral(" = ") + id +
+            QLatin1Char(' ')};
 }
 
 void CostListFrame::AfterRefresh() {

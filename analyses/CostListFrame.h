@@ -110,16 +110,15 @@ private:
     bool personChosen() const;
     // Blanks the person's summary (laSum and the print's figures).
     void blankSummary();
-    // Before each read of the list: the condition of the chosen person, when he counts
-    // (CostListKind::counts). A failed read of whether he does throws DbError.
-    void personCondition();
+    // The list's restriction, read before each read of it: the condition of the chosen person,
+    // when he counts (CostListKind::counts). A failed read of whether he does throws DbError.
+    QStringList personCondition();
 
     CostListKind m_kind;
     QString m_personId = QStringLiteral("0");
     bool m_personCounts = false;
-    // The person the list is narrowed to when he counts (empty: none), and his condition.
+    // The person the list is narrowed to when he counts (empty: none).
     QString m_listedPerson;
-    QString m_personCondition;
     core::TStringMap m_totals;
     QString m_summary;
 };

@@ -170,13 +170,9 @@ void TPowiadomieniaFrame::buildForm() {
     frame.list(list);
     // The user's restriction is read again before every read of the list (a search too); not
     // read, the list is not read either, never shown whole.
-    rdPowiadomienia->SetBeforeRead([this] {
-        QStringList& conditions = rdPowiadomienia->AddConditions();
-        if (!m_userCondition.isEmpty())
-            conditions.removeOne(m_userCondition);
-        m_userCondition = UserNotificationsCondition();
-        if (!m_userCondition.isEmpty())
-            conditions << m_userCondition;
+    rdPowiadomienia->SetRestriction([] {
+        const QString condition = UserNotificationsCondition();
+        return condition.isEmpty() ? QStringList() : QStringList{condition};
     });
 
     Timer1 = new QTimer(this);
@@ -205,7 +201,6 @@ void TPowiadomieniaFrame::setConditions() {
         conditions << QStringLiteral(" id_spo_pow = 1  ");
     else if (status == kDone)
         conditions << QStringLiteral(" id_spo_pow = 2 ");
-    m_userCondition.clear();
 }
 
 void TPowiadomieniaFrame::AddDateConditions(bool refresh) {

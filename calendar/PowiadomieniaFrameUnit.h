@@ -71,8 +71,6 @@ private:
     // Set while the date warning is shown, so that a refresh meanwhile (the timer's) does not
     // open a second one.
     bool m_warningShown = false;
-    // The user's restriction among the list's conditions, as last read.
-    QString m_userCondition;
 };
 
 }  // namespace calendar

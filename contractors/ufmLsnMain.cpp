@@ -8,6 +8,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "framework/ModuleFrame.h"
+#include "framework/WorkList.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XPanel.h"
 #include "platform/ui/FlatButton.h"
@@ -15,6 +16,7 @@
 namespace contractors {
 
 TfmLsnMain::TfmLsnMain(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    RestrictToUserMachines(rdMain, QStringLiteral("id_mid_lsn"));
     setObjectName(QStringLiteral("TfmLsnMain"));
     TableName = QStringLiteral("LEASINGI");
     KeyField = QStringLiteral("ID_LSN");
@@ -60,12 +62,6 @@ TfmLsnMain::TfmLsnMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     BindClick(sbZaplacRate, [this] { sbZaplacRateClick(); });
     AddListSendRemarksButton(this, "mail-message");
     AddListFrozenConditionsFilter(this, "paFiltr");
-}
-
-void TfmLsnMain::FillAddConditions(int idToLocate, QStringList& addConditions) {
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(addConditions, QStringLiteral("id_mid_lsn"));
-    TxfmLst::FillAddConditions(idToLocate, addConditions);
 }
 
 int TfmLsnMain::AddItem() {

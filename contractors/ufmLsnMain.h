@@ -23,7 +23,6 @@ public:
     platform::ui::TFlatButton* sbZaplacRate = nullptr;
 
 protected:
-    void FillAddConditions(int idToLocate, QStringList& addConditions) override;
     int AddItem() override;
     int EditItem(int id) override;
     int DeleteItem(int id) override;

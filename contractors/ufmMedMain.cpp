@@ -9,6 +9,7 @@
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
 #include "framework/ModuleFrame.h"
+#include "framework/WorkList.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -24,6 +25,8 @@ using platform::grid::GridSummary;
 using platform::grid::SummaryKind;
 
 TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    // A user limited to his machines sees no global entries either.
+    RestrictToUserMachines(rdMain, QStringLiteral("id_mas_med"));
     setObjectName(QStringLiteral("TfmMedMain"));
     TableName = QStringLiteral("MEDIA");
     KeyField = QStringLiteral("id_med");
@@ -113,9 +116,6 @@ void TfmMedMain::FillAddConditions(int, QStringList& addConditions) {
             addConditions << QStringLiteral(" CDATE ( DATA_WPROWADZENIA_MED ) <= CDATE(") +
                                  core::DateLiteral(dtpDo->pickerDate()) + QStringLiteral(") ");
     }
-    // A user limited to his machines sees no global entries either.
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(addConditions, QStringLiteral("id_mas_med"));
 }
 
 int TfmMedMain::AddItem() {

@@ -27,6 +27,7 @@
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/WorkList.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XPanel.h"
@@ -87,6 +88,7 @@ int EditRentalByType(const QString& id, QWidget* owner) {
 }
 
 TfmWypMain::TfmWypMain(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    RestrictToUserMachines(rdMain, QStringLiteral("id_mas"));
     setObjectName(QStringLiteral("TfmWypMain"));
     TableName = QStringLiteral("MASZYNY");
     KeyField = QStringLiteral("ID_MAS");
@@ -311,8 +313,6 @@ void TfmWypMain::FillAddConditions(int, QStringList& addConditions) {
     if (kind > 0 && kind < 4)
         addConditions << QLatin1String(kinds[kind]);
     addConditions << QStringLiteral(" rodzaj_mas <> 2 ");
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(addConditions, QStringLiteral("id_mas"));
     const std::pair<const QCheckBox*, const char*> terms[] = {{ckDos, "DOSTEPNA =  True  "},
                                                               {ckWyp, "DOSTEPNA =  False  "},
                                                               {ckRez, "ZAREZERWOWANA =  True  "}};

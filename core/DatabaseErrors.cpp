@@ -271,6 +271,16 @@ void ShowFailure(const std::exception& e, const QString& lead) {
         ShowAlert(AlertError, lead, platform::ErrorText(e));
 }
 
+bool RunInSlot(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const std::exception& e) {
+        ShowFailure(e);
+        return false;
+    }
+}
+
 DatabaseFailureMark::DatabaseFailureMark()
     : m_failures(platform::db::failuresOnThisThread()),
       m_busy(platform::db::busyFailuresOnThisThread()) {}

@@ -52,6 +52,10 @@ bool ShowDatabaseError(const std::exception& e, const QString& lead = QString())
 // e's text under the program's name).
 void ShowFailure(const std::exception& e, const QString& lead = QString());
 
+// Runs what a slot does (a click, a tab's change, a search typed): a failure it ends in is
+// told there (ShowFailure, once), never thrown on through Qt's signal code; false then.
+bool RunInSlot(const std::function<void()>& action);
+
 // Marks the statement failures of this thread so far. tell() then shows the sentence of the
 // last failure since the mark, when it has one and was not told yet: for a caller that a
 // quiet helper answered only "failed" (-1). failed() tells whether a statement failed since

@@ -29,6 +29,7 @@
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/WorkList.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -121,6 +122,7 @@ void TWypadkiFrame::buildForm() {
     };
     list.titleClick = [this] { RefreshList(true); };
     frame.list(list);
+    RestrictToUserMachines(rdWypadki, QStringLiteral("id_mas_wyp"));
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbFiltrujClick);
 }
@@ -128,8 +130,6 @@ void TWypadkiFrame::buildForm() {
 void TWypadkiFrame::RefreshList(bool keepPosition) {
     QStringList& conditions = rdWypadki->AddConditions();
     conditions.clear();
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas_wyp"));
     if (cbWypadki->isChecked()) {
         const QDate from = xdtPocz->pickerDate();
         const QDate to = xdtKon->pickerDate();

@@ -410,7 +410,7 @@ DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, co
     list.rd->AddConditions() << condition;
     TADORefreshData* rd = list.rd;
     QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
-                     [rd](int) { rd->Refresh(true); });
+                     [rd](int) { core::RunInSlot([rd] { rd->Refresh(true); }); });
     return list;
 }
 
@@ -463,7 +463,7 @@ void AddToolButtons(QWidget* parent, QBoxLayout* layout, QObject* owner,
             *spec.slot = button;
         if (spec.click)
             QObject::connect(button, &QAbstractButton::clicked, owner,
-                             [click = spec.click] { click(); });
+                             [click = spec.click] { core::RunInSlot(click); });
         layout->addWidget(button);
     }
 }

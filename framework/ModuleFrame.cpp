@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -51,7 +52,7 @@ void keepButton(QObject* owner, const ToolSlot& slot, platform::ui::TFlatButton*
     keep(slot.slot, button);
     if (slot.click)
         QObject::connect(button, &QAbstractButton::clicked, owner,
-                         [click = slot.click] { click(); });
+                         [click = slot.click] { core::RunInSlot(click); });
 }
 
 // The top bar's search as the bar declares it.
@@ -65,7 +66,7 @@ ToolBarSearch addSearch(QObject* owner, QWidget* bar, QHBoxLayout* tools, const 
                      [](QChar& key) { key = core::FilterKey(key); });
     if (spec.searchChanged)
         QObject::connect(search.text, &QLineEdit::textChanged, owner,
-                         [changed = spec.searchChanged] { changed(); });
+                         [changed = spec.searchChanged] { core::RunInSlot(changed); });
     return search;
 }
 
@@ -164,7 +165,7 @@ FilterPanelParts ModuleFrameBuilder::filterPanel(const FilterPanelSpec& spec) {
             QObject::connect(kind, &QButtonGroup::idToggled, frame_,
                              [chosen = spec.kindChosen](int, bool checked) {
                                  if (checked)
-                                     chosen();
+                                     core::RunInSlot(chosen);
                              });
         parts.header->addStretch(1);
         filterLayout->addLayout(parts.header);
@@ -191,7 +192,7 @@ FilterPanelParts ModuleFrameBuilder::filterPanel(const FilterPanelSpec& spec) {
     QObject::connect(panel, &TXPanel::OnChangeState, frame_, [panel, body, folded = spec.folded] {
         FitFoldedContent(panel, body);
         if (folded)
-            folded();
+            core::RunInSlot(folded);
     });
     layout_->addWidget(panel);
     return parts;
@@ -411,7 +412,7 @@ TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
     }
     if (spec.edit)
         QObject::connect(grid, &platform::grid::TXDBGrid::OnDblClick, owner,
-                         [edit = spec.edit] { edit(); });
+                         [edit = spec.edit] { core::RunInSlot(edit); });
     if (spec.keyUp)
         QObject::connect(grid, &platform::grid::TXDBGrid::OnKeyUp, owner, spec.keyUp);
     QObject::connect(grid, &platform::grid::TXDBGrid::OnMouseUp, owner,
@@ -420,7 +421,7 @@ TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
                      });
     if (spec.titleClick)
         QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
-                         [click = spec.titleClick](int) { click(); });
+                         [click = spec.titleClick](int) { core::RunInSlot(click); });
     return rd;
 }
 

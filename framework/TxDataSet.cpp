@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
-#include <QMetaMethod>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTimer>
@@ -187,6 +186,12 @@ void TxDataSet::SetSql(const QString& sql) {
     m_sql = sql;
     m_parts.reset();
     m_paged.reset();
+    m_restrictedSqlWritten = false;
+}
+
+void TxDataSet::SetRestrictedSql(const QString& sql) {
+    SetSql(sql);
+    m_restrictedSqlWritten = true;
 }
 
 void TxDataSet::SetStatementParts(const platform::grid::StatementParts& parts) {
@@ -206,6 +211,13 @@ const QString& TxDataSet::NotReadNotice() {
 }
 
 void TxDataSet::Open() {
+    // A restricted list runs only the statement its reader has just written, once.
+    if (m_restrictedRead && !m_restrictedSqlWritten) {
+        const std::function<void()> read = m_restrictedRead;
+        read();
+        return;
+    }
+    m_restrictedSqlWritten = false;
     platform::db::Connection* connection = Connection();
     if (!connection)
         throw platform::db::DbError(QStringLiteral("Brak połączenia z bazą danych"), m_sql);
@@ -242,7 +254,6 @@ void TxDataSet::Open() {
     m_fetchTimer->stop();
     m_pendingField = -1;
     ++m_reads;
-    m_leftNotRead = false;
     std::unique_ptr<platform::db::Cursor> cursor;
     try {
         cursor = m_paged ? connection->openPagedCursor(*m_paged, params)
@@ -278,11 +289,9 @@ void TxDataSet::FailRead(const platform::db::DbError& e) {
     ++m_reads;
     Close();
     setReadState(ReadState::NotRead, &e);
-    m_leftNotRead = true;
 }
 
 void TxDataSet::Close() {
-    m_leftNotRead = false;
     if (!m_active && m_result == emptyResult()) {
         if (m_readState != ReadState::Whole)
             setReadState(ReadState::Whole);
@@ -308,7 +317,6 @@ void TxDataSet::LeaveNotRead(const platform::db::DbError& error) {
     ++m_reads;
     m_toldRead = m_reads;
     setReadState(ReadState::NotRead, &error);
-    m_leftNotRead = true;
 }
 
 void TxDataSet::publish() {
@@ -383,13 +391,7 @@ void TxDataSet::masterChanged() {
     // whose read failed tries again with the new row.
     if (!m_active && !NotRead())
         return;
-    // Left not read by its owner, its statement may lack the owner's conditions (a bare one,
-    // never built): an owner that reads it again itself is asked to.
-    if (m_leftNotRead &&
-        isSignalConnected(QMetaMethod::fromSignal(&TxDataSet::MasterMovedUnread))) {
-        emit MasterMovedUnread();
-        return;
-    }
+    // A restricted list is read by its reader, with the restriction read now (Open).
     try {
         Open();
     } catch (const platform::db::DbError&) {

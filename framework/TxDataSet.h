@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -77,8 +78,17 @@ public:
     void ClearParams() { m_params.clear(); }
 
     // Runs the statement (again, when open) and makes the first row current. A failing
-    // statement throws DbError and leaves the dataset closed, with the statement kept.
+    // statement throws DbError and leaves the dataset closed, with the statement kept. A
+    // restricted list (SetRestrictedRead) is read by its reader instead, unless its reader
+    // has just written the statement (SetRestrictedSql).
     void Open();
+    // A restricted list: its rows are read only by read (its list component's read, which
+    // writes the statement with the restriction read at that moment), whatever opens it (its
+    // master's move, any Open); the statement it was declared with never runs. Null: none.
+    void SetRestrictedRead(std::function<void()> read) { m_restrictedRead = std::move(read); }
+    bool Restricted() const { return static_cast<bool>(m_restrictedRead); }
+    // The statement written by the restricted list's reader, opened by the next Open.
+    void SetRestrictedSql(const QString& sql);
     // A read the statement depends on failed (a condition its owner reads): closed and not
     // read with e's cause, as a failed Open leaves it.
     void FailRead(const platform::db::DbError& e);
@@ -95,8 +105,7 @@ public:
     bool NotRead() const { return m_readState == ReadState::NotRead; }
     // Closes the dataset as not read without a read of its own (an action whose read of
     // another list failed reads no more): its grids say so, with the sentence of error, which
-    // the action has told. Its statement may then not be the one its owner would run: a
-    // master's move asks an owner that listens to MasterMovedUnread instead of running it.
+    // the action has told. A master's move reads it again (a restricted one by its reader).
     void LeaveNotRead(const platform::db::DbError& error);
     // What the grids show in place of the rows of a list not read; also what a view drawn from
     // data that could not be read shows.
@@ -176,9 +185,6 @@ signals:
     // The read ended without every row: NotRead() or ReadCut() has just turned true (what
     // follows from the whole list, a sum, goes with it).
     void ReadNotWhole();
-    // The master moved while this detail was left not read by its owner (LeaveNotRead,
-    // FailRead): the owner reads it again with the conditions it writes, if it will.
-    void MasterMovedUnread();
 
 private:
     void publish();
@@ -231,8 +237,9 @@ private:
     // How the last read ended, why (the failure, the clerk's sentence of it, the busy wait
     // it belongs to), and which read was told (reads counted by Open).
     ReadState m_readState = ReadState::Whole;
-    // Not read because the owner left it so, without a read of its statement.
-    bool m_leftNotRead = false;
+    // The reader of a restricted list, and whether the statement is one it has just written.
+    std::function<void()> m_restrictedRead;
+    bool m_restrictedSqlWritten = false;
     std::optional<platform::db::DbError> m_failure;
     QString m_failureText;
     int m_failureWait = 0;

@@ -63,6 +63,28 @@ TxRefreshData::TxRefreshData(QObject* parent) : QObject(parent) {}
 
 TxRefreshData::~TxRefreshData() = default;
 
+void TxRefreshData::SetMainQuery(TxDataSet* query) {
+    m_mainQuery = query;
+    restrictMainQuery();
+}
+
+void TxRefreshData::SetRestriction(std::function<QStringList()> restriction) {
+    m_restriction = std::move(restriction);
+    // Nothing until it is read.
+    m_restrictionConditions = QStringList{QStringLiteral(" 1 = 0 ")};
+    restrictMainQuery();
+}
+
+void TxRefreshData::restrictMainQuery() {
+    if (!m_mainQuery || !m_restriction)
+        return;
+    // A dataset that outlives this component is not read at all.
+    m_mainQuery->SetRestrictedRead([self = QPointer<TxRefreshData>(this)] {
+        if (self)
+            self->Requery(-1);
+    });
+}
+
 void TxRefreshData::Refresh(bool keepPosition) {
     Requery(keepPosition ? 0 : -1);
 }
@@ -159,6 +181,8 @@ QString TxRefreshData::WherePart() const {
     for (const QString& condition : m_userConditions)
         AppendCondition(where, condition);
     for (const QString& condition : m_addConditions)
+        AppendCondition(where, condition);
+    for (const QString& condition : m_restrictionConditions)
         AppendCondition(where, condition);
     return where;
 }
@@ -260,18 +284,21 @@ bool TxRefreshData::UnchangedSinceRead() const {
 void TxRefreshData::Requery(int idToLocate) {
     if (!m_activeFlag || m_viewName.isEmpty() || !m_mainQuery)
         return;
-    // Before the read, so that a write while it runs makes the next timed refresh read.
-    if (platform::db::Connection* connection = m_mainQuery->Connection())
-        m_readMark.note(*connection, MainStatement());
-    if (m_beforeRead) {
+    if (m_restriction) {
         try {
-            m_beforeRead();
+            m_restrictionConditions = m_restriction();
         } catch (const platform::db::DbError& e) {
+            // Whatever is built from this component meanwhile reads nothing.
+            m_restrictionConditions = QStringList{QStringLiteral(" 1 = 0 ")};
             m_mainQuery->FailRead(e);
             notReadShown();
             throw;
         }
     }
+    // Before the read (with the restriction just read, which its statement holds), so that a
+    // write while it runs makes the next timed refresh read.
+    if (platform::db::Connection* connection = m_mainQuery->Connection())
+        m_readMark.note(*connection, MainStatement());
     int target = idToLocate;
     if (target == 0) {
         // The record that is current now; a closed list has none.
@@ -392,7 +419,11 @@ void TADORefreshData::RunQuery(TxDataSet* dataSet, const QString& sql) {
     // once: the list is then closed and says that it was not read, never keeping the rows of
     // an earlier read as if they were the new ones.
     dataSet->Close();
-    dataSet->SetSql(sql);
+    // A restricted list opens only the statement written here, with its restriction.
+    if (dataSet == MainQuery() && Restricted())
+        dataSet->SetRestrictedSql(sql);
+    else
+        dataSet->SetSql(sql);
     // The list's own statement is read in pages, by the grid's order and the primary key,
     // when an index gives that order; else every page would sort the whole rest again, and
     // the list is read as one statement, sorted once.

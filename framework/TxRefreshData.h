@@ -37,7 +37,8 @@ public:
 
     // Properties.
     TxDataSet* MainQuery() const { return m_mainQuery; }
-    void SetMainQuery(TxDataSet* query) { m_mainQuery = query; }
+    // A restricted list's dataset is read only through this component (SetRestriction).
+    void SetMainQuery(TxDataSet* query);
     TxDataSet* AggsQuery() const { return m_aggsQuery; }
     void SetAggsQuery(TxDataSet* query) { m_aggsQuery = query; }
     platform::grid::TXDBGrid* MainGrid() const { return m_mainGrid; }
@@ -145,11 +146,16 @@ public:
     // Requery for a list whose caller goes on without it: a failure is shown (a database
     // fault by its cause) and the list stays empty; false then.
     bool RequeryOrTell(int idToLocate);
-    // Run at the start of every read (Requery, Refresh, a search): the owner's conditions that
-    // must be read from the database each time, set into AddConditions. A DbError it throws
-    // leaves the list not read with that cause, as the list's own failed read does, and
-    // reaches Requery's caller.
-    void SetBeforeRead(std::function<void()> prepare) { m_beforeRead = std::move(prepare); }
+    // The list's restriction: the conditions every read of the list carries, whatever reads it
+    // (a refresh, a search, a filter, a title click, its master's move, a timer, the refresh
+    // after an editor), built by the screen at the start of each read and kept apart from
+    // the conditions it rewrites. Its dataset then runs no statement but this component's
+    // (TxDataSet::SetRestrictedRead). A DbError it throws leaves the list not read with that
+    // cause, restricted to nothing until it is read, and reaches the reader's caller.
+    void SetRestriction(std::function<QStringList()> restriction);
+    bool Restricted() const { return static_cast<bool>(m_restriction); }
+    // The restriction's conditions as last read.
+    const QStringList& RestrictionConditions() const { return m_restrictionConditions; }
     // Freezes the current search as a condition (always "starts with").
     void AddCondition();
     // Removes frozen condition index (and its description), counted like the descriptions;
@@ -195,6 +201,8 @@ private:
     void writeStatus(const QString& text);
     // After a read that failed: no order, no count, the status says the list was not read.
     void notReadShown();
+    // Gives the main dataset its reader when the list is restricted.
+    void restrictMainQuery();
 
     QPointer<TxDataSet> m_mainQuery;
     QPointer<TxDataSet> m_aggsQuery;
@@ -221,7 +229,8 @@ private:
     QString m_viewName;
     QPointer<QStatusBar> m_statusIlosc;
     QMetaObject::Connection m_countConnection;
-    std::function<void()> m_beforeRead;
+    std::function<QStringList()> m_restriction;
+    QStringList m_restrictionConditions;
     // What the last Requery's read depended on, noted as it began.
     core::ReadMark m_readMark;
     int m_panelNr = 0;

@@ -33,11 +33,21 @@ bool checkRight(const QString& code) {
 
 }  // namespace
 
+void RestrictToUserMachines(TxRefreshData* rd, const QString& machineField,
+                            std::function<bool()> applies) {
+    rd->SetRestriction([machineField, applies = std::move(applies)] {
+        QStringList conditions;
+        if (core::MainForm && (!applies || applies()))
+            core::MainForm->AddUserMachinesCondition(conditions, machineField);
+        return conditions;
+    });
+}
+
 QStringList& UserMachinesConditions(TADORefreshData* rd, const QString& machineField) {
+    if (!rd->Restricted())
+        RestrictToUserMachines(rd, machineField);
     QStringList& conditions = rd->AddConditions();
     conditions.clear();
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(conditions, machineField);
     return conditions;
 }
 

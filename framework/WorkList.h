@@ -29,8 +29,13 @@ class TFlatButton;
 // buttons and keys do. The reservations are edited through the warehouse's services
 // (core::ModuleServices), the media entries through the contractors'.
 
-// The list's added conditions emptied, then the user's own machines on machineField (a user
-// restricted to his machines stays restricted); answers the conditions to add to.
+// Declares the list's restriction to the user's own machines on machineField
+// (core::TMainForm::AddUserMachinesCondition), so that every read of it carries it; applies,
+// when given, answers at each read whether it holds (an administrator may be free of it).
+void RestrictToUserMachines(TxRefreshData* rd, const QString& machineField,
+                            std::function<bool()> applies = {});
+// The list's added conditions emptied, the list restricted to the user's own machines on
+// machineField (RestrictToUserMachines, once); answers the conditions to add to.
 QStringList& UserMachinesConditions(TADORefreshData* rd, const QString& machineField);
 
 // Appends the condition of the machine kind chosen on the filter's header (none for

@@ -15,6 +15,7 @@
 #include "framework/PickDialog.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/WorkList.h"
 #include "machines/MachineForms.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -72,6 +73,9 @@ TListaMaszynForm::TListaMaszynForm(QWidget* owner) : QDialog(owner) {
     spec.sql = QStringLiteral("select * from qListaMaszyn");
     spec.search.specialChars = QStringLiteral("[]-_^");
     NewPickList(this, spec, xcbSzukaj, xeditSzukaj, dbgLista, qListaMaszyn, rdListaMaszyn);
+    // An administrator is never restricted.
+    RestrictToUserMachines(rdListaMaszyn, QStringLiteral("id_mas"),
+                           [] { return core::MainForm && !core::MainForm->IsAdmin(false); });
     QFont bold = dbgLista->font();
     bold.setBold(true);
     dbgLista->SetActiveColumnFont(bold);
@@ -109,9 +113,6 @@ void TListaMaszynForm::ApplyFilter(bool keepPosition) {
     conditions << QStringLiteral(" rodzaj_mas <> 2 ");
     // The list's own column, so that the code index gives the first rows without a sort.
     conditions << QStringLiteral(" data_wyc_mas is NULL ");
-    // An administrator is never restricted.
-    if (core::MainForm && !core::MainForm->IsAdmin(false))
-        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas"));
     rdListaMaszyn->RequeryOrTell(keepPosition ? 0 : -1);
 }
 

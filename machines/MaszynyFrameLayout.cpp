@@ -28,6 +28,7 @@
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/WorkList.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfmLstBaz.h"
@@ -227,6 +228,7 @@ void TMaszynyFrame::buildForm() {
         dbgMaszynyKeyUp(key, modifiers);
     };
     frame.list(list);
+    RestrictToUserMachines(rdMaszyny, QStringLiteral("id_mas"));
     connect(dbgMaszyny, &platform::grid::TXDBGrid::OnTitleClick, this,
             &TMaszynyFrame::dbgMaszynyTitleClick);
 }

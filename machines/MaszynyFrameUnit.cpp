@@ -242,8 +242,6 @@ void TMaszynyFrame::RefreshMachineList(int idToLocate) {
         conditions << QStringLiteral(" rodzaj_mas in ( 0, 1, 3) and wycofana = true ");
     else
         conditions << QStringLiteral(" rodzaj_mas in ( 0, 1, 3) and wycofana = false ");
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(conditions, QStringLiteral("id_mas"));
     ShowKindTabs(kind);
     RefreshAndLocate(rdMaszyny, QString::number(idToLocate));
 }

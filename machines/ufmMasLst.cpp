@@ -5,6 +5,7 @@
 
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
+#include "framework/WorkList.h"
 #include "platform/ui/FlatButton.h"
 
 TfmMasLst::TfmMasLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
@@ -32,6 +33,9 @@ TfmMasLst::TfmMasLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     SetSortField(QStringLiteral("id_mas"));
     // Withdrawn machines are never listed; "Pokaż Wszystko" keeps the condition.
     rdMain->UserConditions() << QStringLiteral("wycofana = false");
+    // The user's restriction applies to administrators too, and also when no kind box is
+    // ticked, so that a restricted user never sees other machines.
+    RestrictToUserMachines(rdMain, QStringLiteral("id_mas"));
     for (QWidget* w :
          {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
           static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun),
@@ -85,10 +89,6 @@ void TfmMasLst::FillAddConditions(int, QStringList& addConditions) {
     const QString condition = core::MapToCondition(kinds, QStringLiteral("OR"));
     if (!condition.isEmpty())
         addConditions << QStringLiteral(" ( ") + condition + QStringLiteral(" ) ");
-    // The user's restriction applies to administrators too, and also when no kind box is
-    // ticked, so that a restricted user never sees other machines.
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(addConditions, QStringLiteral("id_mas"));
 }
 
 void TfmMasLst::ckMasClick() {

@@ -17,6 +17,7 @@
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/WorkList.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "machines/MaszynyFrameServices.h"
@@ -50,6 +51,7 @@ bool hasRows(const TxDataSet* query) {
 }  // namespace
 
 TfmLprMain::TfmLprMain(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
+    RestrictToUserMachines(rdMain, QStringLiteral("id_mas"));
     setObjectName(QStringLiteral("TfmLprMain"));
     TableName = QStringLiteral("MASZYNY");
     KeyField = QStringLiteral("ID_MAS");
@@ -229,8 +231,6 @@ void TfmLprMain::tabGridKeyUp(platform::grid::TXDBGrid* grid, TxDataSet* query, 
 
 void TfmLprMain::FillAddConditions(int idToLocate, QStringList& addConditions) {
     addConditions << QStringLiteral(" rodzaj_mas = 2 ");
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(addConditions, QStringLiteral("id_mas"));
     TxfmLst::FillAddConditions(idToLocate, addConditions);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/MainFormUnit.h"
 #include "framework/ModuleFrame.h"
+#include "framework/WorkList.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/TxGridView.h"
@@ -15,6 +16,7 @@ namespace production {
 
 TfmPrzestojeMain::TfmPrzestojeMain(core::TStringMap* params, QWidget* owner)
     : TxfmLst(params, owner) {
+    RestrictToUserMachines(rdMain, QStringLiteral("ID_MAS"));
     setObjectName(QStringLiteral("TfmPrzestojeMain"));
     TableName = QStringLiteral("qPrzestoje");
     // numer repeats across the kinds the view unites (a repair and an inspection may have the
@@ -46,11 +48,6 @@ TfmPrzestojeMain::TfmPrzestojeMain(core::TStringMap* params, QWidget* owner)
         hidden->hide();
     ShowListPrint(this, QStringLiteral("Przestoje"));
     AddListSendRemarksButton(this, "dialog-question");
-}
-
-void TfmPrzestojeMain::FillAddConditions(int, QStringList& addConditions) {
-    if (core::MainForm)
-        core::MainForm->AddUserMachinesCondition(addConditions, QStringLiteral("ID_MAS"));
 }
 
 void TfmPrzestojeMain::RefreshList(int idToLocate) {

@@ -16,9 +16,6 @@ public:
     void RefreshList(int idToLocate) override;
     // Makes the row of that kind ("rodzaj") and number current; false when there is none.
     bool LocateRow(const QString& kind, const QString& number);
-
-protected:
-    void FillAddConditions(int idToLocate, QStringList& addConditions) override;
 };
 
 }  // namespace production

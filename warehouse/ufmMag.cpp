@@ -83,7 +83,16 @@ TfmMag::TfmMag(QWidget* owner) : ModuleFrame(owner) {
     // The stock view is the module's list: read with the warehouse chosen, its search on the
     // first column; then tab 0 is shown and its list opened. The warehouse opens without the
     // wait window.
-    ListStart start{&dbdMagazyn, &qMag, [this] { RefreshStock(false); }};
+    // A stock that the user's warehouses keep from being read stays not read (its cause told
+    // where it was met): the module opens all the same.
+    ListStart start{&dbdMagazyn, &qMag, [this] {
+                        try {
+                            RefreshStock(false);
+                        } catch (const platform::db::DbError&) {
+                            if (!m_restrictionNotRead)
+                                throw;
+                        }
+                    }};
     start.waitWindow = false;
     start.chooseSearch = [](TXComboBox* column) { column->setCurrentIndex(0); };
     start.started = [this] {
@@ -187,26 +196,9 @@ QString TfmMag::GetSelectedWarehouseId() const {
 }
 
 void TfmMag::RefreshStock(bool keepPosition) {
-    readWarehousesAgain();
+    // The warehouses and the view come with the list's restriction (stockRestriction).
     QStringList& conditions = rdMag->AddConditions();
     conditions.clear();
-    const QString w = core::SelectedComboId(cbMag);
-    // Every warehouse together shows a part once; otherwise a part shows once per warehouse.
-    if (w == kAll && !m_warehousesNotRead) {
-        rdMag->SetViewName(QStringLiteral("qMagazynGr"));
-        rdMag->SetRowKey({});
-    } else {
-        rdMag->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
-        rdMag->SetViewName(QStringLiteral("qMagazyn"));
-        QString employee;
-        if (!readUserEmployee(qMag, rdMag, employee))
-            return;
-        if (w != kAllByWarehouse)
-            conditions << QStringLiteral(" ID_MGZ = ") + core::SqlId(w);
-        if (!employee.isEmpty())
-            conditions << EmployeeWarehousesCondition(QStringLiteral("id_mgz"), employee);
-        conditions << QStringLiteral(" AKTYWNY_MGZ = true ");
-    }
     if (unfolded(pnlFiltrowanie)) {
         const char* filters[] = {nullptr, " stan > 0 ", " stan <= 0 ", " stan < stan_min_cze ",
                                  " zarezerwowano > 0 "};
@@ -221,21 +213,97 @@ void TfmMag::RefreshStock(bool keepPosition) {
     core::FitColumnsToTexts(dbgMag);
 }
 
+void TfmMag::restrictionNotRead(const platform::db::DbError& failure) {
+    m_restrictionNotRead = true;
+    throw failure;
+}
+
+QStringList TfmMag::userWarehouses(const QString& column) {
+    readWarehousesAgain();
+    if (m_warehousesNotRead)
+        restrictionNotRead(*m_warehousesNotRead);
+    const core::UserEmployee user = core::UserEmployeeId();
+    if (user.notRead())
+        restrictionNotRead(*user.Failure);
+    if (user.Id.isEmpty())
+        return {};
+    return {EmployeeWarehousesCondition(column, user.Id)};
+}
+
+QStringList TfmMag::stockRestriction() {
+    m_restrictionNotRead = false;
+    readWarehousesAgain();
+    if (m_warehousesNotRead)
+        restrictionNotRead(*m_warehousesNotRead);
+    const QString w = core::SelectedComboId(cbMag);
+    // Every warehouse together shows a part once; otherwise a part shows once per warehouse.
+    if (w == kAll) {
+        rdMag->SetViewName(QStringLiteral("qMagazynGr"));
+        rdMag->SetRowKey({});
+        return {};
+    }
+    rdMag->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
+    rdMag->SetViewName(QStringLiteral("qMagazyn"));
+    QStringList conditions;
+    if (w != kAllByWarehouse)
+        conditions << QStringLiteral(" ID_MGZ = ") + core::SqlId(w);
+    conditions << userWarehouses(QStringLiteral("id_mgz"));
+    conditions << QStringLiteral(" AKTYWNY_MGZ = true ");
+    return conditions;
+}
+
+QStringList TfmMag::documentsRestriction(const QString& suffix) {
+    QStringList conditions = userWarehouses(QStringLiteral("id_mgz_") + suffix.toLower());
+    conditions << QStringLiteral(" AKTYWNY_MGZ = true ");
+    const QString w = GetSelectedWarehouseId();
+    if (!w.isEmpty())
+        conditions << QStringLiteral(" ID_MGZ_") + suffix + QStringLiteral(" = ") + w +
+                          QStringLiteral(" ");
+    return conditions;
+}
+
+QStringList TfmMag::movementsRestriction() {
+    QStringList conditions = userWarehouses(QStringLiteral("id_mgz"));
+    const QString w = GetSelectedWarehouseId();
+    if (!w.isEmpty())
+        conditions << QStringLiteral(" ID_MGZ = ") + w + QStringLiteral(" ");
+    return conditions;
+}
+
+void TfmMag::declareRestrictions() {
+    rdMag->SetRestriction([this] { return stockRestriction(); });
+    Pz.rd->SetRestriction([this] { return documentsRestriction(QStringLiteral("PZ")); });
+    Wz.rd->SetRestriction([this] { return documentsRestriction(QStringLiteral("WZ")); });
+    Rez.rd->SetRestriction([this] {
+        QStringList conditions{QStringLiteral("id_cze_rez = :ID_CZE")};
+        return conditions + userWarehouses(QStringLiteral("id_mgz_rez"));
+    });
+    Ppz.rd->SetRestriction([this] { return movementsRestriction(); });
+    // The current part's machines and its stock in the other active warehouses.
+    Mas.rd->SetRestriction([] { return QStringList{QStringLiteral("id_cze_m2c = :ID_CZE")}; });
+    Inne.rd->SetRestriction([] {
+        return QStringList{QStringLiteral(" id_cze = :ID_CZE "),
+                           QStringLiteral(" id_mgz <> :ID_MGZ"),
+                           QStringLiteral(" AKTYWNY_MGZ = true ")};
+    });
+}
+
 void TfmMag::RefreshTab(bool keepPosition) {
     const int tab = pcMag->currentIndex();
     // The tabs follow the stock's current part: a stock not read before (its read or the
     // user's warehouses failed) is read again first.
-    if (qMag->NotRead() && !m_warehousesJustFailed)
-        RefreshStock(false);
-    // The receipts, issues, reservations and receipt items are those of the user's
-    // warehouses.
-    QString e;
-    if (tab == 2 || tab == 3 || tab == 4 || tab == 7) {
-        readWarehousesAgain();
-        if (!readUserEmployee(tabList(tab)->query, tabList(tab)->rd, e))
-            return;
+    // Not read, the tab is not read either: it says so, with the stock's cause.
+    if (qMag->NotRead() && !m_warehousesJustFailed) {
+        try {
+            RefreshStock(false);
+        } catch (const platform::db::DbError& e) {
+            if (TabList* list = tabList(tab))
+                list->query->LeaveNotRead(e);
+            throw;
+        }
     }
-    const QString w = GetSelectedWarehouseId();
+    // The warehouses of the receipts, issues, reservations and movements come with each
+    // list's restriction (declareRestrictions); here only the tab's filters.
     switch (tab) {
         case 1: {
             QStringList& c = Zam.rd->UserConditions();
@@ -252,18 +320,9 @@ void TfmMag::RefreshTab(bool keepPosition) {
         }
         case 2:
         case 3: {
-            TabList& list = tab == 2 ? Pz : Wz;
             const QString suffix = tab == 2 ? QStringLiteral("PZ") : QStringLiteral("WZ");
-            list.rd->AddConditions().clear();
-            if (!e.isEmpty())
-                list.rd->AddConditions()
-                    << EmployeeWarehousesCondition(QStringLiteral("id_mgz_") + suffix.toLower(), e);
-            QStringList& c = list.rd->UserConditions();
+            QStringList& c = (tab == 2 ? Pz : Wz).rd->UserConditions();
             c.clear();
-            c << QStringLiteral(" AKTYWNY_MGZ = true ");
-            if (!w.isEmpty())
-                c << QStringLiteral(" ID_MGZ_") + suffix + QStringLiteral(" = ") + w +
-                         QStringLiteral(" ");
             if (unfolded(tab == 2 ? paPz : paWz)) {
                 addDateBound(c, tab == 2 ? dtPzDo : dtWzDo, QStringLiteral("DATA_") + suffix, true);
                 addDateBound(c, tab == 2 ? dtPzOd : dtWzOd, QStringLiteral("DATA_") + suffix,
@@ -271,22 +330,9 @@ void TfmMag::RefreshTab(bool keepPosition) {
             }
             break;
         }
-        case 4: {
-            QStringList& c = Rez.rd->AddConditions();
-            c.clear();
-            c << QStringLiteral("id_cze_rez = :ID_CZE");
-            if (!e.isEmpty())
-                c << EmployeeWarehousesCondition(QStringLiteral("id_mgz_rez"), e);
-            break;
-        }
         case 7: {
-            Ppz.rd->AddConditions().clear();
-            if (!e.isEmpty())
-                Ppz.rd->AddConditions() << EmployeeWarehousesCondition(QStringLiteral("id_mgz"), e);
             QStringList& c = Ppz.rd->UserConditions();
             c.clear();
-            if (!w.isEmpty())
-                c << QStringLiteral(" ID_MGZ = ") + w + QStringLiteral(" ");
             const bool currentPart = !unfolded(paPzWz) || !ckPowiazane->isChecked();
             Ppz.query->SetMasterSource(currentPart ? qMag : nullptr);
             if (currentPart)
@@ -313,6 +359,10 @@ void TfmMag::RefreshTab(bool keepPosition) {
     }
     if (TabList* list = tabList(tab))
         list->rd->Refresh(keepPosition);
+}
+
+void TfmMag::refreshTabInSlot(bool keepPosition) {
+    core::RunInSlot([this, keepPosition] { RefreshTab(keepPosition); });
 }
 
 void TfmMag::ClearTabSearches() {
@@ -361,24 +411,6 @@ void TfmMag::sbMasClick() {
     edMas->setText(core::PeekMapValue(&map, QStringLiteral("KOD_MAS")));
     m_machineFilter = machine;
     RefreshStock(true);
-}
-
-bool TfmMag::readUserEmployee(TxDataSet* list, TADORefreshData* rd, QString& employee) {
-    // Restricted to nothing until the user's warehouses are read: a read of the list meanwhile
-    // (a search, or one after a failure here ended the action) shows no rows.
-    rd->AddConditions() = QStringList{QStringLiteral(" 1 = 0 ")};
-    std::optional<platform::db::DbError> failure = m_warehousesNotRead;
-    if (!failure) {
-        const core::UserEmployee user = core::UserEmployeeId();
-        if (!user.notRead()) {
-            rd->AddConditions().clear();
-            employee = user.Id;
-            return true;
-        }
-        failure = user.Failure;
-    }
-    list->LeaveNotRead(*failure);
-    return false;
 }
 
 bool TfmMag::readWarehousesAgain() {

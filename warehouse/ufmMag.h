@@ -339,11 +339,23 @@ private:
     // the list and the stock read again (also what other workstations wrote meanwhile).
     void showAllIn(TabList& list);
     QString machineFilter() const { return m_machineFilter; }
-    // The user's employee, read afresh, for the restriction of a list that shows one
-    // warehouse's rows (list read by rd): false when the user's row could not be read now
-    // (told) or when the selector's was not; the list is then left not read without a read of
-    // its own and restricted to nothing, so that a later read of it (a search) shows no rows.
-    bool readUserEmployee(TxDataSet* list, TADORefreshData* rd, QString& employee);
+    // The restriction of the user's warehouses on column, read afresh (none for a user without
+    // an employee); throws why when the user's row or the selector's warehouses cannot be read
+    // (told), the list is then not read.
+    QStringList userWarehouses(const QString& column);
+    // Throws failure as a restriction's, noted in m_restrictionNotRead.
+    [[noreturn]] void restrictionNotRead(const platform::db::DbError& failure);
+    // The lists' restrictions: the stock's (its view and warehouses by the selector), the
+    // receipts' and issues' (suffix "PZ", "WZ": the user's and the chosen warehouse, active
+    // ones), the movements'.
+    QStringList stockRestriction();
+    QStringList documentsRestriction(const QString& suffix);
+    QStringList movementsRestriction();
+    // RefreshTab for a slot (a search typed, a filter, a title click): a failure is told there.
+    void refreshTabInSlot(bool keepPosition);
+    // Declared once the lists are made: every read of the stock and of the tabs restricted
+    // by the warehouses or by the current part carries its restriction.
+    void declareRestrictions();
     // The selector's warehouses not read are read again (the selector with them) before a
     // list they restrict is read: the next read after a failure shows what the user may see.
     // False while they still cannot be read (told).
@@ -355,6 +367,8 @@ private:
     // Their failure was met in the work under way (until the event loop's next turn): read
     // again only by the next action, so that one action tells it once.
     bool m_warehousesJustFailed = false;
+    // The stock's last read failed at its restriction (the user's warehouses), told there.
+    bool m_restrictionNotRead = false;
     // The id of the machine chosen under "Pasujące do maszyny:"; "0" for none.
     QString m_machineFilter = QStringLiteral("0");
     int m_currentTab = 0;

@@ -308,9 +308,12 @@ void TfmMag::buildUpperHalf() {
     lower.tabs = &pcMag;
     frame.lowerPanel(lower);
 
-    connect(sbMas, &QAbstractButton::clicked, this, &TfmMag::sbMasClick);
-    connect(LMDSpeedButton1, &QAbstractButton::clicked, this, &TfmMag::LMDSpeedButton1Click);
-    connect(rgMag, &QButtonGroup::idClicked, this, [this](int) { rgMagClick(); });
+    connect(sbMas, &QAbstractButton::clicked, this,
+            [this] { core::RunInSlot([this] { sbMasClick(); }); });
+    connect(LMDSpeedButton1, &QAbstractButton::clicked, this,
+            [this] { core::RunInSlot([this] { LMDSpeedButton1Click(); }); });
+    connect(rgMag, &QButtonGroup::idClicked, this,
+            [this](int) { core::RunInSlot([this] { rgMagClick(); }); });
     connect(cbMag, qOverload<int>(&QComboBox::activated), this, [this](int) { cbMagSelect(); });
     connect(qMag, &TxDataSet::DataChanged, this, &TfmMag::fitDetailsWidth);
 }
@@ -364,9 +367,9 @@ void TfmMag::buildTabs() {
         list.rd->SetConversionSequence(QStringLiteral("[a]"));
         connect(list.edit, &TXEdit::OnKeyPress, this,
                 [](QChar& key) { key = core::FilterKey(key); });
-        connect(list.edit, &QLineEdit::textChanged, this, [this] { RefreshTab(false); });
+        connect(list.edit, &QLineEdit::textChanged, this, [this] { refreshTabInSlot(false); });
         connect(list.grid, &platform::grid::TXDBGrid::OnTitleClick, this,
-                [this](int) { RefreshTab(true); });
+                [this](int) { refreshTabInSlot(true); });
         platform::grid::TXDBGrid* shiftGrid = list.grid;
         connect(list.grid, &platform::grid::TXDBGrid::OnMouseUp, this,
                 [shiftGrid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
@@ -397,11 +400,13 @@ void TfmMag::buildTabs() {
         static_cast<QVBoxLayout*>(sheet->layout())->addWidget(panel);
         connect(panel, &TXPanel::OnChangeState, this, [this, panel, content] {
             FitFoldedContent(panel, content);
-            RefreshTab(false);
+            refreshTabInSlot(false);
         });
         for (TXDateTimePicker* picker : {*from, *to}) {
-            connect(picker, &TXDateTimePicker::dateChanged, this, [this] { RefreshTab(false); });
-            connect(picker, &TXDateTimePicker::checkedChanged, this, [this] { RefreshTab(false); });
+            connect(picker, &TXDateTimePicker::dateChanged, this,
+                    [this] { refreshTabInSlot(false); });
+            connect(picker, &TXDateTimePicker::checkedChanged, this,
+                    [this] { refreshTabInSlot(false); });
         }
         return panel;
     };
@@ -433,7 +438,7 @@ void TfmMag::buildTabs() {
     }
     grStatus->button(0)->setChecked(true);
     static_cast<QHBoxLayout*>(statusParent->layout())->insertLayout(4, statuses);
-    connect(grStatus, &QButtonGroup::idClicked, this, [this](int) { RefreshTab(false); });
+    connect(grStatus, &QButtonGroup::idClicked, this, [this](int) { refreshTabInSlot(false); });
     for (const char* field : {"cena_netto_zam", "cena_brutto_zam"})
         Zam.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
     buildOrderButtons(tsZam);
@@ -465,7 +470,8 @@ void TfmMag::buildTabs() {
         list.grid = made.grid;
         list.query = made.query;
         list.rd = made.rd;
-        list.query->SetSql(QStringLiteral("select * from ") + view);
+        // The part's condition is the list's restriction (declareRestrictions).
+        list.rd->AddConditions().clear();
         sheet->layout()->addWidget(made.grid);
     };
     detail(page("tsRezerwacje", QStringLiteral("Rezerwacje")), Rez, "dbRez",
@@ -494,8 +500,6 @@ void TfmMag::buildTabs() {
             {"zarezerwowano", "Zarezerwowano"},
             {"dostepnych", "Dostępnych"},
             {"jednostka_cze", "Jednostka"}});
-    Inne.rd->AddConditions() << QStringLiteral(" id_mgz <> :ID_MGZ")
-                             << QStringLiteral(" AKTYWNY_MGZ = true ");
     Inne.rd->SetSecondOrderField(QStringLiteral("id_mgz"));
     Inne.rd->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
     connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbRezKeyUp);
@@ -509,7 +513,7 @@ void TfmMag::buildTabs() {
     ckPowiazane = new QCheckBox(QStringLiteral("Wszystkie części"), dtpPzWzOd->parentWidget());
     ckPowiazane->setObjectName(QStringLiteral("ckPowiazane"));
     static_cast<QHBoxLayout*>(dtpPzWzOd->parentWidget()->layout())->insertWidget(4, ckPowiazane);
-    connect(ckPowiazane, &QAbstractButton::clicked, this, [this] { RefreshTab(false); });
+    connect(ckPowiazane, &QAbstractButton::clicked, this, [this] { refreshTabInSlot(false); });
     for (const char* field : {"CENA_NETTO", "CENA_BRUTTO", "WARTOSC_NETTO", "WARTOSC_BRUTTO"})
         Ppz.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
     // A receipt item and an issue item may share ID_POZ: rows are found again by a key made
@@ -519,22 +523,12 @@ void TfmMag::buildTabs() {
 
     page("tsLokalizacja", QStringLiteral("Lokalizacja Części"));
 
-    // A tab of the current part left not read (the user's warehouses not read) is read again
-    // with its conditions when another part is chosen, from the event loop after the click.
-    for (TabList* list : {&Rez, &Ppz}) {
-        connect(
-            list->query, &TxDataSet::MasterMovedUnread, this,
-            [this, list] {
-                if (shownTabList() == list->query && list->query->NotRead())
-                    RefreshTab(false);
-            },
-            Qt::QueuedConnection);
-    }
+    declareRestrictions();
 
     connect(pcMag, &QTabWidget::currentChanged, this, [this](int index) {
         pcMagChanging(m_currentTab);
         m_currentTab = index;
-        pcMagChange(index);
+        core::RunInSlot([this, index] { pcMagChange(index); });
     });
 }
 
@@ -598,7 +592,8 @@ void TfmMag::placeListTools(QWidget* sheet, TabList& list, QFrame* column,
         auto* button = NewToolButton(sheet, QLatin1String(names[i]),
                                      QString::fromUtf8(looks[i].first), looks[i].second);
         *buttons[i] = button;
-        connect(button, &QAbstractButton::clicked, this, clicks[i]);
+        connect(button, &QAbstractButton::clicked, this,
+                [click = clicks[i]] { core::RunInSlot(click); });
         row->insertWidget(at++, button);
     }
 }
@@ -606,7 +601,8 @@ void TfmMag::placeListTools(QWidget* sheet, TabList& list, QFrame* column,
 void TfmMag::connectListKeys(TabList& list, const std::function<void()>& add,
                              const std::function<void()>& edit,
                              const std::function<void()>& remove) {
-    connect(list.grid, &platform::grid::TXDBGrid::OnDblClick, this, edit);
+    connect(list.grid, &platform::grid::TXDBGrid::OnDblClick, this,
+            [edit] { core::RunInSlot(edit); });
     connect(list.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
             [this, &list, add, edit, remove](int key, Qt::KeyboardModifiers modifiers) {
                 if (RunListKey(key, hasRows(list), add, edit, remove) == ListKeyResult::NotListKey)
@@ -669,8 +665,10 @@ void TfmMag::buildMachineButtons(QWidget* sheet) {
     bar->addWidget(sbUsunMas);
     bar->addStretch(1);
     static_cast<QVBoxLayout*>(sheet->layout())->addLayout(bar);
-    connect(sbDodajMas, &QAbstractButton::clicked, this, &TfmMag::sbDodajMasClick);
-    connect(sbUsunMas, &QAbstractButton::clicked, this, &TfmMag::sbUsunMasClick);
+    connect(sbDodajMas, &QAbstractButton::clicked, this,
+            [this] { core::RunInSlot([this] { sbDodajMasClick(); }); });
+    connect(sbUsunMas, &QAbstractButton::clicked, this,
+            [this] { core::RunInSlot([this] { sbUsunMasClick(); }); });
 }
 
 }  // namespace warehouse

@@ -808,7 +808,7 @@ TEST_F(NotificationsModuleTest, AddedConditionsFollowThePanelTheDatesAndTheStatu
                              QString(), false, static_cast<int>(employee), true);
     core::UserSession() = {QStringLiteral("OLA"), QString::number(user), false};
     frame->grRodzaj->button(0)->click();
-    EXPECT_EQ(frame->rdPowiadomienia->AddConditions(),
+    EXPECT_EQ(frame->rdPowiadomienia->RestrictionConditions(),
               QStringList{calendar::UserNotificationsCondition()});
     EXPECT_EQ(listed(frame), QStringList{QStringLiteral("moja")});
     ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);

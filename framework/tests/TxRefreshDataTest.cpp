@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
+#include <optional>
 
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
@@ -621,3 +622,71 @@ TEST_F(RefreshDataTest, AggregatesOverTheSameConditions) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ids of a dataset's rows, in their order.
+QList<int> datasetIds(const TxDataSet& query) {
+    QList<int> list;
+    for (int row = 0; row < query.RecordCount(); ++row)
+        list << query.Text(row, QStringLiteral("id_knt")).toInt();
+    return list;
+}
+
+}  // namespace
+
+// A restricted list: whatever opens its dataset (an Open of the statement it was declared
+// with, its master's move, a refresh) reads it through its component, with the restriction
+// read at that moment; a restriction that cannot be read leaves it not read, and whatever is
+// built from the component meanwhile reads nothing.
+TEST_F(RefreshDataTest, ARestrictedListIsNeverReadWithoutItsRestriction) {
+    // The master's rows give the detail its lowest id: 2, then 5.
+    TxDataSet master;
+    master.SetSql(QStringLiteral("SELECT 2 AS LOW UNION ALL SELECT 5 ORDER BY 1"));
+    Wired w;
+    w.query.SetMasterSource(&master);
+    w.rd.AddConditions() << QStringLiteral("id_knt >= :LOW");
+    w.query.SetSql(QStringLiteral("SELECT * FROM qKontrahenci"));
+    QString allowed = QStringLiteral("id_knt in (2, 3, 6)");
+    std::optional<platform::db::DbError> failure;
+    int restrictionReads = 0;
+    w.rd.SetRestriction([&] {
+        ++restrictionReads;
+        if (failure)
+            throw *failure;
+        return QStringList{allowed};
+    });
+
+    // The declared statement never runs: the list is read by its component.
+    master.Open();
+    w.query.Open();
+    EXPECT_EQ(datasetIds(w.query), (QList<int>{2, 3, 6}));
+    EXPECT_EQ(restrictionReads, 1);
+    EXPECT_TRUE(w.query.Sql().contains(allowed));
+
+    // The master's move reads the restriction again.
+    allowed = QStringLiteral("id_knt in (3, 7)");
+    master.SetCurrentRow(1);
+    EXPECT_EQ(datasetIds(w.query), QList<int>{7});
+    EXPECT_EQ(restrictionReads, 2);
+
+    // Not read: the list says so, with the cause, on every path; nothing built meanwhile
+    // reads a row.
+    failure = platform::db::DbError(QStringLiteral("database disk image is malformed"), QString(),
+                                    SQLITE_CORRUPT);
+    EXPECT_THROW(w.rd.Refresh(true), platform::db::DbError);
+    EXPECT_TRUE(w.query.NotRead());
+    EXPECT_EQ(w.grid.RecordCount(), 0);
+    EXPECT_EQ(db().select(w.rd.MainStatement(), {{QStringLiteral(":LOW"), 0}}).rows.size(), 0u);
+    master.SetCurrentRow(0);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(w.query.NotRead());
+    EXPECT_EQ(restrictionReads, 4);
+    EXPECT_THROW(w.query.Open(), platform::db::DbError);
+    EXPECT_TRUE(w.query.NotRead());
+    // Cured, the next move reads it with its restriction.
+    failure.reset();
+    master.SetCurrentRow(1);
+    EXPECT_FALSE(w.query.NotRead());
+    EXPECT_EQ(datasetIds(w.query), QList<int>{7});
+}

@@ -291,31 +291,32 @@ TEST_F(WarehouseModuleTest, StockViewConditionsFollowSelectorEmployeeAndUnfolded
     TfmMag* frame = openModule();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->rdMag->ViewName(), QStringLiteral("qMagazynGr"));
+    EXPECT_TRUE(frame->rdMag->RestrictionConditions().isEmpty());
     EXPECT_TRUE(frame->rdMag->AddConditions().isEmpty());
 
     choose(frame, kByWarehouse);
     EXPECT_EQ(frame->rdMag->ViewName(), QStringLiteral("qMagazyn"));
-    EXPECT_EQ(frame->rdMag->AddConditions(), (QStringList{worker, active}));
+    EXPECT_EQ(frame->rdMag->RestrictionConditions(), (QStringList{worker, active}));
     choose(frame, QStringLiteral("Drugi"));
-    EXPECT_EQ(frame->rdMag->AddConditions(),
+    EXPECT_EQ(frame->rdMag->RestrictionConditions(),
               (QStringList{QStringLiteral(" ID_MGZ = ") + second, worker, active}));
 
     // A filter chosen while folded counts only once the panel is unfolded.
     frame->rgMag->button(3)->click();
-    EXPECT_EQ(frame->rdMag->AddConditions().size(), 3);
+    EXPECT_TRUE(frame->rdMag->AddConditions().isEmpty());
     frame->pnlFiltrowanie->ChangeState();  // unfold
     frame->rgMag->button(3)->click();
-    EXPECT_EQ(frame->rdMag->AddConditions().last(), QStringLiteral(" stan < stan_min_cze "));
+    EXPECT_EQ(frame->rdMag->AddConditions(), QStringList{QStringLiteral(" stan < stan_min_cze ")});
     const QString statement = frame->rdMag->MainStatement();
     frame->RefreshStock(false);
     EXPECT_EQ(frame->rdMag->MainStatement(), statement);
     // Folding again forgets the choice, and the list shows it at once.
     frame->pnlFiltrowanie->ChangeState();
     EXPECT_TRUE(frame->rgMag->button(0)->isChecked());
-    EXPECT_EQ(frame->rdMag->AddConditions().size(), 3);
+    EXPECT_TRUE(frame->rdMag->AddConditions().isEmpty());
     EXPECT_FALSE(frame->rdMag->MainStatement().contains(QStringLiteral("stan_min_cze")));
     frame->RefreshStock(false);
-    EXPECT_EQ(frame->rdMag->AddConditions().size(), 3);
+    EXPECT_EQ(frame->rdMag->RestrictionConditions().size(), 3);
 }
 
 // The unfolded details show the current row's values whole, a long code too.
@@ -404,17 +405,18 @@ TEST_F(WarehouseModuleTest, TabConditionsApplyWarehouseAndEmployeeWhereTheyBelon
                        employeeId + QStringLiteral(" ) ");
 
     frame->pcMag->setCurrentIndex(2);
-    EXPECT_EQ(frame->Pz.rd->AddConditions(), QStringList{QStringLiteral(" id_mgz_pz") + in});
-    EXPECT_EQ(frame->Pz.rd->UserConditions(),
-              (QStringList{QStringLiteral(" AKTYWNY_MGZ = true "),
-                           QStringLiteral(" ID_MGZ_PZ = ") + second + QStringLiteral(" ")}));
+    EXPECT_EQ(
+        frame->Pz.rd->RestrictionConditions(),
+        (QStringList{QStringLiteral(" id_mgz_pz") + in, QStringLiteral(" AKTYWNY_MGZ = true "),
+                     QStringLiteral(" ID_MGZ_PZ = ") + second + QStringLiteral(" ")}));
+    EXPECT_TRUE(frame->Pz.rd->UserConditions().isEmpty());
     // Dates count only while the panel is unfolded and the picker ticked.
     frame->dtPzDo->setChecked(true);
-    EXPECT_EQ(frame->Pz.rd->UserConditions().size(), 2);
+    EXPECT_TRUE(frame->Pz.rd->UserConditions().isEmpty());
     frame->paPz->ChangeState();
     frame->dtPzDo->setPickerDate(QDate(2024, 5, 31));
-    EXPECT_EQ(frame->Pz.rd->UserConditions().last(),
-              QStringLiteral(" CDATE ( DATA_PZ ) <=  CDATE ( '2024-05-31' ) "));
+    EXPECT_EQ(frame->Pz.rd->UserConditions(),
+              QStringList{QStringLiteral(" CDATE ( DATA_PZ ) <=  CDATE ( '2024-05-31' ) ")});
     const QString statement = frame->Pz.rd->MainStatement();
     frame->RefreshTab(false);
     frame->RefreshTab(true);
@@ -427,8 +429,9 @@ TEST_F(WarehouseModuleTest, TabConditionsApplyWarehouseAndEmployeeWhereTheyBelon
 
     // Reservations: the employee, never the warehouse.
     frame->pcMag->setCurrentIndex(4);
-    EXPECT_EQ(frame->Rez.rd->AddConditions(), (QStringList{QStringLiteral("id_cze_rez = :ID_CZE"),
-                                                           QStringLiteral(" id_mgz_rez") + in}));
+    EXPECT_EQ(
+        frame->Rez.rd->RestrictionConditions(),
+        (QStringList{QStringLiteral("id_cze_rez = :ID_CZE"), QStringLiteral(" id_mgz_rez") + in}));
     // Movements: the current part unless "Wszystkie części" is ticked on the unfolded panel.
     frame->pcMag->setCurrentIndex(7);
     EXPECT_TRUE(frame->Ppz.rd->UserConditions().contains(QStringLiteral(" ID_CZE = :ID_CZE ")));

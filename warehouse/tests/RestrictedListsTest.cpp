@@ -1,0 +1,174 @@
+// The lists of the warehouse module restricted to the user's warehouses (and to the current
+// part), read after a failure that lasted over more than one action: whatever the clerk clicks
+// next, no list shows another warehouse's rows, and once the failure has ended the list shows
+// what it shows without it.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QSet>
+#include <QWidget>
+#include <memory>
+#include <tuple>
+
+#include "platform/db/BusyFailures.h"
+#include "platform/db/Connection.h"
+#include "platform/db/StatementFaults.h"
+#include "platform/grid/XDBGrid.h"
+#include "platform/ui/FlatButton.h"
+#include "warehouse/tests/WarehouseGuiFixture.h"
+#include "warehouse/ufmMag.h"
+
+namespace warehouseguitest {
+namespace {
+
+using platform::db::StatementFaults;
+using warehouse::TfmMag;
+
+const QString kAll = QStringLiteral("...WSZYSTKIE...");
+const QString kByWarehouse = QStringLiteral("...WSZYSTKO Z PODZIAŁEM NA MAGAZYNY...");
+
+// A user whose employee may work in "MAGAZYN GŁÓWNY" (1) only, beside "DRUGI" and an inactive
+// "STARY", each with stock, receipts, issues and reservations of its own.
+class RestrictedListsTest : public WarehouseGuiTest {
+protected:
+    void SetUp() override {
+        WarehouseGuiTest::SetUp();
+        second = warehouse(QStringLiteral("DRUGI"));
+        old = warehouse(QStringLiteral("STARY"));
+        cz1 = part(QStringLiteral("CZ1"));
+        cz2 = part(QStringLiteral("CZ2"));
+        for (const QString& w : {QStringLiteral("1"), second, old}) {
+            receive(w, cz1, 5);
+            receive(w, cz2, 3);
+            exec(QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_NAPPRZ_REZ, ID_CZE_REZ, "
+                                "ID_MGZ_REZ, SZTUK_REZ, WYDANE_REZ) values ('N', 0, %1, %2, 1, "
+                                "'NIE')")
+                     .arg(cz1, w));
+            exec(QStringLiteral("insert into WZ (data_wz, typ_wz, id_mgz_wz) values "
+                                "('2024-05-03', 'RW', %1)")
+                     .arg(w));
+        }
+        exec(QStringLiteral("update MAGAZYNY set AKTYWNY_MGZ = 0 where ID_MGZ = ") + old);
+        const QString employee = id(QStringLiteral(
+            "insert into pracownicy (kod_pra, imie_pra, nazwisko_pra) values ('E', 'Ewa', 'Ek')"));
+        exec(QStringLiteral("update uzytkownicy set id_prc_uzt = ") + employee +
+             QStringLiteral(" where id_uzy = 1"));
+        exec(QStringLiteral("insert into prc_2_mgz (fk_prc, fk_mgz) values (%1, 1)").arg(employee));
+        frame = new TfmMag(&owner);
+        db().setStatementFaults(&faults);
+    }
+    void TearDown() override {
+        db().setStatementFaults(nullptr);
+        WarehouseGuiTest::TearDown();
+    }
+
+    void choose(const QString& text) {
+        const int index = frame->cbMag->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        frame->cbMag->setCurrentIndex(index);
+        emit frame->cbMag->activated(index);
+    }
+    // One action of the clerk: a new wait for another workstation's lock; a failure let out
+    // of it (through Qt's signal code) is counted.
+    void act(const std::function<void()>& action) {
+        platform::db::forgetBusyWait();
+        try {
+            action();
+        } catch (const std::exception&) {
+            ++letOut;
+        }
+        QCoreApplication::processEvents();
+    }
+    // Every statement fails from the next one on, until cure.
+    void fail(StatementFaults::Kind kind) { faults.failAt(faults.count() + 1, kind, true); }
+    void cure() { faults.cure(); }
+
+    // A column of a list's rows, as a set.
+    static QSet<QString> values(const TxDataSet* list, const QString& field) {
+        QSet<QString> set;
+        for (int row = 0; row < list->RecordCount(); ++row)
+            set.insert(list->Text(row, field));
+        return set;
+    }
+
+    QWidget owner;
+    TfmMag* frame = nullptr;
+    StatementFaults faults;
+    QString second, old, cz1, cz2;
+    int letOut = 0;
+};
+
+const StatementFaults::Kind kKinds[] = {StatementFaults::Kind::Busy,
+                                        StatementFaults::Kind::Damaged};
+
+// The receipts and issues tabs chosen while the stock cannot be read, then "Dodaj" pressed
+// once the failure has ended (under "...WSZYSTKIE..." no warehouse for a new document, under
+// his warehouse its editor cancelled): the tab lists his warehouse's documents only.
+TEST_F(RestrictedListsTest, DocumentTabsAfterAFailedFirstReadShowTheUsersWarehouseOnly) {
+    for (const auto kind : kKinds) {
+        for (const auto& [tabIndex, column] : {std::pair{2, QStringLiteral("id_mgz_pz")},
+                                               std::pair{3, QStringLiteral("id_mgz_wz")}}) {
+            for (const QString& chosen : {kAll, QStringLiteral("MAGAZYN GŁÓWNY")}) {
+                SCOPED_TRACE(QStringLiteral("%1 tab %2 %3")
+                                 .arg(kind == StatementFaults::Kind::Busy ? "busy" : "damaged")
+                                 .arg(tabIndex)
+                                 .arg(chosen)
+                                 .toStdString());
+                frame->pcMag->setCurrentIndex(0);
+                choose(chosen);
+                TfmMag::TabList& list = tabIndex == 2 ? frame->Pz : frame->Wz;
+                fail(kind);
+                act([&] { frame->sbPokazWszystko->click(); });
+                act([&] { frame->pcMag->setCurrentIndex(tabIndex); });
+                EXPECT_TRUE(list.query->NotRead());
+                cure();
+                act([&] { frame->sbPokazWszystko->click(); });
+                alerts.clear();
+                // In his warehouse the new document's editor opens: cancelled.
+                if (chosen != kAll)
+                    dialogs.answer(QDialog::Rejected);
+                act([&] { (tabIndex == 2 ? frame->sbDodajPz : frame->sbDodajWz)->click(); });
+                EXPECT_FALSE(list.query->NotRead());
+                EXPECT_EQ(values(list.query, column), QSet<QString>{QStringLiteral("1")});
+                EXPECT_EQ(letOut, 0);
+            }
+        }
+    }
+}
+
+// "Rezerwacje" not read at its first choice, then its column title clicked: the current
+// part's reservations in the user's warehouse only; "Maszyny" and "Stany w innych
+// magazynach" left not read by a failed choice of the selector read with their part again
+// when the stock moves (the stock filter clicked), never every row of their view.
+TEST_F(RestrictedListsTest, DetailTabsReadAfterAFailureKeepTheirRestriction) {
+    for (const auto kind : kKinds) {
+        SCOPED_TRACE(kind == StatementFaults::Kind::Busy ? "busy" : "damaged");
+        frame->pcMag->setCurrentIndex(0);
+        choose(kAll);
+        ASSERT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), cz1));
+        fail(kind);
+        act([&] { frame->pcMag->setCurrentIndex(4); });
+        cure();
+        act([&] { emit frame->Rez.grid->OnTitleClick(0); });
+        EXPECT_FALSE(frame->Rez.query->NotRead());
+        EXPECT_EQ(values(frame->Rez.query, QStringLiteral("id_mgz_rez")),
+                  QSet<QString>{QStringLiteral("1")});
+
+        // "Stany w innych magazynach" of CZ1 in "MAGAZYN GŁÓWNY": DRUGI's only.
+        choose(QStringLiteral("MAGAZYN GŁÓWNY"));
+        ASSERT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), cz1));
+        fail(kind);
+        act([&] { frame->pcMag->setCurrentIndex(6); });
+        act([&] { choose(kByWarehouse); });
+        act([&] { choose(QStringLiteral("MAGAZYN GŁÓWNY")); });
+        cure();
+        act([&] { frame->rgMag->button(1)->click(); });
+        EXPECT_FALSE(frame->Inne.query->NotRead());
+        EXPECT_EQ(values(frame->Inne.query, QStringLiteral("id_mgz")), QSet<QString>{second});
+        EXPECT_EQ(values(frame->Inne.query, QStringLiteral("id_cze")),
+                  QSet<QString>{frame->qMag->FieldText(QStringLiteral("id_cze"))});
+        EXPECT_EQ(letOut, 0);
+    }
+}
+
+}  // namespace
+}  // namespace warehouseguitest
