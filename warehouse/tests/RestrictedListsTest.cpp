@@ -136,9 +136,9 @@ TEST_F(RestrictedListsTest, DocumentTabsAfterAFailedFirstReadShowTheUsersWarehou
 }
 
 // "Rezerwacje" not read at its first choice, then its column title clicked: the current
-// part's reservations in the user's warehouse only; "Maszyny" and "Stany w innych
-// magazynach" left not read by a failed choice of the selector read with their part again
-// when the stock moves (the stock filter clicked), never every row of their view.
+// part's reservations in the user's warehouse only; "Stany w innych magazynach" chosen while
+// the stock cannot be read, read with its part again when the stock moves (the stock filter
+// clicked), never every row of its view.
 TEST_F(RestrictedListsTest, DetailTabsReadAfterAFailureKeepTheirRestriction) {
     for (const auto kind : kKinds) {
         SCOPED_TRACE(kind == StatementFaults::Kind::Busy ? "busy" : "damaged");
@@ -157,8 +157,8 @@ TEST_F(RestrictedListsTest, DetailTabsReadAfterAFailureKeepTheirRestriction) {
         choose(QStringLiteral("MAGAZYN GŁÓWNY"));
         ASSERT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), cz1));
         fail(kind);
+        act([&] { frame->sbPokazWszystko->click(); });
         act([&] { frame->pcMag->setCurrentIndex(6); });
-        act([&] { choose(kByWarehouse); });
         act([&] { choose(QStringLiteral("MAGAZYN GŁÓWNY")); });
         cure();
         act([&] { frame->rgMag->button(1)->click(); });
