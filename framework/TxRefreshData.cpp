@@ -1,6 +1,7 @@
 #include "framework/TxRefreshData.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
@@ -15,7 +16,6 @@
 #include "platform/controls/XStatusBar.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
-#include "platform/db/OrderPlan.h"
 #include "platform/grid/XDBGrid.h"
 
 namespace {
@@ -251,7 +251,8 @@ void TxRefreshData::notReadShown() {
 }
 
 bool TxRefreshData::UnchangedSinceRead() const {
-    if (!m_mainQuery || !m_mainQuery->Active() || m_mainQuery->NotRead() || m_mainQuery->ReadCut())
+    if (!m_mainQuery || !m_mainQuery->Active() || m_mainQuery->NotRead() ||
+        m_mainQuery->ReadCut() || m_mainQuery->KeptEarlierRows())
         return false;
     platform::db::Connection* connection = m_mainQuery->Connection();
     return connection && m_readMark.unchanged(*connection, MainStatement());
@@ -263,10 +264,16 @@ void TxRefreshData::Requery(int idToLocate) {
     // Before the read, so that a write while it runs makes the next timed refresh read.
     if (platform::db::Connection* connection = m_mainQuery->Connection())
         m_readMark.note(*connection, MainStatement());
+    // A timed read that fails keeps the rows shown, and the next one reads again.
+    const bool keepRows = TimedRead::Active() && m_mainQuery->Active();
     if (m_beforeRead) {
         try {
             m_beforeRead();
         } catch (const platform::db::DbError& e) {
+            if (keepRows) {
+                m_readMark.forget();
+                throw;
+            }
             m_mainQuery->FailRead(e);
             notReadShown();
             throw;
@@ -293,7 +300,10 @@ void TxRefreshData::Requery(int idToLocate) {
     try {
         RunQuery(m_mainQuery, MainStatement());
     } catch (...) {
-        notReadShown();
+        if (keepRows && m_mainQuery && m_mainQuery->KeptEarlierRows())
+            m_readMark.forget();
+        else
+            notReadShown();
         throw;
     }
     // The grids keep the condition and order apart, for exports of the same rows.
@@ -390,19 +400,15 @@ void TADORefreshData::RunQuery(TxDataSet* dataSet, const QString& sql) {
         return;
     // In an action that has given up on another workstation's lock already, the read fails at
     // once: the list is then closed and says that it was not read, never keeping the rows of
-    // an earlier read as if they were the new ones.
+    // an earlier read as if they were the new ones (but in a TimedRead). The list's own
+    // statement is read in pages (see platform::db::Connection::openPagedCursor) in place of
+    // the rows shown, which stay until the new ones come, when these come later.
+    if (dataSet == MainQuery() && sql == MainStatement()) {
+        dataSet->Replace(sql, PagedStatement());
+        return;
+    }
     dataSet->Close();
     dataSet->SetSql(sql);
-    // The list's own statement is read in pages, by the grid's order and the primary key,
-    // when an index gives that order; else every page would sort the whole rest again, and
-    // the list is read as one statement, sorted once.
-    if (dataSet == MainQuery() && sql == MainStatement()) {
-        platform::db::Connection* connection = dataSet->Connection();
-        if (const auto paged = PagedStatement();
-            paged && connection &&
-            !platform::db::sortsBeforeFirstRow(*connection, paged->statement()))
-            dataSet->SetPagedSelect(*paged);
-    }
     dataSet->Open();
 }
 
@@ -454,5 +460,19 @@ void RefreshAndLocate(TxRefreshData* component, const QString& idText) {
     } else if (id > 0) {
         component->Refresh(false);
         query->Locate(component->PrimaryKey(), idText);
+    }
+}
+
+void TimedRefresh(TxRefreshData* component, const std::function<void()>& refresh) {
+    TxDataSet* list = component ? component->MainQuery() : nullptr;
+    platform::db::Connection* connection = list ? list->Connection() : nullptr;
+    // A list still reading reads on; one that cannot have changed reads nothing.
+    if (!connection || list->Fetching() || component->UnchangedSinceRead())
+        return;
+    const TimedRead read(*connection);
+    try {
+        refresh();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Odświeżenie listy nie powiodło się:" << e.what();
     }
 }
