@@ -466,10 +466,13 @@ void RefreshAndLocate(TxRefreshData* component, const QString& idText) {
 void TimedRefresh(TxRefreshData* component, const std::function<void()>& refresh) {
     TxDataSet* list = component ? component->MainQuery() : nullptr;
     platform::db::Connection* connection = list ? list->Connection() : nullptr;
-    // A list still reading reads on; one that cannot have changed reads nothing.
-    if (!connection || list->Fetching() || component->UnchangedSinceRead())
+    if (!connection)
         return;
+    // From the look at the database on: that too meets another workstation's lock.
     const TimedRead read(*connection);
+    // A list still reading reads on; one that cannot have changed reads nothing.
+    if (list->Fetching() || component->UnchangedSinceRead())
+        return;
     try {
         refresh();
     } catch (const std::exception& e) {

@@ -24,6 +24,7 @@
 
 #include "bench/support/BenchHome.h"
 #include "calendar/PowiadomieniaFrameUnit.h"
+#include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseStatistics.h"
 #include "core/MessageHooks.h"
@@ -117,11 +118,11 @@ Figures measure(TxDataSet* list, const std::function<void()>& action, int untilM
         if (clock.elapsed() > untilMs)
             loop.quit();
     });
-    check.start(1);
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &loop, [&] {
         clock.start();
         sinceBeat.start();
         beat.start();
+        check.start(1);
         action();
     });
     loop.exec();
@@ -252,6 +253,14 @@ int main(int argc, char** argv) {
                     list->FetchedCount(), boxes, list->KeptEarlierRows() ? "yes" : "no");
         sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(lock);
+    }
+    // The start-up window's due notifications: read and tested on the window's thread.
+    {
+        QElapsedTimer t;
+        t.start();
+        const int due = static_cast<int>(calendar::DueNotifications(QDate::currentDate()).size());
+        std::printf("start-up window: %d due notifications read in %lld ms\n", due,
+                    static_cast<long long>(t.elapsed()));
     }
     delete frame;
     dm.reset();

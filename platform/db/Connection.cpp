@@ -631,6 +631,8 @@ namespace {
 // Rows up to which a cursor puts its rows in order on its own thread; more are sorted on
 // another, so that the list's window goes on meanwhile.
 constexpr size_t kSortHereRows = 20000;
+// Rows a call with a time limit hands over at most.
+constexpr int kHandOverRows = 8192;
 
 }  // namespace
 
@@ -680,9 +682,13 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
     }
     if (s.worker.joinable())
         s.worker.join();
+    // A call with a time limit hands over as many rows as a page's slice would read at most,
+    // so that whoever shows them takes them in steps of that size too.
+    const int limit =
+        maxMs < 0 ? maxRows : (maxRows < 0 ? kHandOverRows : std::min(maxRows, kHandOverRows));
     int read = 0;
     const size_t count = s.permutation.size();
-    while (s.next < count && (maxRows < 0 || read < maxRows) && (read % 1024 != 0 || timeLeft())) {
+    while (s.next < count && (limit < 0 || read < limit) && (read % 1024 != 0 || timeLeft())) {
         m_result->rows.push_back(std::move(s.held[static_cast<size_t>(s.permutation[s.next++])]));
         ++read;
     }
