@@ -343,8 +343,7 @@ void TPowiadomieniaFrame::Timer1Timer() {
     // show something else (another statement, a write since, another day: "Pozostało"
     // counts from today).
     setConditions();
-    if (!rdPowiadomienia->UnchangedSinceRead())
-        rdPowiadomienia->Requery(0);
+    TimedRefresh(rdPowiadomienia, [this] { rdPowiadomienia->Requery(0); });
 }
 
 }  // namespace calendar

@@ -123,6 +123,33 @@ QString DueNotificationsSql(const QDate& today) {
         day + QStringLiteral(") ) OR ( pow.zawsze_pow = 1 ) ) ");
     sql += QStringLiteral(" AND CDATE(pow.data_zaznaczenia_pow) <> CDATE(") + day +
            QStringLiteral(") ");
+    // Only what can be due (IsNotificationDueToday tests each row as ever): one that does not
+    // end is due on its event or first reminder day; one that repeats from a first reminder
+    // not after today, by the day numbers of its unit (a wider set where the unit's name is
+    // written otherwise, which the test narrows).
+    const QString first = QStringLiteral("pow.data_start_pow");
+    const QString every = QStringLiteral("pow.czestotliwosc_pow");
+    const QString dayGap = QStringLiteral("ABS(DAY(") + first + QStringLiteral(") - ") +
+                           QString::number(today.day()) + QLatin1Char(')');
+    sql += QStringLiteral(
+               " AND ( ( pow.zawsze_pow = 0 AND ( DATEVALUE(pow.data_zdarzenia_pow) = "
+               "CDATE(") +
+           day + QStringLiteral(") OR DATEVALUE(") + first + QStringLiteral(") = CDATE(") + day +
+           QStringLiteral(") ) ) OR ( ") + every + QStringLiteral(" <> 0 AND DATEVALUE(") + first +
+           QStringLiteral(") <= CDATE(") + day +
+           QStringLiteral(
+               ") AND ( ( UCASE(cpo.nazwa_cpo) = "
+               "'DNI' AND ") +
+           dayGap + QStringLiteral(" Mod ") + every +
+           QStringLiteral(" = 0 ) OR ( UCASE(cpo.nazwa_cpo) = 'TYGODNIE' AND ") + dayGap +
+           QStringLiteral(" Mod CLNG(7 * ") + every +
+           QStringLiteral(
+               ") = 0 ) OR ( UCASE(cpo.nazwa_cpo) NOT IN ('DNI', 'TYGODNIE') AND "
+               "DAY(") +
+           first + QStringLiteral(") = ") + QString::number(today.day()) +
+           QStringLiteral(" AND ABS(MONTH(") + first + QStringLiteral(") - ") +
+           QString::number(today.month()) + QStringLiteral(") Mod ") + every +
+           QStringLiteral(" = 0 ) ) ) ) ");
     const QString condition = UserNotificationsCondition();
     if (!condition.isEmpty())
         sql += QStringLiteral(" AND ") + condition;

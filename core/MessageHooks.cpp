@@ -19,6 +19,7 @@ std::function<void()> g_terminate;
 int g_deferring = 0;
 std::vector<std::function<void()>> g_deferred;
 int g_showing = 0;
+int g_unattended = 0;
 
 // Counts a box being shown for ShowingMessage.
 struct Showing {
@@ -37,6 +38,8 @@ void checkShown(const QString& shown) {
 // Queues show while messages are deferred, or to the event loop during a paint; false when
 // it must be shown now.
 bool deferred(std::function<void()> show) {
+    if (g_unattended > 0)
+        return true;
     if (g_deferring > 0) {
         g_deferred.push_back(std::move(show));
         return true;
@@ -66,6 +69,14 @@ DeferredMessages::~DeferredMessages() {
     }
 }
 
+UnattendedMessages::UnattendedMessages() {
+    ++g_unattended;
+}
+
+UnattendedMessages::~UnattendedMessages() {
+    --g_unattended;
+}
+
 void SetSimpleMessageHook(SimpleMessageHook hook) {
     g_simple = std::move(hook);
 }
@@ -85,6 +96,8 @@ void SetTerminateHook(std::function<void()> hook) {
 // Every message passes here: a failed statement quoted in it never shows a password hash.
 void ShowSimpleMessage(const QString& shown) {
     const QString text = HidePasswordHashes(shown);
+    if (g_unattended > 0)
+        qWarning().noquote() << text;
     if (deferred([text] { ShowSimpleMessage(text); }))
         return;
     checkShown(text);
@@ -99,6 +112,8 @@ void ShowSimpleMessage(const QString& shown) {
 int ShowAlert(int kind, const QString& shownText, const QString& shownDetails) {
     const QString text = HidePasswordHashes(shownText);
     const QString details = HidePasswordHashes(shownDetails);
+    if (kind != AlertQuestion && g_unattended > 0)
+        qWarning().noquote() << text << details;
     if (kind != AlertQuestion && deferred([=] { ShowAlert(kind, text, details); }))
         return AlertOk;
     checkShown(text);
@@ -112,6 +127,8 @@ int ShowAlert(int kind, const QString& shownText, const QString& shownDetails) {
 
 void ShowErrorBox(const QString& caption, const QString& shown) {
     const QString text = HidePasswordHashes(shown);
+    if (g_unattended > 0)
+        qWarning().noquote() << caption << ":" << text;
     if (deferred([=] { ShowErrorBox(caption, text); }))
         return;
     checkShown(caption + QStringLiteral(": ") + text);

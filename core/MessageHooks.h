@@ -48,6 +48,16 @@ public:
     DeferredMessages& operator=(const DeferredMessages&) = delete;
 };
 
+// While one lives, the messages that ask nothing are written to the log instead of shown: an
+// action nobody started (a window's timed refresh) tells nobody. Questions are shown as ever.
+class UnattendedMessages {
+public:
+    UnattendedMessages();
+    ~UnattendedMessages();
+    UnattendedMessages(const UnattendedMessages&) = delete;
+    UnattendedMessages& operator=(const UnattendedMessages&) = delete;
+};
+
 // During a paint (platform/ui/PaintScope.h) the messages that ask nothing are queued to the
 // event loop the same way, and shown once the paint has ended.
 

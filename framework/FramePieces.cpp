@@ -409,6 +409,8 @@ DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, co
     list.rd->SetConversionSequence(QStringLiteral("[a]"));
     list.rd->AddConditions() << condition;
     TADORefreshData* rd = list.rd;
+    // The click reads the list again in the new order, without a sort of the rows held first.
+    grid->SetSortRows(false);
     QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
                      [rd](int) { core::RunInSlot([rd] { rd->Refresh(true); }); });
     return list;

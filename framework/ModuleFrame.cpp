@@ -419,9 +419,14 @@ TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
                      [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
                          core::GridShiftClick(grid, modifiers);
                      });
-    if (spec.titleClick)
+    if (spec.titleClick) {
+        // The click reads the list again in the new order; the grid does not sort the rows it
+        // holds first, which would hold the window on a long list (they stay as they are
+        // until the new ones come).
+        grid->SetSortRows(false);
         QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
                          [click = spec.titleClick](int) { core::RunInSlot(click); });
+    }
     return rd;
 }
 

@@ -31,6 +31,11 @@ constexpr int kFirstRows = 200;
 constexpr int kSliceMs = 25;
 // How long the rest waits for a shown grid to paint the first rows at most.
 constexpr int kPaintWaitMs = 50;
+// How long Open reads a statement whose rows may come later (they are ordered in memory
+// first, or a timed read holds them back) before it lets the window go on.
+constexpr int kHeldOpenMs = 50;
+
+thread_local int timedReads = 0;
 
 // What the grids show under the rows of a list cut short or not read, and what the clerk is
 // told before the cause of a cut read. A list not read is told by its cause alone, as the
@@ -254,12 +259,28 @@ void TxDataSet::Open() {
     m_fetchTimer->stop();
     m_pendingField = -1;
     ++m_reads;
+    m_incoming = false;
+    m_keptEarlier = false;
+    const bool timed = TimedRead::Active();
+    bool holding = false;
     std::unique_ptr<platform::db::Cursor> cursor;
     try {
         cursor = m_paged ? connection->openPagedCursor(*m_paged, params)
                          : connection->openCursor(m_sql, params);
-        cursor->fetch(kFirstRows);
+        // The rows shown stay while a read that orders its rows reads, and while a timed
+        // read reads at all.
+        holding = m_active && (timed || cursor->holdsRowsBack());
+        if (holding)
+            cursor->fetch(timed ? -1 : kFirstRows, kHeldOpenMs);
+        else if (cursor->holdsRowsBack())
+            cursor->fetch(kFirstRows, kHeldOpenMs);
+        else
+            cursor->fetch(kFirstRows);
     } catch (const platform::db::DbError& e) {
+        if (timed && m_active) {
+            keepEarlierRows(e);
+            throw;
+        }
         Close();
         // No rows, which are not "no rows": the grids say the list was not read.
         setReadState(ReadState::NotRead, &e);
@@ -268,13 +289,37 @@ void TxDataSet::Open() {
         Close();
         throw;
     }
-    std::shared_ptr<ResultSet> previous = std::move(m_result);
-    m_result = cursor->result();
+    std::shared_ptr<ResultSet> rows = cursor->result();
     if (!cursor->atEnd()) {
         m_cursor = std::move(cursor);
         m_cursor->setRowsReadHandler([this] { rowsRead(); });
-        startAfterFirstPaint(this, m_fetchTimer, Grids());
     }
+    if (holding && m_cursor) {
+        m_incomingTimed = timed;
+        if (!incomingReady()) {
+            m_incoming = true;
+            m_incomingParams = params;
+            m_fetchTimer->start(0);
+            return;
+        }
+    }
+    showRows(std::move(rows), params);
+    if (m_cursor)
+        startAfterFirstPaint(this, m_fetchTimer, Grids());
+}
+
+void TxDataSet::Replace(const QString& sql, const std::optional<platform::db::PagedSelect>& paged) {
+    m_sql = sql;
+    m_parts.reset();
+    m_paged = paged;
+    m_restrictedSqlWritten = true;
+    Open();
+}
+
+void TxDataSet::showRows(std::shared_ptr<ResultSet> rows, const platform::db::Params& params) {
+    m_incoming = false;
+    std::shared_ptr<ResultSet> previous = std::move(m_result);
+    m_result = std::move(rows);
     m_boundParams = params;
     m_active = true;
     m_current = m_result->rows.empty() ? -1 : 0;
@@ -285,6 +330,48 @@ void TxDataSet::Open() {
     emit DataChanged();
 }
 
+bool TxDataSet::incomingReady() const {
+    return !m_cursor || m_cursor->atEnd() ||
+           (!m_incomingTimed && !m_cursor->result()->rows.empty());
+}
+
+void TxDataSet::keepEarlierRows(const platform::db::DbError& e) {
+    qWarning().noquote() << "Odświeżenie listy nie powiodło się, lista pokazuje wcześniej "
+                            "odczytane wiersze:"
+                         << e.what();
+    m_cursor.reset();
+    m_fetchTimer->stop();
+    m_incoming = false;
+    m_keptEarlier = true;
+}
+
+void TxDataSet::incomingRead() {
+    if (m_cursor->atEnd() && m_cursor->failure()) {
+        const platform::db::DbError failure = *m_cursor->failure();
+        if (m_incomingTimed) {
+            keepEarlierRows(failure);
+            return;
+        }
+        // The clerk's read failed before its first rows: as a failed Open.
+        Close();
+        setReadState(ReadState::NotRead, &failure);
+        tellLater();
+        return;
+    }
+    if (!incomingReady()) {
+        m_fetchTimer->start(0);
+        return;
+    }
+    // A locate waiting for the new rows goes on waiting for them.
+    const int field = m_pendingField;
+    const QString text = m_pendingText;
+    showRows(m_cursor->result(), m_incomingParams);
+    m_pendingField = field;
+    m_pendingText = text;
+    m_pendingFrom = 0;
+    rowsRead();
+}
+
 void TxDataSet::FailRead(const platform::db::DbError& e) {
     ++m_reads;
     Close();
@@ -292,6 +379,8 @@ void TxDataSet::FailRead(const platform::db::DbError& e) {
 }
 
 void TxDataSet::Close() {
+    m_incoming = false;
+    m_keptEarlier = false;
     if (!m_active && m_result == emptyResult()) {
         if (m_readState != ReadState::Whole)
             setReadState(ReadState::Whole);
@@ -540,6 +629,9 @@ int TxDataSet::FieldAsInteger(const QString& field) const {
 }
 
 bool TxDataSet::Locate(const QString& field, const QString& text) {
+    // The rows shown are about to be replaced: the record is found among the new ones.
+    if (m_incoming)
+        return LocateWhenRead(field, text);
     m_pendingField = -1;
     const int f = FieldIndex(field);
     if (f < 0)
@@ -577,7 +669,15 @@ bool TxDataSet::LocateWhenRead(const QString& field, const QString& text) {
     if (!m_cursor)
         return Locate(field, text);
     m_pendingField = -1;
-    const int f = FieldIndex(field);
+    int f = FieldIndex(field);
+    if (m_incoming) {
+        f = -1;
+        const QStringList& names = m_cursor->result()->names;
+        for (int i = 0; i < names.size() && f < 0; ++i) {
+            if (names[i].compare(field, Qt::CaseInsensitive) == 0)
+                f = i;
+        }
+    }
     if (f < 0)
         return false;
     // While rows are being read the grids show them in the statement's order (an order of
@@ -589,7 +689,7 @@ bool TxDataSet::LocateWhenRead(const QString& field, const QString& text) {
 }
 
 bool TxDataSet::resolvePendingLocate() {
-    if (m_pendingField < 0)
+    if (m_pendingField < 0 || m_incoming)
         return false;
     const auto kind = m_result->kinds[static_cast<size_t>(m_pendingField)];
     const int count = FetchedCount();
@@ -634,7 +734,9 @@ void TxDataSet::FetchAll() {
 }
 
 void TxDataSet::fetchUpTo(int row) const {
-    if (m_cursor && (row < 0 || row >= FetchedCount()))
+    // While a read's rows are held back, the rows shown are those asked for, unless every
+    // row is.
+    if (m_cursor && (row < 0 || (!m_incoming && row >= FetchedCount())))
         const_cast<TxDataSet*>(this)->fetchRows(-1);
 }
 
@@ -650,10 +752,16 @@ platform::grid::GridModel::RowFetcher TxDataSet::fetcher() {
 void TxDataSet::fetchRows(int count, int maxMs) {
     if (!m_cursor)
         return;
-    try {
-        m_cursor->fetch(count, maxMs);
-    } catch (const platform::db::DbError&) {
-        // The cursor keeps the failure, and the rows read so far stay: see rowsRead.
+    {
+        // A timed read's rest tries the lock as briefly as its start did.
+        std::optional<TimedRead> timed;
+        if (m_incoming && m_incomingTimed && !TimedRead::Active() && Connection())
+            timed.emplace(*Connection());
+        try {
+            m_cursor->fetch(count, maxMs);
+        } catch (const platform::db::DbError&) {
+            // The cursor keeps the failure, and the rows read so far stay: see rowsRead.
+        }
     }
     rowsRead();
 }
@@ -661,7 +769,19 @@ void TxDataSet::fetchRows(int count, int maxMs) {
 void TxDataSet::rowsRead() {
     if (!m_cursor)
         return;
+    if (m_incoming) {
+        incomingRead();
+        return;
+    }
     const bool complete = m_cursor->atEnd();
+    // A read that orders its rows and failed before it gave one: not read, as a failed Open.
+    if (complete && m_cursor->failure() && m_cursor->holdsRowsBack() && m_result->rows.empty()) {
+        const platform::db::DbError failure = *m_cursor->failure();
+        Close();
+        setReadState(ReadState::NotRead, &failure);
+        tellLater();
+        return;
+    }
     std::optional<platform::db::DbError> failure;
     if (complete && m_cursor->failure())
         failure = *m_cursor->failure();
@@ -759,4 +879,16 @@ void TxDataSet::tellReadFailure() {
         core::ShowAlert(core::AlertError,
                         lead.isEmpty() ? kReadFailed : lead + QLatin1Char('\n') + kReadFailed,
                         m_failure->message());
+}
+
+TimedRead::TimedRead(platform::db::Connection& connection) : m_attempt(connection, TryMs) {
+    ++timedReads;
+}
+
+TimedRead::~TimedRead() {
+    --timedReads;
+}
+
+bool TimedRead::Active() {
+    return timedReads > 0;
 }

@@ -11,7 +11,9 @@
 #include <memory>
 #include <optional>
 
+#include "core/MessageHooks.h"
 #include "core/TStringMap.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/GridModel.h"
@@ -35,6 +37,12 @@ class TGridBase;
 // Whatever needs every row reads the rest first: the record count, a row or record number
 // beyond those read, Locate (LocateWhenRead waits for the rows instead), Result, a grid's own
 // order, filter, groups and summaries, and any write on the connection.
+//
+// A read in an order that no index gives is ordered in memory once every row is in (see
+// platform::db::Cursor): while it reads, the list keeps showing the rows it showed (when it
+// showed any), and the new ones replace them once they are ordered. A read nobody asked for
+// (TimedRead) keeps the rows shown until its new rows are all read, and keeps them for good
+// when it fails (KeptEarlierRows), telling nobody.
 //
 // A read cut short (a damaged page, another workstation's lock, a disk fault met after the
 // first rows) keeps the rows read; a failed Open leaves the dataset closed. Either is shown
@@ -78,9 +86,10 @@ public:
     void ClearParams() { m_params.clear(); }
 
     // Runs the statement (again, when open) and makes the first row current. A failing
-    // statement throws DbError and leaves the dataset closed, with the statement kept. A
-    // restricted list (SetRestrictedRead) is read by its reader instead, unless its reader
-    // has just written the statement (SetRestrictedSql).
+    // statement throws DbError and leaves the dataset closed, with the statement kept (a
+    // TimedRead's failure keeps the rows shown instead). A restricted list (SetRestrictedRead)
+    // is read by its reader instead, unless its reader has just written the statement
+    // (SetRestrictedSql, Replace).
     void Open();
     // A restricted list: its rows are read only by read (its list component's read, which
     // writes the statement with the restriction read at that moment), whatever opens it (its
@@ -89,6 +98,13 @@ public:
     bool Restricted() const { return static_cast<bool>(m_restrictedRead); }
     // The statement written by the restricted list's reader, opened by the next Open.
     void SetRestrictedSql(const QString& sql);
+    // Runs sql (read in keyset pages when paged is given) in place of the statement read now,
+    // the rows shown staying until the new read gives its rows (see Open); SetSql and Open
+    // otherwise. Called by the list's reader: for a restricted list, sql is its restricted one.
+    void Replace(const QString& sql, const std::optional<platform::db::PagedSelect>& paged);
+    // Whether the last read, one of a TimedRead, failed: the rows shown are those of the read
+    // before it.
+    bool KeptEarlierRows() const { return m_keptEarlier; }
     // A read the statement depends on failed (a condition its owner reads): closed and not
     // read with e's cause, as a failed Open leaves it.
     void FailRead(const platform::db::DbError& e);
@@ -203,6 +219,14 @@ private:
     // when maxMs >= 0) and hands them to the grids.
     void fetchRows(int count, int maxMs = -1);
     void rowsRead();
+    // The rows of a read that were held back: shown once they may be (every row for a timed
+    // read, the first ones else), the rows shown kept when the read failed.
+    void incomingRead();
+    bool incomingReady() const;
+    // Shows a new read's rows in place of those shown.
+    void showRows(std::shared_ptr<platform::db::ResultSet> rows,
+                  const platform::db::Params& params);
+    void keepEarlierRows(const platform::db::DbError& e);
     // Reads rows until the row index exists or every row is read.
     void fetchUpTo(int row) const;
     platform::grid::GridModel::RowFetcher fetcher();
@@ -228,6 +252,12 @@ private:
     bool m_syncing = false;
     // The statement's rows not read yet; null once every row is read.
     std::unique_ptr<platform::db::Cursor> m_cursor;
+    // The cursor's rows are not shown yet: the rows of the read before are (m_result), until
+    // it has rows to show; whether it is a TimedRead's, and the values it runs with.
+    bool m_incoming = false;
+    bool m_incomingTimed = false;
+    platform::db::Params m_incomingParams;
+    bool m_keptEarlier = false;
     QTimer* m_fetchTimer;
     // The locate waiting for rows not read yet: its field (-1: none), its text and the
     // rows already looked at.
@@ -246,4 +276,23 @@ private:
     int m_reads = 0;
     int m_toldRead = 0;
     bool m_tellQueued = false;
+};
+
+// A read nobody asked for (a window's timed refresh), while one lives on this thread: a
+// statement waits at most TryMs for another workstation's lock, with no wait cursor, and a
+// failure counts nowhere (platform::db::BriefAttempt); no message box opens
+// (core::UnattendedMessages); a list opened meanwhile shows its new rows only once it has
+// read them all, keeping the rows it shows until then, and for good when the read fails.
+class TimedRead {
+public:
+    explicit TimedRead(platform::db::Connection& connection);
+    ~TimedRead();
+    TimedRead(const TimedRead&) = delete;
+    TimedRead& operator=(const TimedRead&) = delete;
+    static bool Active();
+    static constexpr int TryMs = 50;
+
+private:
+    platform::db::BriefAttempt m_attempt;
+    core::UnattendedMessages m_messages;
 };

@@ -1,6 +1,7 @@
 #include "framework/TxRefreshData.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
@@ -15,7 +16,6 @@
 #include "platform/controls/XStatusBar.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
-#include "platform/db/OrderPlan.h"
 #include "platform/grid/XDBGrid.h"
 
 namespace {
@@ -275,7 +275,8 @@ void TxRefreshData::notReadShown() {
 }
 
 bool TxRefreshData::UnchangedSinceRead() const {
-    if (!m_mainQuery || !m_mainQuery->Active() || m_mainQuery->NotRead() || m_mainQuery->ReadCut())
+    if (!m_mainQuery || !m_mainQuery->Active() || m_mainQuery->NotRead() ||
+        m_mainQuery->ReadCut() || m_mainQuery->KeptEarlierRows())
         return false;
     platform::db::Connection* connection = m_mainQuery->Connection();
     return connection && m_readMark.unchanged(*connection, MainStatement());
@@ -284,12 +285,18 @@ bool TxRefreshData::UnchangedSinceRead() const {
 void TxRefreshData::Requery(int idToLocate) {
     if (!m_activeFlag || m_viewName.isEmpty() || !m_mainQuery)
         return;
+    // A timed read that fails keeps the rows shown, and the next one reads again.
+    const bool keepRows = TimedRead::Active() && m_mainQuery->Active();
     if (m_restriction) {
         try {
             m_restrictionConditions = m_restriction();
         } catch (const platform::db::DbError& e) {
             // Whatever is built from this component meanwhile reads nothing.
             m_restrictionConditions = QStringList{QStringLiteral(" 1 = 0 ")};
+            if (keepRows) {
+                m_readMark.forget();
+                throw;
+            }
             m_mainQuery->FailRead(e);
             notReadShown();
             throw;
@@ -320,7 +327,10 @@ void TxRefreshData::Requery(int idToLocate) {
     try {
         RunQuery(m_mainQuery, MainStatement());
     } catch (...) {
-        notReadShown();
+        if (keepRows && m_mainQuery && m_mainQuery->KeptEarlierRows())
+            m_readMark.forget();
+        else
+            notReadShown();
         throw;
     }
     // The grids keep the condition and order apart, for exports of the same rows.
@@ -417,23 +427,19 @@ void TADORefreshData::RunQuery(TxDataSet* dataSet, const QString& sql) {
         return;
     // In an action that has given up on another workstation's lock already, the read fails at
     // once: the list is then closed and says that it was not read, never keeping the rows of
-    // an earlier read as if they were the new ones.
+    // an earlier read as if they were the new ones (but in a TimedRead). The list's own
+    // statement is read in pages (see platform::db::Connection::openPagedCursor) in place of
+    // the rows shown, which stay until the new ones come, when these come later.
+    if (dataSet == MainQuery() && sql == MainStatement()) {
+        dataSet->Replace(sql, PagedStatement());
+        return;
+    }
     dataSet->Close();
     // A restricted list opens only the statement written here, with its restriction.
     if (dataSet == MainQuery() && Restricted())
         dataSet->SetRestrictedSql(sql);
     else
         dataSet->SetSql(sql);
-    // The list's own statement is read in pages, by the grid's order and the primary key,
-    // when an index gives that order; else every page would sort the whole rest again, and
-    // the list is read as one statement, sorted once.
-    if (dataSet == MainQuery() && sql == MainStatement()) {
-        platform::db::Connection* connection = dataSet->Connection();
-        if (const auto paged = PagedStatement();
-            paged && connection &&
-            !platform::db::sortsBeforeFirstRow(*connection, paged->statement()))
-            dataSet->SetPagedSelect(*paged);
-    }
     dataSet->Open();
 }
 
@@ -485,5 +491,22 @@ void RefreshAndLocate(TxRefreshData* component, const QString& idText) {
     } else if (id > 0) {
         component->Refresh(false);
         query->Locate(component->PrimaryKey(), idText);
+    }
+}
+
+void TimedRefresh(TxRefreshData* component, const std::function<void()>& refresh) {
+    TxDataSet* list = component ? component->MainQuery() : nullptr;
+    platform::db::Connection* connection = list ? list->Connection() : nullptr;
+    if (!connection)
+        return;
+    // From the look at the database on: that too meets another workstation's lock.
+    const TimedRead read(*connection);
+    // A list still reading reads on; one that cannot have changed reads nothing.
+    if (list->Fetching() || component->UnchangedSinceRead())
+        return;
+    try {
+        refresh();
+    } catch (const std::exception& e) {
+        qWarning().noquote() << "Odświeżenie listy nie powiodło się:" << e.what();
     }
 }

@@ -274,6 +274,13 @@ void ReadListsAgain(std::initializer_list<ListReadAgain> reads);
 // lives: a list that showed one of them no longer does.
 void ReadAgainWhenDocumentsWithdrawn(QObject* owner, std::function<void()> read);
 
+// A window's timed refresh of a list (refresh, which reads it): nothing while the list is still
+// reading or nothing it shows can have changed (UnchangedSinceRead); else refresh runs as a
+// TimedRead: a short try at another workstation's lock, no box, the rows shown kept until the
+// new ones are read and kept for good when the read fails (logged), so the next refresh tries
+// again.
+void TimedRefresh(TxRefreshData* component, const std::function<void()>& refresh);
+
 // Refreshes a list and finds a record again by its id text (an id that is not a number
 // counts as -1): a closed list or -1 refreshes onto the first record, 0 keeps the current
 // record (as Refresh(true), once its row is read), a positive id refreshes and makes the record

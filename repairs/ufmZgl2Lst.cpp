@@ -109,9 +109,7 @@ void TfmZgl2Lst::btTimeRefreshClick() {
 
 void TfmZgl2Lst::Timer1Timer() {
     // The minute's refresh reads nothing while nothing the list shows can have changed.
-    if (rdMain->UnchangedSinceRead())
-        return;
-    RefreshList(0);
+    TimedRefresh(rdMain, [this] { RefreshList(0); });
 }
 
 void ShowRequestsList(core::TStringMap& params, QWidget* owner) {

@@ -368,6 +368,9 @@ void TfmMag::buildTabs() {
         connect(list.edit, &TXEdit::OnKeyPress, this,
                 [](QChar& key) { key = core::FilterKey(key); });
         connect(list.edit, &QLineEdit::textChanged, this, [this] { refreshTabInSlot(false); });
+        // The click reads the tab's list again in the new order, without a sort of the rows
+        // held first.
+        list.grid->SetSortRows(false);
         connect(list.grid, &platform::grid::TXDBGrid::OnTitleClick, this,
                 [this](int) { refreshTabInSlot(true); });
         platform::grid::TXDBGrid* shiftGrid = list.grid;

@@ -726,10 +726,21 @@ TEST_F(NotificationsModuleTest, ARestrictionNotReadNeverShowsEveryNotification) 
         c.fault();
         platform::db::forgetBusyWait();
         alerts.clear();
-        // The minute's refresh of the list, from the event loop.
+        // The minute's refresh of the list, from the event loop: nobody's action, it keeps
+        // the rows shown and tells nothing.
         frame->Timer1->start(0);
         QCoreApplication::processEvents();
         frame->Timer1->start(60000);
+        EXPECT_TRUE(alertTexts().isEmpty()) << alertTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(listed(frame), restricted);
+        EXPECT_FALSE(frame->qPowPowiadomienia->NotRead());
+        // The next minute reads again.
+        EXPECT_FALSE(frame->rdPowiadomienia->UnchangedSinceRead());
+        // The clerk's refresh, from the event loop.
+        platform::db::forgetBusyWait();
+        alerts.clear();
+        QTimer::singleShot(0, frame, [frame] { frame->RefreshList(0); });
+        QCoreApplication::processEvents();
         const QStringList listShown = alertTexts();
         const QStringList listRows = listed(frame);
         const bool notRead = frame->qPowPowiadomienia->NotRead();
@@ -977,13 +988,34 @@ TEST_F(NotificationsModuleTest, EveryFilterOfTheListReadsItsPagesWithoutASort) {
                              << filter.addedDates);
                 const auto paged = frame->rdPowiadomienia->PagedStatement();
                 ASSERT_TRUE(paged.has_value());
+                EXPECT_TRUE(frame->qPowPowiadomienia->PagedSelect().has_value());
                 if (column == 1) {
-                    // No index orders by the description: one statement, sorted once.
-                    EXPECT_FALSE(frame->qPowPowiadomienia->PagedSelect().has_value());
+                    // No index orders by the description: read in pages by the record key,
+                    // which its index orders over the whole list, and ordered in memory as the
+                    // statement would (a filter's index that leaves the key's order to a sort
+                    // reads the list as that one statement).
                     EXPECT_TRUE(zelmtest::SortsBeforeFirstRow(db(), paged->statement()));
+                    platform::db::PagedSelect byKey = *paged;
+                    byKey.keys = {platform::db::PagedSelect::Key{paged->rowKey.value(0)}};
+                    if (filter.status == 0 && !filter.eventDates && !filter.addedDates)
+                        EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), byKey.statement()))
+                            << qPrintable(byKey.statement());
+                    QStringList shown;
+                    for (int r = 1; r <= frame->dbgPowiadomienia->RecordCount(); ++r)
+                        shown << frame->dbgPowiadomienia->FieldText(r, QStringLiteral("id_pow"));
+                    const platform::db::ResultSet whole =
+                        db().select(paged->statement(), frame->qPowPowiadomienia->BoundParams());
+                    size_t key = 0;
+                    while (key < static_cast<size_t>(whole.names.size()) &&
+                           whole.names[static_cast<qsizetype>(key)].compare(
+                               QStringLiteral("id_pow"), Qt::CaseInsensitive) != 0)
+                        ++key;
+                    QStringList ordered;
+                    for (const auto& row : whole.rows)
+                        ordered << row[key].toString();
+                    EXPECT_EQ(shown, ordered);
                     continue;
                 }
-                EXPECT_TRUE(frame->qPowPowiadomienia->PagedSelect().has_value());
                 const QString page = paged->statement();
                 const QStringList plan = zelmtest::QueryPlan(db(), page);
                 EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), page))

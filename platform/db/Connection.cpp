@@ -9,7 +9,11 @@
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -18,6 +22,8 @@
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetFunctions.h"
+#include "platform/db/OrderPlan.h"
+#include "platform/db/RowOrder.h"
 #include "platform/db/SystemFormats.h"
 
 namespace platform::db {
@@ -396,6 +402,31 @@ struct Cursor::Pages {
     }
 };
 
+// The rows of a cursor that orders them itself: held back as read, with their keys, until
+// every one is in; then put in order (here for a short list, else on a thread of its own,
+// which a cursor ended early stops and waits for) and handed over in that order.
+struct Cursor::Sorting {
+    explicit Sorting(std::vector<RowOrder::Field> fields) : order(std::move(fields)) {}
+    ~Sorting() {
+        cancel = true;
+        if (worker.joinable())
+            worker.join();
+    }
+    RowOrder order;
+    std::vector<Row> held;
+    // Rows whose key is taken.
+    size_t keyed = 0;
+    bool started = false;
+    std::thread worker;
+    std::atomic<bool> cancel{false};
+    std::mutex mutex;
+    std::condition_variable done;
+    bool sorted = false;
+    std::vector<int> permutation;
+    // The next row to hand over, counted in the order.
+    size_t next = 0;
+};
+
 Cursor::Cursor(Connection* connection, QString sql, sqlite3_stmt* stmt,
                std::shared_ptr<ResultSet> result)
     : m_connection(connection), m_sql(std::move(sql)), m_stmt(stmt), m_result(std::move(result)) {
@@ -414,15 +445,27 @@ void Cursor::endStatement() {
 }
 
 void Cursor::finish() {
-    if (m_done)
+    // A cursor that orders its rows still has them to hand over once the database has
+    // given them all.
+    if (!m_sorting)
+        m_done = true;
+    if (m_readEnded)
         return;
-    m_done = true;
+    m_readEnded = true;
     m_connection->m_cursors.removeOne(this);
     endStatement();
 }
 
+void Cursor::readRow() {
+    // Rows held back have the result's columns.
+    std::vector<Row>& rows = m_sorting ? m_sorting->held : m_result->rows;
+    rows.push_back(Row::fromStatement(m_stmt, static_cast<int>(m_result->names.size())));
+}
+
 int Cursor::fetch(int maxRows, int maxMs) {
     const LockWaitScope statement;
+    if (m_sorting)
+        return fetchSorted(maxRows, maxMs);
     if (m_pages)
         return fetchPaged(maxRows, maxMs);
     QElapsedTimer timer;
@@ -432,7 +475,7 @@ int Cursor::fetch(int maxRows, int maxMs) {
         const int rc = m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
         m_started = true;
         if (rc == SQLITE_ROW) {
-            readRow(m_stmt, *m_result);
+            readRow();
             ++read;
             continue;
         }
@@ -489,7 +532,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
     Pages& pages = *m_pages;
     const int keyCount = static_cast<int>(pages.keyFields.size());
     const auto take = [&] {
-        readRow(m_stmt, *m_result);
+        readRow();
         ++read;
     };
     // Ends the page's statement at its current row, whose keys the next page starts at.
@@ -507,7 +550,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
         pages.toEnd = true;
     };
     try {
-        while (!m_done && (maxRows < 0 || read < maxRows) &&
+        while (!m_readEnded && (maxRows < 0 || read < maxRows) &&
                (maxMs < 0 || timer.elapsed() < maxMs)) {
             if (!m_stmt) {
                 ++pages.page;
@@ -580,6 +623,80 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
         pages.toEnd = true;
     if (!pages.toEnd && m_stmt)
         endPage();
+    return read;
+}
+
+namespace {
+
+// Rows up to which a cursor puts its rows in order on its own thread; more are sorted on
+// another, so that the list's window goes on meanwhile.
+constexpr size_t kSortHereRows = 20000;
+// Rows a call with a time limit hands over at most.
+constexpr int kHandOverRows = 8192;
+
+}  // namespace
+
+int Cursor::fetchSorted(int maxRows, int maxMs) {
+    QElapsedTimer timer;
+    timer.start();
+    Sorting& s = *m_sorting;
+    const auto timeLeft = [&] { return maxMs < 0 || timer.elapsed() < maxMs; };
+    if (!m_readEnded) {
+        try {
+            // Two thirds of the time for the pages, the rest for the keys of their rows.
+            fetchPaged(-1, maxMs < 0 ? -1 : std::max(1, maxMs * 2 / 3));
+        } catch (...) {
+            // Nothing is handed over of a read that failed.
+            m_done = true;
+            throw;
+        }
+        for (; s.keyed < s.held.size(); ++s.keyed)
+            s.order.add(s.held[s.keyed]);
+        if (!m_readEnded || !timeLeft())
+            return 0;
+    }
+    if (!s.started) {
+        s.started = true;
+        if (s.held.size() <= kSortHereRows) {
+            s.permutation = s.order.sorted();
+            s.sorted = true;
+        } else {
+            s.worker = std::thread([&s] {
+                std::vector<int> permutation = s.order.sorted(&s.cancel);
+                const std::lock_guard<std::mutex> lock(s.mutex);
+                s.permutation = std::move(permutation);
+                s.sorted = true;
+                s.done.notify_all();
+            });
+        }
+    }
+    {
+        std::unique_lock<std::mutex> lock(s.mutex);
+        const auto sorted = [&s] { return s.sorted; };
+        if (maxMs < 0)
+            s.done.wait(lock, sorted);
+        else if (!s.done.wait_for(
+                     lock, std::chrono::milliseconds(std::max<qint64>(0, maxMs - timer.elapsed())),
+                     sorted))
+            return 0;
+    }
+    if (s.worker.joinable())
+        s.worker.join();
+    // A call with a time limit hands over as many rows as a page's slice would read at most,
+    // so that whoever shows them takes them in steps of that size too.
+    const int limit =
+        maxMs < 0 ? maxRows : (maxRows < 0 ? kHandOverRows : std::min(maxRows, kHandOverRows));
+    int read = 0;
+    const size_t count = s.permutation.size();
+    while (s.next < count && (limit < 0 || read < limit) && (read % 1024 != 0 || timeLeft())) {
+        m_result->rows.push_back(std::move(s.held[static_cast<size_t>(s.permutation[s.next++])]));
+        ++read;
+    }
+    if (s.next == count) {
+        m_done = true;
+        s.held = {};
+        s.permutation = {};
+    }
     return read;
 }
 
@@ -934,7 +1051,38 @@ std::unique_ptr<Cursor> Connection::openPagedCursor(const PagedSelect& select,
                                                     const Params& params) {
     if (select.keys.isEmpty() || m_level > 0)
         return openCursor(select.statement(), params);
-    return openStatement(select.statement(), params, &select);
+    if (!sortsBeforeFirstRow(*this, select.statement()))
+        return openStatement(select.statement(), params, &select);
+    // No index gives the order: every page would sort the whole rest again, and one
+    // statement would hold the lock while it sorts. Read by the row key where an index
+    // gives that order, and ordered here.
+    PagedSelect byKey = select;
+    byKey.keys.clear();
+    byKey.rowKey = select.rowKey.isEmpty() ? QStringList{select.keys.last().column} : select.rowKey;
+    for (const QString& column : std::as_const(byKey.rowKey))
+        byKey.keys << PagedSelect::Key{column, true};
+    if (sortsBeforeFirstRow(*this, byKey.statement()))
+        return openCursor(select.statement(), params);
+    std::unique_ptr<Cursor> cursor = openStatement(byKey.statement(), params, &byKey);
+    std::vector<RowOrder::Field> fields;
+    for (const PagedSelect::Key& key : select.totalOrder()) {
+        const QString name = keyColumnName(key.column);
+        const QStringList& names = cursor->m_result->names;
+        int field = -1;
+        for (int i = 0; i < names.size() && field < 0; ++i) {
+            if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+                field = i;
+        }
+        fields.push_back({field, key.ascending});
+    }
+    const bool named = std::none_of(fields.begin(), fields.end(),
+                                    [](const RowOrder::Field& f) { return f.index < 0; });
+    if (!cursor->m_pages || !named) {
+        cursor.reset();
+        return openCursor(select.statement(), params);
+    }
+    cursor->m_sorting = std::make_unique<Cursor::Sorting>(std::move(fields));
+    return cursor;
 }
 
 std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const Params& params,

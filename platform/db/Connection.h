@@ -87,6 +87,12 @@ struct PagedSelect {
 // that row and reads the rest as one statement, like a plain cursor. So does a page
 // statement that takes long to its first row (its plan sorts or sums the whole rest first,
 // which each page would do again).
+//
+// A list in an order no index gives (its statement would sort every row before its first,
+// holding the lock meanwhile) is read in pages by its row key instead, and its rows are put
+// in the list's order in memory once every one is in (RowOrder, on a thread of its own for
+// a long list): the cursor holds its rows back until then (holdsRowsBack), and hands them over
+// in the list's order. Its rows are of as many moments as its pages, as above.
 class Cursor {
 public:
     ~Cursor();
@@ -98,6 +104,8 @@ public:
     bool atEnd() const { return m_done; }
     // True while the rest is read in pages.
     bool paged() const;
+    // Whether the cursor gives no row until it has read every one (it orders them itself).
+    bool holdsRowsBack() const { return m_sorting != nullptr; }
     // Reads up to maxRows more rows (every row left when maxRows < 0), stopping early once
     // maxMs milliseconds have passed (no limit when maxMs < 0); answers how many it read. A
     // failing step ends the cursor (the rows read stay) and throws DbError.
@@ -116,12 +124,16 @@ public:
 private:
     friend class Connection;
     struct Pages;
+    struct Sorting;
     Cursor(Connection* connection, QString sql, sqlite3_stmt* stmt,
            std::shared_ptr<ResultSet> result);
     // Ends the statement being stepped, if any (its lock goes with it).
     void endStatement();
     void finish();
     int fetchPaged(int maxRows, int maxMs);
+    int fetchSorted(int maxRows, int maxMs);
+    // Reads the statement's row into the result, or among the rows held back to be ordered.
+    void readRow();
     // Prepares and binds the statement of the next page.
     void startPage();
 
@@ -131,10 +143,13 @@ private:
     std::shared_ptr<ResultSet> m_result;
     std::function<void()> m_rowsRead;
     bool m_done = false;
+    // The database has no more rows to give this cursor (its statement ended for good).
+    bool m_readEnded = false;
     // Whether the statement being stepped has taken its first step.
     bool m_started = false;
     std::optional<DbError> m_failure;
     std::unique_ptr<Pages> m_pages;
+    std::unique_ptr<Sorting> m_sorting;
 };
 
 // What an outermost transaction does with the database file. One that Writes begins
@@ -183,8 +198,9 @@ public:
     // once. Throws DbError when the statement cannot run.
     std::unique_ptr<Cursor> openCursor(const QString& jetSql, const Params& params = {});
     // The same for a list's statement, read in keyset pages (see Cursor) outside a
-    // transaction. When the result lacks one of the order's or the row key's columns, the
-    // whole statement is read by a plain cursor.
+    // transaction: by its order where an index gives it, else by its row key and ordered in
+    // memory. When the result lacks one of the order's or the row key's columns, or no index
+    // gives the row key's order either, the whole statement is read by a plain cursor.
     std::unique_ptr<Cursor> openPagedCursor(const PagedSelect& select, const Params& params = {});
     // Reads every open cursor to its end, telling their owners.
     void finishCursors();

@@ -601,11 +601,17 @@ TEST_F(RequestsTest, AllRequestsTickKeepsAFirstRowWithoutReadingEveryRow) {
     platform::db::Connection other;
     other.open(home.file(QStringLiteral("db/maszyny.mdb")));
     other.execute(QStringLiteral("update zgloszenie set opis_zgl = 'Zmiana' where id_zgl = 5"));
+    // The minute's read shows the new rows once it has read them all (in slices from the
+    // event loop), the current record still current.
     list->Timer1Timer();
     EXPECT_EQ(list->qMain->FieldText(QStringLiteral("id_zgl")), current);
+    while (list->qMain->Fetching())
+        QApplication::processEvents();
+    EXPECT_EQ(list->qMain->FieldText(QStringLiteral("id_zgl")), current);
     EXPECT_EQ(list->qMain->CurrentRow(), 120);
-    EXPECT_TRUE(list->qMain->Fetching());
-    EXPECT_LT(list->qMain->FetchedCount(), 1000);
+    EXPECT_EQ(list->qMain->FetchedCount(), 1000);
+    EXPECT_TRUE(list->qMain->Locate(QStringLiteral("id_zgl"), QStringLiteral("5")));
+    EXPECT_EQ(list->qMain->FieldText(QStringLiteral("opis_zgl")), QStringLiteral("Zmiana"));
 }
 
 TEST_F(RequestsTest, MachineRequestListFiltersAndDeletesWithRightNine) {

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/db/Connection.h"
+#include "platform/db/OrderPlan.h"
 #include "tests/support/TestHome.h"
 
 using namespace platform::db;
@@ -127,7 +128,10 @@ TEST_F(PagedCursorTest, PagesListEveryRowOnceInTheStatementsOrder) {
 //   are not unique, and the rest is read as one statement instead of losing them.
 TEST_F(PagedCursorTest, AViewThatRepeatsItsRecordKeyListsEveryRowOnce) {
     fill(60);
+    // An index gives the row key's order (an order of the view no index gives is taken in
+    // memory after pages by the row key).
     db.executeScript(QStringLiteral(
+        "CREATE INDEX STANY_klucz ON STANY (ID_CZE, ID_MGZ);"
         "INSERT INTO STANY SELECT ID_CZE, m, (ID_CZE * m) % 4 FROM CZESCI, (SELECT 1 AS m "
         "UNION ALL SELECT 2 UNION ALL SELECT 3) WHERE m = 1 OR ID_CZE % 2 = 0;"));
     using K = PagedSelect::Key;
@@ -189,8 +193,9 @@ TEST_F(PagedCursorTest, AViewThatRepeatsItsRecordKeyListsEveryRowOnce) {
 // changed after its page was read shows as it was read, once; a row changed or deleted
 // before its page is read shows as it is then.
 TEST_F(PagedCursorTest, AnotherWorkstationWritesBetweenPagesAndThePagesSeeIt) {
-    // Parts 1..40 in groups 1..40.
+    // Parts 1..40 in groups 1..40, an index giving the group's order.
     db.executeScript(QStringLiteral(
+        "CREATE INDEX CZESCI_grupa ON CZESCI (grupa);"
         "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 40) "
         "INSERT INTO CZESCI (ID_CZE, nazwa, grupa) SELECT n, 'część', n FROM s;"));
     Connection other;
@@ -236,6 +241,35 @@ TEST_F(PagedCursorTest, AnotherWorkstationWritesBetweenPagesAndThePagesSeeIt) {
     EXPECT_EQ(ids(rows), expected);
     EXPECT_EQ(rows.rows[2][1].toString(), QStringLiteral("część"));
     EXPECT_EQ(rows.rows[19][1].toString(), QStringLiteral("zmieniona"));
+}
+
+// A list in an order no index gives is read in pages by its row key and put in order in
+// memory: it gives no row before every row is in, no statement stays open between two calls
+// meanwhile (another workstation's write goes in at once), and its rows come in the
+// statement's order; a long list is ordered on a thread of its own while the calls go on.
+TEST_F(PagedCursorTest, AnOrderNoIndexGivesIsTakenInMemory) {
+    fill(30000);
+    const PagedSelect select =
+        byKeys({{QStringLiteral("nazwa"), false}, {QStringLiteral("ID_CZE")}});
+    ASSERT_TRUE(sortsBeforeFirstRow(db, select.statement()));
+    auto cursor = db.openPagedCursor(select);
+    ASSERT_TRUE(cursor->holdsRowsBack());
+    Connection other;
+    other.open(path);
+    sqlite3_busy_timeout(other.handle(), 0);
+    int calls = 0;
+    while (cursor->result()->rows.empty() && !cursor->atEnd()) {
+        cursor->fetch(200, 5);
+        ++calls;
+        if (cursor->result()->rows.empty())
+            EXPECT_NO_THROW(
+                other.execute(QStringLiteral("UPDATE CZESCI SET grupa = 7 WHERE ID_CZE = 1")));
+    }
+    EXPECT_GT(calls, 2);
+    EXPECT_LE(cursor->result()->rows.size(), 200u);
+    cursor->fetch(-1);
+    EXPECT_TRUE(cursor->atEnd());
+    EXPECT_EQ(ids(*cursor->result()), ids(db.select(select.statement())));
 }
 
 // Reading the whole rest in one call still ends each page's statement within a few tens

@@ -1,0 +1,111 @@
+#include "platform/db/RowOrder.h"
+
+#include <QByteArray>
+#include <QVariant>
+#include <algorithm>
+#include <cstring>
+#include <numeric>
+#include <string_view>
+
+#include "platform/db/JetCollation.h"
+#include "platform/db/Row.h"
+
+namespace platform::db {
+namespace {
+
+// The first byte of a value's key: its kind, in SQLite's order of kinds.
+enum : char { NullKind = 1, NumberKind = 2, TextKind = 3, BlobKind = 4 };
+
+// A number as eight bytes that compare as the numbers do.
+void appendNumber(double value, std::string& out) {
+    quint64 bits = 0;
+    static_assert(sizeof bits == sizeof value);
+    std::memcpy(&bits, &value, sizeof bits);
+    bits = (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
+    for (int shift = 56; shift >= 0; shift -= 8)
+        out.push_back(static_cast<char>((bits >> shift) & 0xff));
+}
+
+// Bytes that hold a zero, escaped so that the closing zero stays the lowest byte.
+void appendEscaped(const QByteArray& bytes, std::string& out) {
+    for (const char c : bytes) {
+        if (c == 0 || c == 1) {
+            out.push_back(1);
+            out.push_back(static_cast<char>(c + 1));
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back(0);
+}
+
+struct CancelSort {};
+
+}  // namespace
+
+RowOrder::RowOrder(std::vector<Field> fields) : m_fields(std::move(fields)) {}
+
+void RowOrder::add(const Row& row) {
+    const size_t start = m_arena.size();
+    for (const Field& field : m_fields) {
+        const size_t from = m_arena.size();
+        const auto index = static_cast<size_t>(field.index);
+        std::string_view text;
+        if (row.isNull(index)) {
+            m_arena.push_back(NullKind);
+        } else if (row.utf8At(index, text)) {
+            m_arena.push_back(TextKind);
+            // The collation's key has no zero byte: the closing zero sorts a text before
+            // every longer one it begins.
+            appendPolishSortKey(text, m_arena);
+            m_arena.push_back(0);
+        } else {
+            const QVariant value = row.at(index);
+            if (value.typeId() == QMetaType::QByteArray) {
+                m_arena.push_back(BlobKind);
+                appendEscaped(value.toByteArray(), m_arena);
+            } else {
+                m_arena.push_back(NumberKind);
+                appendNumber(value.toDouble(), m_arena);
+            }
+        }
+        // Descending: every byte inverted, the closing zero of a text becoming the highest.
+        if (!field.ascending) {
+            for (size_t i = from; i < m_arena.size(); ++i)
+                m_arena[i] = static_cast<char>(~static_cast<unsigned char>(m_arena[i]));
+        }
+    }
+    m_start.push_back(m_arena.size());
+    quint64 head = 0;
+    const size_t length = std::min<size_t>(8, m_arena.size() - start);
+    for (size_t k = 0; k < length; ++k)
+        head |= quint64(static_cast<unsigned char>(m_arena[start + k])) << (56 - 8 * k);
+    m_head.push_back(head);
+}
+
+int RowOrder::compare(int a, int b) const {
+    if (m_head[a] != m_head[b])
+        return m_head[a] < m_head[b] ? -1 : 1;
+    const size_t la = m_start[a + 1] - m_start[a];
+    const size_t lb = m_start[b + 1] - m_start[b];
+    const int c =
+        std::memcmp(m_arena.data() + m_start[a], m_arena.data() + m_start[b], std::min(la, lb));
+    return c != 0 ? c : (la < lb ? -1 : (la > lb ? 1 : 0));
+}
+
+std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel) const {
+    std::vector<int> order(m_head.size());
+    std::iota(order.begin(), order.end(), 0);
+    try {
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            if (cancel && cancel->load(std::memory_order_relaxed))
+                throw CancelSort{};
+            return compare(a, b) < 0;
+        });
+    } catch (const CancelSort&) {
+        return {};
+    }
+    return order;
+}
+
+}  // namespace platform::db

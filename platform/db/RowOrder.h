@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QtGlobal>
+#include <atomic>
+#include <string>
+#include <vector>
+
+namespace platform::db {
+
+class Row;
+
+// The order of rows taken in memory, as an ORDER BY would give it: each row's values of the
+// order's fields become one key of bytes, which compare byte by byte in that order: NULL
+// lowest, then numbers by value, texts in Polish alphabetical order without regard to letter
+// case, then blobs; a descending field the other way round. So the rows are sorted without
+// the collation or a variant in the comparisons, and the sort needs nothing but the keys (it
+// may run on another thread).
+class RowOrder {
+public:
+    struct Field {
+        int index;
+        bool ascending = true;
+    };
+    explicit RowOrder(std::vector<Field> fields);
+
+    // Appends the key of the next row.
+    void add(const Row& row);
+    size_t size() const { return m_head.size(); }
+    // The rows' indexes (as added) in the order; rows with equal keys keep the order they were
+    // added in. Stops, answering an empty list, once cancel turns true.
+    std::vector<int> sorted(const std::atomic<bool>* cancel = nullptr) const;
+
+private:
+    int compare(int a, int b) const;
+
+    std::vector<Field> m_fields;
+    // Every key, one after another; where each starts (one more entry than keys: the end).
+    std::string m_arena;
+    std::vector<size_t> m_start{0};
+    // A key's first eight bytes as a number, which decide most comparisons.
+    std::vector<quint64> m_head;
+};
+
+}  // namespace platform::db

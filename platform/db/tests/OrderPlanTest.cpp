@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QVariant>
+#include <vector>
+
+#include "platform/db/Connection.h"
+#include "platform/db/OrderPlan.h"
+#include "platform/db/RowOrder.h"
+#include "tests/support/TestHome.h"
+
+using namespace platform::db;
+
+namespace {
+
+class OrderPlanTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.open(home.file(QStringLiteral("db/plan.mdb")), true);
+        db.executeScript(QStringLiteral(
+            "CREATE TABLE T (ID INTEGER PRIMARY KEY AUTOINCREMENT, a TEXT COLLATE POLISH_NOCASE, "
+            "b TEXT COLLATE POLISH_NOCASE);"
+            "CREATE INDEX T_a ON T (a);"
+            "CREATE TABLE U (ID INTEGER PRIMARY KEY AUTOINCREMENT, ID_T INTEGER, x INTEGER);"
+            "CREATE INDEX U_t ON U (ID_T);"
+            "CREATE VIEW qT AS SELECT T.ID, T.a, T.b, U.x FROM T LEFT JOIN U ON U.ID_T = T.ID;"
+            "CREATE TABLE V (ID INTEGER PRIMARY KEY AUTOINCREMENT, v);"));
+    }
+
+    zelmtest::TestHome home;
+    Connection db;
+};
+
+}  // namespace
+
+// Statements whose plan SQLite 3.40 is known to give: an index or the table's own key gives the
+// order, or a temporary b-tree sorts or groups every row first (the statement's own order, a
+// subquery's taken once); a sort inside a correlated subquery sorts one row's few rows. A
+// statement that does not prepare counts as one that sorts.
+TEST_F(OrderPlanTest, SortsBeforeFirstRowReadsTheChosenPlan) {
+    const struct {
+        const char* sql;
+        bool sorts;
+    } cases[] = {
+        {"SELECT * FROM T ORDER BY a, ID", false},
+        {"SELECT * FROM T WHERE a >= 'k' ORDER BY a DESC, ID DESC", false},
+        {"SELECT * FROM T ORDER BY ID", false},
+        {"SELECT * FROM qT ORDER BY ID", false},
+        {"SELECT * FROM T ORDER BY b, ID", true},
+        {"SELECT * FROM qT ORDER BY x, ID", true},
+        {"SELECT b, COUNT(*) FROM T GROUP BY b", true},
+        {"SELECT * FROM (SELECT * FROM T ORDER BY b LIMIT 5) AS s ORDER BY s.ID", true},
+        {"SELECT ID, (SELECT TOP 1 x FROM U WHERE U.ID_T = T.ID ORDER BY x) AS m FROM T "
+         "ORDER BY ID",
+         false},
+        {"SELECT * FROM T ORDER BY nosuchcolumn", true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sortsBeforeFirstRow(db, QString::fromLatin1(c.sql)), c.sorts) << c.sql;
+}
+
+// Rows ordered in memory come in the order SQLite gives the same values (Polish letters
+// without regard to case, NULL lowest, numbers by value before texts, a text before every
+// longer one it begins, then blobs), either way round, ties kept as added.
+TEST_F(OrderPlanTest, RowOrderOrdersAsSqlite) {
+    db.executeScript(QString::fromUtf8(
+        "INSERT INTO V (v) VALUES (NULL), ('abc'), ('ABC'), ('ąb'), ('ab'), ('b'), ('Łza'), "
+        "('lza'), ('źle'), ('zle'), (-2.5), (3), (10), (-7), (0.25), (''), ('a'), (x'0001'), "
+        "(x'00'), ('Ab'), (NULL), (3), ('żaba'), ('Zebra');"));
+    const ResultSet rows = db.select(QStringLiteral("SELECT ID, v FROM V ORDER BY ID"));
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        RowOrder order({{1, ascending}});
+        for (const Row& row : rows.rows)
+            order.add(row);
+        std::vector<qint64> ours;
+        for (const int i : order.sorted())
+            ours.push_back(rows.rows[static_cast<size_t>(i)][0].toLongLong());
+        const QString direction = ascending ? QString() : QStringLiteral(" DESC");
+        std::vector<qint64> sqlite;
+        for (const Row& row :
+             db.select(QStringLiteral("SELECT ID FROM V ORDER BY v COLLATE POLISH_NOCASE") +
+                       direction + QStringLiteral(", ID"))
+                 .rows)
+            sqlite.push_back(row[0].toLongLong());
+        EXPECT_EQ(ours, sqlite);
+    }
+}
