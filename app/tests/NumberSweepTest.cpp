@@ -581,7 +581,7 @@ protected:
              {{"ilosc_wps", kAmounts},
               {"przypomnienie_dni_wps", {"7", "1500", "3000000000", "999"}}}},
             // A line's repair and inspection: the downtime in minutes (three spin boxes of up
-            // to 999 days) and the cost typed by hand.
+            // to 999 days, a stored time past them kept) and the cost typed by hand.
             {"TfrNgrEdc",
              "NAPRAWY_GRUPY",
              "id_ngr",
@@ -594,7 +594,7 @@ protected:
              },
              [](const QString& id) { production::EditLineRepair(id.toInt()); },
              "meOpis",
-             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_ngr", {"1000000", "1439999"}}}},
+             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_ngr", {"1000000", "1439999", "2000000", "3000000000"}}}},
             {"TfrPgrEdc",
              "PRZEGLADY_GRUPY",
              "id_pgr",
@@ -605,7 +605,7 @@ protected:
              },
              [](const QString& id) { production::EditLineInspection(id.toInt()); },
              "meOpis",
-             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_pgr", {"1000000", "1439999"}}}},
+             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_pgr", {"1000000", "1439999", "2000000", "3000000000"}}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
