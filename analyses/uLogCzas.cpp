@@ -181,6 +181,7 @@ HoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, c
     for (int d = 0; d < days; ++d) {
         month.Units << QString();
         month.Others << QString();
+        month.Changed << false;
     }
     const QString m = core::SqlId(machineId);
     const QString p = core::SqlId(employeeId);
@@ -294,8 +295,17 @@ bool ApplyCounterReading(HoursMonth& month, int day, const QString& text) {
         return false;
     double value = 0;
     platform::db::parseNumber(text, value, true);
-    month.Units[day - 1] = HoursText(value - CounterBeforeDay(month, day));
+    SetDayUnits(month, day, HoursText(value - CounterBeforeDay(month, day)));
     return true;
+}
+
+void SetDayUnits(HoursMonth& month, int day, const QString& units) {
+    if (day < 1 || day > month.days())
+        return;
+    month.Units[day - 1] = units;
+    while (month.Changed.size() < month.Units.size())
+        month.Changed << false;
+    month.Changed[day - 1] = true;
 }
 
 bool SaveHoursMonth(const HoursMonth& month) {
@@ -319,29 +329,26 @@ bool SaveHoursMonth(const HoursMonth& month) {
         platform::db::Connection& connection = core::DMMaszyny->ADOConnection;
         core::WriteTransaction transaction(core::ThrowFailures);
         for (int d = 1; d <= month.days(); ++d) {
+            // A day nobody typed keeps its rows: their values, a 0, several rows.
+            if (!month.Changed.value(d - 1))
+                continue;
             const QString u = month.Units.at(d - 1).trimmed();
             const QString x = QStringLiteral(" and id_pra_rej=") + p +
                               QStringLiteral(" and Year(data_rej)= ") + y +
                               QStringLiteral(" and Day(data_rej)= ") + QString::number(d) +
                               QStringLiteral(" and Month(data_rej) = ") + mo + QStringLiteral("  ");
-            statement = QStringLiteral("select * from rejestr where id_mas_rej=") + m + x;
-            const bool exists = !connection.select(statement).rows.empty();
-            // The typed text is written as the number it reads as.
-            const QString value = core::NumberLiteral(numberOf(u));
-            if (u.isEmpty() && exists)
-                statement = QStringLiteral("delete from rejestr where id_mas_rej=") + m + x;
-            else if (u.isEmpty())
+            // The day typed is one row of the employee: his other rows of the day go.
+            statement = QStringLiteral("delete from rejestr where id_mas_rej=") + m + x;
+            connection.execute(statement);
+            if (u.isEmpty())
                 continue;
-            else if (exists)
-                statement = QStringLiteral(" UPDATE rejestr  SET  ilosc_rej = ") + value +
-                            QStringLiteral("  WHERE id_mas_rej=") + m + x;
-            else
-                statement = QStringLiteral(
-                                " INSERT INTO rejestr(id_mas_rej, ilosc_rej, data_rej, "
-                                "id_pra_rej )  VALUES (  ") +
-                            m + QStringLiteral(", ") + value + QStringLiteral(", ") +
-                            core::DateLiteral(month.First.addDays(d - 1)) + QStringLiteral(", ") +
-                            p + QStringLiteral(" ) ");
+            // The typed text is written as the number it reads as.
+            statement = QStringLiteral(
+                            " INSERT INTO rejestr(id_mas_rej, ilosc_rej, data_rej, "
+                            "id_pra_rej )  VALUES (  ") +
+                        m + QStringLiteral(", ") + core::NumberLiteral(numberOf(u)) +
+                        QStringLiteral(", ") + core::DateLiteral(month.First.addDays(d - 1)) +
+                        QStringLiteral(", ") + p + QStringLiteral(" ) ");
             connection.execute(statement);
         }
         transaction.commit();

@@ -67,6 +67,8 @@ struct HoursMonth {
     double Opening = 0;
     QStringList Units;
     QStringList Others;
+    // The days the clerk typed (units or counter): only these are written at a save.
+    QList<bool> Changed;
     // The days were read from REJESTR: a month that was not read is never saved.
     bool Read = false;
     int days() const { return static_cast<int>(Units.size()); }
@@ -97,15 +99,18 @@ QString CheckCounterText(const HoursMonth& month, int day, const QString& text);
 // day's sum, a counter, the month's and so the machine's) would be no finite number.
 QString CheckUnitsText(const HoursMonth& month, int day, const QString& text);
 // Takes a typed counter reading of day d: the day's units become the reading less the
-// counter before the day. False, and nothing changed, when CheckCounterText refuses it.
+// counter before the day, the day changed. False, and nothing changed, when CheckCounterText
+// refuses it.
 bool ApplyCounterReading(HoursMonth& month, int day, const QString& text);
+// Takes units typed for day d (1-based): the day's units and the day changed.
+void SetDayUnits(HoursMonth& month, int day, const QString& units);
 
-// Writes the employee's days of the month into REJESTR in one transaction: a day whose
-// units are empty deletes its row, others update or insert it; untouched empty days
-// write nothing. A month that was not Read writes nothing and answers false. A failing
-// statement rolls the whole month back and shows the error with
-// the statement after the rollback; false then. Units that are not numbers are refused
-// the same way before anything is written.
+// Writes the days of the month the clerk changed into REJESTR in one transaction: such a day
+// becomes one row of the employee holding its units (his other rows of the day go), none when
+// its units are empty; a day not changed keeps its rows as stored. A month that was not Read writes
+// nothing and answers false. A failing statement rolls the whole month back and shows the error
+// with the statement after the rollback; false then. Units that are not numbers are refused the
+// same way before anything is written.
 bool SaveHoursMonth(const HoursMonth& month);
 
 // Turns the due list of GetDueActivities into notifications: for every entry not yet

@@ -229,6 +229,9 @@ void TfrCzasRejestr::LoadMonth(const QString& machineId, const QString& employee
     laBlad->clear();
     showMonth();
     m_month = LoadHoursMonth(machineId, employeeId, date);
+    m_days.assign(static_cast<size_t>(m_month.days()), StoredValue());
+    for (int d = 0; d < m_month.days(); ++d)
+        m_days[d].hold(m_month.Units.at(d), m_month.Units.at(d));
     laStan->setText(HoursText(m_month.Opening));
     showMonth();
 }
@@ -277,12 +280,20 @@ void TfrCzasRejestr::showMonth() {
     }
 }
 
+bool TfrCzasRejestr::leftAsShown(int row, int column, const QString& text) const {
+    const QTableWidgetItem* item = sgRob->item(row, column);
+    return item && item->text().trimmed() == text.trimmed();
+}
+
 bool TfrCzasRejestr::CanEditCell(int row, int column) const {
     return m_editable && m_month.Read && row >= 0 && row < m_month.days() &&
            (column == 1 || column == 3);
 }
 
 QString TfrCzasRejestr::CellRefusal(int row, int column, const QString& text) const {
+    // A cell left with the text it shows is no edit: an empty day's counter passes too.
+    if (leftAsShown(row, column, text))
+        return QString();
     if (column == 1)
         return CheckUnitsText(m_month, row + 1, text);
     if (column == 3)
@@ -299,8 +310,13 @@ bool TfrCzasRejestr::CellEdited(int row, int column, const QString& text) {
         return false;
     }
     laBlad->clear();
+    // A cell left with the text it showed changes nothing: the day keeps its rows as stored.
+    if (leftAsShown(row, column, text))
+        return true;
+    if (row < static_cast<int>(m_days.size()))
+        m_days[row].markChanged();
     if (column == 1)
-        m_month.Units[row] = text.trimmed();
+        SetDayUnits(m_month, row + 1, text.trimmed());
     else
         ApplyCounterReading(m_month, row + 1, text);
     showMonth();
@@ -352,6 +368,9 @@ void TfrCzasRejestr::sbOKClick() {
     {
         const auto wait = std::make_unique<core::TWaitForm>(this);
         wait->show();
+        // Only the days the clerk changed are written.
+        for (int d = 0; d < m_month.days() && d < static_cast<int>(m_days.size()); ++d)
+            m_month.Changed[d] = m_days[d].changed();
         // A failed save keeps the card open with the month as typed.
         if (!SaveHoursMonth(m_month))
             return;

@@ -3,8 +3,10 @@
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <vector>
 
 #include "analyses/uLogCzas.h"
+#include "platform/controls/StoredValue.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,7 +21,7 @@ namespace analyses {
 // The hours card "Karta roboczogodzin": one month of one machine for one employee, a row
 // per day with the employee's units ("Jednostki", editable), the units of all employees
 // ("Suma") and the machine's counter ("Stan Licznika", editable: a reading gives the day's
-// units). "&Zatwierdź" writes the month in one transaction and then turns the machine's
+// units). "&Zatwierdź" writes the days typed in one transaction and then turns the machine's
 // due activities into notifications. A refused cell keeps its text in the editor and the
 // line under the grid says why.
 class TfrCzasRejestr : public QDialog {
@@ -76,10 +78,15 @@ private:
     // Writes the month into the grid, today's row yellow in the current month; a month not
     // read shows the notice instead.
     void showMonth();
+    // Whether text is what the cell shows: the clerk typed nothing over it.
+    bool leftAsShown(int row, int column, const QString& text) const;
 
     QString m_machineId;
     QString m_employeeId;
     HoursMonth m_month;
+    // Each day's units as read; a day counts as changed only by the clerk's typing into one of
+    // its cells a text other than the one shown.
+    std::vector<StoredValue> m_days;
     bool m_editable = false;
 };
 

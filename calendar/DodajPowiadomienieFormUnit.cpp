@@ -76,7 +76,7 @@ TDodajPowiadomienieForm::TDodajPowiadomienieForm(QWidget* owner) : QDialog(owner
     cbNieKonczy->setObjectName(QStringLiteral("cbNieKonczy"));
     grid->addWidget(cbNieKonczy, row++, 0, 1, 3);
     grid->addWidget(new QLabel(QStringLiteral("Przypominaj co:"), this), row, 0);
-    cseCzestotliwosc = new QSpinBox(this);
+    cseCzestotliwosc = new StoredSpinBox(this);
     cseCzestotliwosc->setObjectName(QStringLiteral("cseCzestotliwosc"));
     cseCzestotliwosc->setRange(0, 9999);
     grid->addWidget(cseCzestotliwosc, row, 1);

@@ -4,13 +4,13 @@
 #include <QString>
 
 #include "calendar/PowiadomieniaGui.h"
+#include "platform/controls/StoredSpinBox.h"
 
 class QCheckBox;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
-class QSpinBox;
 class TXDateTimePicker;
 namespace platform::ui {
 class THeaderLabel;
@@ -48,7 +48,7 @@ public:
     QPlainTextEdit* memoOpis = nullptr;
     TXDateTimePicker* dtpZdarzenie = nullptr;
     QCheckBox* cbNieKonczy = nullptr;
-    QSpinBox* cseCzestotliwosc = nullptr;
+    StoredSpinBox* cseCzestotliwosc = nullptr;
     QComboBox* cbCzestotliwosc = nullptr;
     QLabel* laPrzypomnij = nullptr;
     TXDateTimePicker* dtpPrzypomnij = nullptr;

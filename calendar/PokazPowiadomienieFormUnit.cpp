@@ -105,7 +105,7 @@ TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner) : QDialog(owner
     cbNieKonczy->setObjectName(QStringLiteral("cbNieKonczy"));
     left->addWidget(cbNieKonczy, row++, 0, 1, 3);
     left->addWidget(boldLabel(QStringLiteral(" Przypominaj co:"), this), row, 0);
-    cseCzestotliwosc = new QSpinBox(this);
+    cseCzestotliwosc = new StoredSpinBox(this);
     cseCzestotliwosc->setObjectName(QStringLiteral("cseCzestotliwosc"));
     cseCzestotliwosc->setRange(0, 9999);
     left->addWidget(cseCzestotliwosc, row, 1);
@@ -273,6 +273,7 @@ void TPokazPowiadomienieForm::ClearFields() {
     dtpPrzypomnij->setDate(QDate::currentDate());
     cbNieKonczy->setChecked(false);
     cseCzestotliwosc->setValue(0);
+    cseCzestotliwosc->releaseStoredValue();
     cbCzestotliwosc->setCurrentIndex(-1);
     cbTyp->setCurrentIndex(-1);
 }
@@ -295,7 +296,17 @@ void TPokazPowiadomienieForm::LoadRecord() {
     dtpZdarzenie->setDate(readDate(value("DATA_ZDARZENIA_POW")));
     dtpPrzypomnij->setDate(readDate(value("DATA_START_POW")));
     // The count first, so that its handler runs before the unit is chosen.
-    cseCzestotliwosc->setValue(value("CZESTOTLIWOSC_POW").toInt());
+    // A count past the box's range is shown as its end and kept as read; a count of 0 or less
+    // means "never": shown 0 with "NIGDY" and saved so.
+    const QString count = value("CZESTOTLIWOSC_POW");
+    bool whole = false;
+    const qlonglong countNumber = count.trimmed().toLongLong(&whole);
+    if (whole && countNumber <= 0) {
+        cseCzestotliwosc->setValue(0);
+        cseCzestotliwosc->releaseStoredValue();
+    } else {
+        cseCzestotliwosc->showStoredValue(count);
+    }
     cseCzestotliwoscChange();
     if (value("ZAWSZE_POW") == QLatin1String("1")) {
         cbNieKonczy->setChecked(true);
@@ -668,15 +679,18 @@ int TPokazPowiadomienieForm::SaveExisting() {
             QStringLiteral("data_dodania_pow = ") + core::DateLiteral(today),
             QStringLiteral("data_zdarzenia_pow = ") + core::DateLiteral(dtpZdarzenie->date()),
             QStringLiteral("data_start_pow = ") + core::DateLiteral(dtpPrzypomnij->date()),
-            QStringLiteral("czestotliwosc_pow = ") +
-                core::TextLiteral(QString::number(cseCzestotliwosc->value())),
             QStringLiteral("id_tpo_pow = ") + core::TextLiteral(keys.type),
             QStringLiteral("id_spo_pow = ") + keys.status,
             QStringLiteral("id_cpo_pow = ") + core::TextLiteral(keys.unit),
             QStringLiteral("zawsze_pow = ") + keys.never,
             QStringLiteral("login_zm = ") + core::TextLiteral(core::UserSession().Login),
             QStringLiteral("data_zm = ") + core::DateLiteral(today),
-            QStringLiteral("data_zaznaczenia_pow = ") + core::DateLiteral(today.addDays(-1))}
+            QStringLiteral("data_zaznaczenia_pow = ") + core::DateLiteral(today.addDays(-1)),
+            // A count nobody changed stays as stored.
+            cseCzestotliwosc->showsStoredValue()
+                ? QStringLiteral("czestotliwosc_pow = czestotliwosc_pow")
+                : QStringLiteral("czestotliwosc_pow = ") +
+                      core::TextLiteral(QString::number(cseCzestotliwosc->value()))}
             .join(QStringLiteral(", ")) +
         QStringLiteral(" WHERE id_pow = ") + m_id + QStringLiteral(" ");
     // SaveLinks' failure boxes wait until the transaction has ended; the caller says that

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "core/TStringMap.h"
+#include "platform/controls/StoredSpinBox.h"
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +14,6 @@ class QKeyEvent;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
-class QSpinBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TXDateTimePicker;
@@ -81,7 +81,7 @@ public:
     TXDateTimePicker* dtpZdarzenie = nullptr;
     QPlainTextEdit* memoOpis = nullptr;
     QCheckBox* cbNieKonczy = nullptr;
-    QSpinBox* cseCzestotliwosc = nullptr;
+    StoredSpinBox* cseCzestotliwosc = nullptr;
     QComboBox* cbCzestotliwosc = nullptr;
     QLabel* laPrzypomnij = nullptr;
     TXDateTimePicker* dtpPrzypomnij = nullptr;

@@ -90,7 +90,7 @@ TfrLsnEdc::TfrLsnEdc(const QString& id, core::TStringMap* params, QWidget* owner
     cbOkresSplaty = new TXComboBox(paClient);
     cbOkresSplaty->setObjectName(QStringLiteral("cbOkresSplaty"));
     AddFormRow(grid, row++, QStringLiteral("Okres spłaty raty: "), cbOkresSplaty);
-    spDni = new QSpinBox(paClient);
+    spDni = new StoredSpinBox(paClient);
     spDni->setObjectName(QStringLiteral("spDni"));
     spDni->setRange(0, 999);
     auto* reminder = new QHBoxLayout;

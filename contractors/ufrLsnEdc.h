@@ -1,10 +1,10 @@
 #pragma once
 
 #include "framework/uxfrEdc.h"
+#include "platform/controls/StoredSpinBox.h"
 
 class QLineEdit;
 class QPlainTextEdit;
-class QSpinBox;
 class QToolButton;
 class TXComboBox;
 class TXDateTimePicker;
@@ -46,7 +46,7 @@ public:
     TXEdit* edIloscRat = nullptr;
     TXDateTimePicker* dtTerminSplatyRaty = nullptr;
     TXComboBox* cbOkresSplaty = nullptr;
-    QSpinBox* spDni = nullptr;
+    StoredSpinBox* spDni = nullptr;
     QPlainTextEdit* meOpis = nullptr;
 
 private:

@@ -311,7 +311,7 @@ QWidget* TfmDeklaracjaZgodnosci::buildProtocolPage() {
                           QStringLiteral("Protokół z Odbioru Technicznego"));
     auto* layout = new QHBoxLayout(page);
     auto* form = new QFormLayout;
-    cseNrProtokolu = new QSpinBox(page);
+    cseNrProtokolu = new StoredSpinBox(page);
     cseNrProtokolu->setObjectName(QStringLiteral("cseNrProtokolu"));
     cseNrProtokolu->setRange(1, 100000);
     form->addRow(QStringLiteral("Nr protokołu:"), cseNrProtokolu);
@@ -585,18 +585,29 @@ void TfmDeklaracjaZgodnosci::pcUzytkownicyMaszynChange(int index) {
     } else if (pcUzytkownicyMaszyn->widget(index) == tsOdbiorTechniczny) {
         const QStringList row = core::DMMaszyny->DoSelect(
             QStringLiteral(" SELECT wartosc_opcji FROM opcje WHERE nazwa_opcji LIKE 'nr_pot' "));
-        int number = 1;
+        qlonglong number = 1;
         if (row.size() == 2 && row.last() == QLatin1String("1")) {
             bool ok = false;
-            number = row.first().trimmed().toInt(&ok);
+            number = row.first().trimmed().toLongLong(&ok);
             if (!ok)
                 number = 1;
         }
-        number = std::clamp(number, 1, 100000);
-        cseNrProtokolu->setMinimum(number);
-        cseNrProtokolu->setValue(number);
+        showNextProtocol(number);
         edMaszynaPOT->setText(slDaneMaszyny.value(1));
     }
+}
+
+QString TfmDeklaracjaZgodnosci::protocolNumber() const {
+    return cseNrProtokolu->valueToSave();
+}
+
+void TfmDeklaracjaZgodnosci::showNextProtocol(qlonglong number) {
+    // The number never goes lower than the stored one: the box starts at it (or at the end of
+    // its range, when the stored number is past it) and a number past its range is kept whole.
+    number = std::max<qlonglong>(number, 1);
+    const int shown = static_cast<int>(std::min<qlonglong>(number, cseNrProtokolu->maximum()));
+    cseNrProtokolu->setMinimum(shown);
+    cseNrProtokolu->showStoredValue(QString::number(number), shown);
 }
 
 void TfmDeklaracjaZgodnosci::pcDeklaracjaChange(int index) {
@@ -722,7 +733,7 @@ void TfmDeklaracjaZgodnosci::FillAcceptanceProtocol() {
         const QStringList& m = slDaneMaszyny;
         const bool filled = fillAndSave(
             QStringLiteral("data/tpl/dok3_tpl.rtf"),
-            {{QStringLiteral("NRPROTOKOLU"), EscapeRtf(QString::number(cseNrProtokolu->value()))},
+            {{QStringLiteral("NRPROTOKOLU"), EscapeRtf(protocolNumber())},
              {QStringLiteral("DATABIEZACA"), EscapeRtf(dateText(dtDataBiezacaPOT))},
              {QStringLiteral("PRACOWNICY"), CommitteeRtf(Items(lvZespolPOT))},
              {QStringLiteral("NAZWAMAS"), EscapeRtf(m.value(1))},
@@ -737,9 +748,10 @@ void TfmDeklaracjaZgodnosci::FillAcceptanceProtocol() {
         if (!filled)
             return;
         // The next number is taken whether the document was saved or not.
-        cseNrProtokolu->setValue(cseNrProtokolu->value() + 1);
+        const qlonglong next = protocolNumber().toLongLong() + 1;
+        showNextProtocol(next);
         core::DMMaszyny->DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = ") +
-                                  core::TextLiteral(QString::number(cseNrProtokolu->value())) +
+                                  core::TextLiteral(QString::number(next)) +
                                   QStringLiteral(" WHERE nazwa_opcji LIKE 'nr_pot' "));
     });
 }
@@ -793,8 +805,8 @@ void TfmDeklaracjaZgodnosci::PreviewAcceptanceProtocol() {
             points += QString::number(++number) + QStringLiteral(". ") + polish.toLower(point) +
                       QLatin1Char('\n');
         TfrPodgladPOT().ShowPreview(
-            {QString::number(cseNrProtokolu->value()), dateText(dtDataBiezacaPOT), committee,
-             m.value(1), m.value(5), m.value(3), m.value(4), m.value(6), points,
+            {protocolNumber(), dateText(dtDataBiezacaPOT), committee, m.value(1), m.value(5),
+             m.value(3), m.value(4), m.value(6), points,
              ckSprawne->isChecked() ? QStringLiteral("jest") : QStringLiteral("nie jest"),
              QString::number(members.size())},
             this);

@@ -4,11 +4,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "platform/controls/StoredSpinBox.h"
+
 class QCheckBox;
 class QFileDialog;
 class QLineEdit;
 class QPlainTextEdit;
-class QSpinBox;
 class QTabWidget;
 class QTextBrowser;
 class QTreeWidget;
@@ -86,7 +87,7 @@ public:
     platform::ui::TFlatButton* sbZapiszPZ;
     QTextBrowser* rePZ;
 
-    QSpinBox* cseNrProtokolu;
+    StoredSpinBox* cseNrProtokolu;
     TXDateTimePicker* dtDataBiezacaPOT;
     QLineEdit* edMaszynaPOT;
     platform::ui::TFlatButton* sbSzukajMaszynyPOT;
@@ -125,6 +126,10 @@ private:
     QWidget* buildAttestationPage();
     QWidget* buildProtocolPage();
     QWidget* buildProducersPage();
+    // The acceptance protocol's number: the stored next number, also one past the box's range,
+    // or what the clerk typed; showNextProtocol shows the next number as stored.
+    QString protocolNumber() const;
+    void showNextProtocol(qlonglong number);
     void LoadRtfFile(const QString& relative, QTextBrowser* view);
     void ShowHtmlFile(const QString& relative, QTextBrowser* view);
     QString person() const;

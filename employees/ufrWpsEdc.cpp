@@ -91,7 +91,7 @@ TfrWpsEdc::TfrWpsEdc(const QString& id, core::TStringMap* params, QWidget* owner
     ckPrzypomnienie = new QCheckBox(QStringLiteral("Powiadomienie"), paClient);
     ckPrzypomnienie->setObjectName(QStringLiteral("ckPrzypomnienie"));
     ckPrzypomnienie->setChecked(true);
-    spDni = new QSpinBox(paClient);
+    spDni = new StoredSpinBox(paClient);
     spDni->setObjectName(QStringLiteral("spDni"));
     spDni->setRange(0, 999);
     la4 = new QLabel(QStringLiteral("dni wcześniej "), paClient);
@@ -240,11 +240,9 @@ bool TfrWpsEdc::Validate() {
 }
 
 int TfrWpsEdc::BeforeSave(core::TStringMap& values) {
-    values[QStringLiteral("PRZYPOMNIENIE_DNI_WPS")] =
-        ckPrzypomnienie->isChecked()
-            ? QString::number(
-                  core::PeekMapValue(&values, QStringLiteral("PRZYPOMNIENIE_DNI_WPS")).toInt())
-            : QStringLiteral("NULL");
+    // The days as the box gives them: as read while the clerk left them, past its range too.
+    if (!ckPrzypomnienie->isChecked())
+        values[QStringLiteral("PRZYPOMNIENIE_DNI_WPS")] = QStringLiteral("NULL");
     return 1;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "framework/uxfrEdc.h"
+#include "platform/controls/StoredSpinBox.h"
 
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QSpinBox;
 class TXComboBox;
 class TXDateTimePicker;
 class TXEdit;
@@ -44,7 +44,7 @@ public:
     TXDateTimePicker* dtDataWydania = nullptr;
     TXDateTimePicker* dtDataUzywalnosci = nullptr;
     QCheckBox* ckPrzypomnienie = nullptr;
-    QSpinBox* spDni = nullptr;
+    StoredSpinBox* spDni = nullptr;
     QLabel* la4 = nullptr;
     QLineEdit* edPraWydal = nullptr;
     platform::ui::TFlatButton* sbMas = nullptr;

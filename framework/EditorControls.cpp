@@ -7,6 +7,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppText.h"
+#include "platform/controls/StoredSpinBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
@@ -49,26 +50,44 @@ TXDateTimePicker* NewDatePicker(QWidget* parent, const char* name, const QString
     return picker;
 }
 
-QSpinBox* NewSpinEdit(QWidget* parent, const char* name, int maximum) {
-    auto* spin = new QSpinBox(parent);
+StoredSpinBox* NewSpinEdit(QWidget* parent, const char* name, int maximum) {
+    auto* spin = new StoredSpinBox(parent);
     spin->setObjectName(QLatin1String(name));
     spin->setRange(0, maximum);
     spin->setFixedWidth(56);
     return spin;
 }
 
-void MinutesToSpinEdits(QSpinBox* days, QSpinBox* hours, QSpinBox* minutes,
+void MinutesToSpinEdits(StoredSpinBox* days, StoredSpinBox* hours, StoredSpinBox* minutes,
                         const QString& minutesText) {
-    QString dayText, hourText, minuteText;
-    core::MinutesToParts(minutesText, dayText, hourText, minuteText);
-    days->setValue(dayText.toInt());
-    hours->setValue(hourText.toInt());
-    minutes->setValue(minuteText.toInt());
+    bool ok = false;
+    const qlonglong total = minutesText.trimmed().toLongLong(&ok);
+    if (!ok || total < 0) {
+        // Nothing the boxes can split: zeros shown, the text itself kept by the days box.
+        days->showStoredValue(minutesText, 0);
+        hours->showStoredValue(QString(), 0);
+        minutes->showStoredValue(QString(), 0);
+        return;
+    }
+    const std::pair<StoredSpinBox*, qlonglong> parts[] = {
+        {days, total / 1440}, {hours, total % 1440 / 60}, {minutes, total % 60}};
+    for (const auto& [box, part] : parts)
+        box->showStoredValue(QString::number(part));
 }
 
-int SpinEditsToMinutes(const QSpinBox* days, const QSpinBox* hours, const QSpinBox* minutes) {
-    return core::ToMinutes(QString::number(days->value()), QString::number(hours->value()),
-                           QString::number(minutes->value()));
+QString SpinEditsToMinutes(const StoredSpinBox* days, const StoredSpinBox* hours,
+                           const StoredSpinBox* minutes) {
+    const bool changed =
+        days->changedByClerk() || hours->changedByClerk() || minutes->changedByClerk();
+    // Held whole (a blank, no number) when the hours hold no part: nothing to add up then.
+    const bool split = !hours->stored().value().isEmpty();
+    if (!changed && days->showsStoredValue() && !split)
+        return days->stored().value();
+    qlonglong total = 0;
+    for (const auto& [box, factor] :
+         {std::pair<const StoredSpinBox*, qlonglong>{days, 1440}, {hours, 60}, {minutes, 1}})
+        total += (split ? box->valueToSave() : QString::number(box->value())).toLongLong() * factor;
+    return QString::number(total);
 }
 
 void SelectDefaultUnit(QComboBox* units, const QString& sql, int currentUnit, const QString& table,

@@ -5,8 +5,8 @@
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
-class QSpinBox;
 class QWidget;
+class StoredSpinBox;
 class TXDateTimePicker;
 namespace platform::ui {
 class TButtonBar;
@@ -26,13 +26,18 @@ QHBoxLayout* NewLookupRow(QWidget* edit, QWidget* button);
 // A date or time picker in the display format, with or without its tick box.
 TXDateTimePicker* NewDatePicker(QWidget* parent, const char* name, const QString& format,
                                 bool checkBox);
-// A narrow spin edit of whole numbers from 0 to maximum.
-QSpinBox* NewSpinEdit(QWidget* parent, const char* name, int maximum);
-// Splits a count of minutes into days, hours and minutes spin edits (MinutesToParts), and
-// back: the spin edits as minutes (ToMinutes).
-void MinutesToSpinEdits(QSpinBox* days, QSpinBox* hours, QSpinBox* minutes,
+// A narrow spin edit of whole numbers from 0 to maximum, keeping a value read as read.
+StoredSpinBox* NewSpinEdit(QWidget* parent, const char* name, int maximum);
+// Shows a stored count of minutes in days, hours and minutes spin edits, each holding its part
+// as read (a days part past the box's range is shown as its maximum); a blank or no number
+// shows zeros and holds blanks.
+void MinutesToSpinEdits(StoredSpinBox* days, StoredSpinBox* hours, StoredSpinBox* minutes,
                         const QString& minutesText);
-int SpinEditsToMinutes(const QSpinBox* days, const QSpinBox* hours, const QSpinBox* minutes);
+// The count of minutes the spin edits give a save: as read while the clerk changed none of them
+// (a blank as blank), else the days, hours and minutes as minutes, a box he left untouched
+// giving its part as read.
+QString SpinEditsToMinutes(const StoredSpinBox* days, const StoredSpinBox* hours,
+                           const StoredSpinBox* minutes);
 // Refills the unit box from sql (the unit's id, then its text) with currentUnit selected, then
 // selects the default unit (FK_JM) of the row of table whose keyColumn is key, when it has one.
 void SelectDefaultUnit(QComboBox* units, const QString& sql, int currentUnit, const QString& table,

@@ -27,6 +27,7 @@
 #include "framework/EditorControls.h"
 #include "framework/FormInput.h"
 #include "framework/uxfmLst.h"
+#include "platform/controls/StoredSpinBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -460,11 +461,17 @@ void TxfrEdc::WriteControl(const QString& fieldName) {
         else
             edit->setText(shown);
     }
-    if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+    // A spin box shows what it can of a value read and a save writes the value as read; a new
+    // record's default is no value read.
+    if (auto* spin = qobject_cast<StoredSpinBox*>(control); spin && !IsNew) {
+        spin->showStoredValue(value);
+    } else if (auto* plain = qobject_cast<QSpinBox*>(control)) {
+        if (spin)
+            spin->releaseStoredValue();
         bool ok = false;
         const int number = value.trimmed().toInt(&ok);
         if (ok)
-            spin->setValue(number);
+            plain->setValue(number);
     }
     // "NULL" is how the editor holds an unticked date.
     const QString dateText = value == QLatin1String("NULL") ? QString() : value;
@@ -518,7 +525,8 @@ void TxfrEdc::ReadControl(const QString& fieldName) {
         known = true;
     }
     if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-        value = QString::number(spin->value());
+        const auto* stored = qobject_cast<StoredSpinBox*>(spin);
+        value = stored ? stored->valueToSave() : QString::number(spin->value());
         known = true;
     }
     if (auto* picker = qobject_cast<platform::ui::TCheckDatePicker*>(control)) {

@@ -203,7 +203,7 @@ void TfrPrzeglad::buildForm() {
     line(QStringLiteral("Planowana data przeglądu/remontu:"), dtpNastepnyPrzeglad);
 
     laPrzypomnij = caption(QStringLiteral("Przypomnij: "));
-    spDni = new QSpinBox(paClient);
+    spDni = new StoredSpinBox(paClient);
     spDni->setObjectName(QStringLiteral("spDni"));
     spDni->setRange(0, 999);
     laDniWczesniej = new QLabel(QStringLiteral("dni wcześniej"), paClient);

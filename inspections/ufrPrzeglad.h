@@ -9,12 +9,12 @@
 #include "framework/WorkCard.h"
 #include "framework/uxfrEdc.h"
 #include "inspections/uLogPrzeglady.h"
+#include "platform/controls/StoredSpinBox.h"
 
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QRadioButton;
-class QSpinBox;
 class TXComboBox;
 class TXDateTimePicker;
 class TXEdit;
@@ -111,7 +111,7 @@ public:
     QLabel* laDataPoprz;
     TXDateTimePicker* dtpNastepnyPrzeglad;
     QLabel* laPrzypomnij;
-    QSpinBox* spDni;
+    StoredSpinBox* spDni;
     QLabel* laDniWczesniej;
     TXDateTimePicker* dtpZatrzymanie;
     QCheckBox* ckDopuszczenie;

@@ -1,6 +1,7 @@
 #include "machines/MaszynaRecord.h"
 
 #include <QFile>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -199,6 +200,13 @@ std::vector<std::pair<QString, QString>> machineColumns(const MachineRecord& r,
                           {QStringLiteral("KOD_KRESKOWY_MAS"),
                            barCode.isEmpty() ? QStringLiteral("NULL") : core::TextLiteral(barCode)},
                       });
+    // A year nobody changed stays as stored, also one the card could not show.
+    if (!insert && r.YearKept)
+        c.erase(std::remove_if(c.begin(), c.end(),
+                               [](const auto& column) {
+                                   return column.first == QLatin1String("rok_produkcji_mas");
+                               }),
+                c.end());
     return c;
 }
 
@@ -521,6 +529,7 @@ bool readMachine(const QString& n, MachineRecord& r) {
     const QString year = value("ROK_PRODUKCJI_MAS");
     bool yearOk = false;
     const int yearNumber = year.toInt(&yearOk);
+    r.YearAsRead = year;
     r.YearUnknown = year == QLatin1String("0");
     r.ProductionYear = r.YearUnknown ? 0 : (yearOk ? yearNumber : QDate::currentDate().year());
     r.ChangedOn = value("DATA_ZMIANY_MAS");

@@ -38,6 +38,10 @@ struct MachineRecord {
     QString GroupName;
     bool YearUnknown = false;  // stores "0"
     int ProductionYear = QDate::currentDate().year();
+    // The year as read (a year the card cannot show among them: none, 1850, a text); while
+    // YearKept, a save of the machine leaves the stored year as it is.
+    QString YearAsRead;
+    bool YearKept = false;
     QString Description;
     QStringList Features = QStringList(QList<QString>(10));  // cecha1_mas .. cecha10_mas
     QString DeclarationNumber;

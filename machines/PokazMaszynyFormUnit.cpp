@@ -222,7 +222,7 @@ void TPokazMaszyneForm::buildForm() {
     editNrFabryczny = edit(odbior, "editNrFabryczny", 100);
     og->addWidget(new QLabel(QStringLiteral(" Nr Fabryczny:"), odbior), 3, 2);
     og->addWidget(editNrFabryczny, 3, 3);
-    cseRokProdukcji = new QSpinBox(odbior);
+    cseRokProdukcji = new StoredSpinBox(odbior);
     cseRokProdukcji->setObjectName(QStringLiteral("cseRokProdukcji"));
     cseRokProdukcji->setRange(1900, 2099);
     ckRokProdukcji = new QCheckBox(QStringLiteral("nieznany"), odbior);
@@ -494,6 +494,7 @@ void TPokazMaszyneForm::clearCard() {
     for (TXEdit* e : xedCecha)
         e->clear();
     setYear(false, QDate::currentDate().year());
+    cseRokProdukcji->releaseStoredValue();
     lblNazwiskoZmian->clear();
     lblDataZmian->clear();
     lvCertyfikaty->clear();
@@ -535,6 +536,8 @@ bool TPokazMaszyneForm::loadMachine(const QString& id) {
     edCenaWyp->ShowStoredValue(r.RentalPrice, core::FormatAmountText(r.RentalPrice));
     edKodKreskowy->setText(r.BarCode);
     setYear(r.YearUnknown, r.ProductionYear);
+    // Shown as the card shows it (the current year for none), kept as read until changed.
+    cseRokProdukcji->showStoredValue(r.YearAsRead, cseRokProdukcji->value());
     ckDopuszczono->setChecked(r.UdtAdmitted);
     dtDopuszczono->setPickerDate(r.UdtDate);
     dtDopuszczono->setEnabled(r.UdtAdmitted);
@@ -630,6 +633,7 @@ machines::MachineRecord TPokazMaszyneForm::record() const {
     r.GroupName = editGrupa->text();
     r.YearUnknown = ckRokProdukcji->isChecked();
     r.ProductionYear = cseRokProdukcji->value();
+    r.YearKept = cseRokProdukcji->showsStoredValue();
     r.Description = memoOpis->toPlainText();
     for (int i = 0; i < 10; ++i)
         r.Features[i] = xedCecha[i]->text();
@@ -787,6 +791,8 @@ void TPokazMaszyneForm::sbInfoWytworcaClick() {
 }
 
 void TPokazMaszyneForm::ckRokProdukcjiClick() {
+    // The clerk changed the year: it is saved as the card shows it.
+    cseRokProdukcji->releaseStoredValue();
     setYear(ckRokProdukcji->isChecked(), QDate::currentDate().year());
 }
 

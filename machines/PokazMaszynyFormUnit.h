@@ -6,6 +6,7 @@
 
 #include "core/SaveCheck.h"
 #include "machines/MaszynaRecord.h"
+#include "platform/controls/StoredSpinBox.h"
 #include "platform/ui/SaveOnce.h"
 
 class QButtonGroup;
@@ -13,7 +14,6 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QTreeWidget;
 class TXDateTimePicker;
 class TXEdit;
@@ -96,7 +96,7 @@ public:
     TXDateTimePicker* dtpZakup;
     TXEdit* editNrInwentarzowy;
     TXEdit* editNrFabryczny;
-    QSpinBox* cseRokProdukcji;
+    StoredSpinBox* cseRokProdukcji;
     QCheckBox* ckRokProdukcji;
     TXDateTimePicker* dtpPom;
     TXEdit* edNumerProt;

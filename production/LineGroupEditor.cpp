@@ -106,12 +106,13 @@ bool LineGroupEditor::Validate() {
 }
 
 int LineGroupEditor::AfterLoad(core::TStringMap& values) {
-    MinutesToSpinEdits(seDp, seGp, seMp, core::PeekMapValue(&values, field("CZAS_PRZESTOJU")));
+    if (!IsNew)
+        MinutesToSpinEdits(seDp, seGp, seMp, core::PeekMapValue(&values, field("CZAS_PRZESTOJU")));
     return 1;
 }
 
 int LineGroupEditor::BeforeSave(core::TStringMap& values) {
-    values[field("CZAS_PRZESTOJU")] = QString::number(SpinEditsToMinutes(seDp, seGp, seMp));
+    values[field("CZAS_PRZESTOJU")] = SpinEditsToMinutes(seDp, seGp, seMp);
     return 1;
 }
 

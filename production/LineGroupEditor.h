@@ -5,13 +5,14 @@
 
 #include "framework/uInterface.h"
 #include "framework/uxfrEdc.h"
+#include "platform/controls/StoredSpinBox.h"
 #include "production/LineGroups.h"
 
 class QGridLayout;
 class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
-class QSpinBox;
+
 class TXEdit;
 
 namespace production {
@@ -43,9 +44,9 @@ public:
     void TabChanged(int tabIndex) override;
 
     QLineEdit* edLpr = nullptr;
-    QSpinBox* seDp = nullptr;
-    QSpinBox* seGp = nullptr;
-    QSpinBox* seMp = nullptr;
+    StoredSpinBox* seDp = nullptr;
+    StoredSpinBox* seGp = nullptr;
+    StoredSpinBox* seMp = nullptr;
     TXEdit* edKoszt = nullptr;
     QPlainTextEdit* meOpis = nullptr;
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/controls/StoredSpinBox.h"
 #include "production/LineGroupEditor.h"
 
 class QLabel;
 class QLineEdit;
-class QSpinBox;
 class TXDateTimePicker;
 namespace platform::ui {
 class TFlatButton;
@@ -40,7 +40,7 @@ public:
     TXDateTimePicker* dtpDataPlan = nullptr;
     TXDateTimePicker* dtpDataWyk = nullptr;
     QLabel* Label7 = nullptr;
-    QSpinBox* spDni = nullptr;
+    StoredSpinBox* spDni = nullptr;
     QLabel* laDni = nullptr;
     QWidget* tsPrz = nullptr;
 };

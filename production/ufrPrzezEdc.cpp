@@ -125,7 +125,7 @@ TfrPrzezEdc::TfrPrzezEdc(const QString& id, core::TStringMap* params, QWidget* o
     connect(sbKnt, &QAbstractButton::clicked, this, &TfrPrzezEdc::sbKntClick);
     connect(sbPrd, &QAbstractButton::clicked, this, &TfrPrzezEdc::sbPrdClick);
     connect(lbtPrdUs, &QAbstractButton::clicked, this, &TfrPrzezEdc::lbtPrdUsClick);
-    for (QSpinBox* spin : {seD, seG, seM, seDp, seGp, seMp})
+    for (StoredSpinBox* spin : {seD, seG, seM, seDp, seGp, seMp})
         connect(spin, &QSpinBox::valueChanged, this, &TfrPrzezEdc::seDChange);
 }
 
@@ -180,9 +180,8 @@ int TfrPrzezEdc::AfterLoad(core::TStringMap& values) {
 void TfrPrzezEdc::seDChange() {
     if (!m_armed)
         return;
-    Values[QStringLiteral("CZAS_PRZEZ")] = QString::number(SpinEditsToMinutes(seD, seG, seM));
-    Values[QStringLiteral("CZAS_PRZESTOJU_PRZEZ")] =
-        QString::number(SpinEditsToMinutes(seDp, seGp, seMp));
+    Values[QStringLiteral("CZAS_PRZEZ")] = SpinEditsToMinutes(seD, seG, seM);
+    Values[QStringLiteral("CZAS_PRZESTOJU_PRZEZ")] = SpinEditsToMinutes(seDp, seGp, seMp);
 }
 
 void TfrPrzezEdc::btMasClick() {

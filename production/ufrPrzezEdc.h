@@ -1,11 +1,12 @@
 #pragma once
 
 #include "framework/uxfrEdc.h"
+#include "platform/controls/StoredSpinBox.h"
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QSpinBox;
+
 class QTabWidget;
 class TXDateTimePicker;
 class TXEdit;
@@ -50,12 +51,12 @@ public:
     TXDateTimePicker* dtpDataWyk = nullptr;
     TXDateTimePicker* dtDataZatrzymania = nullptr;
     TXEdit* edPartia = nullptr;
-    QSpinBox* seD = nullptr;
-    QSpinBox* seG = nullptr;
-    QSpinBox* seM = nullptr;
-    QSpinBox* seDp = nullptr;
-    QSpinBox* seGp = nullptr;
-    QSpinBox* seMp = nullptr;
+    StoredSpinBox* seD = nullptr;
+    StoredSpinBox* seG = nullptr;
+    StoredSpinBox* seM = nullptr;
+    StoredSpinBox* seDp = nullptr;
+    StoredSpinBox* seGp = nullptr;
+    StoredSpinBox* seMp = nullptr;
     QTabWidget* pcOpis = nullptr;
     QPlainTextEdit* mePowod = nullptr;
     QPlainTextEdit* meParametry = nullptr;

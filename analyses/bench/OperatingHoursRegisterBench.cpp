@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
     const double open = ms(timer);
     analyses::HoursMonth month = card.Month();
     for (int d = 0; d < month.days(); ++d)
-        month.Units[d] = QString::number(d % 5 + 1);
+        analyses::SetDayUnits(month, d + 1, QString::number(d % 5 + 1));
     timer.restart();
     const bool saved = analyses::SaveHoursMonth(month);
     std::printf("Hours card opened on %d rows: %.1f ms; 31-day month saved (%s): %.1f ms\n",

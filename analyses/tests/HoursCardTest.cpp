@@ -112,9 +112,9 @@ TEST_F(HoursCardTest, SaveDeletesUpdatesAndInsertsOnlyTheEmployeesTouchedDays) {
     units(jan, QStringLiteral("2024-03-04"), 6);
     units(ewa, QStringLiteral("2024-03-03"), 2);
     HoursMonth month = march(jan);
-    month.Units[2].clear();                  // day 3 cleared: its row goes
-    month.Units[3] = QStringLiteral("7,5");  // day 4 changed
-    month.Units[9] = QStringLiteral("1");    // day 10 new
+    analyses::SetDayUnits(month, 3, QString());              // day 3 cleared: its row goes
+    analyses::SetDayUnits(month, 4, QStringLiteral("7,5"));  // day 4 changed
+    analyses::SetDayUnits(month, 10, QStringLiteral("1"));   // day 10 new
     ASSERT_TRUE(analyses::SaveHoursMonth(month));
     EXPECT_EQ(rows(QStringLiteral("select id_pra_rej || '|' || data_rej || '|' || ilosc_rej from "
                                   "rejestr order by data_rej, id_pra_rej")),
@@ -131,9 +131,9 @@ TEST_F(HoursCardTest, AFailingStatementRollsTheWholeMonthBack) {
                        "new.data_rej = '2024-03-20' begin select raise(abort, 'zablokowane'); "
                        "end;"));
     HoursMonth month = march(jan);
-    month.Units[2] = QStringLiteral("9");
-    month.Units[4] = QStringLiteral("1");
-    month.Units[19] = QStringLiteral("2");
+    analyses::SetDayUnits(month, 3, QStringLiteral("9"));
+    analyses::SetDayUnits(month, 5, QStringLiteral("1"));
+    analyses::SetDayUnits(month, 20, QStringLiteral("2"));
     EXPECT_FALSE(analyses::SaveHoursMonth(month));
     EXPECT_EQ(rows(QStringLiteral("select data_rej || '|' || ilosc_rej from rejestr")),
               QStringList{QStringLiteral("2024-03-03|8.0")});
@@ -155,7 +155,7 @@ TEST_F(HoursCardTest, ASaveCrossingTheReminderNotifiesOncePerCycle) {
     EXPECT_EQ(analyses::CreateDueNotifications(analyses::GetDueActivities(machine)), 0);
 
     HoursMonth month = march(jan);
-    month.Units[0] = QStringLiteral("10");
+    analyses::SetDayUnits(month, 1, QStringLiteral("10"));
     ASSERT_TRUE(analyses::SaveHoursMonth(month));
     EXPECT_EQ(analyses::CreateDueNotifications(analyses::GetDueActivities(machine)), 1);
     EXPECT_EQ(count(QStringLiteral("powiadomienia"), QStringLiteral("fk_dzi_pow = ") + activity),

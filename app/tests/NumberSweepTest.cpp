@@ -1,10 +1,12 @@
 // Every editor and card that writes a number column keeps a stored number nobody typed. Each
 // number column it shows is stored as 1234.567, 0.005, 1e20 and 1e-06 in turn (a whole-number
-// column takes odd whole values of its own; a value the column's meaning refuses is left out);
-// the editor, opened as the program opens it, saves every one of them as stored when the clerk
-// changes only a text field, and again when he also passes through every number box with Tab.
-// The list is held against the source: an editor (a class derived from TxfrEdc) or a hand-built
-// card with number boxes that is neither swept here nor a stated exception fails.
+// column takes odd whole values of its own, past its box's range, none and blank; a value the
+// column's meaning refuses is left out); the editor, opened as the program opens it, saves every
+// one of them as stored when the clerk changes only a text field, and again when he also passes
+// through every control with Tab. The list is held against the source: a window class (whatever
+// its base, declared in a header or in a .cpp) whose code makes a control that writes a number
+// (a number box, a spin box, an editable grid) or a combo box, and every record editor, is swept
+// here or a stated exception; a spin box is always the one that keeps a stored value.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -13,9 +15,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTableWidget>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -24,7 +29,9 @@
 #include <vector>
 
 #include "analyses/ufrCzasDzialanie.h"
+#include "analyses/ufrCzasRejestr.h"
 #include "app/tests/EditorRegistry.h"
+#include "calendar/PokazPowiadomienieFormUnit.h"
 #include "contractors/ufrLsnEdc.h"
 #include "contractors/ufrMedEdc.h"
 #include "contractors/ufrZwrEdc.h"
@@ -40,6 +47,7 @@
 #include "machines/ufrUbzEdc.h"
 #include "maintenance/ufrKnfEdc.h"
 #include "platform/controls/XEdit.h"
+#include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
 #include "production/ufrNgrEdc.h"
 #include "production/ufrPgrEdc.h"
@@ -194,7 +202,9 @@ protected:
               {"poz_kwota_splaty_lsn", kAmounts},
               {"poz_kwota_amortyzacji_lsn", kAmounts},
               // A count of instalments: a whole number the editor reads as one.
-              {"ilosc_rat_lsn", {"1000000", "2147483647"}}}},
+              {"ilosc_rat_lsn", {"1000000", "2147483647"}},
+              // The reminder's days: a spin box of 0 to 999.
+              {"przypomnij_dni_lsn", {"1500", "3000000000", "7"}}}},
             {"TPokazNapraweForm", "NAPRAWY", "id_nap",
              [this] {
                  return insert(
@@ -265,7 +275,10 @@ protected:
                  card.Execute(id, 400);
              },
              "editNazwa",
-             {{"cena_wyp_mas", kAmounts}}},
+             // The year: one the card cannot show (before 1900, after 2099, none, a text) is
+             // shown as the card shows it and kept.
+             {{"cena_wyp_mas", kAmounts},
+              {"rok_produkcji_mas", {"'1850'", "'2150'", "NULL", "''", "'abc'"}}}},
             {"TfrUbzEdc",
              "UBEZPIECZENIA",
              "id_ubz",
@@ -565,9 +578,10 @@ protected:
                  Interface::EdcSimple<employees::TfrWpsEdc>(id, &params, form.get());
              },
              "meUwagi",
-             {{"ilosc_wps", kAmounts}, {"przypomnienie_dni_wps", {"7", "999"}}}},
+             {{"ilosc_wps", kAmounts},
+              {"przypomnienie_dni_wps", {"7", "1500", "3000000000", "999"}}}},
             // A line's repair and inspection: the downtime in minutes (three spin boxes of up
-            // to 999 days) and the cost typed by hand.
+            // to 999 days, a stored time past them kept) and the cost typed by hand.
             {"TfrNgrEdc",
              "NAPRAWY_GRUPY",
              "id_ngr",
@@ -580,7 +594,7 @@ protected:
              },
              [](const QString& id) { production::EditLineRepair(id.toInt()); },
              "meOpis",
-             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_ngr", {"1000000", "1439999"}}}},
+             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_ngr", {"1000000", "1439999", "2000000", "3000000000"}}}},
             {"TfrPgrEdc",
              "PRZEGLADY_GRUPY",
              "id_pgr",
@@ -591,7 +605,7 @@ protected:
              },
              [](const QString& id) { production::EditLineInspection(id.toInt()); },
              "meOpis",
-             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_pgr", {"1000000", "1439999"}}}},
+             {{"koszt_calkowity", kAmounts}, {"czas_przestoju_pgr", {"1000000", "1439999", "2000000", "3000000000"}}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -615,6 +629,24 @@ protected:
              },
              "editImie",
              {{"stawka_rbh_pra", kAmounts}}},
+            // A notification repeated every so many units: a count past the box's 9999 keeps
+            // its count and its unit.
+            {"TPokazPowiadomienieForm",
+             "POWIADOMIENIA",
+             "id_pow",
+             [this] {
+                 return insert(QStringLiteral(
+                     "insert into powiadomienia (opis_pow, data_dodania_pow, data_zdarzenia_pow, "
+                     "data_start_pow, id_spo_pow, id_tpo_pow, czestotliwosc_pow, id_cpo_pow, "
+                     "zawsze_pow, data_zaznaczenia_pow) values ('Przegląd', '2024-05-01', "
+                     "'2024-06-01', '2024-05-20', 1, 1, 2, 2, 0, '2024-05-01')"));
+             },
+             [](const QString& id) {
+                 calendar::TPokazPowiadomienieForm editor;
+                 editor.Execute(id, 500);
+             },
+             "memoOpis",
+             {{"czestotliwosc_pow", {"10000", "3000000000", "9999"}}, {"id_cpo_pow", {"2"}}}},
         };
     }
 
@@ -629,22 +661,27 @@ protected:
             else if (auto* memo = qobject_cast<QPlainTextEdit*>(field))
                 memo->setPlainText(memo->toPlainText() + QStringLiteral(" 2"));
         }
-        if (tab) {
-            for (TXEdit* box : dialog->findChildren<TXEdit*>()) {
-                if (!box->NumbersOnly() || !box->isEnabled() || box->isReadOnly())
-                    continue;
-                QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-                QApplication::sendEvent(box, &in);
-                QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-                QApplication::sendEvent(box, &out);
-            }
-        }
+        if (tab)
+            tabThrough(dialog);
         alerts.clear();
         dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
         const bool closed = !dialog->isVisible();
         if (!closed)
             dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
         return closed;
+    }
+
+    // The clerk passes with Tab through every control that takes the focus that way (number
+    // boxes, spin boxes, combo boxes, pickers, grids), typing nothing.
+    static void tabThrough(QWidget* dialog) {
+        for (QWidget* control : dialog->findChildren<QWidget*>()) {
+            if (!(control->focusPolicy() & Qt::TabFocus) || !control->isEnabled())
+                continue;
+            QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+            QApplication::sendEvent(control, &in);
+            QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+            QApplication::sendEvent(control, &out);
+        }
     }
 
 private:
@@ -661,6 +698,21 @@ const std::map<std::string, const char*>& statedExceptions() {
         {"StockDocumentEditor", "a base of the receipt and issue documents"},
         {"LineGroupEditor", "a base of the line group editors"},
         {"TxfrEdc", "the record editor's base"},
+        // Windows whose controls write no column of a record they show.
+        {"TMainForm", "the main window: its boxes search and filter"},
+        {"TfmCzas", "the register's list; its hours card is swept (TfrCzasRejestr)"},
+        {"TfmWdmMain", "the messages' list: its grid shows, a message's editor writes"},
+        {"TfmMag", "the warehouse module: its combo boxes choose what the lists show"},
+        {"TfmPrzeglady", "the inspections' list: its combo boxes filter"},
+        {"TfmAnalizy", "the analyses: their combo boxes choose a chart"},
+        {"TxfmAnlWkr", "a chart's base: its combo boxes choose the periods"},
+        {"TxfmLstBaz", "a list's base: its combo box searches"},
+        {"TXPanel", "a panel of the platform: a combo box it is given filters"},
+        {"TFilterDialog", "a grid's filter: conditions, no column"},
+        {"TDodajPowiadomienieForm", "adds new notifications only: shows nothing stored"},
+        {"TfrMagGenRW", "makes a new internal issue from reservations: shows nothing stored"},
+        {"TfmDeklaracjaZgodnosci",
+         "the declarations' pages: the protocol number is an option, kept by its own rule"},
         // Dialogs whose number boxes write no number column.
         {"TfrPobierzWartosc", "asks for one value and answers it; writes nothing"},
         {"TfrKntMail", "a print's page margins, kept in the settings file"},
@@ -699,55 +751,109 @@ const std::map<std::string, const char*>& statedExceptions() {
     return exceptions;
 }
 
-// The classes of the source that open a record with number boxes: every class derived from the
-// record editor (or one of its bases), and every dialog whose code makes a number box.
-std::set<std::string> editorsOfTheSource() {
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(class\s+(\w+)\s*(?:final\s*)?:\s*public\s+(\w+))"));
-    static const QRegularExpression numberBox(QStringLiteral(
-        R"(SetNumbersOnly\(true\)|NewNumberEdit\(|amountEdit\(|TD_KWOTA|TD_ILOSC|TD_CALKOWITA)"));
+// The program's source files (headers and .cpp, neither tests nor benchmarks), each without its
+// comments: a control named in a comment makes none.
+std::map<QString, QString> sourceFiles() {
+    static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/|//[^\n]*)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
     const QString root = QStringLiteral(ZELM_SOURCE_DIR);
-    std::map<std::string, std::string> bases;
-    std::set<std::string> dialogsWithNumbers;
-    QDirIterator it(root, {QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+    std::map<QString, QString> files;
+    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = path.mid(root.size() + 1);
         if (relative.startsWith(QLatin1String("build")) ||
-            relative.contains(QLatin1String("tests/")) ||
+            relative.startsWith(QLatin1String("tests/")) ||
+            relative.contains(QLatin1String("/tests/")) ||
             relative.contains(QLatin1String("bench/")) || relative.startsWith(QLatin1String(".")))
             continue;
-        QFile header(path);
-        if (!header.open(QIODevice::ReadOnly))
-            continue;
-        const QString text = QString::fromUtf8(header.readAll());
-        QFile source(path.left(path.size() - 2) + QStringLiteral(".cpp"));
-        const QString code =
-            source.open(QIODevice::ReadOnly) ? QString::fromUtf8(source.readAll()) : QString();
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files[relative] = QString::fromUtf8(file.readAll()).remove(comments);
+    }
+    return files;
+}
+
+// The window classes of the source whose code makes a control that writes a number or a pick
+// (a number box, a spin box, an editable grid, a combo box), whatever their base and wherever
+// they are declared, and every record editor (a class derived from TxfrEdc). A class's code is
+// the header and .cpp of the file that declares it and every file that defines its members.
+std::set<std::string> editorsOfTheSource() {
+    static const QRegularExpression declaration(
+        QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:\s*([^{;]*)\{)"));
+    static const QRegularExpression baseName(
+        QStringLiteral(R"((?:public|protected|private)\s+([\w:]+))"));
+    static const QRegularExpression member(QStringLiteral(R"(\b(\w+)::~?\w+\s*\()"));
+    static const QRegularExpression control(
+        QStringLiteral(R"(SetNumbersOnly\(true\)|NewNumberEdit\(|amountEdit\(|TD_KWOTA|TD_ILOSC|)"
+                       R"(TD_CALKOWITA|\b(?:QSpinBox|QDoubleSpinBox|StoredSpinBox)\(|)"
+                       R"(NewSpinEdit\(|\bQTableWidget\(|setItemDelegate\(|)"
+                       R"(\b(?:QComboBox|TXComboBox)\()"));
+    const std::map<QString, QString> files = sourceFiles();
+    std::map<std::string, QStringList> bases;
+    std::map<std::string, QString> declaredIn;
+    std::map<std::string, std::set<QString>> definedIn;
+    for (const auto& [path, text] : files) {
         for (auto match = declaration.globalMatch(text); match.hasNext();) {
             const auto m = match.next();
             const std::string name = m.captured(1).toStdString();
-            bases[name] = m.captured(2).toStdString();
-            if (m.captured(2) == QLatin1String("QDialog") &&
-                (numberBox.match(text).hasMatch() || numberBox.match(code).hasMatch()))
-                dialogsWithNumbers.insert(name);
+            QStringList names;
+            for (auto b = baseName.globalMatch(m.captured(2)); b.hasNext();)
+                names << b.next().captured(1);
+            bases[name] = names;
+            declaredIn[name] = path;
         }
+        for (auto match = member.globalMatch(text); match.hasNext();)
+            definedIn[match.next().captured(1).toStdString()].insert(path);
     }
-    // Derived from the record editor, directly or through a base of the source.
-    const auto isEditor = [&bases](std::string name) {
-        for (int depth = 0; depth < 8 && bases.count(name); ++depth) {
-            name = bases.at(name);
-            if (name == "TxfrEdc")
-                return true;
+    // Derived, directly or through classes of the source, from one of roots.
+    const std::function<bool(const std::string&, const std::set<QString>&, int)> derives =
+        [&](const std::string& name, const std::set<QString>& roots, int depth) {
+            const auto found = bases.find(name);
+            if (depth > 10 || found == bases.end())
+                return false;
+            for (const QString& base : found->second) {
+                if (roots.count(base) || derives(base.toStdString(), roots, depth + 1))
+                    return true;
+            }
+            return false;
+        };
+    const std::set<QString> windows = {QStringLiteral("QDialog"), QStringLiteral("QWidget"),
+                                       QStringLiteral("QFrame"), QStringLiteral("QMainWindow")};
+    std::set<std::string> found;
+    for (const auto& [name, path] : declaredIn) {
+        if (derives(name, {QStringLiteral("TxfrEdc")}, 0)) {
+            found.insert(name);
+            continue;
         }
-        return false;
-    };
-    std::set<std::string> found = dialogsWithNumbers;
-    for (const auto& entry : bases) {
-        if (isEditor(entry.first))
-            found.insert(entry.first);
+        if (!derives(name, windows, 0))
+            continue;
+        const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));
+        std::set<QString> unit = {path, stem + QStringLiteral(".h"), stem + QStringLiteral(".cpp")};
+        const auto members = definedIn.find(name);
+        if (members != definedIn.end())
+            unit.insert(members->second.begin(), members->second.end());
+        for (const QString& file : unit) {
+            const auto text = files.find(file);
+            if (text != files.end() && control.match(text->second).hasMatch()) {
+                found.insert(name);
+                break;
+            }
+        }
     }
     return found;
+}
+
+// A spin box of the program is the one that keeps the value it was given as read.
+TEST_F(NumberSweepTest, EverySpinBoxKeepsTheValueItWasGiven) {
+    static const QRegularExpression plain(QStringLiteral(R"(new\s+Q(?:Double)?SpinBox\b)"));
+    QStringList plainSpinBoxes;
+    for (const auto& [path, text] : sourceFiles()) {
+        if (!path.startsWith(QLatin1String("platform/controls/")) && plain.match(text).hasMatch())
+            plainSpinBoxes << path;
+    }
+    EXPECT_TRUE(plainSpinBoxes.isEmpty()) << plainSpinBoxes.join(QLatin1Char(' ')).toStdString();
 }
 
 // The editors and cards with number boxes are all swept or stated exceptions; a record editor
@@ -758,6 +864,8 @@ TEST_F(NumberSweepTest, EveryEditorAndCardWithNumberBoxesIsSweptOrAStatedExcepti
         listed.insert(swept.name);
     for (const auto& entry : statedExceptions())
         listed.insert(entry.first);
+    // Swept by a test of its own below.
+    listed.insert("TfrCzasRejestr");
     const std::set<std::string> found = editorsOfTheSource();
     ASSERT_GT(found.size(), 40u);
     std::vector<std::string> missing, stale;
@@ -840,6 +948,88 @@ TEST_F(NumberSweepTest, EveryNumberStoredIsSavedAsStoredWhenTheClerkChangesAnoth
             }
         }
     }
+}
+
+// The hours card keeps every stored day nobody typed: odd values, a 0 it shows as an empty
+// day, two rows of one employee it shows as their sum, another employee's units; saved with
+// nothing typed, after Tab through every cell, and with one day typed, which alone becomes
+// one row of what was typed.
+TEST_F(NumberSweepTest, TheHoursCardWritesOnlyTheDaysTheClerkTyped) {
+    const QString m = machine();
+    const QString other = employee();
+    const std::pair<const char*, const char*> days[] = {
+        {"2024-03-01", "1234.567"}, {"2024-03-02", "0.005"}, {"2024-03-03", "1e-06"},
+        {"2024-03-04", "0"},        {"2024-03-05", "3"},     {"2024-03-05", "4"},
+        {"2024-03-06", "1e20"},     {"2024-03-09", "2.5"}};
+    for (const auto& [day, units] : days)
+        insert(QStringLiteral("insert into rejestr (id_mas_rej, id_pra_rej, data_rej, ilosc_rej) "
+                              "values (%1, 1, '%2', %3)")
+                   .arg(m, QLatin1String(day), QLatin1String(units)));
+    insert(QStringLiteral("insert into rejestr (id_mas_rej, id_pra_rej, data_rej, ilosc_rej) "
+                          "values (%1, %2, '2024-03-02', 7.777)")
+               .arg(m, other));
+    const QString all = QStringLiteral(
+        "select group_concat(id_rej || '|' || id_pra_rej || '|' || data_rej || '|' || "
+        "quote(ilosc_rej), ';') from (select * from rejestr order by id_rej)");
+    const QString stored = one(all);
+    // What the clerk does in the card before "Zatwierdź".
+    const std::pair<const char*, std::function<void(analyses::TfrCzasRejestr*)>> passes[] = {
+        {"nothing typed", [](analyses::TfrCzasRejestr*) {}},
+        {"Tab through every cell",
+         [](analyses::TfrCzasRejestr* card) {
+             QTableWidget* grid = card->sgRob;
+             for (int row = 0; row < grid->rowCount(); ++row) {
+                 for (int column = 0; column < grid->columnCount(); ++column) {
+                     if (!card->CanEditCell(row, column))
+                         continue;
+                     grid->setCurrentCell(row, column);
+                     grid->edit(grid->currentIndex());
+                     QWidget* editor = grid->indexWidget(grid->currentIndex());
+                     ASSERT_NE(editor, nullptr) << row << " " << column;
+                     QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                     QApplication::sendEvent(editor, &tab);
+                 }
+             }
+             tabThrough(card);
+         }},
+    };
+    for (const auto& [name, pass] : passes) {
+        SCOPED_TRACE(name);
+        bool closed = false;
+        dialogs.next([&, &pass = pass](QDialog* dialog) {
+            auto* card = qobject_cast<analyses::TfrCzasRejestr*>(dialog);
+            ASSERT_NE(card, nullptr);
+            pass(card);
+            card->sbOK->click();
+            closed = !card->isVisible();
+            if (!closed)
+                card->sbAnuluj->click();
+        });
+        analyses::TfrCzasRejestr card(form.get());
+        ASSERT_TRUE(card.OpenFor(m, QDate(2024, 3, 15)));
+        platform::ui::ShowModal(&card);
+        EXPECT_TRUE(closed) << card.laBlad->text().toStdString()
+                            << alertTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(one(all), stored);
+    }
+    // Day 5 typed: one row of the employee holding what was typed; every other day as stored.
+    const QString otherDays = QStringLiteral(
+        "select group_concat(id_rej || '|' || quote(ilosc_rej), ';') from (select * from rejestr "
+        "where data_rej <> '2024-03-05' order by id_rej)");
+    const QString othersStored = one(otherDays);
+    dialogs.next([](QDialog* dialog) {
+        auto* card = qobject_cast<analyses::TfrCzasRejestr*>(dialog);
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->CellEdited(4, 1, QStringLiteral("1234,567")));
+        card->sbOK->click();
+    });
+    analyses::TfrCzasRejestr card(form.get());
+    ASSERT_TRUE(card.OpenFor(m, QDate(2024, 3, 15)));
+    platform::ui::ShowModal(&card);
+    EXPECT_EQ(one(QStringLiteral("select group_concat(quote(ilosc_rej)) from rejestr where "
+                                 "data_rej = '2024-03-05'")),
+              QStringLiteral("1234.567"));
+    EXPECT_EQ(one(otherDays), othersStored);
 }
 
 }  // namespace

@@ -233,6 +233,23 @@ TEST_F(DeclarationTest, EveryProtocolSaveTakesTheNextNumber) {
     EXPECT_TRUE(rtf.contains("nie jest"));
 }
 
+// A stored number past the box's range is shown as its end but numbers the protocol whole, and
+// the next number is one more: never lower, never repeated.
+TEST_F(DeclarationTest, AProtocolNumberPastTheBoxGoesOnFromTheStoredOne) {
+    setOption("nr_pot", "200000");
+    TfmDeklaracjaZgodnosci frame(nullptr);
+    frame.pcUzytkownicyMaszyn->setCurrentWidget(frame.tsOdbiorTechniczny);
+    EXPECT_EQ(frame.cseNrProtokolu->value(), 100000);
+    addItems(frame.lvZespolPOT, {"Nowak Anna"});
+    for (const QString number : {"200000", "200001"}) {
+        const QString file = home.file("pot" + number + ".rtf");
+        saveTo(file);
+        frame.sbZapiszPOT->click();
+        EXPECT_TRUE(read(file).contains("nr " + number.toLatin1())) << number.toStdString();
+    }
+    EXPECT_EQ(option("nr_pot"), "200002");
+}
+
 TEST_F(DeclarationTest, PreviewsShowTheirTexts) {
     TfmDeklaracjaZgodnosci frame(nullptr);
     std::vector<platform::report::Document> shown;

@@ -588,7 +588,7 @@ TEST_F(EquipmentTabTest, AnItemWithReminderDaysHasOneReminderLinkedToItsHolder) 
         EXPECT_TRUE(e.ckPrzypomnienie->isChecked());
         EXPECT_EQ(e.spDni->value(), 7);
         e.dtDataUzywalnosci->setPickerDate(QDate(2024, 4, 30));
-        e.spDni->setValue(0);
+        typeValue(e.spDni, 0);
         e.sbOK->click();
     });
     list->EditItem(item.toInt());

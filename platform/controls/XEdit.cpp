@@ -221,20 +221,21 @@ void TXEdit::ShowStoredValue(const QString& value) {
 
 void TXEdit::ShowStoredValue(const QString& value, const QString& shown) {
     setText(shown);
-    m_stored = value;
-    m_storedShown = text();
     // A blank value (no value) is read as the text shown for it ("0,00" for a blank amount).
-    m_holdsStored = !value.trimmed().isEmpty();
+    if (value.trimmed().isEmpty())
+        m_stored.release();
+    else
+        m_stored.hold(value, text());
 }
 
 bool TXEdit::ShowsStoredValue() const {
     // setText (ShowStoredValue's own) clears the modified flag; what the clerk types or pastes
     // sets it, and undoing all of it clears it again.
-    return m_holdsStored && !isModified() && text() == m_storedShown;
+    return m_stored.holds() && !isModified() && text() == m_stored.shown();
 }
 
 QString TXEdit::TextToSave() const {
-    return ShowsStoredValue() ? m_stored : TextAsLeft();
+    return ShowsStoredValue() ? m_stored.value() : TextAsLeft();
 }
 
 int TXEdit::room() const {

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QString>
 
+#include "platform/controls/StoredValue.h"
 #include "platform/controls/XStatusBar.h"
 
 class QContextMenuEvent;
@@ -190,8 +191,6 @@ private:
     QColor m_colorFocused;
     QColor m_colorUnfocused;
     int m_maxLength = 0;
-    QString m_stored;       // the value ShowStoredValue gave
-    QString m_storedShown;  // the text it showed for it
-    bool m_holdsStored = false;
+    StoredValue m_stored;  // the value ShowStoredValue gave and the text it showed for it
     platform::ui::RefusalNote* m_refusal = nullptr;
 };

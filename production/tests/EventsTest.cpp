@@ -74,11 +74,11 @@ TEST_F(EventsTest, DurationsAreStoredInMinutesAndShownBackAsDaysHoursAndMinutes)
         const QString id = event(press);
         editor([&](TfrPrzezEdc& e) {
             for (QSpinBox* spin : {e.seD, e.seDp})
-                spin->setValue(c.d);
+                typeValue(spin, c.d);
             for (QSpinBox* spin : {e.seG, e.seGp})
-                spin->setValue(c.h);
+                typeValue(spin, c.h);
             for (QSpinBox* spin : {e.seM, e.seMp})
-                spin->setValue(c.m);
+                typeValue(spin, c.m);
             e.sbOK->click();
         });
         EXPECT_EQ(production::EditEvent(id, nullptr, nullptr), id.toInt());

@@ -229,7 +229,7 @@ TEST_F(LineInspectionsTest, AReminderWhoseLinkCannotBeWrittenTakesTheSaveBack) {
     // In the editor's save: the line inspection keeps its values, the message comes after the
     // rollback.
     editor([](TfrPgrEdc& e) {
-        e.seMp->setValue(45);
+        typeValue(e.seMp, 45);
         e.sbOK->click();
     });
     EXPECT_LE(production::EditLineInspection(group), 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -149,6 +150,12 @@ protected:
     static void typeText(QWidget* target, const QString& text) {
         for (const QChar c : text)
             sendKey(target, c.toUpper().unicode(), QString(c));
+    }
+
+    // Types a number over the whole of a spin box, as the clerk would.
+    static void typeValue(QAbstractSpinBox* box, int value) {
+        box->selectAll();
+        typeText(box, QString::number(value));
     }
 
     zelmtest::TestHome home;
