@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "core/NewDatabase.h"
@@ -255,6 +256,29 @@ TEST_F(UpdateSchemaTest, EveryColumnGainedSinceTheLastReleaseCanBeAddedAtTheStar
           "X DATETIME DEFAULT CURRENT_TIMESTAMP", "X INTEGER DEFAULT (1 + 1)",
           "X INTEGER DEFAULT 1 REFERENCES MAGAZYNY(ID_MGZ)"})
         EXPECT_FALSE(addRefused(QString::fromLatin1(definition)).isEmpty()) << definition;
+}
+
+// Every index of the last release (the list kept beside this test) stays as the release made
+// it: a copy of the release's build on the same folder would make a dropped or changed one
+// again at each start, and this build's start drop it again.
+TEST_F(UpdateSchemaTest, EveryIndexOfTheLastReleaseIsKeptAsItWas) {
+    QFile list(QStringLiteral(ZELM_SOURCE_DIR "/core/tests/last-release-indexes.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    auto db = newDatabase(QStringLiteral("nowa.mdb"));
+    static const QRegularExpression named(QStringLiteral(R"(\bINDEX\s+(\w+))"));
+    int indexes = 0;
+    for (const QString& line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = named.match(line);
+        if (line.startsWith(QLatin1Char('#')) || !m.hasMatch())
+            continue;
+        ++indexes;
+        EXPECT_EQ(column(*db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                             "AND name = '%1'")
+                                  .arg(m.captured(1))),
+                  QStringList{line})
+            << m.captured(1).toStdString();
+    }
+    EXPECT_GT(indexes, 0);
 }
 
 }  // namespace
