@@ -91,10 +91,11 @@ CREATE INDEX IX_POWIADOMIENIA_ID_CPO_POW ON POWIADOMIENIA(ID_CPO_POW);
 CREATE INDEX IX_POWIADOMIENIA_ID_WPS_POW ON POWIADOMIENIA(ID_WPS_POW);
 CREATE INDEX IX_POWIADOMIENIA_FK_DZI_POW ON POWIADOMIENIA(FK_DZI_POW);
 -- The module's list by its event date, whole or of one status, in pages with no sort of its
--- own (the key follows in either index); the status's index serves the status alone too.
+-- own (the key follows in either index). The status's own index stays beside them: earlier
+-- builds make it at their start.
+CREATE INDEX IX_POWIADOMIENIA_ID_SPO_POW ON POWIADOMIENIA(ID_SPO_POW);
 CREATE INDEX IX_POWIADOMIENIA_DATA_ZDARZENIA_POW ON POWIADOMIENIA(DATA_ZDARZENIA_POW);
 CREATE INDEX IX_POWIADOMIENIA_SPO_DATA_ZDARZENIA ON POWIADOMIENIA(ID_SPO_POW, DATA_ZDARZENIA_POW);
-DROP INDEX IF EXISTS IX_POWIADOMIENIA_ID_SPO_POW;
 
 -- Links of notifications to machines. Deleting a machine deletes its links only.
 CREATE TABLE MAS2POW (

@@ -57,6 +57,16 @@ bool MarkHeld(platform::db::Connection& connection, int slot, const QString& tag
 void DeleteMarks(platform::db::Connection& connection, const QString& workstation,
                  const std::vector<std::pair<QString, QString>>& marks);
 
+// What the program derives from the rows of the documents of tags (a receipt's totals, its
+// parts' stock) computed as the rows stand now, in the open transaction or in one of its own:
+// for documents whose lines stay while nobody confirmed them. Throws DbError.
+void RecomputeDocuments(platform::db::Connection& connection, const QStringList& tags);
+
+// For the workstations of this account's copies (SlotOfWorkstation), what the notices of a
+// restore say of the documents their marks held in the backup copy, once: the notices go.
+// Throws DbError.
+QStringList TakeRestoredNotices(platform::db::Connection& connection);
+
 // The work that waits (Withdrawals.cpp).
 
 // The documents (table, key) named in a sentence of the right number: none (an empty list)

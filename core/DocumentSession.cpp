@@ -8,6 +8,7 @@
 #include <QSysInfo>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "core/DMMaszynyUnit.h"
@@ -41,6 +42,20 @@ std::vector<DocumentSession*>& openSessions() {
 
 const QString kMarks = QStringLiteral("DOKUMENTY_OTWARTE");
 constexpr qint64 kAbandonedSeconds = 24 * 60 * 60;
+// The table of a restore's notice of a document (its table with the suffix, beside its
+// mark): for the first clerk to open it, and for the workstation its mark named.
+const QString kOpenerNotice = QStringLiteral("#KOPIA");
+const QString kWorkstationNotice = QStringLiteral("#STANOWISKO");
+
+// What a restore's notice tells of the document: changes made before the backup copy that
+// nobody confirmed or withdrew.
+QString restoredText(const QString& document, const QString& workstation, const QString& login) {
+    return QStringLiteral(
+               "Dokument %1 zawiera zmiany wprowadzone na stanowisku %2 przez "
+               "użytkownika %3 przed wykonaniem kopii zapasowej: nikt ich nie "
+               "zatwierdził ani nie wycofał.")
+        .arg(document, workstation, login.trimmed());
+}
 
 QString hostName() {
     const QString host = QSysInfo::machineHostName();
@@ -310,6 +325,27 @@ void DeleteMarks(platform::db::Connection& connection, const QString& workstatio
     }
 }
 
+void RecomputeDocuments(platform::db::Connection& connection, const QStringList& tags) {
+    std::vector<platform::db::UndoneRow> rows;
+    for (const QString& tag : tags) {
+        const auto [table, id] = DocumentOfTag(tag);
+        const auto found = TitleColumns().constFind(table.toUpper());
+        if (found == TitleColumns().cend())
+            continue;
+        const platform::db::ResultSet current = connection.select(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = :I").arg(table.toUpper(), found->first),
+            {{QStringLiteral(":I"), id.toLongLong()}});
+        if (current.rows.empty())
+            continue;
+        // The whole row, as an undo that inserted or deleted it names it.
+        platform::db::UndoneRow row{table.toUpper(), {}};
+        for (qsizetype c = 0; c < current.names.size(); ++c)
+            row.values.insert(current.names[c].toUpper(), current.rows[0][static_cast<size_t>(c)]);
+        rows.push_back(std::move(row));
+    }
+    platform::db::recomputeDerivedValues(connection, rows);
+}
+
 // The documents named for the clerk, joined.
 QString NamesOf(platform::db::Connection& connection,
                 const std::vector<std::pair<QString, QString>>& marks) {
@@ -362,20 +398,40 @@ struct SessionMarks {
                 *holder = found;
             return MarkWrite::HeldElsewhere;
         }
+        // This workstation's own mark, marked again (an editor opening what an opener made and
+        // wrote), keeps that it holds writes nobody confirmed.
+        const bool takingOverNow = open == DocumentOpen::Abandoned;
+        const bool ownWritten =
+            !takingOverNow && ownMarkWritten(connection, table, id, workstationOf(connection));
+        // A restore's notice of the document goes to the first clerk who opens it.
+        const std::optional<DocumentMark> restored = takeNotice(connection, table, id);
         connection.execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
                                           "AND ID_DOT = :I"),
                            MarkKey(table, id));
-        const bool takenWritten = open == DocumentOpen::Abandoned && found.written;
-        params.insert(QStringLiteral(":W"), (inWrite || takenWritten) ? 1 : 0);
+        const bool takenWritten = takingOverNow && found.written;
+        const bool restoredWritten = restored && restored->written;
+        params.insert(QStringLiteral(":W"),
+                      (inWrite || takenWritten || ownWritten || restoredWritten) ? 1 : 0);
         connection.execute(QStringLiteral("INSERT INTO DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, "
                                           "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT, ZAPISANO_DOT) "
                                           "VALUES (:T, :I, :S, :L, :D, :W)"),
                            params);
+        // The document taken over keeps the lines its first clerk wrote: its header's totals
+        // become those of its lines, before the taker's editor reads them.
+        if (takingOverNow)
+            RecomputeDocuments(connection, {TagOf(table, id)});
         transaction.commit();
+        if (restoredWritten)
+            ShowAlert(AlertWarning,
+                      restoredText(DocumentName(connection, table, id),
+                                   WorkstationDisplayName(restored->workstation), restored->login));
         const QString tag = TagOf(table, id);
         const QString key = ownKey(params.value(QStringLiteral(":S")).toString(), tag);
-        writtenHere().remove(key);
-        takenFrom().remove(key);
+        // A mark written anew forgets what an earlier one noted; one marked again keeps it.
+        if (!ownWritten) {
+            writtenHere().remove(key);
+            takenFrom().remove(key);
+        }
         if (inWrite)
             writtenHere().insert(key);
         if (takenWritten)
@@ -394,6 +450,35 @@ struct SessionMarks {
             session->m_marks.end())
             session->m_marks.push_back(mark);
         return MarkWrite::Marked;
+    }
+
+    // Reads and deletes a restore's notice of the document for its first clerk.
+    static std::optional<DocumentMark> takeNotice(platform::db::Connection& connection,
+                                                  const QString& table, const QString& id) {
+        platform::db::Params params = MarkKey(table + kOpenerNotice, id);
+        const platform::db::ResultSet rows = connection.select(
+            QStringLiteral("SELECT STANOWISKO_DOT, LOGIN_DOT, ZAPISANO_DOT FROM DOKUMENTY_OTWARTE "
+                           "WHERE TABELA_DOT = :T AND ID_DOT = :I"),
+            params);
+        if (rows.rows.empty())
+            return std::nullopt;
+        connection.execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
+                                          "AND ID_DOT = :I"),
+                           params);
+        return DocumentMark{rows.rows[0][0].toString(), rows.rows[0][1].toString(), QDateTime(),
+                            rows.rows[0][2].toInt() != 0};
+    }
+
+    // Whether workstation's own mark of the document notes writes nobody confirmed.
+    static bool ownMarkWritten(platform::db::Connection& connection, const QString& table,
+                               const QString& id, const QString& workstation) {
+        platform::db::Params params = MarkKey(table, id);
+        params.insert(QStringLiteral(":S"), workstation);
+        const platform::db::ResultSet rows = connection.select(
+            QStringLiteral("SELECT ZAPISANO_DOT FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T AND "
+                           "ID_DOT = :I AND STANOWISKO_DOT = :S"),
+            params);
+        return !rows.rows.empty() && rows.rows[0][0].toInt() != 0;
     }
 
     static bool sameMark(const DocumentMark& a, const DocumentMark& b) {
@@ -432,6 +517,11 @@ struct SessionMarks {
             for (const QString& tag : tags) {
                 touchHeld(connection, slot, tag);
                 writtenHere().insert(ownKey(WorkstationOfSlot(slot), tag));
+                // Named as the write leaves it (an issue's kind changes its number).
+                const auto [table, id] = DocumentOfTag(tag);
+                const QString title = titleOf(connection, table, id);
+                if (!title.isEmpty())
+                    keptTitles().insert(tag, title);
             }
         }
         return QString();
@@ -513,24 +603,45 @@ struct SessionMarks {
     }
 
     // Of the documents of tags, those this workstation wrote into before they were taken
-    // over: the sentence that those writes stay (with a blank before it), else empty.
+    // over: the sentence that those writes stay (with a blank before it), else empty. It says
+    // that a document belongs to the other workstation only while that one's mark is there.
     static QString writtenBeforeText(platform::db::Connection& connection, const QStringList& tags,
                                      const QSet<QString>& writtenTags) {
-        QStringList written;
+        const int slot = connection.journal().undoSlot();
+        QStringList held, free;
         for (const QString& tag : tags) {
-            if (writtenTags.contains(tag))
-                written << tag;
+            if (!writtenTags.contains(tag))
+                continue;
+            bool elsewhere = false;
+            try {
+                elsewhere = markedElsewhere(connection, slot, tag);
+            } catch (const DbError& e) {
+                // Unread, the sentence says no more than that the writes stay.
+                qWarning().noquote() << e.message();
+            }
+            (elsewhere ? held : free) << tag;
         }
-        const QString text =
-            DocumentsSentence(connection, DocumentsOfTags(written),
-                              {"",
-                               "Niezatwierdzone zmiany wprowadzone wcześniej na tym stanowisku "
-                               "pozostają w dokumencie %1, który należy teraz do tamtego "
-                               "stanowiska.",
-                               "Niezatwierdzone zmiany wprowadzone wcześniej na tym stanowisku "
-                               "pozostają w dokumentach %1, które należą teraz do tamtego "
-                               "stanowiska."});
-        return text.isEmpty() ? text : QLatin1Char(' ') + text;
+        QStringList texts;
+        texts << DocumentsSentence(connection, DocumentsOfTags(held),
+                                   {"",
+                                    "Niezatwierdzone zmiany wprowadzone wcześniej na tym "
+                                    "stanowisku pozostają w dokumencie %1, który należy teraz do "
+                                    "tamtego stanowiska.",
+                                    "Niezatwierdzone zmiany wprowadzone wcześniej na tym "
+                                    "stanowisku pozostają w dokumentach %1, które należą teraz do "
+                                    "tamtego stanowiska."})
+              << DocumentsSentence(connection, DocumentsOfTags(free),
+                                   {"",
+                                    "Niezatwierdzone zmiany wprowadzone wcześniej na tym "
+                                    "stanowisku pozostają w dokumencie %1.",
+                                    "Niezatwierdzone zmiany wprowadzone wcześniej na tym "
+                                    "stanowisku pozostają w dokumentach %1."});
+        QString text;
+        for (const QString& sentence : std::as_const(texts)) {
+            if (!sentence.isEmpty())
+                text += QLatin1Char(' ') + sentence;
+        }
+        return text;
     }
 
     // The windows of the sessions that hold the documents of lost close, and those opened
@@ -1019,6 +1130,77 @@ bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id) {
     return false;
 }
 
+void ReleaseRestoredMarks(platform::db::Connection& connection) {
+    if (!HasMarksTable(connection))
+        return;
+    platform::db::Transaction transaction(connection);
+    const platform::db::ResultSet rows = connection.select(
+        QStringLiteral("SELECT TABELA_DOT, ID_DOT, STANOWISKO_DOT, LOGIN_DOT, DATA_DOT, "
+                       "ZAPISANO_DOT FROM DOKUMENTY_OTWARTE"));
+    QStringList tags;
+    for (const auto& row : rows.rows) {
+        const QString table = row[0].toString();
+        if (table.contains(QLatin1Char('#')))
+            continue;
+        tags << TagOf(table, row[1].toString());
+        for (const QString& notice : {kOpenerNotice, kWorkstationNotice}) {
+            // A notice of an earlier restore gives way to this one's.
+            connection.execute(
+                QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = "
+                               ":T AND ID_DOT = :I"),
+                {{QStringLiteral(":T"), table.toUpper() + notice}, {QStringLiteral(":I"), row[1]}});
+            connection.execute(
+                QStringLiteral("INSERT INTO DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, STANOWISKO_DOT, "
+                               "LOGIN_DOT, DATA_DOT, ZAPISANO_DOT) VALUES (:T, :I, :S, :L, :D, "
+                               ":W)"),
+                {{QStringLiteral(":T"), table.toUpper() + notice},
+                 {QStringLiteral(":I"), row[1]},
+                 {QStringLiteral(":S"), row[2]},
+                 {QStringLiteral(":L"), row[3]},
+                 {QStringLiteral(":D"), row[4]},
+                 {QStringLiteral(":W"), row[5]}});
+        }
+        connection.execute(QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
+                                          "AND ID_DOT = :I"),
+                           {{QStringLiteral(":T"), table}, {QStringLiteral(":I"), row[1]}});
+    }
+    // The lines the copy holds, nobody confirmed: the headers count them.
+    RecomputeDocuments(connection, tags);
+    transaction.commit();
+}
+
+namespace marks {
+
+QStringList TakeRestoredNotices(platform::db::Connection& connection) {
+    QStringList told;
+    if (!HasMarksTable(connection))
+        return told;
+    const platform::db::ResultSet rows = connection.select(
+        QStringLiteral("SELECT TABELA_DOT, ID_DOT, STANOWISKO_DOT, LOGIN_DOT, ZAPISANO_DOT FROM "
+                       "DOKUMENTY_OTWARTE ORDER BY TABELA_DOT, ID_DOT"));
+    std::vector<std::pair<QString, platform::db::Params>> deletes;
+    for (const auto& row : rows.rows) {
+        const QString table = row[0].toString();
+        if (!table.endsWith(kWorkstationNotice, Qt::CaseInsensitive) ||
+            SlotOfWorkstation(row[2].toString()) <= 0)
+            continue;
+        if (row[4].toInt() != 0)
+            told << restoredText(
+                DocumentName(connection, table.left(table.size() - kWorkstationNotice.size()),
+                             row[1].toString()),
+                WorkstationDisplayName(row[2].toString()), row[3].toString());
+        deletes.emplace_back(
+            QStringLiteral("DELETE FROM DOKUMENTY_OTWARTE WHERE TABELA_DOT = :T "
+                           "AND ID_DOT = :I"),
+            platform::db::Params{{QStringLiteral(":T"), table}, {QStringLiteral(":I"), row[1]}});
+    }
+    if (!deletes.empty())
+        WriteMarks(connection, deletes);
+    return told;
+}
+
+}  // namespace marks
+
 QStringList OpenDocumentNames(platform::db::Connection& connection) {
     QStringList names;
     if (!HasMarksTable(connection))
@@ -1027,6 +1209,9 @@ QStringList OpenDocumentNames(platform::db::Connection& connection) {
         "SELECT TABELA_DOT, ID_DOT, STANOWISKO_DOT, LOGIN_DOT FROM DOKUMENTY_OTWARTE ORDER BY "
         "TABELA_DOT, ID_DOT"));
     for (const auto& row : rows.rows) {
+        // A restore's notices mark nothing.
+        if (row[0].toString().contains(QLatin1Char('#')))
+            continue;
         QString where = WorkstationDisplayName(row[2].toString());
         if (!row[3].toString().trimmed().isEmpty())
             where += QStringLiteral(", ") + row[3].toString().trimmed();
@@ -1034,23 +1219,6 @@ QStringList OpenDocumentNames(platform::db::Connection& connection) {
             DocumentName(connection, row[0].toString(), row[1].toString()), where);
     }
     return names;
-}
-
-void TouchDocument(const QString& table, const QString& id) {
-    platform::db::Connection* connection = DataModuleConnection();
-    if (!connection || id.trimmed().isEmpty())
-        return;
-    platform::db::Params params = MarkKey(table, id);
-    params.insert(QStringLiteral(":S"), workstationOf(*connection));
-    params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
-    try {
-        WriteMarks(*connection,
-                   {{QStringLiteral("UPDATE DOKUMENTY_OTWARTE SET DATA_DOT = :D WHERE TABELA_DOT "
-                                    "= :T AND ID_DOT = :I AND STANOWISKO_DOT = :S"),
-                     params}});
-    } catch (const DbError& e) {
-        qWarning().noquote() << e.message();
-    }
 }
 
 }  // namespace core

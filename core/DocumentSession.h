@@ -255,8 +255,14 @@ DocumentRelease ReleaseAbandonedDocument(const QString& table, const QString& id
 // with an abandoned mark not released first), or after the cause when the mark cannot be
 // read.
 bool CheckDocumentNotOpenElsewhere(const QString& table, const QString& id);
-// The owner's mark of the document is touched now (the time it shows).
-void TouchDocument(const QString& table, const QString& id);
+// After a restore, on the restored database: the marks the backup copy held mark nothing any
+// more (no editor of them runs: the restore is refused while other copies run). Each marked
+// document gets the totals of its lines, and each mark becomes a notice for the first clerk
+// to open the document and one for the workstation it names, at its next start
+// (RecoverDocumentSessions, in its report): each is told once that the document holds changes
+// made there before the copy was made that nobody confirmed or withdrew (when the mark noted
+// such). Throws platform::db::DbError (nothing changed).
+void ReleaseRestoredMarks(platform::db::Connection& connection);
 // The documents the database of connection holds as open for editing, each named with its
 // workstation and user ("PZ 3/12/2026 (KOMPUTER-A, MAGAZYNIER)"). Throws
 // platform::db::DbError when the marks cannot be read.

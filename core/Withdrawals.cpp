@@ -133,30 +133,12 @@ void removeLeftMarks(platform::db::Connection& connection) {
         WriteMarks(connection, statements);
 }
 
-// The documents whose undo the recovery refused stay as they are: what the program derives
-// from their rows (a receipt's totals, written at its "Zatwierdź") is computed as the rows
+// The documents whose undo the recovery refused or left out stay as they are: what the program
+// derives from their rows (a receipt's totals, written at its "Zatwierdź") is computed as the rows
 // stand, so that the lists show them as they are.
 void recomputeKeptDocuments(platform::db::Connection& connection, const QStringList& tags) {
-    std::vector<platform::db::UndoneRow> rows;
     try {
-        for (const QString& tag : tags) {
-            const auto [table, id] = DocumentOfTag(tag);
-            const auto found = TitleColumns().constFind(table);
-            if (found == TitleColumns().cend())
-                continue;
-            const platform::db::ResultSet current = connection.select(
-                QStringLiteral("SELECT * FROM %1 WHERE %2 = :I").arg(table, found->first),
-                {{QStringLiteral(":I"), id.toLongLong()}});
-            if (current.rows.empty())
-                continue;
-            // The whole row, as an undo that inserted or deleted it names it.
-            platform::db::UndoneRow row{table, {}};
-            for (qsizetype c = 0; c < current.names.size(); ++c)
-                row.values.insert(current.names[c].toUpper(),
-                                  current.rows[0][static_cast<size_t>(c)]);
-            rows.push_back(std::move(row));
-        }
-        platform::db::recomputeDerivedValues(connection, rows);
+        RecomputeDocuments(connection, tags);
     } catch (const DbError& e) {
         // The values stay as stored; the document's next save writes them.
         qWarning().noquote() << e.message();
@@ -349,10 +331,13 @@ void TryPending(platform::db::Connection& connection, bool tellNow) {
             work.untold << SkippedText(connection, what.skipped);
         if (what.damaged)
             work.untold << damagedText(connection, what.lost);
-        if (outcome == UndoOutcome::Refused) {
+        if (outcome == UndoOutcome::Refused)
             work.untold << refusalText(connection, what.refused);
+        if (outcome == UndoOutcome::Refused || !what.skipped.isEmpty()) {
             const platform::db::BriefAttempt attempt(connection, kTryWaitMs);
-            recomputeKeptDocuments(connection, what.refused);
+            recomputeKeptDocuments(connection, outcome == UndoOutcome::Refused
+                                                   ? what.refused + what.skipped
+                                                   : what.skipped);
         }
         // A refused withdrawal keeps its documents, free for every workstation.
         if (!marksDeleted) {
@@ -419,10 +404,10 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
             *failure = e;
         return UndoResult::Failed;
     }
-    QStringList refusedTags;
+    QStringList keptTags;
     for (const platform::db::RecoveredUndoFile& file : files)
-        refusedTags << file.refused;
-    recomputeKeptDocuments(*connection, refusedTags);
+        keptTags << file.refused << file.skipped;
+    recomputeKeptDocuments(*connection, keptTags);
 
     // What a crash left, and what a cancel that could not be finished left, each told in
     // its own words.
@@ -439,7 +424,8 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
          "Po awarii programu nie można wycofać zmian otwartego dokumentu: dane zmieniono na "
          "innym stanowisku.",
          "Po awarii programu nie wycofano dokumentów przejętych na innym stanowisku: %1 "
-         "(pozostają takie, jak je tam zapisano)."},
+         "(pozostają takie, jak je tam zapisano; niezatwierdzone zmiany wprowadzone w nich na "
+         "tym stanowisku przed awarią nie zostały wycofane)."},
         {"Wycofano dokumenty, których anulowania nie udało się dokończyć podczas poprzedniej "
          "pracy programu: %1.",
          "Nie można wycofać dokumentów, których anulowania nie udało się dokończyć podczas "
@@ -448,7 +434,8 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
          "podczas poprzedniej pracy programu: dane zmieniono na innym stanowisku.",
          "Nie wycofano dokumentów, których anulowania nie udało się dokończyć podczas "
          "poprzedniej pracy programu, a które przejęto na innym stanowisku: %1 (pozostają "
-         "takie, jak je tam zapisano)."},
+         "takie, jak je tam zapisano; niezatwierdzone zmiany wprowadzone w nich wcześniej na "
+         "tym stanowisku nie zostały wycofane)."},
     };
     const QString separator = QStringLiteral(", ");
     QStringList report;
@@ -496,6 +483,13 @@ UndoResult RecoverDocumentSessions(platform::db::Connection* connection,
              "zmian jest uszkodzony.",
              "Nie można wycofać dokumentów %1 otwartych podczas poprzedniej pracy programu: "
              "zapis zmian jest uszkodzony."});
+    // The documents this account's workstations had open in a backup copy restored since.
+    try {
+        report << TakeRestoredNotices(*connection);
+    } catch (const DbError& e) {
+        // They wait for the next start.
+        qWarning().noquote() << e.message();
+    }
     recoveryReport() = report.join(QLatin1Char('\n'));
 
     // The marks of this account's copies that ended go last: a failure to remove them is

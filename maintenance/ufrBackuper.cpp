@@ -375,8 +375,10 @@ void TfrBackuper::TellOpenDocuments(const QString& databasePath) {
     QStringList open;
     try {
         platform::db::Connection restored;
-        restored.open(databasePath, false, true);
+        restored.open(databasePath);
         open = core::OpenDocumentNames(restored);
+        // No editor of them runs: their marks refuse nobody, their clerks are told later.
+        core::ReleaseRestoredMarks(restored);
     } catch (const platform::db::DbError& e) {
         core::ShowFailure(e, QStringLiteral("Nie można odczytać, które dokumenty były otwarte do "
                                             "edycji w chwili wykonania kopii zapasowej."));

@@ -72,7 +72,7 @@ public:
     // After a restore: names the documents the restored database holds as open for editing
     // when its copy was made (their changes may be unfinished: the undo of each is in its
     // workstation's files, made for the database as it was then), so that someone checks
-    // them.
+    // them. Their marks then refuse nobody (core::ReleaseRestoredMarks).
     static void TellOpenDocuments(const QString& databasePath);
 
     // Where the scratch folder for bytes of files goes: the first of the local temporary

@@ -196,11 +196,15 @@ void StockDocumentEditor::edKodKresEnter() {
         addItem(part);
 }
 
+bool StockDocumentEditor::takeNumber(const QString& kind, QString& number, QString& sequence) {
+    return GetNextDocumentNumber(number, sequence, kind, Id, QDateTime(dtpData->date(), QTime())) ==
+           1;
+}
+
 bool StockDocumentEditor::renumberAs(const QString& kind) {
     QString number, sequence;
     // A number not read (told) leaves the box empty: the save reads it again first.
-    m_numberRead =
-        GetNextDocumentNumber(number, sequence, kind, Id, QDateTime(dtpData->date(), QTime())) == 1;
+    m_numberRead = takeNumber(kind, number, sequence);
     Values[QStringLiteral("NUMER")] = sequence;
     xedNumer->setText(number);
     return m_numberRead;

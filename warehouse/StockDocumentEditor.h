@@ -109,6 +109,10 @@ protected:
     // still cannot be (the save stops, nothing written).
     bool checkNumberRead();
 
+    // The next number of kind in the date's month for the number box (this document left out);
+    // false when it could not be had (told). An editor that stores its number as it is chosen
+    // writes it here.
+    virtual bool takeNumber(const QString& kind, QString& number, QString& sequence);
     // The new header row in the warehouse: its id (0 or less when not made, the failure shown).
     virtual int createHeaderRow(const QString& warehouseId, const NewDocumentTexts& texts) = 0;
     // The document's kind for its number.

@@ -1,11 +1,11 @@
 #include "warehouse/uLogMag.h"
 
+#include <functional>
 #include <memory>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
-#include "core/DocumentSession.h"
 #include "core/DomainRules.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
@@ -112,8 +112,8 @@ int CreateRwDocument(const QString& warehouseId, const NewDocumentTexts* texts) 
     if (sequence.isEmpty() ||
         !ExecQuery(QStringLiteral("update WZ set numer_wz = ") + core::TextLiteral(number) +
                    QStringLiteral(", numer =") + IdLiteral(sequence) +
-                   QStringLiteral(", typ_wz = 'RW'  where id_wz = ") + IdLiteral(id) +
-                   QLatin1Char(' ')) ||
+                   QStringLiteral(", typ_wz = 'RW', id_mgzdoc_wz = id_mgz_wz where id_wz = ") +
+                   IdLiteral(id) + QLatin1Char(' ')) ||
         !lock.commitMarked(QStringLiteral("WZ"), id)) {
         if (texts)
             core::ShowSimpleMessage(texts->number);
@@ -269,10 +269,8 @@ int AddIssueItem(const QString& documentId, core::TStringMap line) {
     }
     // Every lot is of the same part, whose stock only falls here: its stock data is
     // rewritten once, from the final state, as a refresh after each lot would leave it.
-    if (issued) {
+    if (issued)
         UpdatePartStockInfo(core::PeekMapValue(&line, QStringLiteral("ID_CZE_PWZ")));
-        core::TouchDocument(QStringLiteral("WZ"), documentId);
-    }
     return lock.commit() ? 1 : -4;
 }
 
@@ -322,6 +320,55 @@ double GetShortageBelowMinimum(const QString& partId) {
     const double stock = ToNumber(core::PeekMapValue(&row, QStringLiteral("STAN")));
     const double minimum = ToNumber(core::PeekMapValue(&row, QStringLiteral("STAN_MIN_CZE")));
     return minimum > stock ? minimum - stock : 0.0;
+}
+
+namespace {
+
+// Writes the assignments into the issue document's header under the write lock (its number
+// read there first by number, when given); 1 written, -1 not (told).
+int storeIssueHeader(const QString& documentId, const std::function<QString()>& assignments) {
+    const core::DatabaseFailureMark failures;
+    WarehouseWriteLock lock;
+    if (!lock.acquiredOrCauseShown())
+        return -1;
+    const QString set = assignments();
+    // A number not read was told already.
+    if (set.isEmpty())
+        return -1;
+    if (!ExecQuery(QStringLiteral("update WZ set ") + set + QStringLiteral(" where id_wz = ") +
+                   IdLiteral(documentId))) {
+        if (!failures.tell())
+            core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać WZ!"));
+        return -1;
+    }
+    return lock.commit() ? 1 : -1;
+}
+
+}  // namespace
+
+int StoreIssueKind(const QString& documentId, const QString& kind, const QDate& date,
+                   const QString& targetId, QString& number, QString& sequence) {
+    return storeIssueHeader(documentId, [&]() -> QString {
+        if (GetNextDocumentNumber(number, sequence, kind, documentId, QDateTime(date, QTime())) !=
+                1 ||
+            sequence.isEmpty())
+            return QString();
+        return QStringLiteral(
+                   "typ_wz = %1, numer_wz = %2, numer = %3, data_wz = %4, "
+                   "id_mgzdoc_wz = %5")
+            .arg(core::TextLiteral(kind), core::TextLiteral(number), IdLiteral(sequence),
+                 core::DateLiteral(date), IdLiteral(targetId));
+    });
+}
+
+int StoreIssueTarget(const QString& documentId, const QString& targetId) {
+    return storeIssueHeader(
+        documentId, [&] { return QStringLiteral("id_mgzdoc_wz = ") + IdLiteral(targetId); });
+}
+
+int StoreIssueIssuer(const QString& documentId, const QString& issuer) {
+    return storeIssueHeader(
+        documentId, [&] { return QStringLiteral("wystawil_wz = ") + core::TextLiteral(issuer); });
 }
 
 int CreateTransferReceipt(const QString& issueDocumentId) {

@@ -41,7 +41,8 @@ struct NewDocumentTexts {
     QString header;
     QString number;
 };
-// An empty RW issue document of today in the warehouse, numbered. Its id; -1 the insert
+// An empty RW issue document of today in the warehouse, numbered, its own warehouse as the
+// target (as an RW stores it). Its id; -1 the insert
 // failed or another workstation held the write lock for the whole wait, -2 the numbering
 // failed (all reported, with texts when given).
 int CreateRwDocument(const QString& warehouseId, const NewDocumentTexts* texts = nullptr);
@@ -97,6 +98,19 @@ double GetShortageBelowMinimum(const QString& partId);
 // the lock not had, or the header not created; -2 issue items not readable, -3 an item
 // insert failed, -4 the header update failed.
 int CreateTransferReceipt(const QString& issueDocumentId);
+
+// What an issue document's editor chose, written into its stored header at once (in the
+// editor's document session), so that the lists, a take-over and a crash recovery show the
+// document as its window does. StoreIssueKind: the kind ("RW", "WZ", "MM-") with the next
+// number of the kind in the date's month (this document left out), taken under the write lock
+// as every new number is, the date and the target warehouse (an RW's or WZ's own warehouse);
+// number and sequence receive the number. StoreIssueTarget: the target warehouse;
+// StoreIssueIssuer: who issued it. 1 written; -1 not, its cause told (a document taken over
+// on another workstation: that it was).
+int StoreIssueKind(const QString& documentId, const QString& kind, const QDate& date,
+                   const QString& targetId, QString& number, QString& sequence);
+int StoreIssueTarget(const QString& documentId, const QString& targetId);
+int StoreIssueIssuer(const QString& documentId, const QString& issuer);
 
 // The derived table of the stock on a day: one row per part and receiving warehouse with
 // id_cze_ppz, NAZWA_MGZ, ID_MGZ_PZ, kod_cze, nazwa_cze, ilosc (received up to the day less

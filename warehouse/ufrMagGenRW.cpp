@@ -249,9 +249,6 @@ int TfrMagGenRW::Run(const QString& recordId, const QString& kind, const QString
         return -1;
     }
     m_documentId = QString::number(document);
-    // Its own warehouse as the target, as the issue document editor stores it for an RW.
-    ExecQuery(QStringLiteral("update WZ set id_mgzdoc_wz = id_mgz_wz where id_wz = ") +
-              m_documentId);
     if (!core::ReadWhole([this] {
             showHeader();
             RefreshGrids();

@@ -141,8 +141,12 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
     for (TXEdit* edit : {edWystawil, edOdebral})
         connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
     connect(rgTypWzButtons, &QButtonGroup::idClicked, this, [this] { rgTypWzChange(); });
-    connect(SpeedButton1, &QAbstractButton::clicked, this,
-            [this] { PickEmployeeIntoEdit(edWystawil, this); });
+    connect(cbMagazyn, &QComboBox::activated, this, [this] { storeTarget(); });
+    connect(edWystawil, &QLineEdit::editingFinished, this, [this] { storeIssuer(); });
+    connect(SpeedButton1, &QAbstractButton::clicked, this, [this] {
+        PickEmployeeIntoEdit(edWystawil, this);
+        storeIssuer();
+    });
     connect(sbSzukajOdebral, &QAbstractButton::clicked, this,
             [this] { PickEmployeeIntoEdit(edOdebral, this); });
     connect(sbCks, &QAbstractButton::clicked, this, &TfrMagWz::sbCksClick);
@@ -178,6 +182,32 @@ int TfrMagWz::createHeaderRow(const QString& warehouseId, const NewDocumentTexts
     return CreateRwDocument(warehouseId, &texts);
 }
 
+bool TfrMagWz::takeNumber(const QString& kind, QString& number, QString& sequence) {
+    if (!IsNew)
+        return StockDocumentEditor::takeNumber(kind, number, sequence);
+    // Nothing is written into a document another workstation took over.
+    if (RefuseTakenOver())
+        return false;
+    return StoreIssueKind(Id, kind, dtpData->date(), targetId(), number, sequence) == 1;
+}
+
+QString TfrMagWz::targetId() const {
+    return KindIndex() == 2 ? core::SelectedComboId(cbMagazyn) : m_sourceId;
+}
+
+void TfrMagWz::storeTarget() {
+    if (IsNew && !RefuseTakenOver())
+        StoreIssueTarget(Id, targetId());
+}
+
+void TfrMagWz::storeIssuer() {
+    const QString issuer = edWystawil->text();
+    if (!IsNew || issuer == m_storedIssuer || RefuseTakenOver())
+        return;
+    if (StoreIssueIssuer(Id, issuer) == 1)
+        m_storedIssuer = issuer;
+}
+
 int TfrMagWz::AfterLoad(core::TStringMap& values) {
     core::TStringMap row;
     SelectRowSilent(row,
@@ -187,6 +217,9 @@ int TfrMagWz::AfterLoad(core::TStringMap& values) {
     if (IsNew) {
         loadNewHeader(values, row, QStringLiteral("WZ"), QStringLiteral("WYSTAWIL_WZ"));
         setKind(0);
+        // The issuer the window shows is the header's from the start.
+        if (StoreIssueIssuer(Id, values[QStringLiteral("WYSTAWIL_WZ")]) == 1)
+            m_storedIssuer = values[QStringLiteral("WYSTAWIL_WZ")];
     } else {
         freezeExisting(values);
         sbDodaj->setEnabled(false);

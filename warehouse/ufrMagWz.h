@@ -9,7 +9,9 @@ namespace warehouse {
 
 // The editor of one issue document (WZ): an internal issue "RW", an external "WZ" or a
 // transfer out "MM-", whose saving makes the transfer-in receipt once. A new document gets
-// its header row, numbered as an RW, at once; the number follows the kind and the date.
+// its header row, numbered as an RW, at once; the number follows the kind and the date, and
+// the kind, number, date, target warehouse and issuer are written into the header as they
+// are chosen.
 // Items are added (picked, or by a scanned bar code) and changed through the issue item
 // editor and deleted here. Everything it writes is one document: "&Anuluj" undoes it all.
 class TfrMagWz : public StockDocumentEditor {
@@ -63,6 +65,8 @@ public:
 
 protected:
     int createHeaderRow(const QString& warehouseId, const NewDocumentTexts& texts) override;
+    // A new document's number is stored with its kind, date and target as they are chosen.
+    bool takeNumber(const QString& kind, QString& number, QString& sequence) override;
     QString documentKind() const override;
     int openNewItem(const QString& partId) override;
     int openItem(const QString& itemId) override;
@@ -71,9 +75,16 @@ protected:
 
 private:
     void setKind(int index);
+    // The target warehouse as the header stores it: the chosen one for an MM-, else the
+    // source.
+    QString targetId() const;
+    // A new document's target warehouse and issuer, written into its header as chosen.
+    void storeTarget();
+    void storeIssuer();
 
     QString m_sourceId = QStringLiteral("1");
     QString m_costCentre = QStringLiteral("NULL");
+    QString m_storedIssuer;  // as the header holds it
 };
 
 }  // namespace warehouse

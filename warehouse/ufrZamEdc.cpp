@@ -630,16 +630,12 @@ int TfrZamEdc::AddItem(const QString& orderId) {
     TfrMagZamPoz dialog(this);
     if (dialog.ExecuteAdd(orderId) != 1)
         return 0;
-    core::TouchDocument(TableName, orderId);
     return dialog.ItemId.toInt();
 }
 
 bool TfrZamEdc::EditItem(const QString& itemId) {
     TfrMagZamPoz dialog(this);
-    if (dialog.ExecuteEdit(itemId) != 1)
-        return false;
-    core::TouchDocument(TableName, Id);
-    return true;
+    return dialog.ExecuteEdit(itemId) == 1;
 }
 
 bool TfrZamEdc::DeleteItem(const QString& itemId) {
@@ -651,7 +647,6 @@ bool TfrZamEdc::DeleteItem(const QString& itemId) {
                         core::AlertWarning);
         return false;
     }
-    core::TouchDocument(TableName, Id);
     return true;
 }
 

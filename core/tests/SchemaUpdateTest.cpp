@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QFile>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+
 #include "core/NewDatabase.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -170,6 +175,110 @@ TEST_F(UpdateSchemaTest, AFailureLeavesTheDatabaseAsItWas) {
     EXPECT_THROW(core::UpdateSchema(*db), platform::db::DbError);
     EXPECT_EQ(schema(*db), before);
     EXPECT_EQ(db->transactionLevel(), 0);
+}
+
+// Every column a table's script holds that databases of the last release lack (the list kept
+// beside this test) is added to such a table at the start by ALTER TABLE ... ADD COLUMN: each
+// is added so to a table of one row, with its type, NOT NULL, default, key, uniqueness and
+// reference as the script declares them, and a column that cannot be is named.
+TEST_F(UpdateSchemaTest, EveryColumnGainedSinceTheLastReleaseCanBeAddedAtTheStart) {
+    QFile list(QStringLiteral(ZELM_SOURCE_DIR "/core/tests/last-release-columns.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QHash<QString, QSet<QString>> released;
+    for (const QString& line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+        const QStringList words = line.simplified().split(QLatin1Char(' '));
+        if (words.size() == 2 && !line.startsWith(QLatin1Char('#')))
+            released[words[0].toUpper()].insert(words[1].toUpper());
+    }
+    ASSERT_TRUE(released.contains(QStringLiteral("DOKUMENTY_OTWARTE")));
+
+    auto db = newDatabase(QStringLiteral("nowa.mdb"));
+    // Why a column of definition cannot be added to a table of one row; empty when it can.
+    const auto addRefused = [&db](const QString& definition) {
+        QString why;
+        try {
+            db->executeScript(QStringLiteral("CREATE TABLE ZZ_WYDANIE (ZZ_KLUCZ INTEGER); "
+                                             "INSERT INTO ZZ_WYDANIE VALUES (1); "
+                                             "ALTER TABLE ZZ_WYDANIE ADD COLUMN ") +
+                              definition);
+        } catch (const platform::db::DbError& e) {
+            why = e.message();
+        }
+        db->executeScript(QStringLiteral("DROP TABLE IF EXISTS ZZ_WYDANIE"));
+        return why;
+    };
+    QStringList refused;
+    for (const QString& table : column(*db, QStringLiteral("SELECT name FROM sqlite_master WHERE "
+                                                           "type = 'table' AND name NOT LIKE "
+                                                           "'sqlite%' ORDER BY name"))) {
+        // A table the release did not have is made whole.
+        const auto known = released.constFind(table.toUpper());
+        if (known == released.cend())
+            continue;
+        const QStringList unique =
+            column(*db, QStringLiteral("SELECT ii.name FROM pragma_index_list('%1') il, "
+                                       "pragma_index_info(il.name) ii WHERE il.\"unique\" AND "
+                                       "(SELECT count(*) FROM pragma_index_info(il.name)) = 1")
+                            .arg(table));
+        for (const QString& info :
+             column(*db, QStringLiteral("SELECT name, type, \"notnull\", coalesce(dflt_value, "
+                                        "''), pk FROM pragma_table_info('%1')")
+                             .arg(table))) {
+            const QStringList field = info.split(QLatin1Char('|'));
+            if (known->contains(field[0].toUpper()))
+                continue;
+            QString definition = field[0] + QLatin1Char(' ') + field[1];
+            if (field[2] == QLatin1String("1"))
+                definition += QStringLiteral(" NOT NULL");
+            if (!field[3].isEmpty())
+                definition += QStringLiteral(" DEFAULT ") + field[3];
+            if (field[4] != QLatin1String("0"))
+                definition += QStringLiteral(" PRIMARY KEY");
+            if (unique.contains(field[0], Qt::CaseInsensitive))
+                definition += QStringLiteral(" UNIQUE");
+            const QStringList reference = column(
+                *db, QStringLiteral("SELECT \"table\", \"to\" FROM pragma_foreign_key_list('%1') "
+                                    "WHERE \"from\" = '%2'")
+                         .arg(table, field[0]));
+            if (!reference.isEmpty()) {
+                const QStringList to = reference[0].split(QLatin1Char('|'));
+                definition += QStringLiteral(" REFERENCES %1(%2)").arg(to[0], to[1]);
+            }
+            const QString why = addRefused(definition);
+            if (!why.isEmpty())
+                refused << QStringLiteral("%1.%2 (%3): %4").arg(table, field[0], definition, why);
+        }
+    }
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(QLatin1Char('\n')).toStdString();
+    // What the start cannot add is told so.
+    for (const char* definition :
+         {"X INTEGER NOT NULL", "X INTEGER UNIQUE", "X INTEGER PRIMARY KEY",
+          "X DATETIME DEFAULT CURRENT_TIMESTAMP", "X INTEGER DEFAULT (1 + 1)",
+          "X INTEGER DEFAULT 1 REFERENCES MAGAZYNY(ID_MGZ)"})
+        EXPECT_FALSE(addRefused(QString::fromLatin1(definition)).isEmpty()) << definition;
+}
+
+// Every index of the last release (the list kept beside this test) stays as the release made
+// it: a copy of the release's build on the same folder would make a dropped or changed one
+// again at each start, and this build's start drop it again.
+TEST_F(UpdateSchemaTest, EveryIndexOfTheLastReleaseIsKeptAsItWas) {
+    QFile list(QStringLiteral(ZELM_SOURCE_DIR "/core/tests/last-release-indexes.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    auto db = newDatabase(QStringLiteral("nowa.mdb"));
+    static const QRegularExpression named(QStringLiteral(R"(\bINDEX\s+(\w+))"));
+    int indexes = 0;
+    for (const QString& line : QString::fromUtf8(list.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = named.match(line);
+        if (line.startsWith(QLatin1Char('#')) || !m.hasMatch())
+            continue;
+        ++indexes;
+        EXPECT_EQ(column(*db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' "
+                                             "AND name = '%1'")
+                                  .arg(m.captured(1))),
+                  QStringList{line})
+            << m.captured(1).toStdString();
+    }
+    EXPECT_GT(indexes, 0);
 }
 
 }  // namespace

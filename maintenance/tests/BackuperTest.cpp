@@ -358,7 +358,8 @@ TEST_F(BackuperTest, RestoreBringsTheBackupBackAndEndsTheProgram) {
 
 // A copy made while another copy of the program had a receipt open holds it as open for
 // editing: its undo is in that copy's files, made for the database as it was, so nothing can
-// withdraw it from the restored one. The restore names it, so that someone checks it.
+// withdraw it from the restored one. The restore names it, so that someone checks it, and its
+// mark refuses nobody.
 TEST_F(BackuperTest, RestoreNamesTheDocumentsOpenForEditingWhenTheCopyWasMade) {
     core::RegisterDocumentTitle(QStringLiteral("PZ"), QStringLiteral("ID_PZ"),
                                 QStringLiteral("NUMER_PZ"));
@@ -384,6 +385,9 @@ TEST_F(BackuperTest, RestoreNamesTheDocumentsOpenForEditingWhenTheCopyWasMade) {
                              "zostać zatwierdzone ani wycofane: sprawdź ten dokument."));
     EXPECT_EQ(alerts[1].text,
               QStringLiteral("Aby połączyć się z bazą danych należy ponownie uruchomić program."));
+    // No editor of it runs: its mark refuses nobody now.
+    EXPECT_EQ(core::DocumentOpenElsewhere(QStringLiteral("PZ"), QStringLiteral("3")),
+              core::DocumentOpen::Free);
 }
 
 TEST_F(BackuperTest, UsersMarkedAsLoggedInWithoutARunningCopyMakeTheRestoreAsk) {

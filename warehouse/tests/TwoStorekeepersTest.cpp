@@ -762,7 +762,9 @@ TEST_F(TwoStorekeepersTest, ATakeoverEndsTheCrashedWorkstationsUndoOfThatDocumen
     EXPECT_EQ(core::TakeDocumentRecoveryReport(),
               QStringLiteral("Po awarii programu wycofano otwarte dokumenty: %1.\nPo awarii "
                              "programu nie wycofano dokumentów przejętych na innym stanowisku: %2 "
-                             "(pozostają takie, jak je tam zapisano).")
+                             "(pozostają takie, jak je tam zapisano; niezatwierdzone zmiany "
+                             "wprowadzone w nich na tym stanowisku przed awarią nie zostały "
+                             "wycofane).")
                   .arg(keptNumber, oldNumber.trimmed()));
     EXPECT_TRUE(core::TakeDocumentRecoveryReport().isEmpty());
 }
@@ -887,7 +889,8 @@ TEST_F(TwoStorekeepersTest, ADocumentTakenOverAsItsWithdrawalBeginsIsLeftAndName
              return core::TakeDocumentRecoveryReport().split(QLatin1Char('\n'));
          },
          "Po awarii programu nie wycofano dokumentów przejętych na innym stanowisku: %1 "
-         "(pozostają takie, jak je tam zapisano)."},
+         "(pozostają takie, jak je tam zapisano; niezatwierdzone zmiany wprowadzone w nich na "
+         "tym stanowisku przed awarią nie zostały wycofane)."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -923,10 +926,11 @@ TEST_F(TwoStorekeepersTest, ADocumentTakenOverAsItsWithdrawalBeginsIsLeftAndName
 // it: each write is refused inside its own transaction and told, and the window closes. Its
 // cancel leaves the receipt, its lines and the stock as the other confirmed them, told once.
 TEST_F(TwoStorekeepersTest, AReceiptTakenOverIsNeitherWrittenNorUndoneByTheEditorLeftOpen) {
-    // A wrote a line before: it stays in the receipt, which the clerk is told.
+    // A wrote a line before: it stays in the receipt, which the clerk is told (B confirmed it:
+    // it belongs to nobody now).
     const QString stays = QStringLiteral(
         " Niezatwierdzone zmiany wprowadzone wcześniej na tym stanowisku pozostają w dokumencie "
-        "PZ 1/12/2026, który należy teraz do tamtego stanowiska.");
+        "PZ 1/12/2026.");
     const QString refused =
         QStringLiteral("Dokument PZ 1/12/2026 przejęto na innym stanowisku; nic nie zapisano.") +
         stays;
@@ -1068,6 +1072,80 @@ TEST_F(TwoStorekeepersTest, ATakeOverTellsBothClerksWhatStaysInTheDocument) {
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(messages[0].contains(QStringLiteral("pozostają w dokumencie PZ 2/12/2026")),
                   c.writes);
+    }
+}
+
+// After a restore the marks the backup copy held refuse nobody: a receipt's header counts the
+// lines the copy holds, and the first clerk to open it and the workstation its mark named (at
+// its next start) are each told once what it holds that nobody confirmed.
+TEST_F(TwoStorekeepersTest, ARestoredMarkRefusesNobodyAndIsToldOnceToEach) {
+    const QString receiptId = receipt(QStringLiteral("1"), QStringLiteral("2024-02-01"));
+    lot(receiptId, thePart, 3);
+    exec(QStringLiteral("update PZ set numer_pz = 'PZ 1/12/2026', cena_netto_pz = 30, "
+                        "kwota_vat_pz = 6.9, cena_brutto_pz = 36.9 where id_pz = ") +
+         receiptId);
+    // The copy holds A's mark of the receipt, opened a minute ago, and a line nobody confirmed.
+    lot(receiptId, thePart, 2);
+    const auto markOf = [&](const QString& workstation, int written) {
+        exec(QStringLiteral("insert into DOKUMENTY_OTWARTE (TABELA_DOT, ID_DOT, STANOWISKO_DOT, "
+                            "LOGIN_DOT, DATA_DOT, ZAPISANO_DOT) values ('PZ', %1, '%2', "
+                            "'KIEROWNIK', datetime('now', 'localtime'), %3)")
+                 .arg(receiptId, workstation)
+                 .arg(written));
+    };
+    asA();
+    // This workstation's name as its marks have it (while a session holds its undo slot).
+    QString here;
+    {
+        core::DocumentSession session;
+        here = core::ThisWorkstation();
+    }
+    markOf(here, 1);
+    const QString totals =
+        QStringLiteral("select printf('%.2f', cena_netto_pz) from PZ where id_pz = ");
+    EXPECT_EQ(one(totals + receiptId), QStringLiteral("30.00"));
+    core::ReleaseRestoredMarks(db());
+    EXPECT_EQ(one(totals + receiptId), QStringLiteral("50.00"));
+
+    const QString told =
+        QStringLiteral(
+            "Dokument PZ 1/12/2026 zawiera zmiany wprowadzone na stanowisku %1 przez "
+            "użytkownika KIEROWNIK przed wykonaniem kopii zapasowej: nikt ich nie "
+            "zatwierdził ani nie wycofał.")
+            .arg(QSysInfo::machineHostName());
+    asB();
+    for (const QStringList& expected : {QStringList{told}, QStringList()}) {
+        messages.clear();
+        core::DocumentSession session;
+        EXPECT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        EXPECT_EQ(messages, expected);
+        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
+    }
+    asA();
+    for (const QString& expected : {told, QString()}) {
+        EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
+        EXPECT_EQ(core::TakeDocumentRecoveryReport(), expected);
+    }
+    EXPECT_EQ(count(QStringLiteral("from DOKUMENTY_OTWARTE")), 0);
+
+    // A mark of another computer is told to its own start, not to this one's; one that noted
+    // no writes tells nobody.
+    for (const auto& [workstation, written] :
+         {std::pair<QString, int>{QStringLiteral("KOMPUTER-B#abc#1"), 1},
+          std::pair<QString, int>{here, 0}}) {
+        SCOPED_TRACE(workstation.toStdString());
+        markOf(workstation, written);
+        core::ReleaseRestoredMarks(db());
+        EXPECT_EQ(core::RecoverDocumentSessions(&db()), core::UndoResult::Undone);
+        EXPECT_TRUE(core::TakeDocumentRecoveryReport().isEmpty());
+        asB();
+        messages.clear();
+        core::DocumentSession session;
+        EXPECT_TRUE(core::ClaimDocument(QStringLiteral("PZ"), receiptId));
+        EXPECT_EQ(messages.size(), written);
+        EXPECT_EQ(session.cancel(), core::UndoResult::Undone);
+        asA();
+        exec(QStringLiteral("delete from DOKUMENTY_OTWARTE"));
     }
 }
 
