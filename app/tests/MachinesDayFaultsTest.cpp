@@ -46,7 +46,10 @@ void addLists(Views& views, const QString& window, QObject* root, bool read) {
     }
 }
 
-class MachinesDayFaultsTest : public shelltest::ShellTest {
+// One share of the sweep's runs (zelmtest::ShareNamed), so that ctest runs the shares side by
+// side.
+class MachinesDayFaultsTest : public shelltest::ShellTest,
+                              public ::testing::WithParamInterface<std::string> {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
@@ -83,7 +86,7 @@ protected:
 
 // A user whose employee may work on "Tokarka" only, beside the machine "Prasa" with its own
 // notification, requests and calendar event.
-TEST_F(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatement) {
+TEST_P(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatement) {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     const QString yesterday =
         QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
@@ -158,6 +161,8 @@ TEST_F(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatem
         calendar::KomunikatyForm = window.get();
         shown.clear();
     };
+    // A fault that stopped the login: logged in again, without it.
+    sweep.stopped = [&] { return !loggedIn(); };
     sweep.steps = {
         // The login, its requests of the day and the start-up window.
         {QStringLiteral("start"),
@@ -240,14 +245,22 @@ TEST_F(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatem
         form.reset();
     };
 
-    const zelmtest::SweepResult result = zelmtest::RunFaultSweep(db(), sweep);
-    std::cout << "machines day: " << result.statements << " statements, " << result.runs
-              << " runs with a failed statement, " << result.letOut
+    const zelmtest::SweepResult result =
+        zelmtest::RunFaultSweep(db(), sweep, zelmtest::ShareNamed(GetParam()));
+    std::cout << "machines day " << GetParam() << ": " << result.statements << " statements, "
+              << result.runs << " runs with a failed statement, " << result.letOut
               << " failures let out to the event loop, " << result.ms << " ms" << std::endl;
     EXPECT_GT(result.statements, 30);
     EXPECT_TRUE(result.broken.isEmpty())
         << result.broken.size() << " breaks:\n"
         << result.broken.mid(0, 80).join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Share, MachinesDayFaultsTest,
+                         ::testing::Values("busy_single_0of1", "damaged_single_0of1",
+                                           "busy_lasting_0of1", "damaged_lasting_0of1"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 }  // namespace

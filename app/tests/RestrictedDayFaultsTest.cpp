@@ -1,7 +1,12 @@
 // A restricted user's day, run once for every statement it runs with that statement failing
 // (another workstation's lock, a damaged page): no failure shows him a row he would not see
 // without it, and the next read after it shows what he sees without it.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QDate>
 #include <QDialog>
+#include <QLabel>
+#include <QSignalBlocker>
 #include <QWidget>
 #include <iostream>
 #include <memory>
@@ -14,13 +19,16 @@
 #include "framework/uInterface.h"
 #include "maintenance/ufrImport.h"
 #include "platform/controls/XComboBox.h"
+#include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
+#include "platform/controls/XPanel.h"
 #include "platform/files/WorkbookWriter.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DamagedPages.h"
 #include "tests/support/FaultSweep.h"
 #include "tests/support/FindChild.h"
+#include "warehouse/StockDocumentEditor.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/ufmMag.h"
@@ -57,7 +65,10 @@ ViewState comboView(const QComboBox* combo) {
     return view;
 }
 
-class RestrictedDayFaultsTest : public warehouseguitest::WarehouseGuiTest {
+// One share of the sweep's runs (zelmtest::ShareNamed), so that ctest runs the shares side by
+// side.
+class RestrictedDayFaultsTest : public warehouseguitest::WarehouseGuiTest,
+                                public ::testing::WithParamInterface<std::string> {
 protected:
     void TearDown() override {
         core::PrintServices() = core::PrintServiceSlots();
@@ -71,7 +82,7 @@ protected:
 
 // The warehouse module of a user whose employee may work in "MAGAZYN GŁÓWNY" only, beside the
 // warehouse "DRUGI" with stock, receipts, issues and reservations of its own.
-TEST_F(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedStatement) {
+TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedStatement) {
     const QString second = warehouse(QStringLiteral("DRUGI"));
     const QString cz1 = part(QStringLiteral("CZ1"));
     const QString cz2 = part(QStringLiteral("CZ2"));
@@ -208,9 +219,49 @@ TEST_F(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
             frame->pcMag->setCurrentIndex(index);
     };
     // The module's own buttons, while it is open.
-    const auto click = [&](void (TfmMag::*handler)()) {
+    const auto press = [&](platform::ui::TFlatButton* TfmMag::*button) {
         if (frame)
-            (frame->*handler)();
+            (frame->*button)->click();
+    };
+    // A column title of a tab's grid clicked.
+    const auto title = [&](TfmMag::TabList TfmMag::*list) {
+        if (frame)
+            emit(frame->*list).grid->OnTitleClick(0);
+    };
+    // A tab's search typed.
+    const auto search = [&](TfmMag::TabList TfmMag::*list, const QString& text) {
+        if (frame)
+            (frame->*list).edit->setText(text);
+    };
+    // A tab's date filter unfolded, its lower bound ticked at the start of 2024.
+    const auto dates = [&](TXPanel* TfmMag::*panel, TXDateTimePicker* TfmMag::*from) {
+        if (!frame)
+            return;
+        (frame->*panel)->ChangeState();
+        {
+            const QSignalBlocker block(frame->*from);
+            (frame->*from)->setPickerDate(QDate(2024, 1, 1));
+        }
+        (frame->*from)->setChecked(true);
+    };
+    // A document's editor that opens is captured (its warehouse, number and items) and
+    // cancelled.
+    const auto document = [&](const QString& name, platform::ui::TFlatButton* TfmMag::*button) {
+        if (!frame)
+            return;
+        platform::ui::pushModalHandler([this, name](QDialog* d) {
+            if (auto* e = qobject_cast<warehouse::StockDocumentEditor*>(d)) {
+                ViewState view = zelmtest::ListView(e->qPoz);
+                view.rows << e->edMgz->text() + QLatin1Char('|') + e->xedNumer->text();
+                view.read = true;
+                capture(name, view);
+            }
+            if (auto* cancel = d->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj")))
+                cancel->click();
+            else
+                d->reject();
+        });
+        (frame->*button)->click();
     };
 
     zelmtest::FaultSweep sweep;
@@ -222,6 +273,14 @@ TEST_F(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         shown.clear();
         reads = zelmtest::ReadsSeen();
     };
+    sweep.stopped = [&] { return frame == nullptr; };
+    // A document whose cancel failed stays in his warehouse until it is withdrawn; the stock
+    // read again after a failed import shows its part there.
+    sweep.mayFollowWrite = [](const QString&, const QString& row) {
+        return row.contains(QStringLiteral("MAGAZYN GŁÓWNY")) &&
+               !row.contains(QStringLiteral("DRUGI")) && !row.contains(QStringLiteral("STARY"));
+    };
+    using M = TfmMag;
     sweep.steps = {
         {QStringLiteral("moduł otwarty"),
          [&] {
@@ -235,33 +294,73 @@ TEST_F(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
              for (const auto& [name, list] : lists())
                  reads.watch(name, list);
          }},
+        {QStringLiteral("Wartość po otwarciu"), [&] { press(&M::LMDSpeedButton1); }},
         {QStringLiteral("Zamówienia"), [&] { tab(1); }},
         {QStringLiteral("PZ"), [&] { tab(2); }},
+        {QStringLiteral("PZ: tytuł"), [&] { title(&M::Pz); }},
+        {QStringLiteral("PZ: szukaj"), [&] { search(&M::Pz, QStringLiteral("P")); }},
+        {QStringLiteral("PZ: daty"), [&] { dates(&M::paPz, &M::dtPzOd); }},
+        {QStringLiteral("PZ: Dodaj"), [&] { document(QStringLiteral("nowe PZ"), &M::sbDodajPz); },
+         true},
+        {QStringLiteral("PZ: Edytuj"),
+         [&] { document(QStringLiteral("edytowane PZ"), &M::sbEdytujPz); }, true},
         {QStringLiteral("WZ"), [&] { tab(3); }},
+        {QStringLiteral("WZ: tytuł"), [&] { title(&M::Wz); }},
+        {QStringLiteral("WZ: szukaj"), [&] { search(&M::Wz, QStringLiteral("R")); }},
+        {QStringLiteral("WZ: daty"), [&] { dates(&M::paWz, &M::dtWzOd); }},
+        {QStringLiteral("WZ: Dodaj"), [&] { document(QStringLiteral("nowe WZ"), &M::sbDodajWz); },
+         true},
+        {QStringLiteral("WZ: Edytuj"),
+         [&] { document(QStringLiteral("edytowane WZ"), &M::sbEdytujWz); }, true},
         {QStringLiteral("Rezerwacje"), [&] { tab(4); }},
+        {QStringLiteral("Rezerwacje: tytuł"), [&] { title(&M::Rez); }},
         {QStringLiteral("wiersz CZ2"), [&] { row(cz2); }},
         {QStringLiteral("wiersz CZ1"), [&] { row(cz1); }},
         {QStringLiteral("Maszyny"), [&] { tab(5); }},
+        {QStringLiteral("Maszyny: tytuł"), [&] { title(&M::Mas); }},
         {QStringLiteral("Stany w innych magazynach"), [&] { tab(6); }},
+        {QStringLiteral("Stany w innych: tytuł"), [&] { title(&M::Inne); }},
         {QStringLiteral("wiersz CZ2 w innych"), [&] { row(cz2); }},
         {QStringLiteral("Ruchy"), [&] { tab(7); }},
         {QStringLiteral("wiersz CZ1 w ruchach"), [&] { row(cz1); }},
+        {QStringLiteral("Ruchy: szukaj"), [&] { search(&M::Ppz, QStringLiteral("P")); }},
+        {QStringLiteral("Ruchy: daty"), [&] { dates(&M::paPzWz, &M::dtpPzWzOd); }},
         {QStringLiteral("Lokalizacje"), [&] { tab(8); }},
         {QStringLiteral("Części"), [&] { tab(0); }},
-        {QStringLiteral("Wartość"), [&] { click(&TfmMag::LMDSpeedButton1Click); }},
+        {QStringLiteral("filtr stanu"),
+         [&] {
+             if (!frame)
+                 return;
+             frame->pnlFiltrowanie->ChangeState();
+             frame->rgMag->button(1)->click();
+         }},
+        {QStringLiteral("Wartość"), [&] { press(&M::LMDSpeedButton1); }},
         {QStringLiteral("WSZYSTKIE"), [&] { choose(kAll); }},
-        {QStringLiteral("Wartość WSZYSTKIE"), [&] { click(&TfmMag::LMDSpeedButton1Click); }},
+        {QStringLiteral("WSZYSTKIE: PZ"), [&] { tab(2); }},
+        {QStringLiteral("WSZYSTKIE: PZ Dodaj"), [&] { press(&M::sbDodajPz); }, true},
+        {QStringLiteral("WSZYSTKIE: WZ"), [&] { tab(3); }},
+        {QStringLiteral("WSZYSTKIE: Rezerwacje"), [&] { tab(4); }},
+        {QStringLiteral("WSZYSTKIE: Rezerwacje tytuł"), [&] { title(&M::Rez); }},
+        {QStringLiteral("WSZYSTKIE: Maszyny"), [&] { tab(5); }},
+        {QStringLiteral("WSZYSTKIE: Stany w innych"), [&] { tab(6); }},
+        {QStringLiteral("WSZYSTKIE: Ruchy"), [&] { tab(7); }},
+        {QStringLiteral("Wartość WSZYSTKIE"), [&] { press(&M::LMDSpeedButton1); }},
         {QStringLiteral("z podziałem"), [&] { choose(kByWarehouse); }},
-        {QStringLiteral("Wartość z podziałem"), [&] { click(&TfmMag::LMDSpeedButton1Click); }},
+        {QStringLiteral("z podziałem: PZ"), [&] { tab(2); }},
+        {QStringLiteral("z podziałem: WZ"), [&] { tab(3); }},
+        {QStringLiteral("z podziałem: Rezerwacje"), [&] { tab(4); }},
+        {QStringLiteral("z podziałem: Stany w innych"), [&] { tab(6); }},
+        {QStringLiteral("z podziałem: Ruchy"), [&] { tab(7); }},
+        {QStringLiteral("Wartość z podziałem"), [&] { press(&M::LMDSpeedButton1); }},
         {QStringLiteral("szukaj CZ"),
          [&] {
              if (frame)
                  frame->xeditSzukaj->setText(QStringLiteral("CZ"));
          }},
-        {QStringLiteral("Pokaż Wszystko"), [&] { click(&TfmMag::sbPokazWszystkoClick); }},
+        {QStringLiteral("Pokaż Wszystko"), [&] { press(&M::sbPokazWszystko); }},
         {QStringLiteral("Rezerwacje po Pokaż Wszystko"), [&] { tab(4); }},
         {QStringLiteral("wiersz CZ2 w rezerwacjach"), [&] { row(cz2); }},
-        {QStringLiteral("wydruk"), [&] { click(&TfmMag::sbDrukujMaszynyClick); }},
+        {QStringLiteral("wydruk"), [&] { press(&M::sbDrukujMaszyny); }},
         {QStringLiteral("eksport"),
          [&] {
              const QString file = home.file(QStringLiteral("eksport.xlsx"));
@@ -270,7 +369,7 @@ TEST_F(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
                      edit->setText(file);
                  d->accept();
              });
-             click(&TfmMag::sbExcelClick);
+             press(&M::sbExcel);
          }},
         {QStringLiteral("MAGAZYN GŁÓWNY"), [&] { choose(QStringLiteral("MAGAZYN GŁÓWNY")); }},
         {QStringLiteral("nowe wydanie"),
@@ -300,7 +399,7 @@ TEST_F(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
          },
          true},
         {QStringLiteral("Rezerwacje na koniec"), [&] { tab(4); }},
-        {QStringLiteral("Pokaż Wszystko na koniec"), [&] { click(&TfmMag::sbPokazWszystkoClick); }},
+        {QStringLiteral("Pokaż Wszystko na koniec"), [&] { press(&M::sbPokazWszystko); }},
     };
     sweep.views = [&] {
         Views views;
@@ -338,14 +437,25 @@ TEST_F(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         core::TryPendingWithdrawals();
     };
 
-    const zelmtest::SweepResult result = zelmtest::RunFaultSweep(db(), sweep);
-    std::cout << "warehouse day: " << result.statements << " statements, " << result.runs
-              << " runs with a failed statement, " << result.letOut
+    const zelmtest::SweepResult result =
+        zelmtest::RunFaultSweep(db(), sweep, zelmtest::ShareNamed(GetParam()));
+    std::cout << "warehouse day " << GetParam() << ": " << result.statements << " statements, "
+              << result.runs << " runs with a failed statement, " << result.letOut
               << " failures let out to the event loop, " << result.ms << " ms" << std::endl;
     EXPECT_GT(result.statements, 50);
+    EXPECT_EQ(result.letOut, 0);
     EXPECT_TRUE(result.broken.isEmpty())
         << result.broken.size() << " breaks:\n"
         << result.broken.mid(0, 60).join(QLatin1Char('\n')).toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(Share, RestrictedDayFaultsTest,
+                         ::testing::Values("busy_single_0of2", "busy_single_1of2",
+                                           "damaged_single_0of2", "damaged_single_1of2",
+                                           "busy_lasting_0of2", "busy_lasting_1of2",
+                                           "damaged_lasting_0of2", "damaged_lasting_1of2"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                             return info.param;
+                         });
 
 }  // namespace

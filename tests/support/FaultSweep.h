@@ -8,10 +8,12 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <exception>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "framework/TxDataSet.h"
@@ -70,7 +72,7 @@ private:
 
 // A scenario of a clerk's day, run once without a fault and then once for every statement
 // it runs with that statement failing, as another workstation's lock and as a damaged page
-// (platform::db::StatementFaults).
+// (platform::db::StatementFaults), once only or lasting over the next step too.
 struct FaultSweep {
     struct Step {
         QString name;
@@ -88,6 +90,26 @@ struct FaultSweep {
     std::function<Views()> views;
     // Ends a run: closes what it opened.
     std::function<void()> finish;
+    // A row that a write the fault refused or left to be withdrawn later may bring into a view
+    // (a document whose cancel has to wait), allowed after such a fault; null: none is.
+    std::function<bool(const QString& view, const QString& row)> mayFollowWrite;
+    // Whether the scenario stopped (its login or its module's opening failed), asked after
+    // each step: once the fault has ended, such a run is brought again, without a fault, to
+    // where the run without one stood after that step, and compared from there.
+    std::function<bool()> stopped;
+};
+
+// Which runs of a sweep one test case makes, so that the cases of one scenario run side by
+// side: the kinds of fault; a statement failing once, or lasting (it and every later one
+// fail until the end of the step after the one it falls in); the statements whose number n
+// has (n - 1) % parts == part.
+struct SweepShare {
+    std::vector<platform::db::StatementFaults::Kind> kinds = {
+        platform::db::StatementFaults::Kind::Busy, platform::db::StatementFaults::Kind::Damaged};
+    bool single = true;
+    bool lasting = false;
+    int part = 0;
+    int parts = 1;
 };
 
 struct SweepResult {
@@ -107,13 +129,23 @@ inline void settle() {
         QCoreApplication::processEvents();
 }
 
-// A statement's text without its numbers (a temporary trigger's serial), to tell whether two
-// runs took the same way.
+// The statements' texts without their numbers (a temporary trigger's serial), brackets, blanks
+// and order, and without the keyset pages read from the event loop (how many are read before
+// a click depends on the machine's speed), to tell whether two runs took the same way.
 inline QStringList shapes(const QStringList& statements) {
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
     QStringList shaped;
-    for (const QString& statement : statements)
-        shaped << QString(statement).replace(digits, QStringLiteral("#"));
+    for (const QString& statement : statements) {
+        if (statement.contains(QLatin1String("ZELM_PAGE_KEY")))
+            continue;
+        // A list read whole or as its first page: the same conditions, bracketed otherwise.
+        QString shape = QString(statement).replace(digits, QStringLiteral("#"));
+        shape.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
+        shape = shape.left(shape.indexOf(QLatin1String("ORDERBY")));
+        // The last page of a list read in pages: the rows whose key is NULL.
+        if (!shape.endsWith(QLatin1String("ISNULL")))
+            shaped << shape;
+    }
     return shaped;
 }
 
@@ -126,35 +158,64 @@ inline QString rowsText(const QStringList& rows) {
 
 }  // namespace sweepdetail
 
-// Runs the sweep on the connection db (the data module's). The rule, against the run without a
-// fault, after every step: no view holds a row the same view did not hold at the same step
-// of that run (a view may say it was not read instead); a view read in a step after the one
-// in which the fault fell shows what that run showed there (nothing stuck wide or empty), and
-// so does every view after the last step, which must read again all the scenario shows.
-inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep& sweep) {
+// A test case's share of a sweep (SweepShare) by its name: "busy", "damaged" or "all" kinds,
+// "single" or "lasting", then the part and the parts ("busy_single_0of2").
+inline SweepShare ShareNamed(const std::string& name) {
+    SweepShare share;
+    const QStringList pieces = QString::fromStdString(name).split(QLatin1Char('_'));
+    if (pieces.value(0) == QLatin1String("busy"))
+        share.kinds = {platform::db::StatementFaults::Kind::Busy};
+    else if (pieces.value(0) == QLatin1String("damaged"))
+        share.kinds = {platform::db::StatementFaults::Kind::Damaged};
+    share.single = pieces.value(1) != QLatin1String("lasting");
+    share.lasting = pieces.value(1) == QLatin1String("lasting");
+    const QStringList part = pieces.value(2).split(QStringLiteral("of"));
+    if (part.size() == 2) {
+        share.part = part[0].toInt();
+        share.parts = std::max(1, part[1].toInt());
+    }
+    return share;
+}
+
+// Runs the sweep (its share of runs) on the connection db (the data module's). The rule,
+// against the run without a fault, after every step: no view holds a row the same view did
+// not hold at the same step of that run (a view that says it was not read holds none); a view
+// read in a step after the fault has ended shows what that run showed there (nothing stuck
+// wide or empty), and so does every view after the last step, which must read again all the
+// scenario shows.
+inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep& sweep,
+                                 SweepShare share = {}) {
+    // ZELM_SWEEP_SHARE set ("damaged_single_129of1000"): that share instead, to look at one run.
+    if (qEnvironmentVariableIsSet("ZELM_SWEEP_SHARE"))
+        share = ShareNamed(qEnvironmentVariable("ZELM_SWEEP_SHARE").toStdString());
     using platform::db::StatementFaults;
     SweepResult result;
     QElapsedTimer timer;
     timer.start();
     StatementFaults faults;
     int letOut = 0;
-    // One run: the views after each step, and the count of statements after each step.
-    const auto run = [&](std::vector<Views>& views, std::vector<int>& counts) {
+    const auto act = [&](const FaultSweep::Step& step) {
+        platform::db::forgetBusyWait();
+        // A failure let out of the action reaches the program's exception display (the
+        // event loop's), which tells it; the views are then as the action left them.
+        try {
+            step.act();
+        } catch (const std::exception&) {
+            ++letOut;
+        }
+        sweepdetail::settle();
+        platform::ui::clearModalHandlers();
+    };
+    // One run: the views after each step, and the count of statements after each step; a
+    // lasting fault is cured once step cureAfter has ended.
+    const auto run = [&](std::vector<Views>& views, std::vector<int>& counts, int cureAfter) {
         sweep.start();
         platform::db::forgetBusyWait();
         sweep.views();  // what the start read is not the first step's
         db.setStatementFaults(&faults);
-        for (const FaultSweep::Step& step : sweep.steps) {
-            platform::db::forgetBusyWait();
-            // A failure let out of the action reaches the program's exception display (the
-            // event loop's), which tells it; the views are then as the action left them.
-            try {
-                step.act();
-            } catch (const std::exception&) {
-                ++letOut;
-            }
-            sweepdetail::settle();
-            platform::ui::clearModalHandlers();
+        bool cured = cureAfter < 0;
+        for (size_t s = 0; s < sweep.steps.size(); ++s) {
+            act(sweep.steps[s]);
             const QStringList unexpected = platform::ui::takeUnexpectedDialogs();
             counts.push_back(faults.count());
             db.setStatementFaults(nullptr);
@@ -162,7 +223,23 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
             // A dialog the step did not expect is a view of its own.
             for (const QString& dialog : unexpected)
                 views.back()[QStringLiteral("dialog ") + dialog].rows << dialog;
-
+            if (static_cast<int>(s) == cureAfter) {
+                faults.cure();
+                cured = true;
+            }
+            // Stopped by the fault: brought again to this step without one.
+            if (cured && faults.failed() > 0 && sweep.stopped && sweep.stopped() &&
+                s + 1 < sweep.steps.size()) {
+                faults.cure();
+                sweep.finish();
+                sweep.start();
+                platform::db::forgetBusyWait();
+                for (size_t again = 0; again <= s; ++again) {
+                    act(sweep.steps[again]);
+                    platform::ui::takeUnexpectedDialogs();
+                }
+                sweep.views();
+            }
             db.setStatementFaults(&faults);
         }
         db.setStatementFaults(nullptr);
@@ -173,7 +250,7 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
     std::vector<Views> clean;
     std::vector<int> cleanCounts;
     faults.reset();
-    run(clean, cleanCounts);
+    run(clean, cleanCounts, -1);
     const QStringList statements = faults.statements();
     result.statements = faults.count();
     std::vector<bool> lockHeld;
@@ -195,7 +272,7 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
         std::vector<Views> again;
         std::vector<int> againCounts;
         faults.reset();
-        run(again, againCounts);
+        run(again, againCounts, -1);
         const QStringList first = sweepdetail::shapes(statements);
         EXPECT_EQ(sweepdetail::shapes(faults.statements()), first)
             << "the scenario does not repeat its statements";
@@ -209,74 +286,96 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
                 << " of the clean run";
     }
 
-    for (const StatementFaults::Kind kind :
-         {StatementFaults::Kind::Busy, StatementFaults::Kind::Damaged}) {
-        const QString kindName = kind == StatementFaults::Kind::Busy ? QStringLiteral("busy")
-                                                                     : QStringLiteral("damaged");
-        for (int n = 1; n <= result.statements; ++n) {
-            // Statements run while holding the write lock meet no other workstation's lock.
-            if (kind == StatementFaults::Kind::Busy && lockHeld[static_cast<size_t>(n - 1)])
-                continue;
-            faults.reset();
-            faults.failAt(n, kind);
-            std::vector<Views> views;
-            std::vector<int> counts;
-            run(views, counts);
-            ++result.runs;
-            const QString what =
-                QStringLiteral("%1 #%2 (%3)").arg(kindName).arg(n).arg(statements[n - 1].left(160));
-            const QStringList shaped = sweepdetail::shapes(statements.mid(0, n - 1));
-            const QStringList ran = sweepdetail::shapes(faults.statements().mid(0, n - 1));
-            for (int i = 0; i < shaped.size() && i < ran.size(); ++i) {
-                if (ran[i] != shaped[i]) {
-                    result.broken << what + QStringLiteral(
-                                                ": the run went another way before it, "
-                                                "at #%1 (%2)")
-                                                .arg(i + 1)
-                                                .arg(faults.statements()[i].left(120));
-                    break;
+    std::vector<bool> kindsLasting;
+    if (share.single)
+        kindsLasting.push_back(false);
+    if (share.lasting)
+        kindsLasting.push_back(true);
+    for (const StatementFaults::Kind kind : share.kinds) {
+        for (const bool lasting : kindsLasting) {
+            const QString kindName =
+                (kind == StatementFaults::Kind::Busy ? QStringLiteral("busy")
+                                                     : QStringLiteral("damaged")) +
+                (lasting ? QStringLiteral(" lasting") : QString());
+            for (int n = 1; n <= result.statements; ++n) {
+                if ((n - 1) % std::max(1, share.parts) != share.part)
+                    continue;
+                // Statements run while holding the write lock meet no other workstation's
+                // lock.
+                if (kind == StatementFaults::Kind::Busy && lockHeld[static_cast<size_t>(n - 1)])
+                    continue;
+                size_t faultStep = 0;
+                while (faultStep < cleanCounts.size() && cleanCounts[faultStep] < n)
+                    ++faultStep;
+                // The fault's last step: the next one for a lasting fault.
+                const size_t endStep =
+                    lasting ? std::min(faultStep + 1, cleanCounts.size() - 1) : faultStep;
+                bool writes = false;
+                for (size_t s = faultStep; s <= endStep && s < sweep.steps.size(); ++s)
+                    writes = writes || sweep.steps[s].writes;
+                faults.reset();
+                faults.failAt(n, kind, lasting);
+                std::vector<Views> views;
+                std::vector<int> counts;
+                run(views, counts, lasting ? static_cast<int>(endStep) : -1);
+                ++result.runs;
+                const QString what = QStringLiteral("%1 #%2 (%3)")
+                                         .arg(kindName)
+                                         .arg(n)
+                                         .arg(statements[n - 1].left(160));
+                const QStringList shaped = sweepdetail::shapes(statements.mid(0, n - 1));
+                const QStringList ran = sweepdetail::shapes(faults.statements().mid(0, n - 1));
+                for (int i = 0; i < shaped.size() && i < ran.size(); ++i) {
+                    if (ran[i] != shaped[i]) {
+                        result.broken << what + QStringLiteral(
+                                                    ": the run went another way before it, "
+                                                    "at #%1 (%2)")
+                                                    .arg(i + 1)
+                                                    .arg(ran[i].left(120));
+                        break;
+                    }
                 }
-            }
-            size_t faultStep = 0;
-            while (faultStep < cleanCounts.size() && cleanCounts[faultStep] < n)
-                ++faultStep;
-            for (size_t s = 0; s < views.size() && s < clean.size(); ++s) {
-                const QString at = what + QStringLiteral(", step \"") + sweep.steps[s].name +
-                                   QStringLiteral("\", ");
-                for (const auto& [name, view] : views[s]) {
-                    const auto found = clean[s].find(name);
-                    const ViewState cleanView =
-                        found == clean[s].end() ? ViewState{} : found->second;
-                    if (!view.notRead) {
+                for (size_t s = 0; s < views.size() && s < clean.size(); ++s) {
+                    const QString at = what + QStringLiteral(", step \"") + sweep.steps[s].name +
+                                       QStringLiteral("\", ");
+                    for (const auto& [name, view] : views[s]) {
+                        const auto found = clean[s].find(name);
+                        const ViewState cleanView =
+                            found == clean[s].end() ? ViewState{} : found->second;
                         const QSet<QString> allowed(cleanView.rows.cbegin(), cleanView.rows.cend());
                         QStringList added;
                         for (const QString& row : view.rows) {
-                            if (!allowed.contains(row))
+                            if (!allowed.contains(row) &&
+                                !(writes && s >= faultStep && sweep.mayFollowWrite &&
+                                  sweep.mayFollowWrite(name, row)))
                                 added << row;
                         }
                         if (!added.isEmpty())
-                            result.broken << at + name +
-                                                 QStringLiteral(
-                                                     " shows rows not shown "
-                                                     "without the fault: ") +
-                                                 sweepdetail::rowsText(added);
+                            result.broken
+                                << at + name +
+                                       (view.notRead ? QStringLiteral(" says it was not read "
+                                                                      "but holds rows not shown "
+                                                                      "without the fault: ")
+                                                     : QStringLiteral(" shows rows not shown "
+                                                                      "without the fault: ")) +
+                                       sweepdetail::rowsText(added);
+                        // The last step reads again all the scenario shows.
+                        const bool last = s + 1 == clean.size();
+                        if (s > endStep && !writes && (view.read || last) &&
+                            (view.notRead != cleanView.notRead ||
+                             QSet<QString>(view.rows.cbegin(), view.rows.cend()) !=
+                                 QSet<QString>(cleanView.rows.cbegin(), cleanView.rows.cend())))
+                            result.broken
+                                << at + name +
+                                       QStringLiteral(
+                                           " read after the fault shows %1 "
+                                           "instead of %2")
+                                           .arg(view.notRead ? QStringLiteral("not read")
+                                                             : sweepdetail::rowsText(view.rows),
+                                                cleanView.notRead
+                                                    ? QStringLiteral("not read")
+                                                    : sweepdetail::rowsText(cleanView.rows));
                     }
-                    // The last step reads again all the scenario shows.
-                    const bool last = s + 1 == clean.size();
-                    if (s > faultStep && !sweep.steps[faultStep].writes && (view.read || last) &&
-                        (view.notRead != cleanView.notRead ||
-                         QSet<QString>(view.rows.cbegin(), view.rows.cend()) !=
-                             QSet<QString>(cleanView.rows.cbegin(), cleanView.rows.cend())))
-                        result.broken
-                            << at + name +
-                                   QStringLiteral(
-                                       " read after the fault shows %1 "
-                                       "instead of %2")
-                                       .arg(view.notRead ? QStringLiteral("not read")
-                                                         : sweepdetail::rowsText(view.rows),
-                                            cleanView.notRead
-                                                ? QStringLiteral("not read")
-                                                : sweepdetail::rowsText(cleanView.rows));
                 }
             }
         }
