@@ -321,6 +321,9 @@ void TPokazPowiadomienieForm::LoadRecord() {
     cbCzestotliwosc->setCurrentIndex(cbCzestotliwosc->findText(unit, Qt::MatchFixedString));
     if (cbCzestotliwosc->currentText() == kNever || cseCzestotliwosc->value() == 0)
         cbCzestotliwosc->setEnabled(false);
+    // No count: never repeated, whatever unit is stored.
+    if (cseCzestotliwosc->value() == 0)
+        cbCzestotliwosc->setCurrentIndex(cbCzestotliwosc->findText(kNever));
     const QString typeId = NumberText(value("ID_TPO_POW"));
     const QString type = typeId.isEmpty() ? QString()
                                           : LookupName(QStringLiteral("nazwa_tpo"),

@@ -460,6 +460,36 @@ TEST_F(NotificationsGuiTest, SavingAnExistingNotificationMakesItDueAgainAndKeeps
               QStringLiteral("ręcznie"));
 }
 
+// A stored count of 0 or less means "never": shown 0 with "NIGDY" and saved so at a save of
+// the description; a count past the box's 9999 keeps its count and unit.
+TEST_F(NotificationsGuiTest, AStoredCountIsKeptButACountOfNoneIsSavedAsNever) {
+    const struct {
+        const char* count;
+        int shown;
+        const char* saved;
+    } cases[] = {{"-5", 0, "0|4"}, {"0", 0, "0|4"}, {"10000", 9999, "10000|2"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        const QString key = QString::number(dueNotification(QStringLiteral("Olej")));
+        exec(QStringLiteral("update powiadomienia set czestotliwosc_pow = %1, id_cpo_pow = 2 "
+                            "where id_pow = %2")
+                 .arg(QLatin1String(c.count), key));
+        editor([&](TPokazPowiadomienieForm& e) {
+            EXPECT_EQ(e.cseCzestotliwosc->value(), c.shown);
+            EXPECT_EQ(e.cbCzestotliwosc->currentText(),
+                      c.shown == 0 ? QStringLiteral("NIGDY") : QStringLiteral("TYGODNIE"));
+            e.memoOpis->setPlainText(QStringLiteral("Olej 2"));
+            e.sbOK->click();
+        });
+        TPokazPowiadomienieForm form;
+        EXPECT_EQ(form.Execute(key, 500), calendar::kSaved);
+        EXPECT_EQ(one(QStringLiteral("select czestotliwosc_pow || '|' || id_cpo_pow from "
+                                     "powiadomienia where id_pow = ") +
+                      key),
+                  QLatin1String(c.saved));
+    }
+}
+
 TEST_F(NotificationsGuiTest, CountUnitAndNeverEndsHandlers) {
     TPokazPowiadomienieForm e;
     dialogs.next([&](QDialog*) {
