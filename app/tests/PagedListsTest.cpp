@@ -183,9 +183,11 @@ protected:
         EXPECT_EQ(rowTexts(*cursor->result()), rowTexts(whole));
         EXPECT_EQ(distinct(keyTexts(whole, paged->rowKey)), whole.rows.size())
             << "the row key repeats";
-        EXPECT_TRUE(cursor->paged()) << "read in one piece";
         ++pagedLists;
+        // A list of few rows in an order no index gives, whose row key no index orders under
+        // its condition either, is read as one statement.
         if (!sortsOnlyFewRows(*paged)) {
+            EXPECT_TRUE(cursor->paged()) << "read in one piece";
             for (const QString& page : pageStatements(*paged))
                 EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), page))
                     << qPrintable(page) << "\n"

@@ -44,7 +44,8 @@ int argumentValue(const char* name, int byDefault) {
     return byDefault;
 }
 
-// Another workstation writing one row every 2 s; the longest a write waited for the lock.
+// Another workstation changing one row every 2 s (a value that really changes: a write of the
+// same value changes nothing for the others); the longest a write waited for the lock.
 class Writer {
 public:
     explicit Writer(const QString& path) {
@@ -56,8 +57,8 @@ public:
                 QElapsedTimer timer;
                 timer.start();
                 const int rc = sqlite3_exec(db,
-                                            "UPDATE POWIADOMIENIA SET data_dodania_pow = "
-                                            "data_dodania_pow WHERE id_pow = 1",
+                                            "UPDATE POWIADOMIENIA SET czestotliwosc_pow = 3 "
+                                            "- czestotliwosc_pow WHERE id_pow = 1",
                                             nullptr, nullptr, nullptr);
                 const qint64 waited = timer.elapsed();
                 m_longest = std::max<qint64>(m_longest, waited);

@@ -1030,6 +1030,9 @@ TEST_F(NotificationsModuleTest, EveryFilterOfTheListReadsItsPagesWithoutASort) {
                     if (filter.status == 0 && !filter.eventDates && !filter.addedDates)
                         EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), byKey.statement()))
                             << qPrintable(byKey.statement());
+                    // The rows shown stay until the new ones are ordered.
+                    while (frame->qPowPowiadomienia->Fetching())
+                        QCoreApplication::processEvents();
                     QStringList shown;
                     for (int r = 1; r <= frame->dbgPowiadomienia->RecordCount(); ++r)
                         shown << frame->dbgPowiadomienia->FieldText(r, QStringLiteral("id_pow"));

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
@@ -445,6 +446,54 @@ TEST_F(RefreshDataTest, AListTheLockKeptFromBeingReadSaysSoUntilReadAgain) {
     EXPECT_EQ(detail.FieldText(QStringLiteral("id_knt")),
               w.query.FieldText(QStringLiteral("id_knt")));
     EXPECT_EQ(detailGrid.Notice(), QString());
+}
+
+// The minute's refresh (TimedRefresh) reads nothing while nothing changed; after another
+// workstation's write it shows the new rows once all are read, the current record kept; under
+// another workstation's lock it gives up after a short try, keeps the rows shown, tells
+// nobody and reads at its next minute.
+TEST_F(RefreshDataTest, ATimedRefreshReadsAfterAWriteAndNeverTellsALock) {
+    Wired w;
+    w.rd.Requery(-1);
+    ASSERT_EQ(ids(w).size(), 7);
+    w.query.SetRecNo(3);
+    const int current = w.query.FieldAsInteger(QStringLiteral("id_knt"));
+    int reads = 0;
+    QObject::connect(&w.query, &TxDataSet::AfterOpen, [&reads] { ++reads; });
+    const auto minute = [&w] {
+        TimedRefresh(&w.rd, [&w] { w.rd.Requery(0); });
+        while (w.query.Fetching())
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    minute();
+    EXPECT_EQ(reads, 0);
+
+    platform::db::Connection other;
+    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+    other.execute(QStringLiteral("INSERT INTO KONTRAHENCI (NAZWA_KNT) VALUES ('Nowy')"));
+    minute();
+    EXPECT_EQ(reads, 1);
+    EXPECT_EQ(ids(w).size(), 8);
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), current);
+
+    other.execute(QStringLiteral("INSERT INTO KONTRAHENCI (NAZWA_KNT) VALUES ('Drugi')"));
+    other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+    alerts.clear();
+    QElapsedTimer tried;
+    tried.start();
+    minute();
+    // Far from the program's wait of 10 s.
+    EXPECT_LT(tried.elapsed(), 5000);
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(ids(w).size(), 8);
+    EXPECT_FALSE(w.query.NotRead());
+    EXPECT_EQ(w.grid.Notice(), QString());
+    EXPECT_FALSE(w.rd.UnchangedSinceRead());
+    other.executeScript(QStringLiteral("COMMIT"));
+    minute();
+    EXPECT_EQ(ids(w).size(), 9);
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), current);
 }
 
 // A damaged page among the first rows a list reads leaves it not read, however it was read:

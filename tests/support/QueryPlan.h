@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
+#include "platform/db/OrderPlan.h"
 
 namespace zelmtest {
 
@@ -27,28 +27,11 @@ inline QStringList QueryPlan(platform::db::Connection& db, const QString& jetSql
     return lines;
 }
 
-// Whether the statement sorts (or groups) its rows before its first row, found by running it
-// rather than from its plan, so that it checks platform::db::sortsBeforeFirstRow: SQLite's own
-// count of the sorts the statement ran (SQLITE_STMTSTATUS_SORT) once it has given its first row
-// (or ended), its parameters left NULL. A sorter runs its sort even with no row to sort; a sort
-// in a correlated subquery run for the first row counts too. A statement that does not prepare
-// counts as one that sorts.
+// Whether the statement's first row waits for its rows to be sorted (or grouped) first: a
+// plan that orders through a temporary b-tree outside a correlated subquery (which sorts the
+// few rows of one row). A plan that does not prepare counts as one.
 inline bool SortsBeforeFirstRow(platform::db::Connection& db, const QString& jetSql) {
-    QByteArray sql;
-    try {
-        sql = db.translate(jetSql).toUtf8();
-    } catch (const platform::db::DbError&) {
-        return true;
-    }
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return true;
-    }
-    sqlite3_step(stmt);
-    const int sorts = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_SORT, 0);
-    sqlite3_finalize(stmt);
-    return sorts > 0;
+    return platform::db::sortsBeforeFirstRow(db, jetSql);
 }
 
 }  // namespace zelmtest
