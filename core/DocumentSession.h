@@ -236,8 +236,11 @@ DocumentOpen DocumentOpenElsewhere(const QString& table, const QString& id,
 // workstation has it open, which an information box says, naming the document, the
 // workstation and the user of the mark; an abandoned mark is taken over after a question
 // naming its user and time. The mark is read again under the write lock that writes this
-// workstation's, so that none written meanwhile is overwritten. A mark that cannot be read
-// or written is told by its cause (the busy sentence alone under another workstation's
+// workstation's, so that none written meanwhile is overwritten; in the same transaction a
+// document taken over gets the totals of its lines. This workstation's own mark, marked again
+// (an editor opening what an opener made), keeps that it holds writes nobody confirmed. A
+// restore's notice of the document is told once (ReleaseRestoredMarks). A mark that cannot be
+// read or written is told by its cause (the busy sentence alone under another workstation's
 // lock). Outside write transactions. True when the document may be edited here (marked for
 // the open session, if one is).
 bool ClaimDocument(const QString& table, const QString& id);
