@@ -19,6 +19,7 @@
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/uPowiadomienia.h"
 #include "calendar/ufrPowPrn.h"
+#include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -179,11 +180,14 @@ void TPowiadomieniaFrame::buildForm() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
 
-    connect(sbFiltruj, &QAbstractButton::clicked, this, &TPowiadomieniaFrame::sbFiltrujClick);
+    // A read that fails in a click is told there, never thrown through Qt's signal code.
+    connect(sbFiltruj, &QAbstractButton::clicked, this,
+            [this] { core::RunInSlot([this] { sbFiltrujClick(); }); });
     connect(btTimeRefresh, &QAbstractButton::clicked, this,
-            &TPowiadomieniaFrame::btTimeRefreshClick);
+            [this] { core::RunInSlot([this] { btTimeRefreshClick(); }); });
     connect(Timer1, &QTimer::timeout, this, &TPowiadomieniaFrame::Timer1Timer);
-    connect(grRodzaj, &QButtonGroup::idClicked, this, &TPowiadomieniaFrame::grRodzajChange);
+    connect(grRodzaj, &QButtonGroup::idClicked, this,
+            [this] { core::RunInSlot([this] { grRodzajChange(); }); });
 }
 
 void TPowiadomieniaFrame::RefreshList(int idToLocate) {

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <exception>
 #include <optional>
 #include <vector>
@@ -24,9 +25,16 @@ const QString ReadFailedMessage =
 
 namespace {
 
-// The index (failuresOnThisThread) of the last failure told, so that a failure that a
-// helper told is not told again by its caller.
+// The index (failuresOnThisThread) of the last failure told in this action, so that a
+// failure that a helper told is not told again by its caller.
 thread_local int toldFailure = 0;
+// The causes (their sentences) told in the action toldAction (platform::db::actionsBegun):
+// each is told once per action of the clerk, however many of its statements failed for it
+// (every read of a damaged page fails); a busy database by its wait (toldBusyWait). The
+// counts of failures are no key across actions: a brief attempt gives back the counts it
+// raised, so a later failure may take an index told.
+thread_local int toldAction = -1;
+thread_local QStringList toldCauses;
 // The wait (busyWaitsRunOut) whose busy sentence was told: the statements of the same
 // action refused at once after it are not told again.
 thread_local int toldBusyWait = -1;
@@ -119,9 +127,28 @@ QString damagedMessage(const QString& path) {
            QStringLiteral(" Bazę danych można przywrócić z kopii zapasowej.");
 }
 
-// Shows the sentence of failure number index unless it was told.
+// Forgets what was told when a new action has begun since.
+void followAction() {
+    if (toldAction == platform::db::actionsBegun())
+        return;
+    toldAction = platform::db::actionsBegun();
+    toldFailure = 0;
+    toldCauses.clear();
+}
+
+// Whether the cause whose sentence is text was told in this action; notes it told.
+bool causeTold(const QString& text) {
+    followAction();
+    if (toldCauses.contains(text))
+        return true;
+    toldCauses << text;
+    return false;
+}
+
+// Shows the sentence of failure number index unless it or its cause was told.
 void showUntold(int index, int code, const QString& text, const QString& details,
                 const QString& lead) {
+    followAction();
     if (index > 0 && toldFailure == index)
         return;
     if (index > 0)
@@ -132,6 +159,9 @@ void showUntold(int index, int code, const QString& text, const QString& details
             return;
         toldBusyWait = platform::db::busyWaitsRunOut();
     }
+    // A busy database is told once per wait, which is once per action already.
+    if (!busy && causeTold(text))
+        return;
     showSentence(busy ? AlertWarning : AlertError,
                  busy || lead.isEmpty() ? text : lead + QLatin1Char('\n') + text, details);
 }
@@ -337,6 +367,7 @@ DatabaseSentenceHold::~DatabaseSentenceHold() {
 }
 
 void NoteFailureTold() {
+    followAction();
     toldFailure = platform::db::failuresOnThisThread();
     endReadsAfterFailure();
 }
@@ -345,6 +376,7 @@ bool DatabaseFailureMark::tellIfFailed() const {
     if (!failed())
         return false;
     if (!tell()) {
+        followAction();
         const int index = platform::db::failuresOnThisThread();
         if (toldFailure != index) {
             toldFailure = index;
@@ -397,6 +429,8 @@ bool TellKeptFailure(const platform::db::DbError& error, const QString& path, in
             return true;
         toldBusyWait = wait;
     }
+    if (!busy && causeTold(text))
+        return true;
     showSentence(busy ? AlertWarning : AlertError,
                  lead.isEmpty() ? text : lead + QLatin1Char('\n') + text, error.message());
     return true;

@@ -287,6 +287,11 @@ void TxRefreshData::Requery(int idToLocate) {
         return;
     // A timed read that fails keeps the rows shown, and the next one reads again.
     const bool keepRows = TimedRead::Active() && m_mainQuery->Active();
+    // The record to be current after the read: the one asked for, or the one current now (a
+    // closed list has none; one left not read, the one its failed read was to show).
+    const int target = idToLocate != 0         ? idToLocate
+                       : m_mainQuery->Active() ? m_mainQuery->FieldAsInteger(m_primaryKey)
+                                               : m_currentBeforeFailure;
     if (m_restriction) {
         try {
             m_restrictionConditions = m_restriction();
@@ -297,6 +302,7 @@ void TxRefreshData::Requery(int idToLocate) {
                 m_readMark.forget();
                 throw;
             }
+            m_currentBeforeFailure = target;
             m_mainQuery->FailRead(e);
             notReadShown();
             throw;
@@ -306,11 +312,6 @@ void TxRefreshData::Requery(int idToLocate) {
     // write while it runs makes the next timed refresh read.
     if (platform::db::Connection* connection = m_mainQuery->Connection())
         m_readMark.note(*connection, MainStatement());
-    int target = idToLocate;
-    if (target == 0) {
-        // The record that is current now; a closed list has none.
-        target = m_mainQuery->Active() ? m_mainQuery->FieldAsInteger(m_primaryKey) : -1;
-    }
     if (m_calculateAggs && !m_aggregates.isEmpty() && m_aggsQuery) {
         RunQuery(m_aggsQuery, AggregateStatement());
         m_aggregateValues.clear();
@@ -327,12 +328,15 @@ void TxRefreshData::Requery(int idToLocate) {
     try {
         RunQuery(m_mainQuery, MainStatement());
     } catch (...) {
-        if (keepRows && m_mainQuery && m_mainQuery->KeptEarlierRows())
+        if (keepRows && m_mainQuery && m_mainQuery->KeptEarlierRows()) {
             m_readMark.forget();
-        else
+        } else {
+            m_currentBeforeFailure = target;
             notReadShown();
+        }
         throw;
     }
+    m_currentBeforeFailure = -1;
     // The grids keep the condition and order apart, for exports of the same rows.
     if (m_mainQuery)
         m_mainQuery->SetStatementParts({WherePart().trimmed(), OrderPart().trimmed()});

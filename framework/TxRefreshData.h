@@ -231,6 +231,9 @@ private:
     QMetaObject::Connection m_countConnection;
     std::function<QStringList()> m_restriction;
     QStringList m_restrictionConditions;
+    // The key of the record a read that failed was to show (-1: the first), found by the next
+    // read that keeps the position: a list left not read has no current record.
+    int m_currentBeforeFailure = -1;
     // What the last Requery's read depended on, noted as it began.
     core::ReadMark m_readMark;
     int m_panelNr = 0;

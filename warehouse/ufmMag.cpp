@@ -295,7 +295,8 @@ void TfmMag::RefreshTab(bool keepPosition) {
     // Not read, the tab is not read either: it says so, with the stock's cause.
     if (qMag->NotRead() && !m_warehousesJustFailed) {
         try {
-            RefreshStock(false);
+            // On the part that was current before the stock's read failed.
+            RefreshStock(true);
         } catch (const platform::db::DbError& e) {
             if (TabList* list = tabList(tab))
                 list->query->LeaveNotRead(e);

@@ -475,6 +475,11 @@ void TfmMag::buildTabs() {
         list.rd = made.rd;
         // The part's condition is the list's restriction (declareRestrictions).
         list.rd->AddConditions().clear();
+        // The title click reads the tab as every tab's does: the stock first when it is not
+        // read, so that the list is of the current part.
+        disconnect(made.grid, &platform::grid::TXDBGrid::OnTitleClick, this, nullptr);
+        connect(made.grid, &platform::grid::TXDBGrid::OnTitleClick, this,
+                [this](int) { refreshTabInSlot(true); });
         sheet->layout()->addWidget(made.grid);
     };
     detail(page("tsRezerwacje", QStringLiteral("Rezerwacje")), Rez, "dbRez",

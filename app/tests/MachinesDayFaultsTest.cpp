@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QDate>
 #include <QDialog>
@@ -18,7 +19,9 @@
 #include "core/MainFormUnit.h"
 #include "documents/DocumentsRegistration.h"
 #include "framework/TxDataSet.h"
+#include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/SideButtonPanel.h"
 #include "tests/support/DamagedPages.h"
 #include "tests/support/FaultSweep.h"
 #include "tests/support/ShellTestFixture.h"
@@ -131,11 +134,23 @@ TEST_P(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatem
     // The start-up window loaded in the step.
     bool startupRead = false;
     const auto loggedIn = [&] { return form && !form->UserId.isEmpty(); };
+    // The module's button of the side panel clicked, as the clerk opens it.
     const auto module = [&](int n) {
         if (!loggedIn())
             return;
-        form->WczytajModul(n);
-        opened = true;
+        for (int i = 0; form->ModuleNumberOfButton(i) != 0; ++i) {
+            if (form->ModuleNumberOfButton(i) == n) {
+                form->bpMenu->button(i)->click();
+                opened = true;
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button of module " << n;
+    };
+    // A menu item chosen.
+    const auto menu = [&](QAction* core::TMainForm::*item) {
+        if (loggedIn())
+            (form.get()->*item)->trigger();
     };
 
     // The open module's search (by its first column), typed.
@@ -163,6 +178,11 @@ TEST_P(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatem
     };
     // A fault that stopped the login: logged in again, without it.
     sweep.stopped = [&] { return !loggedIn(); };
+    sweep.told = [&] {
+        const QStringList texts = alertTexts();
+        alerts.clear();
+        return texts;
+    };
     sweep.steps = {
         // The login, its requests of the day and the start-up window.
         {QStringLiteral("start"),
@@ -189,9 +209,7 @@ TEST_P(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatem
         {QStringLiteral("Powiadomienia: szukaj"), [&] { search(soon.left(4)); }},
         {QStringLiteral("Na dziś (powiadomienia)"),
          [&] {
-             if (!loggedIn())
-                 return;
-             form->Nadzi1Click();
+             menu(&core::TMainForm::Nadzi1);
              startupRead = true;
          }},
         {QStringLiteral("Kalendarz"), [&] { module(300); }},
@@ -200,21 +218,19 @@ TEST_P(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatem
              if (!loggedIn())
                  return;
              captureNextList(QStringLiteral("Zgłoszenia"));
-             form->Wszystkie1Click();
+             menu(&core::TMainForm::Wszystkie1);
          }},
         {QStringLiteral("Na dziś (zgłoszenia)"),
          [&] {
              if (!loggedIn())
                  return;
              captureNextList(QStringLiteral("Zgłoszenia na dziś"));
-             form->Nadzi2Click();
+             menu(&core::TMainForm::Nadzi2);
          }},
         {QStringLiteral("Powiadomienia znowu"), [&] { module(400); }},
         {QStringLiteral("Maszyny i Na dziś na koniec"),
          [&] {
-             if (!loggedIn())
-                 return;
-             form->Nadzi1Click();
+             menu(&core::TMainForm::Nadzi1);
              startupRead = true;
              module(100);
          }},
@@ -251,6 +267,7 @@ TEST_P(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatem
               << result.runs << " runs with a failed statement, " << result.letOut
               << " failures let out to the event loop, " << result.ms << " ms" << std::endl;
     EXPECT_GT(result.statements, 30);
+    EXPECT_EQ(result.letOut, 0) << result.letOutAt.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(result.broken.isEmpty())
         << result.broken.size() << " breaks:\n"
         << result.broken.mid(0, 80).join(QLatin1Char('\n')).toStdString();

@@ -210,9 +210,15 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         frame->cbMag->setCurrentIndex(index);
         emit frame->cbMag->activated(index);
     };
+    // A part of the stock clicked: a stock that says it was not read shows no part to click,
+    // so the clerk reads it again first (the stock filter's chosen button, which keeps the
+    // filters).
     const auto row = [&](const QString& partId) {
-        if (frame)
-            frame->qMag->Locate(QStringLiteral("id_cze"), partId);
+        if (!frame)
+            return;
+        if (frame->qMag->NotRead())
+            frame->rgMag->checkedButton()->click();
+        frame->qMag->Locate(QStringLiteral("id_cze"), partId);
     };
     const auto tab = [&](int index) {
         if (frame)
@@ -244,6 +250,16 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         }
         (frame->*from)->setChecked(true);
     };
+    // A list exported to a workbook through its button (the file chosen in the dialog).
+    const auto exportBy = [&](platform::ui::TFlatButton* TfmMag::*button) {
+        const QString file = home.file(QStringLiteral("eksport.xlsx"));
+        platform::ui::pushModalHandler([file](QDialog* d) {
+            if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(file);
+            d->accept();
+        });
+        press(button);
+    };
     // A document's editor that opens is captured (its warehouse, number and items) and
     // cancelled.
     const auto document = [&](const QString& name, platform::ui::TFlatButton* TfmMag::*button) {
@@ -274,6 +290,11 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         reads = zelmtest::ReadsSeen();
     };
     sweep.stopped = [&] { return frame == nullptr; };
+    sweep.told = [&] {
+        const QStringList texts = alertTexts();
+        alerts.clear();
+        return texts;
+    };
     // A document whose cancel failed stays in his warehouse until it is withdrawn; the stock
     // read again after a failed import shows its part there.
     sweep.mayFollowWrite = [](const QString&, const QString& row) {
@@ -318,7 +339,13 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         {QStringLiteral("wiersz CZ1"), [&] { row(cz1); }},
         {QStringLiteral("Maszyny"), [&] { tab(5); }},
         {QStringLiteral("Maszyny: tytuł"), [&] { title(&M::Mas); }},
+        // The stock read just before the tab's first choice and after it: a fault lasting over
+        // the first two leaves the tab not read before its first read, and the stock read
+        // then reads it again with the new part.
+        {QStringLiteral("Pokaż Wszystko przed Stany w innych"),
+         [&] { press(&M::sbPokazWszystko); }},
         {QStringLiteral("Stany w innych magazynach"), [&] { tab(6); }},
+        {QStringLiteral("Pokaż Wszystko w Stany w innych"), [&] { press(&M::sbPokazWszystko); }},
         {QStringLiteral("Stany w innych: tytuł"), [&] { title(&M::Inne); }},
         {QStringLiteral("wiersz CZ2 w innych"), [&] { row(cz2); }},
         {QStringLiteral("Ruchy"), [&] { tab(7); }},
@@ -344,6 +371,8 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         {QStringLiteral("WSZYSTKIE: Maszyny"), [&] { tab(5); }},
         {QStringLiteral("WSZYSTKIE: Stany w innych"), [&] { tab(6); }},
         {QStringLiteral("WSZYSTKIE: Ruchy"), [&] { tab(7); }},
+        {QStringLiteral("WSZYSTKIE: Ruchy wydruk"), [&] { press(&M::sbDrukPpz); }},
+        {QStringLiteral("WSZYSTKIE: Ruchy eksport"), [&] { exportBy(&M::sbExcelPpz); }},
         {QStringLiteral("Wartość WSZYSTKIE"), [&] { press(&M::LMDSpeedButton1); }},
         {QStringLiteral("z podziałem"), [&] { choose(kByWarehouse); }},
         {QStringLiteral("z podziałem: PZ"), [&] { tab(2); }},
@@ -361,16 +390,7 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         {QStringLiteral("Rezerwacje po Pokaż Wszystko"), [&] { tab(4); }},
         {QStringLiteral("wiersz CZ2 w rezerwacjach"), [&] { row(cz2); }},
         {QStringLiteral("wydruk"), [&] { press(&M::sbDrukujMaszyny); }},
-        {QStringLiteral("eksport"),
-         [&] {
-             const QString file = home.file(QStringLiteral("eksport.xlsx"));
-             platform::ui::pushModalHandler([file](QDialog* d) {
-                 if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                     edit->setText(file);
-                 d->accept();
-             });
-             press(&M::sbExcel);
-         }},
+        {QStringLiteral("eksport"), [&] { exportBy(&M::sbExcel); }},
         {QStringLiteral("MAGAZYN GŁÓWNY"), [&] { choose(QStringLiteral("MAGAZYN GŁÓWNY")); }},
         {QStringLiteral("nowe wydanie"),
          [&] {
@@ -443,7 +463,7 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
               << result.runs << " runs with a failed statement, " << result.letOut
               << " failures let out to the event loop, " << result.ms << " ms" << std::endl;
     EXPECT_GT(result.statements, 50);
-    EXPECT_EQ(result.letOut, 0);
+    EXPECT_EQ(result.letOut, 0) << result.letOutAt.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(result.broken.isEmpty())
         << result.broken.size() << " breaks:\n"
         << result.broken.mid(0, 60).join(QLatin1Char('\n')).toStdString();

@@ -385,6 +385,8 @@ TEST_F(PagedListTest, AReadCutShortKeepsItsRowsAndIsToldAfterTheEventEachTimeItI
     grid.resize(400, 300);
     for (int reading = 1; reading <= 2; ++reading) {
         SCOPED_TRACE(reading);
+        // Each read is an action of the clerk's own.
+        platform::db::forgetBusyWait();
         rd.Refresh(false);
         ASSERT_TRUE(list.Fetching());
         grid.grab();

@@ -538,6 +538,8 @@ TEST_F(RefreshDataTest, AFirstReadThatFailsIsToldByItsCauseWhereverItHappens) {
     detail.Open();
     detail.FetchAll();
     zelmtest::DamageTableMiddle(db(), QStringLiteral("KONTRAHENCI"));
+    // The move is the clerk's next action: its cause is told again.
+    platform::db::forgetBusyWait();
     w.query.SetRecNo(2);
     EXPECT_TRUE(detail.NotRead());
     EXPECT_EQ(detailGrid.Notice(), notRead);

@@ -25,6 +25,9 @@ void forgetBusyWait();
 // How many waits ran out on this thread (the statements refused at once after one are not
 // counted): a caller that told the clerk of one wait tells no statement refused after it.
 int busyWaitsRunOut();
+// How many actions began on this thread (calls of forgetBusyWait): what tells the clerk why
+// an action failed tells each cause once per action, however many of its statements failed.
+int actionsBegun();
 
 // What else a wait for another connection's lock does on this thread (the program shows
 // the wait cursor meanwhile): begins is called when a statement starts waiting (the busy

@@ -37,6 +37,8 @@ thread_local int busyFailures = 0;
 thread_local bool waitedOut = false;
 // How many waits ran out on this thread.
 thread_local int waitsRunOut = 0;
+// How many actions began on this thread (forgetBusyWait).
+thread_local int actions = 0;
 
 thread_local int failures = 0;
 thread_local LastFailure lastFailure;
@@ -187,6 +189,11 @@ int busyWaitsRunOut() {
 
 void forgetBusyWait() {
     waitedOut = false;
+    ++actions;
+}
+
+int actionsBegun() {
+    return actions;
 }
 
 BusyWaitHooks setBusyWaitHooks(BusyWaitHooks hooks) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "framework/TxDataSet.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
@@ -97,6 +100,10 @@ struct FaultSweep {
     // each step: once the fault has ended, such a run is brought again, without a fault, to
     // where the run without one stood after that step, and compared from there.
     std::function<bool()> stopped;
+    // The texts of the message boxes shown since the last call: a step in which a statement
+    // failed tells its cause exactly once, a step in which none failed tells none. Null: not
+    // checked.
+    std::function<QStringList()> told;
 };
 
 // Which runs of a sweep one test case makes, so that the cases of one scenario run side by
@@ -116,13 +123,25 @@ struct SweepResult {
     int statements = 0;
     int runs = 0;
     qint64 ms = 0;
-    // How many failures the actions let out to the event loop (told there).
+    // How many failures the actions let out to the event loop (told there), and the first
+    // few of them: the step and the failure's text.
     int letOut = 0;
+    QStringList letOutAt;
     // What broke the rule, one line per view and step: the fault, its statement, the step.
     QStringList broken;
 };
 
 namespace sweepdetail {
+
+// What a step of a run with a fault told: how many statements failed in it, how many boxes
+// told the fault's cause, whether a list it read was left not read, whether the scenario
+// stopped.
+struct StepTold {
+    int failed = 0;
+    int boxes = 0;
+    bool notRead = false;
+    bool stopped = false;
+};
 
 inline void settle() {
     for (int i = 0; i < 3; ++i)
@@ -200,26 +219,49 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
         // event loop's), which tells it; the views are then as the action left them.
         try {
             step.act();
-        } catch (const std::exception&) {
-            ++letOut;
+        } catch (const std::exception& e) {
+            if (++letOut <= 10)
+                result.letOutAt << step.name + QStringLiteral(": ") +
+                                       QString::fromUtf8(e.what()).left(160);
         }
         sweepdetail::settle();
         platform::ui::clearModalHandlers();
     };
+    const auto drainTold = [&] {
+        if (sweep.told)
+            sweep.told();
+    };
     // One run: the views after each step, and the count of statements after each step; a
-    // lasting fault is cured once step cureAfter has ended.
-    const auto run = [&](std::vector<Views>& views, std::vector<int>& counts, int cureAfter) {
+    // lasting fault is cured once step cureAfter has ended. causes: for each step, how many
+    // statements failed in it and how many boxes told cause (nothing counted when empty).
+    const auto run = [&](std::vector<Views>& views, std::vector<int>& counts, int cureAfter,
+                         StatementFaults::Kind kind, std::vector<sweepdetail::StepTold>* causes) {
         sweep.start();
         platform::db::forgetBusyWait();
+        // The sentence of the fault's cause (for the file the start opened).
+        const QString cause = kind == StatementFaults::Kind::Busy
+                                  ? core::DatabaseBusyMessage
+                                  : core::DatabaseErrorMessage(SQLITE_CORRUPT);
         sweep.views();  // what the start read is not the first step's
+        drainTold();
         db.setStatementFaults(&faults);
         bool cured = cureAfter < 0;
         for (size_t s = 0; s < sweep.steps.size(); ++s) {
+            const int failedBefore = faults.failed();
             act(sweep.steps[s]);
             const QStringList unexpected = platform::ui::takeUnexpectedDialogs();
             counts.push_back(faults.count());
             db.setStatementFaults(nullptr);
             views.push_back(sweep.views());
+            if (causes && sweep.told) {
+                sweepdetail::StepTold told{faults.failed() - failedBefore, 0,
+                                           sweep.stopped && sweep.stopped()};
+                for (const QString& text : sweep.told())
+                    told.boxes += text.contains(cause) ? 1 : 0;
+                for (const auto& [name, view] : views.back())
+                    told.notRead = told.notRead || (view.read && view.notRead);
+                causes->push_back(told);
+            }
             // A dialog the step did not expect is a view of its own.
             for (const QString& dialog : unexpected)
                 views.back()[QStringLiteral("dialog ") + dialog].rows << dialog;
@@ -239,6 +281,7 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
                     platform::ui::takeUnexpectedDialogs();
                 }
                 sweep.views();
+                drainTold();
             }
             db.setStatementFaults(&faults);
         }
@@ -250,7 +293,7 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
     std::vector<Views> clean;
     std::vector<int> cleanCounts;
     faults.reset();
-    run(clean, cleanCounts, -1);
+    run(clean, cleanCounts, -1, StatementFaults::Kind::Busy, nullptr);
     const QStringList statements = faults.statements();
     result.statements = faults.count();
     std::vector<bool> lockHeld;
@@ -272,7 +315,7 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
         std::vector<Views> again;
         std::vector<int> againCounts;
         faults.reset();
-        run(again, againCounts, -1);
+        run(again, againCounts, -1, StatementFaults::Kind::Busy, nullptr);
         const QStringList first = sweepdetail::shapes(statements);
         EXPECT_EQ(sweepdetail::shapes(faults.statements()), first)
             << "the scenario does not repeat its statements";
@@ -317,12 +360,32 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
                 faults.failAt(n, kind, lasting);
                 std::vector<Views> views;
                 std::vector<int> counts;
-                run(views, counts, lasting ? static_cast<int>(endStep) : -1);
+                std::vector<sweepdetail::StepTold> causes;
+                run(views, counts, lasting ? static_cast<int>(endStep) : -1, kind, &causes);
                 ++result.runs;
                 const QString what = QStringLiteral("%1 #%2 (%3)")
                                          .arg(kindName)
                                          .arg(n)
                                          .arg(statements[n - 1].left(160));
+                // A step tells the fault's cause once at most, and once when it left a list
+                // it read not read (or the scenario stopped); a step it did not reach tells
+                // nothing.
+                for (size_t s = 0; s < causes.size() && s < sweep.steps.size(); ++s) {
+                    const sweepdetail::StepTold& told = causes[s];
+                    const bool shown = told.notRead || told.stopped;
+                    if (told.failed == 0 ? told.boxes != 0
+                                         : told.boxes > 1 || (shown && told.boxes == 0))
+                        result.broken << what + QStringLiteral(
+                                                    ", step \"%1\": %2 failed "
+                                                    "statements%3, the cause told %4 "
+                                                    "times")
+                                                    .arg(sweep.steps[s].name)
+                                                    .arg(told.failed)
+                                                    .arg(shown ? QStringLiteral(" (a list left not "
+                                                                                "read)")
+                                                               : QString())
+                                                    .arg(told.boxes);
+                }
                 const QStringList shaped = sweepdetail::shapes(statements.mid(0, n - 1));
                 const QStringList ran = sweepdetail::shapes(faults.statements().mid(0, n - 1));
                 for (int i = 0; i < shaped.size() && i < ran.size(); ++i) {
