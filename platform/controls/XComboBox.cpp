@@ -10,6 +10,20 @@
 TXComboBox::TXComboBox(QWidget* parent) : QComboBox(parent) {
     m_colorFocused = palette().color(QPalette::Base);
     m_colorUnfocused = m_colorFocused;
+    // A pick of the clerk's, even of the item shown, is his change.
+    connect(this, &QComboBox::activated, this, [this] { m_position.markChanged(); });
+}
+
+void TXComboBox::showStoredPosition(const QString& code, int fallback) {
+    bool ok = false;
+    const qlonglong position = code.trimmed().toLongLong(&ok);
+    setCurrentIndex(ok && position >= 0 && position < count() ? static_cast<int>(position)
+                                                              : fallback);
+    m_position.hold(code, QString::number(currentIndex()));
+}
+
+QString TXComboBox::positionToSave() const {
+    return m_position.toSave(QString::number(currentIndex()));
 }
 
 void TXComboBox::SetColorUnfocused(const QColor& color) {
