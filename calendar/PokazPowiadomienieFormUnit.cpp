@@ -711,10 +711,11 @@ int TPokazPowiadomienieForm::SaveExisting() {
         return kSaveFailed;
     QStringList assignments;
     for (const auto& [column, literal] : existingColumns(keys)) {
-        // The unit is always written: a count of none is saved with "NIGDY".
+        // The count and its unit follow their own rule: a count nobody changed stays as
+        // stored, a count of none is saved 0 with "NIGDY".
         const auto was = m_opened.find(column);
         if (was != m_opened.end() && was->second == literal &&
-            column != QLatin1String("id_cpo_pow"))
+            column != QLatin1String("id_cpo_pow") && column != QLatin1String("czestotliwosc_pow"))
             continue;
         assignments << column + QStringLiteral(" = ") + literal;
     }

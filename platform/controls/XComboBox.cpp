@@ -23,7 +23,9 @@ void TXComboBox::showStoredPosition(const QString& code, int fallback) {
 }
 
 QString TXComboBox::positionToSave() const {
-    return m_position.toSave(QString::number(currentIndex()));
+    // Another item shown, set by the clerk or by the program, is a change as well.
+    const QString position = QString::number(currentIndex());
+    return position == m_position.shown() ? m_position.toSave(position) : position;
 }
 
 void TXComboBox::SetColorUnfocused(const QColor& color) {

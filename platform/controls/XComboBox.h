@@ -45,7 +45,8 @@ public:
     // names none (past the list, no number, none), and positionToSave() gives the code back as
     // read until the clerk picks an item.
     void showStoredPosition(const QString& code, int fallback);
-    // The code as read while the clerk has picked nothing, else the position chosen.
+    // The code as read while the clerk has picked nothing and the item shown is the one shown
+    // for it, else the position chosen.
     QString positionToSave() const;
 
 signals:
