@@ -261,6 +261,13 @@ int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
         if (!read)
             return QDialog::Rejected;
         sbDrukuj->setVisible(true);
+        // What the card shows of the stored notification: a save writes only what changed.
+        m_opened.clear();
+        Keys keys;
+        if (readKeys(keys)) {
+            for (const auto& [column, literal] : existingColumns(keys))
+                m_opened[column] = literal;
+        }
     }
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
@@ -668,34 +675,56 @@ int TPokazPowiadomienieForm::SaveNew() {
     return saved ? kSaved : kSaveFailed;
 }
 
+std::vector<std::pair<QString, QString>> TPokazPowiadomienieForm::existingColumns(
+    const Keys& keys) const {
+    return {
+        {QStringLiteral("opis_pow"), core::TextLiteral(memoOpis->toPlainText().trimmed())},
+        {QStringLiteral("data_zdarzenia_pow"), core::DateLiteral(dtpZdarzenie->date())},
+        {QStringLiteral("data_start_pow"), core::DateLiteral(dtpPrzypomnij->date())},
+        {QStringLiteral("id_tpo_pow"), core::TextLiteral(keys.type)},
+        {QStringLiteral("id_spo_pow"), keys.status},
+        {QStringLiteral("id_cpo_pow"), core::TextLiteral(keys.unit)},
+        {QStringLiteral("zawsze_pow"), keys.never},
+        // A count nobody changed stays as stored.
+        {QStringLiteral("czestotliwosc_pow"),
+         cseCzestotliwosc->showsStoredValue()
+             ? QStringLiteral("czestotliwosc_pow")
+             : core::TextLiteral(QString::number(cseCzestotliwosc->value()))},
+    };
+}
+
+std::vector<std::pair<QString, QString>> TPokazPowiadomienieForm::stampColumns() {
+    const QDate today = QDate::currentDate();
+    return {
+        {QStringLiteral("data_dodania_pow"), core::DateLiteral(today)},
+        {QStringLiteral("login_zm"), core::TextLiteral(core::UserSession().Login)},
+        {QStringLiteral("data_zm"), core::DateLiteral(today)},
+        {QStringLiteral("data_zaznaczenia_pow"), core::DateLiteral(today.addDays(-1))},
+    };
+}
+
 int TPokazPowiadomienieForm::SaveExisting() {
     if (!Validate())
         return kSaveFailed;
     Keys keys;
     if (!readKeys(keys))
         return kSaveFailed;
-    const QDate today = QDate::currentDate();
-    const QString update =
-        QStringLiteral(" UPDATE powiadomienia SET ") +
-        QStringList{
-            QStringLiteral("opis_pow = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()),
-            QStringLiteral("data_dodania_pow = ") + core::DateLiteral(today),
-            QStringLiteral("data_zdarzenia_pow = ") + core::DateLiteral(dtpZdarzenie->date()),
-            QStringLiteral("data_start_pow = ") + core::DateLiteral(dtpPrzypomnij->date()),
-            QStringLiteral("id_tpo_pow = ") + core::TextLiteral(keys.type),
-            QStringLiteral("id_spo_pow = ") + keys.status,
-            QStringLiteral("id_cpo_pow = ") + core::TextLiteral(keys.unit),
-            QStringLiteral("zawsze_pow = ") + keys.never,
-            QStringLiteral("login_zm = ") + core::TextLiteral(core::UserSession().Login),
-            QStringLiteral("data_zm = ") + core::DateLiteral(today),
-            QStringLiteral("data_zaznaczenia_pow = ") + core::DateLiteral(today.addDays(-1)),
-            // A count nobody changed stays as stored.
-            cseCzestotliwosc->showsStoredValue()
-                ? QStringLiteral("czestotliwosc_pow = czestotliwosc_pow")
-                : QStringLiteral("czestotliwosc_pow = ") +
-                      core::TextLiteral(QString::number(cseCzestotliwosc->value()))}
-            .join(QStringLiteral(", ")) +
-        QStringLiteral(" WHERE id_pow = ") + m_id + QStringLiteral(" ");
+    QStringList assignments;
+    for (const auto& [column, literal] : existingColumns(keys)) {
+        // The count and its unit follow their own rule: a count nobody changed stays as
+        // stored, a count of none is saved 0 with "NIGDY".
+        const auto was = m_opened.find(column);
+        if (was != m_opened.end() && was->second == literal &&
+            column != QLatin1String("id_cpo_pow") && column != QLatin1String("czestotliwosc_pow"))
+            continue;
+        assignments << column + QStringLiteral(" = ") + literal;
+    }
+    // The adding date, the change stamp and the marking day are set at every save.
+    for (const auto& [column, literal] : stampColumns())
+        assignments << column + QStringLiteral(" = ") + literal;
+    const QString update = QStringLiteral(" UPDATE powiadomienia SET ") +
+                           assignments.join(QStringLiteral(", ")) +
+                           QStringLiteral(" WHERE id_pow = ") + m_id + QStringLiteral(" ");
     // SaveLinks' failure boxes wait until the transaction has ended; the caller says that
     // the save failed, only a busy database is told here.
     bool updated = true;

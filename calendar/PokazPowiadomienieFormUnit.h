@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "core/TStringMap.h"
 #include "platform/controls/StoredSpinBox.h"
@@ -106,11 +109,17 @@ private:
         QString type, unit, status, never;
     };
     bool readKeys(Keys& keys);
+    // The columns a save of a stored notification writes from the card, and those it sets at
+    // every save, with their literals.
+    std::vector<std::pair<QString, QString>> existingColumns(const Keys& keys) const;
+    static std::vector<std::pair<QString, QString>> stampColumns();
     QTreeWidgetItem* addRow(QTreeWidget* list, const QStringList& texts);
 
     QString m_id;
     int m_accessLevel = 0;
     bool m_changed = false;
+    // The columns as the card showed them when it opened a stored notification.
+    std::map<QString, QString> m_opened;
     bool m_loadingEmployees = false;
     bool m_loadingMachines = false;
     // Whether the lists of units and types the card read while it was made were read whole:

@@ -193,9 +193,11 @@ int TfrZwrEdc::AfterSave() {
         ReportSaveError(QStringLiteral("Wypożyczenie zostało już zwrócone na innym stanowisku."));
         return -1;
     }
+    // The issue's cost read and not changed stays as stored.
     const core::TStringMap value{
         {QStringLiteral("WARTOSC_WYP"), core::NumberLiteral(NumberOrZero(EditedText(edWartWyp)))}};
-    if (core::UpdateMap(value, QStringLiteral("WYPOZYCZENIA"),
+    if (!edWartWyp->ShowsStoredValue() &&
+        core::UpdateMap(value, QStringLiteral("WYPOZYCZENIA"),
                         QStringLiteral(" where id_wyp = ") + issue + QLatin1Char(' ')) < 0)
         return -1;
     if (calendar::SyncReturnEvent(Id) < 0)

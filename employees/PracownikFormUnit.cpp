@@ -370,6 +370,9 @@ int TPracownikForm::Execute(const QString& id, int accessLevel) {
     wait.reset();
     if (!read)
         return QDialog::Rejected;
+    m_opened.reset();
+    if (!isNew())
+        m_opened = collectValues();
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
 }
@@ -725,7 +728,7 @@ void TPracownikForm::sbOKClick() {
         done(1);
         return;
     }
-    if (UpdateEmployee(values, m_recordId, &saveCheck) == 1)
+    if (UpdateEmployee(values, m_recordId, &saveCheck, m_opened ? &*m_opened : nullptr) == 1)
         done(1);
 }
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
@@ -69,6 +70,8 @@ public:
     core::TStringMap Values;
     // The stored employee as the card loaded him, compared at the save.
     core::SaveCheck saveCheck;
+    // The values as the card showed a stored employee when it opened: what a save leaves out.
+    std::optional<EmployeeValues> m_opened;
 
     platform::ui::THeaderLabel* lblHeader = nullptr;
     TXEdit* editKod = nullptr;

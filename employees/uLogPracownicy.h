@@ -62,8 +62,11 @@ int InsertEmployee(EmployeeValues& values, QString& newId);
 // birth and the reason of dismissal stay as stored. 1 or -1099. With check (the employee
 // as the card loaded him), another workstation's change since stops the save before it
 // writes and asks after the rollback whether to save anyway.
+// opened, when given, holds the values as the card showed them when it opened: a column still
+// holding its value there is left out (a dictionary's id is always written), so that it keeps
+// what is stored.
 int UpdateEmployee(EmployeeValues& values, const QString& employeeId,
-                   core::SaveCheck* check = nullptr);
+                   core::SaveCheck* check = nullptr, const EmployeeValues* opened = nullptr);
 // Makes sure the id is in PRACOWNICYID, in one statement that keeps it when it is there. The
 // id, or -1 when the statement failed (nothing shown: a DatabaseFailureMark sees it).
 int RegisterEmployeeId(const QString& employeeId);

@@ -384,19 +384,21 @@ bool TfrTprEdc::Validate() {
 int TfrTprEdc::AfterLoad(core::TStringMap& values) {
     if (IsNew)
         return 1;
-    bool ok = false;
-    const int unit = core::PeekMapValue(&values, QStringLiteral("TYP_OKRESU_TPR")).toInt(&ok);
-    cbJednostka->setCurrentIndex(ok && unit >= 0 && unit < cbJednostka->count() ? unit : 1);
+    cbJednostka->showStoredPosition(core::PeekMapValue(&values, QStringLiteral("TYP_OKRESU_TPR")),
+                                    1);
     return 1;
 }
 
 int TfrTprEdc::BeforeSave(core::TStringMap& values) {
-    values[QStringLiteral("TYP_OKRESU_TPR")] = QString::number(cbJednostka->currentIndex());
-    // A count read or typed is written as it stands; one that is no whole number counts 1.
-    const QString repetitions = EditedText(edPowt).trimmed();
-    bool ok = false;
-    repetitions.toLongLong(&ok);
-    values[QStringLiteral("POWTORZEN_TPR")] = ok ? repetitions : QStringLiteral("1");
+    values[QStringLiteral("TYP_OKRESU_TPR")] = cbJednostka->positionToSave();
+    // A count read is written as read until the clerk changes it; one typed that is no whole
+    // number counts 1.
+    if (!edPowt->ShowsStoredValue()) {
+        const QString repetitions = EditedText(edPowt).trimmed();
+        bool ok = false;
+        repetitions.toLongLong(&ok);
+        values[QStringLiteral("POWTORZEN_TPR")] = ok ? repetitions : QStringLiteral("1");
+    }
     return 1;
 }
 

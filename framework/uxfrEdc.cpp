@@ -300,8 +300,12 @@ int TxfrEdc::LoadRecord() {
         count = core::SelectToMap(&row, QStringLiteral(" select * from ") + TableName +
                                             QStringLiteral(" where ") + KeyField +
                                             QStringLiteral(" = ") + Id + QLatin1Char(' '));
-        for (const auto& entry : FieldKinds)
+        m_asLoaded.clear();
+        for (const auto& entry : FieldKinds) {
             Values[entry.first] = core::PeekMapValue(&row, entry.first);
+            if (count == 1 && row.count(entry.first))
+                m_asLoaded[entry.first] = Values[entry.first];
+        }
         if (count == 1)
             saveCheck.remember(TableName, KeyField, Id, row);
     }
@@ -504,6 +508,13 @@ void TxfrEdc::WriteControl(const QString& fieldName) {
     }
     if (auto* label = qobject_cast<QLabel*>(control))
         label->setText(value);
+    if (IsNew) {
+        m_written.erase(fieldName);
+        return;
+    }
+    bool known = false;
+    const QString shown = controlValue(fieldName, control, known);
+    m_written[fieldName].hold(value, shown);
 }
 
 void TxfrEdc::ReadControls() {
@@ -516,8 +527,23 @@ void TxfrEdc::ReadControl(const QString& fieldName) {
     QWidget* control = found != FieldControls.end() ? found->second.data() : nullptr;
     if (!control)
         return;
-    const E_TYP_DANYCH kind = FieldKind(fieldName);
     bool known = false;
+    QString value = controlValue(fieldName, control, known);
+    if (!known) {
+        core::ShowSimpleMessage(QStringLiteral("Nieznana kontrolka + (") +
+                                QString::fromLatin1(control->metaObject()->className()) +
+                                QStringLiteral(") ( ") + fieldName + QStringLiteral(" )"));
+        return;
+    }
+    const auto written = m_written.find(fieldName);
+    if (written != m_written.end() && written->second.holds() && value == written->second.shown())
+        value = written->second.value();
+    Values[fieldName] = value;
+}
+
+QString TxfrEdc::controlValue(const QString& fieldName, QWidget* control, bool& known) const {
+    const E_TYP_DANYCH kind = FieldKind(fieldName);
+    known = false;
     QString value;
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         // A box still being typed in gives the value it shows once left (an amount rounded).
@@ -558,13 +584,7 @@ void TxfrEdc::ReadControl(const QString& fieldName) {
         value = label->text();
         known = true;
     }
-    if (!known) {
-        core::ShowSimpleMessage(QStringLiteral("Nieznana kontrolka + (") +
-                                QString::fromLatin1(control->metaObject()->className()) +
-                                QStringLiteral(") ( ") + fieldName + QStringLiteral(" )"));
-        return;
-    }
-    Values[fieldName] = value;
+    return value;
 }
 
 void TxfrEdc::BuildSqlValue(const QString& fieldName) {
@@ -654,8 +674,13 @@ int TxfrEdc::InsertRecord() {
 
 int TxfrEdc::UpdateRecord() {
     QStringList assignments;
-    for (const auto& [column, literal] : SqlValues)
-        assignments << column + QStringLiteral(" = ") + literal;
+    for (const auto& [column, literal] : SqlValues) {
+        if (!keptAsRead(column))
+            assignments << column + QStringLiteral(" = ") + literal;
+    }
+    // Nothing changed: the statement still tells whether the row is there.
+    if (assignments.isEmpty())
+        assignments << KeyField + QStringLiteral(" = ") + KeyField;
     const QString sql = QStringLiteral("update ") + TableName + QStringLiteral(" set ") +
                         assignments.join(QStringLiteral(", ")) + QLatin1Char(' ') +
                         QStringLiteral(" where ") + KeyField + QStringLiteral(" = ") + Id +
@@ -733,13 +758,31 @@ bool TxfrEdc::BeginSave() {
 
 QStringList TxfrEdc::savedColumns() const {
     QStringList columns;
-    for (const auto& entry : SqlValues)
-        columns << entry.first;
+    for (const auto& entry : SqlValues) {
+        if (!keptAsRead(entry.first))
+            columns << entry.first;
+    }
+    // A save that writes no column overwrites nothing: only the row must still be there.
+    if (columns.isEmpty() && !SqlValues.empty())
+        columns << KeyField;
     if (columns.isEmpty()) {
         for (const auto& entry : FieldKinds)
             columns << entry.first;
     }
     return columns;
+}
+
+bool TxfrEdc::keptAsRead(const QString& fieldName) const {
+    if (IsNew)
+        return false;
+    const auto loaded = m_asLoaded.find(fieldName);
+    const auto value = Values.find(fieldName);
+    if (loaded == m_asLoaded.end() || value == Values.end() || value->second != loaded->second)
+        return false;
+    // A literal the editor wrote itself (a stamp, a computed column) is written.
+    const auto literal = SqlValues.find(fieldName);
+    return literal == SqlValues.end() ||
+           literal->second == core::EditorLiteral(value->second, FieldKind(fieldName));
 }
 
 bool TxfrEdc::endSave(bool commit) {

@@ -14,6 +14,7 @@
 #include "core/TStringMap.h"
 #include "core/WindowDocument.h"
 #include "core/uLogApp.h"
+#include "platform/controls/StoredValue.h"
 #include "platform/ui/SaveOnce.h"
 
 class QFrame;
@@ -186,7 +187,10 @@ public:
     // Fills the edit boxes of the linked lookups; 1, or 0 when a lookup had no edit box.
     int SetFieldFromControlConnection();
 
-    // The control of one field, written from or read into Values.
+    // The control of one field, written from or read into Values. A control of a loaded record
+    // that still shows what it showed for the value written gives that value back as it was,
+    // whatever it could show of it (a code its combo box does not list, a flag of no checkbox,
+    // a text that is no date).
     void WriteControl(const QString& fieldName);
     void ReadControl(const QString& fieldName);
     void ReadControls();
@@ -269,8 +273,15 @@ private:
     // read of them failed.
     bool loadRecordWhole();
     bool endSave(bool commit);
-    // The columns the save writes: those of SqlValues, else the registered fields.
+    // The columns the save writes: those of SqlValues but the ones kept as read, else the
+    // registered fields.
     QStringList savedColumns() const;
+    // The field holds the value its column was loaded with, and its literal is the one built
+    // from it: an update leaves the column out, so that it keeps what is stored (none, blank,
+    // a number of any size, its type).
+    bool keptAsRead(const QString& fieldName) const;
+    // What the control of a field gives now; known false for a control of no kind read.
+    QString controlValue(const QString& fieldName, QWidget* control, bool& known) const;
     void save();
 
     int m_saveLevel = 0;
@@ -284,4 +295,9 @@ private:
     int m_currentTab = -1;
     bool m_shownOnce = false;
     bool m_executed = false;
+    // Per field of a loaded record: the value written into its control and what the control
+    // gave for it then.
+    std::map<QString, StoredValue> m_written;
+    // Per field: the value its column held when the record was loaded.
+    core::TStringMap m_asLoaded;
 };

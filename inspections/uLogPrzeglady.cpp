@@ -1,6 +1,7 @@
 #include "inspections/uLogPrzeglady.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "calendar/uKalendarzSync.h"
@@ -175,10 +176,23 @@ QString insertStatement(const InspectionValues& v) {
 // The update keeps the editor's forms: performers II to V untrimmed, the invoice number
 // trimmed. Amounts go in quoted, since a decimal comma cannot stand unquoted.
 // columns, when given, receives the names of the columns written.
+// The update of an inspection; a column whose value is the one in unchanged (the values as the
+// editor opened them) is left out, but the change stamp. written, when given, gets each value.
 QString updateStatement(const InspectionValues& v, const QString& recordId,
-                        QStringList* columns = nullptr) {
+                        QStringList* columns = nullptr,
+                        const std::map<QString, QString>* unchanged = nullptr,
+                        std::map<QString, QString>* written = nullptr) {
     QStringList set;
-    const auto add = [&set, columns](const QString& column, const QString& value) {
+    const auto add = [&](const QString& column, const QString& value) {
+        if (written)
+            (*written)[column] = value;
+        const bool stamp =
+            column == QLatin1String("data_zm") || column == QLatin1String("login_zm");
+        if (unchanged && !stamp) {
+            const auto was = unchanged->find(column);
+            if (was != unchanged->end() && was->second == value)
+                return;
+        }
         set << column + QStringLiteral(" = ") + value;
         if (columns)
             *columns << column;
@@ -384,7 +398,8 @@ int InsertInspection(const InspectionValues& values, QString& resultId) {
 }
 
 int UpdateInspection(const InspectionValues& values, const QString& recordId,
-                     const core::TStringMap& openedRow, core::SaveCheck* check) {
+                     const core::TStringMap& openedRow, core::SaveCheck* check,
+                     const InspectionValues* opened) {
     if (!ValidateInspection(values))
         return -7099;
     const QString id = recordId.trimmed();
@@ -403,7 +418,10 @@ int UpdateInspection(const InspectionValues& values, const QString& recordId,
         return -1099;
     QStringList copiedParts;
     QStringList columns;
-    const QString sql = updateStatement(values, id, &columns);
+    std::map<QString, QString> unchanged;
+    if (opened)
+        updateStatement(*opened, id, nullptr, nullptr, &unchanged);
+    const QString sql = updateStatement(values, id, &columns, opened ? &unchanged : nullptr);
     if (reads.failed())
         return -1099;
     // With a check, the write lock is taken first and another workstation's change since

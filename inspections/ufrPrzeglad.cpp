@@ -521,6 +521,9 @@ int TfrPrzeglad::LoadRecord() {
     }
     ShowInspectionDates();
     LockLineInspection();
+    m_opened.reset();
+    if (!IsNew)
+        m_opened = GatherValues();
     return 1;
 }
 
@@ -749,7 +752,8 @@ int TfrPrzeglad::SaveInspection() {
         ResultId = 0;
         return 0;
     }
-    const int result = UpdateInspection(GatherValues(), RecordId, OpenedRow, &saveCheck);
+    const int result = UpdateInspection(GatherValues(), RecordId, OpenedRow, &saveCheck,
+                                        m_opened ? &*m_opened : nullptr);
     if (result != 1)
         return result;
     ResultId = RecordId.toInt();

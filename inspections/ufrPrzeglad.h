@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 #include "core/TStringMap.h"
 #include "framework/WorkCard.h"
@@ -93,6 +94,8 @@ public:
     QString LineInspectionId;
     core::TStringMap RowMap;
     core::TStringMap OpenedRow;
+    // The values as the editor showed a stored inspection when it opened: what a save leaves out.
+    std::optional<InspectionValues> m_opened;
     core::TStringMap RequestRow;
     bool Loading = false;
     // DATA_PRZ: the machine's last done date when the editor opened.

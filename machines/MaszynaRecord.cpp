@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -360,7 +361,8 @@ int InsertMachine(const MachineRecord& r, QString* newId, MachineSaveFault* faul
     return result;
 }
 
-int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveCheck* check) {
+int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveCheck* check,
+                  const MachineRecord* opened) {
     const QString n = core::SqlId(r.Id);
     if (!core::DMMaszyny || n.isEmpty() || !validate(r, fault))
         return kRefused;
@@ -421,15 +423,30 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
         core::ShowAlert(core::AlertError, kNotSaved);
         return kRefused;
     }
+    // The columns as the card opened them, read with their own dictionary ids and maker.
+    std::map<QString, QString> unchanged;
+    DictionaryIds openedIds;
+    if (opened && dictionaryIds(*opened, openedIds)) {
+        const QString openedMaker = opened->ManufacturerId.trimmed().isEmpty()
+                                        ? lowestContractor()
+                                        : core::SqlId(opened->ManufacturerId);
+        for (const auto& [name, value] : machineColumns(*opened, openedIds, openedMaker, false))
+            unchanged[name] = value;
+    }
     QStringList assignments;
-    for (const auto& [name, value] : machineColumns(r, ids, manufacturer, false))
+    QStringList written;
+    for (const auto& [name, value] : machineColumns(r, ids, manufacturer, false)) {
+        const auto was = unchanged.find(name);
+        const bool stamp = name == QLatin1String("data_zmiany_mas") ||
+                           name == QLatin1String("nazwisko_zmiany_mas");
+        if (!stamp && was != unchanged.end() && was->second == value)
+            continue;
         assignments << name + QStringLiteral(" = ") + value;
+        written << name;
+    }
     const QString updateSql = QStringLiteral(" UPDATE maszyny SET ") +
                               assignments.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE id_mas = ") + n + QLatin1Char(' ');
-    QStringList written;
-    for (const auto& column : machineColumns(r, ids, manufacturer, false))
-        written << column.first;
     const auto save = [&] {
         return runSave(
             [&](QString& error, QString&) {

@@ -86,8 +86,11 @@ int InsertMachine(const MachineRecord& record, QString* newId = nullptr,
 // RememberMachine), a row or certificate list that another workstation changed since the
 // card loaded it stops the save before it writes and asks after the rollback whether to
 // save anyway.
+// opened, when given, is the record as the card showed it when it opened: a column still
+// holding its value there is left out (the change stamp is always written), so that it keeps
+// what is stored.
 int UpdateMachine(const MachineRecord& record, MachineSaveFault* fault = nullptr,
-                  core::SaveCheck* check = nullptr);
+                  core::SaveCheck* check = nullptr, const MachineRecord* opened = nullptr);
 // Remembers machine id's row and certificates as stored now, for UpdateMachine's check.
 void RememberMachine(const QString& id, core::SaveCheck& check);
 // Reads machine id with its names, certificates and last inspection and measurement. 1, or

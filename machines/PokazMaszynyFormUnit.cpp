@@ -586,6 +586,9 @@ int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
     m_changed = false;
     if (!read || !shown)
         return 2;
+    m_opened.reset();
+    if (m_id != QStringLiteral("0"))
+        m_opened = record();
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
@@ -682,7 +685,8 @@ bool TPokazMaszyneForm::save() {
                             QStringLiteral("Czy chcesz zapisać do bazy zmienione dane?")) !=
                 core::AlertYes)
             return false;
-        result = machines::UpdateMachine(record(), &fault, &m_saveCheck);
+        result = machines::UpdateMachine(record(), &fault, &m_saveCheck,
+                                         m_opened ? &*m_opened : nullptr);
     }
     if (result == 1) {
         done(1);

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
+#include <optional>
 
 #include "core/SaveCheck.h"
 #include "machines/MaszynaRecord.h"
@@ -152,6 +153,8 @@ private:
     int m_storedKind = 0;
     // The machine as loaded, compared at the save with what is stored then.
     core::SaveCheck m_saveCheck;
+    // The record as the card showed a stored machine when it opened: what a save leaves out.
+    std::optional<machines::MachineRecord> m_opened;
     // "Zatwierdź" saves once.
     platform::ui::SaveOnce m_confirm;
     QString m_newId;

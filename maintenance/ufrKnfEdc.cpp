@@ -198,17 +198,13 @@ int TfrKnfEdc::Prepare() {
 }
 
 int TfrKnfEdc::BeforeSave(core::TStringMap& values) {
-    values[QStringLiteral("SMTP_SECURE_CONNECTION")] =
-        QString::number(qMax(0, cbSzyfrowanie->currentIndex()));
+    values[QStringLiteral("SMTP_SECURE_CONNECTION")] = cbSzyfrowanie->positionToSave();
     return 1;
 }
 
 int TfrKnfEdc::AfterLoad(core::TStringMap& values) {
-    bool ok = false;
-    const int position =
-        core::PeekMapValue(&values, QStringLiteral("SMTP_SECURE_CONNECTION")).trimmed().toInt(&ok);
-    cbSzyfrowanie->setCurrentIndex(
-        ok && position >= 0 && position < cbSzyfrowanie->count() ? position : 0);
+    cbSzyfrowanie->showStoredPosition(
+        core::PeekMapValue(&values, QStringLiteral("SMTP_SECURE_CONNECTION")), 0);
     return 1;
 }
 

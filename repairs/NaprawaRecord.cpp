@@ -1,6 +1,7 @@
 #include "repairs/NaprawaRecord.h"
 
 #include <QStringList>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -219,17 +220,28 @@ int InsertRepair(const RepairRecord& r, QString* newId) {
     return 1;
 }
 
-int UpdateRepair(const RepairRecord& r, core::SaveCheck* check) {
+int UpdateRepair(const RepairRecord& r, core::SaveCheck* check, const RepairRecord* opened) {
     const QString id = core::SqlId(r.Id);
     if (!core::DMMaszyny || !core::IsPositiveId(id) || !validate(r))
         return kRefused;
     QStringList assignments;
     QStringList columns;
     const core::DatabaseFailureMark reads;
+    std::map<QString, QString> unchanged;
+    if (opened) {
+        for (const auto& [name, value] : repairColumns(*opened, opened->FirmId, false))
+            unchanged[name] = value;
+    }
     for (const auto& [name, value] : repairColumns(r, r.FirmId, false)) {
+        const auto was = unchanged.find(name);
+        if (was != unchanged.end() && was->second == value)
+            continue;
         assignments << QStringLiteral("  ") + name + QStringLiteral(" = ") + value;
         columns << name;
     }
+    // Nothing changed: the statement still tells whether the row is there.
+    if (assignments.isEmpty())
+        assignments << QStringLiteral("id_nap = id_nap");
     // The system employee the columns name for no one chosen, not read (told): nothing written.
     if (reads.failed())
         return kRefused;

@@ -70,7 +70,11 @@ int InsertRepair(const RepairRecord& record, QString* newId = nullptr);
 // Rewrites repair record.Id: 1, or -1099 after the card's message. With check (the repair
 // as the card loaded it), another workstation's change since stops the save before it
 // writes and asks after the rollback whether to save anyway.
-int UpdateRepair(const RepairRecord& record, core::SaveCheck* check = nullptr);
+// opened, when given, is the record as the card showed it when it opened: a column whose value
+// is still the one it gives is left out, so that it keeps what is stored (a none, a blank, a
+// value no control can show).
+int UpdateRepair(const RepairRecord& record, core::SaveCheck* check = nullptr,
+                 const RepairRecord* opened = nullptr);
 // Reads stored repair id into record (Id included); false when it is not found exactly once.
 // Empty columns (rows written by other modules) keep the record's defaults, so a later save
 // writes back what was stored.

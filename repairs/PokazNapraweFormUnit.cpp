@@ -414,6 +414,9 @@ int TPokazNapraweForm::Execute(const QString& repairId, int accessLevel, const Q
     }
     if (!shown)
         return kRefused;
+    m_opened.reset();
+    if (!isNew())
+        m_opened = GatherRecord();
     return platform::ui::ShowModal(this);
 }
 
@@ -725,7 +728,8 @@ int TPokazNapraweForm::InsertRepair() {
 }
 
 int TPokazNapraweForm::UpdateRepair() {
-    const int result = repairs::UpdateRepair(GatherRecord(), &m_saveCheck);
+    const int result =
+        repairs::UpdateRepair(GatherRecord(), &m_saveCheck, m_opened ? &*m_opened : nullptr);
     if (result == 1)
         SavedId = RepairId;
     return result;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
@@ -173,6 +174,8 @@ private:
     // Whether what the card read while it was made (the system employee) was read whole.
     bool m_madeRead = false;
     RepairRecord m_record;
+    // The record as the card showed it when it opened a stored repair: what the save leaves out.
+    std::optional<RepairRecord> m_opened;
     // The stored repair as the card loaded it, compared at the save.
     core::SaveCheck m_saveCheck;
     // "Zatwierdź" saves once.

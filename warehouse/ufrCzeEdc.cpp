@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <utility>
 
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -242,8 +243,12 @@ int TfrCzeEdc::BeforeSave(core::TStringMap& values) {
     // one stays.
     if (core::PeekMapValue(&values, QStringLiteral("KOD_KRESKOWY")).trimmed().isEmpty())
         values.erase(QStringLiteral("KOD_KRESKOWY"));
-    for (const QString& field : {QStringLiteral("STAN_MIN_CZE"), QStringLiteral("ZAMAWIAC_PO")})
-        values[field] = numberText(core::PeekMapValue(&values, field));
+    // A quantity read and not changed is saved as read.
+    for (const auto& [field, box] : {std::pair{QStringLiteral("STAN_MIN_CZE"), edStanMinCze},
+                                     std::pair{QStringLiteral("ZAMAWIAC_PO"), edZamPo}}) {
+        if (!box->ShowsStoredValue())
+            values[field] = numberText(core::PeekMapValue(&values, field));
+    }
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <iterator>
 
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -286,8 +287,12 @@ bool TfrMagPzPoz::Validate() {
 int TfrMagPzPoz::BeforeSave(core::TStringMap& values) {
     values[QStringLiteral("ID_CZE_PPZ")] = m_partId;
     values[QStringLiteral("JEDNOSTKA_PPZ")] = laJednostka->text();
-    for (const char* field : kNumberFields) {
-        const QString name = QLatin1String(field);
+    // Stored as numbers; a value read and not changed is saved as read.
+    const TXEdit* const boxes[] = {xedCzeSztuk, xedNetto, xedKwotaVat, xedBrutto};
+    for (size_t i = 0; i < std::size(kNumberFields); ++i) {
+        const QString name = QLatin1String(kNumberFields[i]);
+        if (boxes[i]->ShowsStoredValue())
+            continue;
         values[name] = platform::db::formatNumber(ToNumber(core::PeekMapValue(&values, name)));
     }
     return 1;

@@ -168,6 +168,9 @@ int TfrMagZamPoz::ExecuteEdit(const QString& itemId) {
     m_filling = false;
     if (!read || !found)
         return 2;
+    m_opened.clear();
+    for (const auto& [column, literal] : itemColumns())
+        m_opened[column] = literal;
     const int result = platform::ui::ShowModal(this);
     return result == 1 ? 1 : 2;
 }
@@ -357,22 +360,34 @@ bool TfrMagZamPoz::InsertItem() {
     return true;
 }
 
+std::vector<std::pair<QString, QString>> TfrMagZamPoz::itemColumns() const {
+    return {{QStringLiteral("sztuk_poz"), amountLiteral(xedCzeSztuk)},
+            {QStringLiteral("cena_netto_poz"), amountLiteral(xedNetto)},
+            {QStringLiteral("kwota_vat_poz"), amountLiteral(xedKwotaVat)},
+            {QStringLiteral("stawka_vat_poz"), core::TextLiteral(xcbStawkaVat->currentText())},
+            {QStringLiteral("cena_brutto_poz"), amountLiteral(xedBrutto)},
+            {QStringLiteral("cze_nazwa_poz"), core::TextLiteral(edCzeNazwa->text())},
+            {QStringLiteral("cze_kod_poz"), core::TextLiteral(edCzeKod->text())},
+            {QStringLiteral("cze_numer_kat_poz"), core::TextLiteral(xedNumerKat->text())},
+            {QStringLiteral("cze_stan_poz"), amountLiteral(xedCzeStan)},
+            {QStringLiteral("pro_nazwa_poz"), core::TextLiteral(xedProNazwa->text())},
+            {QStringLiteral("pro_adres_poz"), core::TextLiteral(xedProAdres->text())},
+            {QStringLiteral("pro_kod_poz"), core::TextLiteral(xedProKod->text())}};
+}
+
 bool TfrMagZamPoz::UpdateItem() {
-    const QString sql =
-        QStringLiteral(" UPDATE POZYCJE_ZAM SET sztuk_poz = ") + amountLiteral(xedCzeSztuk) +
-        QStringLiteral(", cena_netto_poz = ") + amountLiteral(xedNetto) +
-        QStringLiteral(", kwota_vat_poz = ") + amountLiteral(xedKwotaVat) +
-        QStringLiteral(", stawka_vat_poz = ") + core::TextLiteral(xcbStawkaVat->currentText()) +
-        QStringLiteral(", cena_brutto_poz = ") + amountLiteral(xedBrutto) +
-        QStringLiteral(", cze_nazwa_poz = ") + core::TextLiteral(edCzeNazwa->text()) +
-        QStringLiteral(", cze_kod_poz = ") + core::TextLiteral(edCzeKod->text()) +
-        QStringLiteral(", cze_numer_kat_poz = ") + core::TextLiteral(xedNumerKat->text()) +
-        QStringLiteral(", cze_stan_poz = ") + amountLiteral(xedCzeStan) +
-        QStringLiteral(", pro_nazwa_poz = ") + core::TextLiteral(xedProNazwa->text()) +
-        QStringLiteral(", pro_adres_poz = ") + core::TextLiteral(xedProAdres->text()) +
-        QStringLiteral(", pro_kod_poz = ") + core::TextLiteral(xedProKod->text()) +
-        QStringLiteral(" where id_poz = ") + (ItemId.isEmpty() ? QStringLiteral("0") : ItemId) +
-        QStringLiteral(" ");
+    // A column still holding what the editor showed when it opened keeps what is stored.
+    QStringList set;
+    for (const auto& [column, literal] : itemColumns()) {
+        const auto was = m_opened.find(column);
+        if (was == m_opened.end() || was->second != literal)
+            set << column + QStringLiteral(" = ") + literal;
+    }
+    if (set.isEmpty())
+        set << QStringLiteral("id_poz = id_poz");
+    const QString sql = QStringLiteral(" UPDATE POZYCJE_ZAM SET ") +
+                        set.join(QStringLiteral(", ")) + QStringLiteral(" where id_poz = ") +
+                        (ItemId.isEmpty() ? QStringLiteral("0") : ItemId) + QStringLiteral(" ");
     if (core::RunSql(sql) < 0) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zmienić pozycji zamówienia!"));
         return false;

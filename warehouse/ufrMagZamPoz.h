@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <map>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class TXComboBox;
@@ -39,9 +42,13 @@ public:
     void CalculateVat();
     bool InsertItem();
     bool UpdateItem();
+    // The columns a save of a stored item writes, with their literals.
+    std::vector<std::pair<QString, QString>> itemColumns() const;
 
     QString OrderId;
     QString ItemId;
+    // The columns as the editor showed the stored item when it opened.
+    std::map<QString, QString> m_opened;
     QString PartId = QStringLiteral("0");
     bool EditMode = false;
 

@@ -330,11 +330,14 @@ bool TfrRezCzeEdc::Validate() {
 }
 
 int TfrRezCzeEdc::BeforeSave(core::TStringMap& values) {
-    // Stored as numbers, whichever decimal separator was typed.
-    values[QStringLiteral("SZTUK_REZ")] = platform::db::formatNumber(
-        ToNumber(core::PeekMapValue(&values, QStringLiteral("SZTUK_REZ"))));
-    values[QStringLiteral("CENA_JED_REZ")] = platform::db::formatNumber(
-        ToNumber(core::PeekMapValue(&values, QStringLiteral("CENA_JED_REZ"))));
+    // Stored as numbers, whichever decimal separator was typed; a value read and not changed
+    // is saved as read.
+    if (!edIlosc->ShowsStoredValue())
+        values[QStringLiteral("SZTUK_REZ")] = platform::db::formatNumber(
+            ToNumber(core::PeekMapValue(&values, QStringLiteral("SZTUK_REZ"))));
+    if (!edCena->ShowsStoredValue())
+        values[QStringLiteral("CENA_JED_REZ")] = platform::db::formatNumber(
+            ToNumber(core::PeekMapValue(&values, QStringLiteral("CENA_JED_REZ"))));
     return 1;
 }
 

@@ -499,10 +499,10 @@ int TfrZamEdc::AfterLoad(core::TStringMap& values) {
     core::FillCombo(cbWaluta, QStringLiteral("select distinct waluta_zam from zamowienia"),
                     &currencies);
     if (!IsNew) {
-        cbNaKoszt->setCurrentIndex(static_cast<int>(
-            typedNumber(core::PeekMapValue(&values, QStringLiteral("NA_KOSZT_ZAM")), -1)));
-        cbFormaPlatnosci->setCurrentIndex(static_cast<int>(
-            typedNumber(core::PeekMapValue(&values, QStringLiteral("FORMA_PLATNOSCI_ZAM")), -1)));
+        cbNaKoszt->showStoredPosition(core::PeekMapValue(&values, QStringLiteral("NA_KOSZT_ZAM")),
+                                      -1);
+        cbFormaPlatnosci->showStoredPosition(
+            core::PeekMapValue(&values, QStringLiteral("FORMA_PLATNOSCI_ZAM")), -1);
         edGrupa->setText(core::SelectField(
             QStringLiteral("GRUPA"), QStringLiteral("ID_GRU"),
             core::SqlId(core::PeekMapValue(&values, QStringLiteral("FK_GRU_ZAM"))),
@@ -581,9 +581,8 @@ bool TfrZamEdc::Validate() {
 }
 
 int TfrZamEdc::BeforeSave(core::TStringMap& values) {
-    values[QStringLiteral("NA_KOSZT_ZAM")] = QString::number(cbNaKoszt->currentIndex());
-    values[QStringLiteral("FORMA_PLATNOSCI_ZAM")] =
-        QString::number(cbFormaPlatnosci->currentIndex());
+    values[QStringLiteral("NA_KOSZT_ZAM")] = cbNaKoszt->positionToSave();
+    values[QStringLiteral("FORMA_PLATNOSCI_ZAM")] = cbFormaPlatnosci->positionToSave();
     // A discount read is written as read until the clerk changes it.
     if (!edRabat->ShowsStoredValue())
         values[QStringLiteral("RABAT_ZAM")] =

@@ -1,12 +1,14 @@
-// Every editor and card that writes a number column keeps a stored number nobody typed. Each
-// number column it shows is stored as 1234.567, 0.005, 1e20 and 1e-06 in turn (a whole-number
-// column takes odd whole values of its own, past its box's range, none and blank; a value the
-// column's meaning refuses is left out); the editor, opened as the program opens it, saves every
-// one of them as stored when the clerk changes only a text field, and again when he also passes
-// through every control with Tab. The list is held against the source: a window class (whatever
-// its base, declared in a header or in a .cpp) whose code makes a control that writes a number
-// (a number box, a spin box, an editable grid) or a combo box, and every record editor, is swept
-// here or a stated exception; a spin box is always the one that keeps a stored value.
+// Every editor and card keeps a stored value nobody changed. Every column of its table, as the
+// schema declares it, is stored with odd values of its type in turn (an amount 1234.567, 0.005,
+// 1e20, 1e-06, none and blank; a whole number 2147483647, none and blank; a column's own values
+// past its box's range or a code its combo box does not list; a key, a reference, a text or a
+// date keeps a plain value); the editor, opened as the program opens it, saves every column as
+// stored when the clerk changes only a text field, and again when he also passes through every
+// control with Tab, but the columns whose save is a rule of their own. The list is held against
+// the source: a window class (whatever its base, declared in a header or in a .cpp) whose code
+// makes a control that writes a number (a number box, a spin box, an editable grid) or a combo
+// box, and every record editor, is swept here or a stated exception; a spin box is always the
+// one that keeps a stored value.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -67,16 +69,23 @@
 
 namespace {
 
-// A number column of a swept editor, and the values (SQL literals) it is stored with in turn.
+// A column of a swept table that takes values of its own: past its box's range, or (only set)
+// the values its meaning allows, in place of those of its type.
 struct NumberColumn {
     const char* column;
     std::vector<const char*> values;
+    bool only = false;
+};
+
+// A column whose save is a rule of its own, and the rule.
+struct OwnRule {
+    const char* column;
+    const char* reason;
 };
 
 // One editor or card: the class the source declares, its table, how its record is made and how
 // the program opens it, the text field the clerk changes (none: the card has none he may type
-// into) and its number columns; settle, when given, makes the rest of the record agree with
-// the values stored (a document's lines with its totals) before the editor opens.
+// into), the columns with values of their own and those whose save is a rule of their own.
 struct Swept {
     const char* name;
     const char* table;
@@ -85,11 +94,82 @@ struct Swept {
     std::function<void(const QString& id)> open;
     const char* other;
     std::vector<NumberColumn> columns;
-    std::function<void(const QString& id)> settle = {};
 };
 
-const std::vector<const char*> kAmounts = {"1234.567", "0.005", "1e20", "1e-06"};
+// Per editor, the columns whose save is a rule of its own.
+const char* const kStamp = "the change stamp: who saved and when, set at every save";
+const char* const kTotal = "a document's total or rate, computed from its lines at every save";
+const char* const kNumber =
+    "the document's running number: one with none is numbered 0 at its save (the numbering's "
+    "rule)";
+const char* const kPerformer =
+    "a performer row without a name is saved as zeros (the card's rule, kept)";
+const std::map<std::string, std::vector<OwnRule>>& ownRules() {
+    static const std::map<std::string, std::vector<OwnRule>> rules = {
+        {"TPokazNapraweForm",
+         {{"czas_wykonawca2_nap", kPerformer},
+          {"czas_wykonawca3_nap", kPerformer},
+          {"czas_wykonawca4_nap", kPerformer},
+          {"czas_wykonawca5_nap", kPerformer},
+          {"koszt_czesci_nap", "the parts' cost: the sum of the repair's issued parts"}}},
+        {"TfrPrzeglad",
+         {{"czas_wykonawca2_prz", kPerformer},
+          {"czas_wykonawca3_prz", kPerformer},
+          {"czas_wykonawca4_prz", kPerformer},
+          {"czas_wykonawca5_prz", kPerformer},
+          {"koszt_czesci_prz", "the parts' cost: the sum of the inspection's issued parts"},
+          {"data_zm", kStamp},
+          {"login_zm", kStamp}}},
+        {"TfrZamEdc",
+         {{"cena_netto_zam", kTotal},
+          {"kwota_vat_zam", kTotal},
+          {"cena_brutto_zam", kTotal},
+          {"stawka_vat_zam", kTotal},
+          {"numer", kNumber}}},
+        {"TPokazMaszyneForm", {{"data_zmiany_mas", kStamp}, {"nazwisko_zmiany_mas", kStamp}}},
+        {"TfrCzeEdc",
+         {{"cena_jednostkowa", "the part's price: its last receipt's, computed at every save"},
+          {"data_przekroczenia", "the day the stock fell below its minimum, computed at a save"},
+          {"data_zm", kStamp},
+          {"login_zm", kStamp}}},
+        {"TfrCzasDzialanie", {{"data_zm", kStamp}, {"login_zm", kStamp}}},
+        {"TfrMagPzPoz", {{"jednostka_ppz", "the line's unit: its part's, shown and saved"}}},
+        {"TfrMagPZ",
+         {{"cena_netto_pz", kTotal},
+          {"kwota_vat_pz", kTotal},
+          {"cena_brutto_pz", kTotal},
+          {"stawka_vat_pz", kTotal},
+          {"numer", kNumber}}},
+        {"TfrMagWz",
+         {{"numer", kNumber},
+          {"id_mgzdoc_wz", "the target warehouse: an RW's own, stored as the editor opens it"}}},
+        {"TPokazPowiadomienieForm",
+         {{"data_dodania_pow", "the adding date: set at every save (the notification's rule)"},
+          {"data_zaznaczenia_pow", "the day it was last marked: set at every save"},
+          {"id_cpo_pow", "a count of none is saved with the unit \"NIGDY\" (its own rule)"},
+          {"data_zm", kStamp},
+          {"login_zm", kStamp}}},
+    };
+    return rules;
+}
 
+// The odd values every number column is stored with in turn, by its declared type: an amount
+// off its box's decimals, past any box, below any box's last decimal, none and blank; a whole
+// number the largest of 32 bits, none and blank.
+const std::vector<const char*> kAmounts = {"1234.567", "0.005", "1e20", "1e-06", "NULL", "''"};
+const std::vector<const char*> kWholes = {"2147483647", "NULL", "''"};
+// A quantity or amount the editor requires: it refuses a save without one (its own check), so
+// none and blank are left out.
+const std::vector<const char*> kRequired = {"1234.567", "0.005", "1e20", "1e-06"};
+
+// A column of a swept table as the schema declares it. A key, or a reference to another row
+// (declared, or named id_/fk_ by the schema's habit), keeps the plain value its record was made
+// with: an odd one would break the record's reading (the lookup of the row it names). So does a
+// column of text or dates. Every column is checked.
+struct TableColumn {
+    QString name;
+    std::vector<QString> values;
+};
 class NumberSweepTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
@@ -163,15 +243,6 @@ protected:
     // Every editor and card swept, its record made only when it is swept.
     std::vector<Swept> sweptEditors() {
         std::vector<NumberColumn> repairCosts, inspectionCosts;
-        for (const char* column :
-             {"koszt_nap", "koszt_waluta_nap", "koszt_czesci_nap", "koszt_rob_nap", "koszt_fak_nap",
-              "kwotapra1_nap", "kwotapra2_nap", "kwotapra3_nap", "kwotapra4_nap", "kwotapra5_nap"})
-            repairCosts.push_back({column, kAmounts});
-        for (const char* column :
-             {"koszt_prz", "koszt_waluta_prz", "koszt_czesci_prz", "koszt_rob_prz", "koszt_fak_prz",
-              "kwotapra1_prz", "kwotapra2_prz", "kwotapra3_prz", "kwotapra4_prz", "kwotapra5_prz",
-              "stan_licznika_prz"})
-            inspectionCosts.push_back({column, kAmounts});
         // Times in minutes, shown as days, hours and minutes: a day and a minute, a million,
         // the largest count a time holds. A performer's time goes with the performer: only the
         // first is named.
@@ -180,6 +251,9 @@ protected:
             repairCosts.push_back({column, minutes});
         for (const char* column : {"czas_prz", "czas_pos_prz", "czas_wykonawca1_prz"})
             inspectionCosts.push_back({column, minutes});
+        // A currency the list does not hold.
+        repairCosts.push_back({"waluta_nap", {"'XYZ'"}});
+        inspectionCosts.push_back({"waluta_prz", {"'XYZ'"}});
         return {
             {"TfrLsnEdc",
              "LEASINGI",
@@ -196,13 +270,9 @@ protected:
                  Interface::EdcSimple<contractors::TfrLsnEdc>(id, nullptr, form.get());
              },
              "edNrUm",
-             {{"kwota_calkowita_lsn", kAmounts},
-              {"kwota_mies_amortyzacji_lsn", kAmounts},
-              {"rata_mies_lsn", kAmounts},
-              {"poz_kwota_splaty_lsn", kAmounts},
-              {"poz_kwota_amortyzacji_lsn", kAmounts},
-              // A count of instalments: a whole number the editor reads as one.
-              {"ilosc_rat_lsn", {"1000000", "2147483647"}},
+             {{"fk_okres_splaty",
+               {"99"}},  // A count of instalments: a whole number the editor reads as one.
+              {"ilosc_rat_lsn", {"1000000", "2147483647"}, true},
               // The reminder's days: a spin box of 0 to 999.
               {"przypomnij_dni_lsn", {"1500", "3000000000", "7"}}}},
             {"TPokazNapraweForm", "NAPRAWY", "id_nap",
@@ -252,7 +322,7 @@ protected:
              },
              "meUwagi",
              // A discount is a percentage: 0 to 100.
-             {{"rabat_zam", {"12.345", "0.005", "1e-06"}}}},
+             {{"waluta_zam", {"'XYZ'"}}, {"rabat_zam", {"12.345", "0.005", "1e-06"}, true}}},
             {"TfrMagZamPoz",
              "POZYCJE_ZAM",
              "id_poz",
@@ -262,10 +332,9 @@ protected:
                  item.ExecuteEdit(id);
              },
              nullptr,
-             {{"sztuk_poz", kAmounts},
-              {"cena_netto_poz", kAmounts},
-              {"kwota_vat_poz", kAmounts},
-              {"cena_brutto_poz", kAmounts}}},
+             {{"stawka_vat_poz", {"'99'"}},
+              {"sztuk_poz", kRequired, true},
+              {"cena_netto_poz", kRequired, true}}},
             {"TPokazMaszyneForm",
              "MASZYNY",
              "id_mas",
@@ -277,8 +346,7 @@ protected:
              "editNazwa",
              // The year: one the card cannot show (before 1900, after 2099, none, a text) is
              // shown as the card shows it and kept.
-             {{"cena_wyp_mas", kAmounts},
-              {"rok_produkcji_mas", {"'1850'", "'2150'", "NULL", "''", "'abc'"}}}},
+             {{"rok_produkcji_mas", {"'1850'", "'2150'", "NULL", "''", "'abc'"}}}},
             {"TfrUbzEdc",
              "UBEZPIECZENIA",
              "id_ubz",
@@ -293,7 +361,7 @@ protected:
                  Interface::EdcSimple<TfrUbzEdc>(id, &params, form.get());
              },
              "edPol",
-             {{"kwota_ubz", kAmounts}}},
+             {{"kwota_ubz", kRequired, true}}},
             {"TfrCzeEdc",
              "CZESCI",
              "id_cze",
@@ -303,7 +371,7 @@ protected:
                  Interface::EdcSimple<warehouse::TfrCzeEdc>(id, &params, form.get());
              },
              "edNazwa",
-             {{"stan_min_cze", kAmounts}, {"zamawiac_po", kAmounts}}},
+             {{"jednostka_cze", {"'beczka'"}}}},
             {"TfrMagPzPoz",
              "POZYCJE_PZ",
              "id_ppz",
@@ -318,10 +386,9 @@ protected:
              },
              [this](const QString& id) { warehouse::TfrMagPzPoz::EditItem(id, form.get()); },
              "edSeria",
-             {{"sztuk_ppz", kAmounts},
-              {"cena_netto_ppz", kAmounts},
-              {"kwota_vat_ppz", kAmounts},
-              {"cena_brutto_ppz", kAmounts}}},
+             {{"stawka_vat_ppz", {"'99'"}},
+              {"sztuk_ppz", kRequired, true},
+              {"cena_netto_ppz", kRequired, true}}},
             // Reminded from before the due value up to after it.
             {"TfrCzasDzialanie",
              "DZIALANIA",
@@ -341,9 +408,9 @@ protected:
                      platform::ui::ShowModal(&editor);
              },
              "meOpis",
-             {{"przeg_po_dzi", {"1000000", "98765432101", "1000000000000"}},
-              {"przyp_od_dzi", {"999999", "98765432100", "999999999999"}},
-              {"przyp_do_dzi", {"1000001", "98765432102", "1000000000001"}}}},
+             {{"przeg_po_dzi", {"1000000", "98765432101", "1000000000000"}, true},
+              {"przyp_od_dzi", {"999999", "98765432100", "999999999999"}, true},
+              {"przyp_do_dzi", {"1000001", "98765432102", "1000000000001"}, true}}},
             // Whole numbers longer than their boxes, one past the range of 32 bits.
             {"TfrTprEdc",
              "TYPPRZEGLADU",
@@ -359,7 +426,7 @@ protected:
                  Interface::EdcSimple<TfrTprEdc>(id, &params, form.get());
              },
              "edNazwa",
-             {{"ile_okresow_tpr", {"1000", "3000000000"}},
+             {{"ile_okresow_tpr", {"1000", "3000000000", "2147483647"}, true},
               {"powtorzen_tpr", {"1000", "3000000000"}}}},
             {"TfrLKOEdc",
              "LISTY_KONTROLNE",
@@ -394,7 +461,7 @@ protected:
                  Interface::EdcSimple<production::TfrZlcEdc>(id, &params, form.get());
              },
              "meUwagi",
-             {{"ilosc", kAmounts}}},
+             {{"ilosc", kRequired, true}}},
             // Minutes, shown as days, hours and minutes.
             {"TfrPrzezEdc",
              "PRZEZBROJENIA",
@@ -432,10 +499,9 @@ protected:
                  Interface::EdcSimple<contractors::TfrMedEdc>(id, nullptr, form.get());
              },
              "edFakt",
-             {{"ilosc_med", kAmounts},
-              {"wartosc_med", kAmounts},
-              {"kwota_vat_med", kAmounts},
-              {"wartosc_brutto_med", kAmounts}}},
+             {{"stawka_vat_med", {"'99'"}},
+              {"ilosc_med", kRequired, true},
+              {"wartosc_med", kRequired, true}}},
             // The program's one configuration row; a port is 1 to 65535.
             {"TfrKnfEdc",
              "KONFIGURACJA",
@@ -445,9 +511,7 @@ protected:
                  Interface::EdcSimple<maintenance::TfrKnfEdc>(id, nullptr, form.get());
              },
              "edNadawca",
-             {{"smtp_port_number", {"65535", "1"}}}},
-            // A receipt's totals are its lines' sums, rounded once to the grosz at every save: a
-            // total stored off the grosz is not kept (its line, one piece, holds the same value).
+             {{"smtp_port_number", {"65535", "1"}, true}}},
             {"TfrMagPZ",
              "PZ",
              "id_pz",
@@ -464,19 +528,7 @@ protected:
              },
              [this](const QString& id) { warehouse::TfrMagPZ::EditDocument(id, form.get()); },
              "meUwagi",
-             {{"cena_netto_pz", {"1234.56", "0.01", "1e20", "150000.01"}},
-              {"kwota_vat_pz", {"283.95", "0.01", "2.3e19", "34500"}},
-              {"cena_brutto_pz", {"1518.51", "0.02", "1.23e20", "184500.01"}},
-              {"numer", {"1000000", "3000000000"}}},
-             [this](const QString& id) {
-                 db().execute(QStringLiteral("update POZYCJE_PZ set sztuk_ppz = 1, "
-                                             "cena_netto_ppz = (select cena_netto_pz from PZ "
-                                             "where id_pz = %1), kwota_vat_ppz = (select "
-                                             "kwota_vat_pz from PZ where id_pz = %1), "
-                                             "cena_brutto_ppz = (select cena_brutto_pz from PZ "
-                                             "where id_pz = %1) where id_pz_ppz = %1")
-                                  .arg(id));
-             }},
+             {{"numer", {"1000000", "3000000000"}}}},
             // The return shows and saves its issue's cost: the record swept is the issue.
             {"TfrZwrEdc",
              "WYPOZYCZENIA",
@@ -501,7 +553,7 @@ protected:
                  Interface::EdcSimple<contractors::TfrZwrEdc>(id, &params, form.get());
              },
              "meOpis",
-             {{"wartosc_wyp", kAmounts}}},
+             {}},
             // A repair's waiting reservation; it has no field of free text.
             {"TfrRezCzeEdc",
              "REZERWACJE",
@@ -520,7 +572,7 @@ protected:
                  Interface::EdcSimple<warehouse::TfrRezCzeEdc>(id, &params, form.get());
              },
              nullptr,
-             {{"sztuk_rez", kAmounts}, {"cena_jed_rez", kAmounts}}},
+             {{"sztuk_rez", kRequired, true}}},
             // An RW's running number: a whole number it shows in its own number's text.
             {"TfrMagWz",
              "WZ",
@@ -539,7 +591,7 @@ protected:
              },
              [this](const QString& id) { warehouse::TfrMagWzPoz::EditItem(id, 1, form.get()); },
              nullptr,
-             {{"sztuk_pwz", kAmounts}}},
+             {{"sztuk_pwz", kRequired, true}}},
             // A counted line: the book quantity and the quantity counted; no field of text.
             {"TfrIwpEdc",
              "INWENTARYZACJE_POZYCJE",
@@ -556,7 +608,7 @@ protected:
                  Interface::EdcSimple<warehouse::TfrIwpEdc>(id, nullptr, form.get());
              },
              nullptr,
-             {{"ilosc", kAmounts}, {"ilosc_rzeczywista", kAmounts}}},
+             {{"ilosc_rzeczywista", kRequired, true}}},
             // An employee's equipment; the reminder's days are a spin box of 0 to 999.
             {"TfrWpsEdc",
              "WYPOSAZENIE2",
@@ -578,8 +630,8 @@ protected:
                  Interface::EdcSimple<employees::TfrWpsEdc>(id, &params, form.get());
              },
              "meUwagi",
-             {{"ilosc_wps", kAmounts},
-              {"przypomnienie_dni_wps", {"7", "1500", "3000000000", "999"}}}},
+             {{"ilosc_wps", kRequired, true},
+              {"przypomnienie_dni_wps", {"7", "1500", "3000000000", "999"}, true}}},
             // A line's repair and inspection: the downtime in minutes (three spin boxes of up
             // to 999 days, a stored time past them kept) and the cost typed by hand.
             {"TfrNgrEdc",
@@ -594,8 +646,7 @@ protected:
              },
              [](const QString& id) { production::EditLineRepair(id.toInt()); },
              "meOpis",
-             {{"koszt_calkowity", kAmounts},
-              {"czas_przestoju_ngr", {"1000000", "1439999", "2000000", "3000000000"}}}},
+             {{"czas_przestoju_ngr", {"1000000", "1439999", "2000000", "3000000000"}}}},
             {"TfrPgrEdc",
              "PRZEGLADY_GRUPY",
              "id_pgr",
@@ -606,8 +657,7 @@ protected:
              },
              [](const QString& id) { production::EditLineInspection(id.toInt()); },
              "meOpis",
-             {{"koszt_calkowity", kAmounts},
-              {"czas_przestoju_pgr", {"1000000", "1439999", "2000000", "3000000000"}}}},
+             {{"czas_przestoju_pgr", {"1000000", "1439999", "2000000", "3000000000"}}}},
             {"TPracownikForm",
              "PRACOWNICY",
              "id_pra",
@@ -630,7 +680,7 @@ protected:
                  editor.Execute(id, 400);
              },
              "editImie",
-             {{"stawka_rbh_pra", kAmounts}}},
+             {}},
             // A notification repeated every so many units: a count past the box's 9999 keeps
             // its count and its unit.
             {"TPokazPowiadomienieForm",
@@ -650,6 +700,98 @@ protected:
              "memoOpis",
              {{"czestotliwosc_pow", {"10000", "3000000000", "9999"}}, {"id_cpo_pow", {"2"}}}},
         };
+    }
+
+    // Every column of the swept table but those of its own rule, with the values it is stored
+    // with in turn (none: it keeps the plain value its record was made with).
+    std::vector<TableColumn> tableColumns(const Swept& swept) {
+        static const QRegularExpression reference(QStringLiteral("^(id|fk)(_|$)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        const QString table = QLatin1String(swept.table);
+        std::set<QString> references;
+        platform::db::Query keys(&db());
+        keys.setSql(QStringLiteral("pragma foreign_key_list(%1)").arg(table));
+        keys.open();
+        for (; !keys.eof(); keys.next())
+            references.insert(keys.fieldByName(QStringLiteral("from")).asString().toLower());
+        platform::db::Query info(&db());
+        info.setSql(QStringLiteral("pragma table_info(%1)").arg(table));
+        info.open();
+        std::vector<TableColumn> columns;
+        for (; !info.eof(); info.next()) {
+            const QString name = info.fieldByName(QStringLiteral("name")).asString().toLower();
+            const auto rules = ownRules().find(swept.name);
+            if (rules != ownRules().end() &&
+                std::any_of(rules->second.begin(), rules->second.end(), [&](const OwnRule& rule) {
+                    return name == QLatin1String(rule.column);
+                }))
+                continue;
+            const QString type = info.fieldByName(QStringLiteral("type")).asString().toUpper();
+            const bool key = info.fieldByName(QStringLiteral("pk")).asInteger() > 0 ||
+                             references.count(name) || reference.match(name).hasMatch();
+            std::vector<const char*> values;
+            if (key) {
+            } else if (type.contains(QLatin1String("INT")) ||
+                       type.contains(QLatin1String("BOOL"))) {
+                values = kWholes;
+            } else if (type.contains(QLatin1String("REAL")) ||
+                       type.contains(QLatin1String("FLOA")) ||
+                       type.contains(QLatin1String("DOUB")) ||
+                       type.contains(QLatin1String("NUM")) || type.contains(QLatin1String("DEC"))) {
+                values = kAmounts;
+            }
+            for (const NumberColumn& own : swept.columns) {
+                if (name != QLatin1String(own.column))
+                    continue;
+                if (own.only)
+                    values.clear();
+                for (const char* value : own.values) {
+                    if (std::find_if(values.begin(), values.end(), [&](const char* v) {
+                            return QLatin1String(v) == QLatin1String(value);
+                        }) == values.end())
+                        values.push_back(value);
+                }
+            }
+            // The schema refuses none where a column is NOT NULL, and the program's statements
+            // store a blank there as none.
+            const bool required = info.fieldByName(QStringLiteral("notnull")).asInteger() > 0;
+            TableColumn column{name, {}};
+            for (const char* value : values) {
+                const QLatin1String literal(value);
+                if (!(required &&
+                      (literal == QLatin1String("NULL") || literal == QLatin1String("''"))))
+                    column.values.push_back(literal);
+            }
+            columns.push_back(column);
+        }
+        return columns;
+    }
+
+    // The text field the clerk changed: " 2" added to what was stored.
+    static bool typedByTheClerk(const QString& stored, const QString& saved) {
+        if (stored == QLatin1String("NULL") || stored == QLatin1String("''"))
+            return saved == QLatin1String("' 2'") || saved == QLatin1String("'2'");
+        return stored.endsWith(QLatin1Char('\'')) &&
+               saved == stored.chopped(1) + QStringLiteral(" 2'");
+    }
+
+    // The record's columns as SQL literals, which tell none from blank and a number from text.
+    std::map<QString, QString> storedRow(const Swept& swept,
+                                         const std::vector<TableColumn>& columns,
+                                         const QString& id) {
+        QStringList quoted;
+        for (const TableColumn& column : columns)
+            quoted << QStringLiteral("quote(%1)").arg(column.name);
+        platform::db::Query row(&db());
+        row.setSql(QStringLiteral("select %1 from %2 where %3 = %4")
+                       .arg(quoted.join(QStringLiteral(", ")), QLatin1String(swept.table),
+                            QLatin1String(swept.key), id));
+        row.open();
+        std::map<QString, QString> values;
+        for (size_t i = 0; i < columns.size(); ++i)
+            values[columns[i].name] =
+                row.isEmpty() ? QStringLiteral("<no row>") : row.text(static_cast<int>(i));
+        return values;
     }
 
     // The clerk changes the other field (when there is one), passes through every number box
@@ -911,46 +1053,83 @@ TEST_F(NumberSweepTest, AnEditorStatedToShowNoNumberBoxShowsNone) {
     EXPECT_GT(checked, 0);
 }
 
-TEST_F(NumberSweepTest, EveryNumberStoredIsSavedAsStoredWhenTheClerkChangesAnotherField) {
-    for (const Swept& swept : sweptEditors()) {
-        const QString id = swept.make();
-        size_t rounds = 0;
-        for (const NumberColumn& column : swept.columns)
-            rounds = std::max(rounds, column.values.size());
-        for (const bool tab : {false, true}) {
-            for (size_t round = 0; round < rounds; ++round) {
-                SCOPED_TRACE(std::string(swept.name) + (tab ? " with Tab, round " : ", round ") +
-                             std::to_string(round));
-                // Every column takes its round's value, or its last when it has fewer.
-                std::vector<std::pair<QString, QString>> stored;
-                for (const NumberColumn& column : swept.columns) {
-                    const char* value = column.values.at(std::min(round, column.values.size() - 1));
-                    db().execute(QStringLiteral("update %1 set %2 = %3 where %4 = %5")
-                                     .arg(QLatin1String(swept.table), QLatin1String(column.column),
-                                          QLatin1String(value), QLatin1String(swept.key), id));
-                    const QString select =
-                        QStringLiteral("select %1 from %2 where %3 = %4")
-                            .arg(QLatin1String(column.column), QLatin1String(swept.table),
-                                 QLatin1String(swept.key), id);
-                    stored.emplace_back(select, one(select));
-                }
-                if (swept.settle)
-                    swept.settle(id);
-                bool opened = false;
-                bool closed = false;
-                dialogs.next([&](QDialog* dialog) {
-                    opened = true;
-                    closed = changeAndConfirm(dialog, swept.other, tab);
-                });
-                swept.open(id);
-                ASSERT_TRUE(opened);
-                EXPECT_TRUE(closed) << alertTexts().join(QLatin1Char('\n')).toStdString();
-                for (const auto& [select, before] : stored)
-                    EXPECT_EQ(one(select), before) << select.toStdString();
+// The editors and cards of the pass, one case each.
+const char* const kSwept[] = {"TfrLsnEdc",        "TPokazNapraweForm", "TfrPrzeglad",
+                              "TfrZamEdc",        "TfrMagZamPoz",      "TPokazMaszyneForm",
+                              "TfrUbzEdc",        "TfrCzeEdc",         "TfrMagPzPoz",
+                              "TfrCzasDzialanie", "TfrTprEdc",         "TfrLKOEdc",
+                              "TfrZlcEdc",        "TfrPrzezEdc",       "TfrMedEdc",
+                              "TfrKnfEdc",        "TfrMagPZ",          "TfrZwrEdc",
+                              "TfrRezCzeEdc",     "TfrMagWz",          "TfrMagWzPoz",
+                              "TfrIwpEdc",        "TfrWpsEdc",         "TfrNgrEdc",
+                              "TfrPgrEdc",        "TPracownikForm",    "TPokazPowiadomienieForm"};
+
+TEST_F(NumberSweepTest, EverySweptEditorHasItsCase) {
+    std::set<std::string> cases(std::begin(kSwept), std::end(kSwept));
+    std::set<std::string> swept;
+    for (const Swept& editor : sweptEditors())
+        swept.insert(editor.name);
+    EXPECT_EQ(cases, swept);
+}
+
+class EveryColumnSweepTest : public NumberSweepTest,
+                             public ::testing::WithParamInterface<const char*> {};
+
+// Every column of the editor's table is stored with odd values of its type in turn; after a
+// save of one text field alone, and again after Tab through every control, every column holds
+// what was stored, but those whose save is a rule of their own.
+TEST_P(EveryColumnSweepTest, EveryColumnStoredIsSavedAsStored) {
+    const std::vector<Swept> editors = sweptEditors();
+    const auto found = std::find_if(editors.begin(), editors.end(), [](const Swept& editor) {
+        return QLatin1String(editor.name) == QLatin1String(GetParam());
+    });
+    ASSERT_NE(found, editors.end());
+    const Swept& swept = *found;
+    const QString id = swept.make();
+    const std::vector<TableColumn> columns = tableColumns(swept);
+    size_t rounds = 1;
+    for (const TableColumn& column : columns)
+        rounds = std::max(rounds, column.values.size());
+    for (const bool tab : {false, true}) {
+        for (size_t round = 0; round < rounds; ++round) {
+            SCOPED_TRACE(std::string(swept.name) + (tab ? " with Tab, round " : ", round ") +
+                         std::to_string(round));
+            // Every column takes its round's value, the first again when it has fewer.
+            QStringList assignments;
+            for (const TableColumn& column : columns) {
+                if (!column.values.empty())
+                    assignments << column.name + QStringLiteral(" = ") +
+                                       column.values.at(round % column.values.size());
+            }
+            if (!assignments.isEmpty())
+                db().execute(QStringLiteral("update %1 set %2 where %3 = %4")
+                                 .arg(QLatin1String(swept.table),
+                                      assignments.join(QStringLiteral(", ")),
+                                      QLatin1String(swept.key), id));
+            const std::map<QString, QString> stored = storedRow(swept, columns, id);
+            bool opened = false;
+            bool closed = false;
+            dialogs.next([&](QDialog* dialog) {
+                opened = true;
+                closed = changeAndConfirm(dialog, swept.other, tab);
+            });
+            swept.open(id);
+            ASSERT_TRUE(opened);
+            EXPECT_TRUE(closed) << alertTexts().join(QLatin1Char('\n')).toStdString();
+            const std::map<QString, QString> saved = storedRow(swept, columns, id);
+            for (const auto& [column, value] : stored) {
+                if (typedByTheClerk(value, saved.at(column)))
+                    continue;
+                EXPECT_EQ(saved.at(column), value) << column.toStdString();
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Editors, EveryColumnSweepTest, ::testing::ValuesIn(kSwept),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 // The hours card keeps every stored day nobody typed: odd values, a 0 it shows as an empty
 // day, two rows of one employee it shows as their sum, another employee's units; saved with

@@ -10,6 +10,22 @@
 TXComboBox::TXComboBox(QWidget* parent) : QComboBox(parent) {
     m_colorFocused = palette().color(QPalette::Base);
     m_colorUnfocused = m_colorFocused;
+    // A pick of the clerk's, even of the item shown, is his change.
+    connect(this, &QComboBox::activated, this, [this] { m_position.markChanged(); });
+}
+
+void TXComboBox::showStoredPosition(const QString& code, int fallback) {
+    bool ok = false;
+    const qlonglong position = code.trimmed().toLongLong(&ok);
+    setCurrentIndex(ok && position >= 0 && position < count() ? static_cast<int>(position)
+                                                              : fallback);
+    m_position.hold(code, QString::number(currentIndex()));
+}
+
+QString TXComboBox::positionToSave() const {
+    // Another item shown, set by the clerk or by the program, is a change as well.
+    const QString position = QString::number(currentIndex());
+    return position == m_position.shown() ? m_position.toSave(position) : position;
 }
 
 void TXComboBox::SetColorUnfocused(const QColor& color) {

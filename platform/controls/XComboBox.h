@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QString>
 
+#include "platform/controls/StoredValue.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XStatusBar.h"
 
@@ -40,6 +41,14 @@ public:
     // each column's field name (header role FieldNameRole) as the item's data.
     void FillFromGrid(const QTableView* grid, bool withFieldNames);
 
+    // A stored code that stands for an item's position: shows its item, or fallback's when it
+    // names none (past the list, no number, none), and positionToSave() gives the code back as
+    // read until the clerk picks an item.
+    void showStoredPosition(const QString& code, int fallback);
+    // The code as read while the clerk has picked nothing and the item shown is the one shown
+    // for it, else the position chosen.
+    QString positionToSave() const;
+
 signals:
     void OnEnter();
     void OnExit();
@@ -57,4 +66,5 @@ private:
     QColor m_colorFocused;
     QColor m_colorUnfocused;
     bool m_dropDownOnEnter = false;
+    StoredValue m_position;
 };

@@ -221,11 +221,9 @@ void TXEdit::ShowStoredValue(const QString& value) {
 
 void TXEdit::ShowStoredValue(const QString& value, const QString& shown) {
     setText(shown);
-    // A blank value (no value) is read as the text shown for it ("0,00" for a blank amount).
-    if (value.trimmed().isEmpty())
-        m_stored.release();
-    else
-        m_stored.hold(value, text());
+    // A blank value (none) is held too: shown as the box shows it ("0,00" for a blank amount),
+    // saved blank until the clerk changes the box.
+    m_stored.hold(value, text());
 }
 
 bool TXEdit::ShowsStoredValue() const {

@@ -521,9 +521,12 @@ TEST_F(XControlsWindow, AStoredValueIsSavedAsReadUntilTheClerkChangesIt) {
     EXPECT_FALSE(amount->ShowsStoredValue());
     focus(other);
     EXPECT_EQ(amount->TextToSave(), "1234,57");
-    // A blank value is read as the text shown for it.
+    // A blank value (none) is saved blank until the clerk changes the box.
     amount->ShowStoredValue(QString(), QStringLiteral("0,00"));
-    EXPECT_EQ(amount->TextToSave(), "0,00");
+    EXPECT_EQ(amount->TextToSave(), "");
+    amount->selectAll();
+    type(amount, QStringLiteral("5"));
+    EXPECT_EQ(amount->TextToSave(), "5");
 }
 
 // The context menu's paste takes the box's one paste path: its action, as the clerk clicks it,
