@@ -1,12 +1,14 @@
 #include "calendar/KomunikatyFormUnit.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <memory>
@@ -46,13 +48,22 @@ QTreeWidget* newList(const QString& hint, QWidget* parent) {
     return list;
 }
 
-QTreeWidgetItem* addItem(QTreeWidget* list, const QStringList& texts) {
+QTreeWidgetItem* newItem(const QStringList& texts) {
     auto* item = new QTreeWidgetItem(texts);
     item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
     item->setCheckState(0, Qt::Unchecked);
+    return item;
+}
+
+QTreeWidgetItem* addItem(QTreeWidget* list, const QStringList& texts) {
+    QTreeWidgetItem* item = newItem(texts);
     list->addTopLevelItem(item);
     return item;
 }
+
+// How long the due notifications are read before the window goes on (its events, painting
+// what was found).
+constexpr int kReadSliceMs = 40;
 
 }  // namespace
 
@@ -111,6 +122,10 @@ TKomunikatyForm::TKomunikatyForm(QWidget* owner) : QWidget(owner) {
     connect(lvPowiadomienia, &QTreeWidget::itemDoubleClicked, this,
             &TKomunikatyForm::lvPowiadomieniaDblClick);
     resize(640, 460);
+    m_readTimer = new QTimer(this);
+    m_readTimer->setSingleShot(true);
+    m_readTimer->setInterval(0);
+    connect(m_readTimer, &QTimer::timeout, this, &TKomunikatyForm::readNotificationsSlice);
 }
 
 core::StartupMessagesLoad TKomunikatyForm::LoadEntries() {
@@ -119,6 +134,7 @@ core::StartupMessagesLoad TKomunikatyForm::LoadEntries() {
     m_loading = true;
     auto wait = std::make_unique<core::TWaitForm>(this);
     wait->show();
+    stopReading();
     lvDaty->clear();
     lvPowiadomienia->clear();
     m_ids.clear();
@@ -134,6 +150,7 @@ core::StartupMessagesLoad TKomunikatyForm::LoadEntries() {
     }
     if (!read) {
         // Half of the entries is not what is due: the window shows none of them.
+        stopReading();
         lvDaty->clear();
         lvPowiadomienia->clear();
         m_ids.clear();
@@ -169,15 +186,70 @@ bool TKomunikatyForm::LoadStoredMessages() {
 }
 
 bool TKomunikatyForm::LoadDueNotifications() {
-    const QList<core::TStringMap> due = DueNotifications(QDate::currentDate());
+    stopReading();
+    m_reader = std::make_unique<DueNotificationsReader>(QDate::currentDate());
+    // Until the first due one is found (or none is): whether the window has entries; then
+    // what the first slice's time reads. The rest is read from the event loop, a slice at a
+    // time, the window showing meanwhile.
+    QElapsedTimer timer;
+    timer.start();
+    while (lvPowiadomienia->topLevelItemCount() == 0 && !m_reader->AtEnd())
+        addNotifications(m_reader->Read(kReadSliceMs, true));
+    const qint64 left = kReadSliceMs - timer.elapsed();
+    if (left > 0 && !m_reader->AtEnd())
+        addNotifications(m_reader->Read(static_cast<int>(left)));
+    if (m_reader->AtEnd())
+        m_reader.reset();
+    else
+        m_readTimer->start();
+    return lvPowiadomienia->topLevelItemCount() > 0;
+}
+
+void TKomunikatyForm::addNotifications(const QList<core::TStringMap>& due) {
+    QList<QTreeWidgetItem*> items;
     for (const core::TStringMap& row : due) {
-        addItem(lvPowiadomienia,
-                {core::PeekMapValue(&row, QStringLiteral("DATA_ZDARZENIA")).left(10),
-                 core::PeekMapValue(&row, QStringLiteral("TYP")),
-                 core::PeekMapValue(&row, QStringLiteral("OPIS"))});
+        items << newItem({core::PeekMapValue(&row, QStringLiteral("DATA_ZDARZENIA")).left(10),
+                          core::PeekMapValue(&row, QStringLiteral("TYP")),
+                          core::PeekMapValue(&row, QStringLiteral("OPIS"))});
         m_ids << core::PeekMapValue(&row, QStringLiteral("ID"));
     }
-    return lvPowiadomienia->topLevelItemCount() > 0;
+    lvPowiadomienia->addTopLevelItems(items);
+}
+
+void TKomunikatyForm::readNotificationsSlice() {
+    if (!m_reader)
+        return;
+    try {
+        addNotifications(m_reader->Read(kReadSliceMs));
+    } catch (const std::exception& e) {
+        // The due ones found stay listed; the clerk is told the rest was not read.
+        stopReading();
+        core::ShowFailure(e, QStringLiteral("Nie mogę odczytać komunikatów i powiadomień z bazy!"));
+        return;
+    }
+    if (m_reader->AtEnd())
+        m_reader.reset();
+    else
+        m_readTimer->start();
+}
+
+void TKomunikatyForm::FinishNotifications() {
+    if (!m_reader)
+        return;
+    m_readTimer->stop();
+    try {
+        addNotifications(m_reader->Read(-1));
+    } catch (const std::exception& e) {
+        stopReading();
+        core::ShowFailure(e, QStringLiteral("Nie mogę odczytać komunikatów i powiadomień z bazy!"));
+        return;
+    }
+    m_reader.reset();
+}
+
+void TKomunikatyForm::stopReading() {
+    m_readTimer->stop();
+    m_reader.reset();
 }
 
 void TKomunikatyForm::lvDatyChange(QTreeWidgetItem* item) {
@@ -246,6 +318,7 @@ void TKomunikatyForm::AcknowledgeChecked() {
 
 void TKomunikatyForm::sbOKClick() {
     AcknowledgeChecked();
+    stopReading();
     hide();
 }
 
@@ -276,6 +349,8 @@ int TKomunikatyForm::CollectPrintRows(std::map<int, core::TStringMap>& rows) con
 }
 
 void TKomunikatyForm::sbDrukujClick() {
+    // The print lists every due notification.
+    FinishNotifications();
     std::map<int, core::TStringMap> rows;
     const int count = CollectPrintRows(rows);
     TfrPrintLV print(this);

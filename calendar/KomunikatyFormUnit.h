@@ -4,10 +4,12 @@
 #include <QWidget>
 #include <map>
 
+#include "calendar/uPowiadomienia.h"
 #include "core/MainFormUnit.h"
 #include "core/TStringMap.h"
 
 class QKeyEvent;
+class QTimer;
 class QLabel;
 class QResizeEvent;
 class QTreeWidget;
@@ -43,6 +45,12 @@ public:
     void lvPowiadomieniaDblClick();
     void sbDrukujClick();
 
+    // Whether due notifications are still being read (from the event loop, a slice at a
+    // time, after the first ones were shown).
+    bool ReadingNotifications() const { return m_reader != nullptr; }
+    // Reads the rest of the due notifications now.
+    void FinishNotifications();
+
     // The ID_POW of each notification row, at the row's index.
     const QStringList& NotificationIds() const { return m_ids; }
 
@@ -59,8 +67,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Adds due notifications to the list.
+    void addNotifications(const QList<core::TStringMap>& due);
+    void readNotificationsSlice();
+    void stopReading();
+
     QStringList m_ids;
     bool m_loading = false;
+    std::unique_ptr<DueNotificationsReader> m_reader;
+    QTimer* m_readTimer = nullptr;
 };
 
 // The window of the run; set by the registration (app/main.cpp) or by tests.

@@ -1,5 +1,7 @@
 #include "calendar/uPowiadomienia.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/DMMaszynyUnit.h"
@@ -106,14 +108,21 @@ QString UserNotificationsCondition() {
 }
 
 QString DueNotificationsSql(const QDate& today) {
+    return DueNotificationsSelect(today).statement();
+}
+
+platform::db::PagedSelect DueNotificationsSelect(const QDate& today) {
     const QString day = core::DateLiteral(today);
-    QString sql = QStringLiteral(
+    platform::db::PagedSelect select;
+    select.select = QStringLiteral(
         " SELECT pow.data_zdarzenia_pow AS DATA_ZDARZENIA, pow.data_start_pow AS PIERWSZE, "
         "tpo.nazwa_tpo AS TYP, pow.opis_pow AS OPIS, pow.czestotliwosc_pow AS CZESTOTLIWOSC, "
         "cpo.nazwa_cpo AS OKRES, pow.zawsze_pow AS ZAWSZE, pow.id_pow AS ID "
         " FROM powiadomienia pow, typpowiadomienia tpo, czestotliwoscpowiadomienia cpo, "
-        "statuspowiadomienia spo "
-        " WHERE cpo.id_cpo = pow.id_cpo_pow AND tpo.id_tpo = pow.id_tpo_pow "
+        "statuspowiadomienia spo ");
+    select.keys << platform::db::PagedSelect::Key{QStringLiteral("ID"), true};
+    QString sql = QStringLiteral(
+        " cpo.id_cpo = pow.id_cpo_pow AND tpo.id_tpo = pow.id_tpo_pow "
         " AND spo.id_spo = pow.id_spo_pow ");
     // Cheap tests before the date conversions, and the event date converted only where it
     // counts.
@@ -153,7 +162,8 @@ QString DueNotificationsSql(const QDate& today) {
     const QString condition = UserNotificationsCondition();
     if (!condition.isEmpty())
         sql += QStringLiteral(" AND ") + condition;
-    return sql;
+    select.where = sql;
+    return select;
 }
 
 bool IsNotificationDueToday(const core::TStringMap& row, const QDate& today) {
@@ -182,32 +192,58 @@ bool IsNotificationDueToday(const core::TStringMap& row, const QDate& today) {
 }
 
 QList<core::TStringMap> DueNotifications(const QDate& today) {
-    QList<core::TStringMap> due;
+    DueNotificationsReader reader(today);
+    return reader.Read(-1);
+}
+
+DueNotificationsReader::DueNotificationsReader(const QDate& today) : m_today(today) {
     platform::db::Connection* connection =
         core::DMMaszyny ? core::DMMaszyny->SharedConnection() : nullptr;
-    if (!connection)
+    if (connection)
+        m_cursor = connection->openPagedCursor(DueNotificationsSelect(today));
+}
+
+QList<core::TStringMap> DueNotificationsReader::Read(int maxMs, bool firstOnly) {
+    QList<core::TStringMap> due;
+    if (!m_cursor)
         return due;
-    platform::db::Query q(connection);
-    q.setSql(DueNotificationsSql(today));
-    q.open();
-    // The due test reads five columns; the whole row is read for the due ones only.
+    QElapsedTimer timer;
+    timer.start();
+    const platform::db::ResultSet& result = *m_cursor->result();
+    // The due test reads five columns; the whole row is taken for the due ones only.
     const QStringList tested = {QStringLiteral("DATA_ZDARZENIA"), QStringLiteral("PIERWSZE"),
                                 QStringLiteral("CZESTOTLIWOSC"), QStringLiteral("OKRES"),
                                 QStringLiteral("ZAWSZE")};
     QList<int> columns;
     for (const QString& name : tested)
-        columns << q.fieldIndex(name);
+        columns << static_cast<int>(result.names.indexOf(name));
     core::TStringMap row;
-    for (; !q.eof(); q.next()) {
-        for (int i = 0; i < tested.size(); ++i)
-            row[tested[i]] = columns[i] < 0 ? QString() : q.text(columns[i]);
-        if (!IsNotificationDueToday(row, today))
-            continue;
-        core::TStringMap full;
-        core::RecordToMap(q, &full);
-        due << full;
+    const auto text = [&result](size_t r, int c) {
+        return c < 0 ? QString()
+                     : platform::db::textForm(result.rows[r][static_cast<size_t>(c)],
+                                              result.kinds[static_cast<size_t>(c)]);
+    };
+    for (;;) {
+        for (; m_next < result.rows.size(); ++m_next) {
+            for (int i = 0; i < tested.size(); ++i)
+                row[tested[i]] = text(m_next, columns[i]);
+            if (!IsNotificationDueToday(row, m_today))
+                continue;
+            core::TStringMap full;
+            for (int c = 0; c < result.names.size(); ++c)
+                full[result.names[c].toUpper()] = text(m_next, c);
+            due << full;
+            if (firstOnly) {
+                ++m_next;
+                return due;
+            }
+        }
+        const qint64 left = maxMs < 0 ? -1 : maxMs - timer.elapsed();
+        if (m_cursor->atEnd() || (maxMs >= 0 && left <= 0))
+            return due;
+        // Rows of the candidates' pages, the rest of the slice's time at most.
+        m_cursor->fetch(-1, maxMs < 0 ? -1 : static_cast<int>(std::max<qint64>(1, left)));
     }
-    return due;
 }
 
 int DeleteNotification(const QString& id) {

@@ -3,8 +3,11 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 #include "core/TStringMap.h"
+#include "platform/db/Connection.h"
 
 // Notifications (POWIADOMIENIA): the type look-up of the automatic notifications, the
 // restriction to what the logged-in user may see and the rule that decides which are due.
@@ -24,8 +27,10 @@ QString UserNotificationsCondition();
 // The candidates for the day's notifications: new, not acknowledged on that day, and with
 // the event on that day or later or never ending; restricted by UserNotificationsCondition
 // (its failure thrown). Columns DATA_ZDARZENIA, PIERWSZE, TYP, OPIS, CZESTOTLIWOSC, OKRES, ZAWSZE,
-// ID, in the database's order.
+// ID, in the order of ID.
 QString DueNotificationsSql(const QDate& today);
+// The same statement as a list's pieces, read in pages by ID.
+platform::db::PagedSelect DueNotificationsSelect(const QDate& today);
 
 // The due test of one candidate row (keys as the candidates statement names them): due on
 // its first reminder or event day unless it never ends; otherwise by repetition every N
@@ -37,6 +42,28 @@ bool IsNotificationDueToday(const core::TStringMap& row, const QDate& today);
 // the statement's order. Empty before the data module has connected; a failing query
 // throws platform::db::DbError for the caller to report.
 QList<core::TStringMap> DueNotifications(const QDate& today);
+
+// The same a slice at a time: the candidates read in pages by ID (no page holds another
+// workstation's write for long), each tested as it comes, so that a window shows the first
+// due ones at once and the rest as they are found.
+class DueNotificationsReader {
+public:
+    // Runs the statement on the data module's shared connection (none: nothing to read).
+    // Throws platform::db::DbError.
+    explicit DueNotificationsReader(const QDate& today);
+    // The due rows found reading on for about maxMs milliseconds (to the end when maxMs < 0),
+    // stopping early once one is found when firstOnly is set. Throws platform::db::DbError.
+    QList<core::TStringMap> Read(int maxMs, bool firstOnly = false);
+    bool AtEnd() const { return !m_cursor || (m_cursor->atEnd() && m_next >= rowCount()); }
+
+private:
+    size_t rowCount() const { return m_cursor ? m_cursor->result()->rows.size() : 0; }
+
+    QDate m_today;
+    std::unique_ptr<platform::db::Cursor> m_cursor;
+    // The next candidate row to test.
+    size_t m_next = 0;
+};
 
 // Deletes the notification id with its machine and employee links and writes the history
 // row, in one transaction: 1, or -1 (rolled back, "Powiadomienie nie zostało poprawnie

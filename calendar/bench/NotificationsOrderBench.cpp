@@ -4,8 +4,11 @@
 // the list's own order; a timed refresh after a write, and one under another workstation's
 // lock held 15 s. For each: the writer's longest wait, the longest time the window's thread
 // stayed away from its event loop, when the first rows in the new order were shown and when
-// the whole list was read. Also one statement reading the list in its own order, to compare
-// the whole read with. A measurement, not a test:
+// the whole list was read. Beside them, as they were read before (in the same run): one
+// statement reading the list in its own order, and the one statement of the "Opis" order
+// with its ORDER BY read on the window's thread. Then the start-up window "Komunikaty i
+// Powiadomienia": its load as the window's thread waits for it (the first slice) and the
+// rest read from the event loop, beside the whole read at once. A measurement, not a test:
 //   zelm_bench_notifications_order [--notifications=300000]
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <sqlite3.h>
@@ -15,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -23,6 +27,8 @@
 #include <thread>
 
 #include "bench/support/BenchHome.h"
+#include "bench/support/OrderBench.h"
+#include "calendar/KomunikatyFormUnit.h"
 #include "calendar/PowiadomieniaFrameUnit.h"
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
@@ -33,119 +39,11 @@
 #include "framework/TxRefreshData.h"
 #include "platform/db/Connection.h"
 
-namespace {
-
-int argumentValue(const char* name, int byDefault) {
-    const QString prefix = QStringLiteral("--%1=").arg(QLatin1String(name));
-    for (const QString& arg : QCoreApplication::arguments()) {
-        if (arg.startsWith(prefix))
-            return arg.mid(prefix.size()).toInt();
-    }
-    return byDefault;
-}
-
-// Another workstation changing one row every 2 s (a value that really changes: a write of the
-// same value changes nothing for the others); the longest a write waited for the lock.
-class Writer {
-public:
-    explicit Writer(const QString& path) {
-        m_thread = std::thread([this, path] {
-            sqlite3* db = nullptr;
-            sqlite3_open(path.toUtf8().constData(), &db);
-            sqlite3_busy_timeout(db, platform::db::Connection::DefaultBusyTimeoutMs);
-            while (!m_stop) {
-                QElapsedTimer timer;
-                timer.start();
-                const int rc = sqlite3_exec(db,
-                                            "UPDATE POWIADOMIENIA SET czestotliwosc_pow = 3 "
-                                            "- czestotliwosc_pow WHERE id_pow = 1",
-                                            nullptr, nullptr, nullptr);
-                const qint64 waited = timer.elapsed();
-                m_longest = std::max<qint64>(m_longest, waited);
-                if (rc != SQLITE_OK)
-                    ++m_failed;
-                for (int i = 0; i < 20 && !m_stop; ++i)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            }
-            sqlite3_close(db);
-        });
-    }
-    ~Writer() {
-        m_stop = true;
-        m_thread.join();
-    }
-    // The longest wait since the last call, and the writes that failed.
-    qint64 takeLongest() { return m_longest.exchange(0); }
-    int failed() const { return m_failed; }
-
-private:
-    std::thread m_thread;
-    std::atomic<bool> m_stop{false};
-    std::atomic<qint64> m_longest{0};
-    std::atomic<int> m_failed{0};
-};
-
-struct Figures {
-    double stretchMs = 0;
-    double firstRowsMs = -1;
-    double wholeMs = -1;
-};
-
-// Runs action from the event loop and the loop on until the list has shown new rows and read
-// them all (or untilMs passed), with a 10 ms timer measuring how late the loop served it.
-Figures measure(TxDataSet* list, const std::function<void()>& action, int untilMs = 120000) {
-    Figures f;
-    QElapsedTimer clock;
-    QElapsedTimer sinceBeat;
-    qint64 worst = 0;
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    beat.setInterval(10);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        worst = std::max(worst, sinceBeat.nsecsElapsed() - 10000000LL);
-        sinceBeat.start();
-    });
-    const auto shown = QObject::connect(list, &TxDataSet::AfterOpen, [&] {
-        if (f.firstRowsMs < 0)
-            f.firstRowsMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-    });
-    QEventLoop loop;
-    QTimer check;
-    QObject::connect(&check, &QTimer::timeout, [&] {
-        if (f.firstRowsMs >= 0 && !list->Fetching() && f.wholeMs < 0)
-            f.wholeMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (f.wholeMs >= 0 && clock.elapsed() > f.wholeMs + 300)
-            loop.quit();
-        if (clock.elapsed() > untilMs)
-            loop.quit();
-    });
-    QTimer::singleShot(0, &loop, [&] {
-        clock.start();
-        sinceBeat.start();
-        beat.start();
-        check.start(1);
-        action();
-    });
-    loop.exec();
-    QObject::disconnect(shown);
-    f.stretchMs = static_cast<double>(std::max<qint64>(0, worst)) / 1e6;
-    return f;
-}
-
-void print(const char* what, const Figures& f, qint64 writerMs) {
-    std::printf(
-        "%-46s writer waited %6lld ms  stretch %7.1f ms  first rows %8.1f ms  whole %8.1f ms\n",
-        what, static_cast<long long>(writerMs), f.stretchMs, f.firstRowsMs, f.wholeMs);
-    std::fflush(stdout);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int count = argumentValue("notifications", 300000);
+    const int count = bench::ArgumentValue("notifications", 300000);
     const bench::BenchHome home;
     const QString path = home.databasePath();
     {
@@ -205,37 +103,50 @@ int main(int argc, char** argv) {
     const int own = frame->dbgPowiadomienia->ColumnIndex(ownField);
     const int opis = frame->dbgPowiadomienia->ColumnIndex(QStringLiteral("opis_pow"));
     {
-        const Figures whole = measure(list, [&] { frame->RefreshList(0); });
-        print("refresh in the list's own order (no writer)", whole, 0);
+        const bench::Figures whole = bench::Measure(list, [&] { frame->RefreshList(0); });
+        bench::Print("refresh in the list's own order (no writer)", whole, 0);
     }
 
-    Writer writer(path);
+    bench::Writer writer(path,
+                         "UPDATE POWIADOMIENIA SET czestotliwosc_pow = 3 - czestotliwosc_pow "
+                         "WHERE id_pow = 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     writer.takeLongest();
     {
-        const Figures f = measure(list, [&] { frame->dbgPowiadomienia->TitleClick(opis); });
-        print("title click on Opis", f, writer.takeLongest());
+        // Before: the one statement of that order, read whole on the window's thread.
+        platform::db::PagedSelect byOpis = *list->PagedSelect();
+        byOpis.keys = {platform::db::PagedSelect::Key{QStringLiteral("opis_pow"), true}};
+        const bench::Figures f = bench::MeasureOneStatement(dm->ADOConnection, byOpis.statement());
+        bench::Print("before: Opis as one statement on the window's thread", f,
+                     writer.takeLongest());
     }
     {
-        const Figures f = measure(list, [&] { frame->dbgPowiadomienia->TitleClick(opis); });
-        print("title click on Opis again (descending)", f, writer.takeLongest());
+        const bench::Figures f =
+            bench::Measure(list, [&] { frame->dbgPowiadomienia->TitleClick(opis); });
+        bench::Print("title click on Opis", f, writer.takeLongest());
+    }
+    {
+        const bench::Figures f =
+            bench::Measure(list, [&] { frame->dbgPowiadomienia->TitleClick(opis); });
+        bench::Print("title click on Opis again (descending)", f, writer.takeLongest());
     }
     {
         // After the writer's last write the minute's refresh reads.
         std::this_thread::sleep_for(std::chrono::milliseconds(2100));
         writer.takeLongest();
-        const Figures f = measure(list, [&] { frame->Timer1Timer(); });
-        print("timed refresh after a write (Opis)", f, writer.takeLongest());
+        const bench::Figures f = bench::Measure(list, [&] { frame->Timer1Timer(); });
+        bench::Print("timed refresh after a write (Opis)", f, writer.takeLongest());
     }
     {
-        const Figures f = measure(list, [&] { frame->dbgPowiadomienia->TitleClick(own); });
-        print("title click back on the list's own order", f, writer.takeLongest());
+        const bench::Figures f =
+            bench::Measure(list, [&] { frame->dbgPowiadomienia->TitleClick(own); });
+        bench::Print("title click back on the list's own order", f, writer.takeLongest());
     }
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(2100));
         writer.takeLongest();
-        const Figures f = measure(list, [&] { frame->Timer1Timer(); });
-        print("timed refresh after a write (own order)", f, writer.takeLongest());
+        const bench::Figures f = bench::Measure(list, [&] { frame->Timer1Timer(); });
+        bench::Print("timed refresh after a write (own order)", f, writer.takeLongest());
     }
     std::printf("writes that failed: %d\n", writer.failed());
 
@@ -247,21 +158,62 @@ int main(int argc, char** argv) {
         const int rows = list->FetchedCount();
         boxes = 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-        const Figures f = measure(
+        const bench::Figures f = bench::Measure(
             list, [&] { frame->Timer1Timer(); }, 3000);
-        print("timed refresh under a lock", f, 0);
+        bench::Print("timed refresh under a lock", f, 0);
         std::printf("  rows before %d, after %d, boxes %d, kept earlier rows: %s\n", rows,
                     list->FetchedCount(), boxes, list->KeptEarlierRows() ? "yes" : "no");
         sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(lock);
     }
-    // The start-up window's due notifications: read and tested on the window's thread.
+    // The start-up window: before, every due notification read and listed at once on the
+    // window's thread (its load and then the rest at once); now, its load to the first
+    // slice and the rest from the event loop.
     {
+        calendar::TKomunikatyForm window;
         QElapsedTimer t;
         t.start();
-        const int due = static_cast<int>(calendar::DueNotifications(QDate::currentDate()).size());
-        std::printf("start-up window: %d due notifications read in %lld ms\n", due,
+        window.LoadEntries();
+        window.FinishNotifications();
+        std::printf("start-up window, before: %d due notifications listed at once in %lld ms\n",
+                    window.lvPowiadomienia->topLevelItemCount(),
                     static_cast<long long>(t.elapsed()));
+        QElapsedTimer sinceBeat;
+        qint64 worst = 0;
+        QTimer beat;
+        beat.setTimerType(Qt::PreciseTimer);
+        beat.setInterval(10);
+        QObject::connect(&beat, &QTimer::timeout, [&] {
+            worst = std::max(worst, sinceBeat.elapsed() - 10);
+            sinceBeat.start();
+        });
+        qint64 load = 0;
+        int loaded = 0;
+        qint64 whole = 0;
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (!window.ReadingNotifications()) {
+                whole = t.elapsed();
+                loop.quit();
+            }
+        });
+        QTimer::singleShot(0, &loop, [&] {
+            t.start();
+            sinceBeat.start();
+            beat.start();
+            window.LoadEntries();
+            load = t.elapsed();
+            loaded = window.lvPowiadomienia->topLevelItemCount();
+            window.ShowWindow();
+            check.start(1);
+        });
+        loop.exec();
+        std::printf(
+            "start-up window, now: load %lld ms (%d listed), longest stretch %lld ms, "
+            "all %d listed after %lld ms\n",
+            static_cast<long long>(load), loaded, static_cast<long long>(worst),
+            window.lvPowiadomienia->topLevelItemCount(), static_cast<long long>(whole));
     }
     delete frame;
     dm.reset();

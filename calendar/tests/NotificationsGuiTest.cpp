@@ -28,6 +28,7 @@
 #include "core/DatabaseStatistics.h"
 #include "core/MainFormServices.h"
 #include "core/tests/ShellTestFixture.h"
+#include "core/uLogApp.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XComboBox.h"
@@ -36,6 +37,7 @@
 #include "platform/controls/XPanel.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
+#include "platform/db/StatementFaults.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/Application.h"
@@ -283,6 +285,55 @@ TEST_F(NotificationsGuiTest, TickingAMessageDeletesOnlyItsRowAndClearingTheTickW
     window->lvDaty->setCurrentItem(odd);
     EXPECT_EQ(count(QStringLiteral("komunikaty")), 2);
     EXPECT_TRUE(alerts.empty());
+}
+
+// The start-up window lists the first due notifications as it loads and reads the rest from
+// the event loop a slice at a time, in the order of their ids, leaving out those not due;
+// what it lists at the end is what one whole read lists. Its print reads the rest first.
+TEST_F(NotificationsGuiTest, TheStartUpWindowReadsTheDueNotificationsInSlicesInTheirOrder) {
+    exec(QStringLiteral(
+             "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 6000) "
+             "INSERT INTO powiadomienia (opis_pow, data_dodania_pow, data_zdarzenia_pow, "
+             "data_start_pow, id_spo_pow, id_tpo_pow, czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
+             "data_zaznaczenia_pow) SELECT 'p' || n, '%1', '%2', CASE WHEN n % 3 = 0 THEN '%3' "
+             "ELSE '%1' END, 1, 1, 0, 4, 0, '%4' FROM s")
+             .arg(day(0), day(5), day(-3), day(-1)));
+    QStringList due;
+    for (const auto& row :
+         db().select(QStringLiteral("select id_pow from powiadomienia where data_start_pow = '") +
+                     day(0) + QStringLiteral("' order by id_pow"))
+             .rows)
+        due << row[0].toString();
+    ASSERT_EQ(due.size(), 4000);
+    const auto ids = [](const QList<core::TStringMap>& rows) {
+        QStringList out;
+        for (const core::TStringMap& row : rows)
+            out << core::PeekMapValue(&row, QStringLiteral("ID"));
+        return out;
+    };
+    EXPECT_EQ(ids(calendar::DueNotifications(QDate::currentDate())), due);
+    {
+        calendar::DueNotificationsReader reader(QDate::currentDate());
+        QStringList read;
+        int slices = 0;
+        for (int guard = 0; !reader.AtEnd() && guard < 100000; ++guard) {
+            const QList<core::TStringMap> slice = reader.Read(1);
+            slices += slice.isEmpty() ? 0 : 1;
+            read << ids(slice);
+        }
+        EXPECT_EQ(read, due);
+        EXPECT_GT(slices, 1);
+    }
+    ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
+    EXPECT_GE(window->lvPowiadomienia->topLevelItemCount(), 1);
+    for (int guard = 0; window->ReadingNotifications() && guard < 100000; ++guard)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(window->NotificationIds(), due);
+    EXPECT_EQ(window->lvPowiadomienia->topLevelItemCount(), due.size());
+    ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
+    window->FinishNotifications();
+    EXPECT_FALSE(window->ReadingNotifications());
+    EXPECT_EQ(window->NotificationIds(), due);
 }
 
 TEST_F(NotificationsGuiTest, OnlyClosingWithZamknijAcknowledgesTheTickedNotifications) {
@@ -1011,6 +1062,9 @@ TEST_F(NotificationsModuleTest, EveryFilterOfTheListReadsItsPagesWithoutASort) {
                 frame->grRodzaj->button(filter.status)->setChecked(true);
                 frame->cbDataZdarzenia->setChecked(filter.eventDates);
                 frame->cbDataDodania->setChecked(filter.addedDates);
+                // Every statement the read runs, to be looked at once it is read.
+                platform::db::StatementFaults run;
+                db().setStatementFaults(&run);
                 frame->RefreshList(0);
                 SCOPED_TRACE(testing::Message()
                              << "statistics " << analysed << ", column " << column << ", status "
@@ -1033,6 +1087,16 @@ TEST_F(NotificationsModuleTest, EveryFilterOfTheListReadsItsPagesWithoutASort) {
                     // The rows shown stay until the new ones are ordered.
                     while (frame->qPowPowiadomienia->Fetching())
                         QCoreApplication::processEvents();
+                    db().setStatementFaults(nullptr);
+                    // Unfiltered, no statement of the read sorts the list: the keys are read
+                    // in pages by the record key, the rows by their keys.
+                    if (filter.status == 0 && !filter.eventDates && !filter.addedDates) {
+                        EXPECT_GT(run.count(), 2);
+                        for (const QString& statement : run.statements())
+                            EXPECT_FALSE(zelmtest::SortsBeforeFirstRowByCode(db().handle(),
+                                                                             statement.toUtf8()))
+                                << qPrintable(statement);
+                    }
                     QStringList shown;
                     for (int r = 1; r <= frame->dbgPowiadomienia->RecordCount(); ++r)
                         shown << frame->dbgPowiadomienia->FieldText(r, QStringLiteral("id_pow"));
@@ -1049,6 +1113,7 @@ TEST_F(NotificationsModuleTest, EveryFilterOfTheListReadsItsPagesWithoutASort) {
                     EXPECT_EQ(shown, ordered);
                     continue;
                 }
+                db().setStatementFaults(nullptr);
                 const QString page = paged->statement();
                 const QStringList plan = zelmtest::QueryPlan(db(), page);
                 EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), page))

@@ -6,11 +6,15 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
 #include <QSet>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <iterator>
 #include <mutex>
 #include <thread>
@@ -296,6 +300,8 @@ struct Cursor::Pages {
     // The statement being read is read to its end (its keys are not unique, or it is slow
     // to start): no page ends, no row is skipped.
     bool toEnd = false;
+    // A row key was met twice in one statement.
+    bool notUnique = false;
     QElapsedTimer pageTimer;
     // How long the statement being read took to its first row, waits for another
     // connection's lock left out; -1 before that row.
@@ -304,7 +310,9 @@ struct Cursor::Pages {
     int page = 0;
     // The row keys read so far, each with the page that read it, so that a row met again
     // in a later page is not listed twice.
-    std::unordered_map<qint64, int> seenNumbers;
+    // (An open-addressed table: one of nodes would take tens of milliseconds to free at the
+    // end of a long list's read.)
+    QHash<qint64, int> seenNumbers;
     QHash<QString, int> seenTexts;
 
     enum class Reading { New, Again, NotUnique };
@@ -314,10 +322,13 @@ struct Cursor::Pages {
     Reading reading(sqlite3_stmt* stmt) {
         if (rowKeyFields.size() == 1 &&
             sqlite3_column_type(stmt, rowKeyFields.front()) == SQLITE_INTEGER) {
-            const auto [it, added] =
-                seenNumbers.emplace(sqlite3_column_int64(stmt, rowKeyFields.front()), page);
-            return added ? Reading::New
-                         : (it->second == page ? Reading::NotUnique : Reading::Again);
+            const qint64 key = sqlite3_column_int64(stmt, rowKeyFields.front());
+            const auto it = seenNumbers.constFind(key);
+            if (it == seenNumbers.constEnd()) {
+                seenNumbers.insert(key, page);
+                return Reading::New;
+            }
+            return it.value() == page ? Reading::NotUnique : Reading::Again;
         }
         QString text;
         for (const int field : rowKeyFields) {
@@ -409,29 +420,138 @@ struct Cursor::Pages {
     }
 };
 
-// The rows of a cursor that orders them itself: held back as read, with their keys, until
-// every one is in; then put in order (here for a short list, else on a thread of its own,
-// which a cursor ended early stops and waits for) and handed over in that order.
+namespace {
+
+// Rows up to which a cursor puts its rows in order on its own thread; more are sorted on
+// another, so that the list's window goes on meanwhile.
+constexpr size_t kSortHereRows = 20000;
+// Rows a call with a time limit hands over at most.
+constexpr int kHandOverRows = 8192;
+// Keys whose rows one statement reads.
+constexpr size_t kKeysPerStatement = 256;
+
+// A row key's value as one text (a number and a text of the same digits differ), to find
+// the row read for it.
+QString keyText(const QVariant& value) {
+    return QString::number(value.typeId()) + QLatin1Char(':') + value.toString();
+}
+
+}  // namespace
+
+// The rows of a cursor that orders them itself: held back as read until every one is in,
+// their keys taken and put in order, and handed over in that order. For a short list all of
+// it happens here once the last row is in; a long one's rows go to a thread of their own as
+// they are read, which takes their keys meanwhile and sorts them once the last is in (a
+// cursor ended early stops it and waits for it). Where the rows held are only the row keys
+// and the order's values (ByKey), the rows themselves are then read by their keys, a short
+// statement for each slice of keys in the order.
 struct Cursor::Sorting {
+    struct ByKey {
+        // The statement of the rows whose keys its parameter KeysParam lists, and its values.
+        QString jet;
+        Params params;
+        // The row key's column among the rows', and the order's.
+        int keyField = -1;
+        std::vector<RowOrder::Field> rowFields;
+    };
     explicit Sorting(std::vector<RowOrder::Field> fields) : order(std::move(fields)) {}
-    ~Sorting() {
-        cancel = true;
+    ~Sorting() { stop(); }
+
+    // Takes the keys of rows and keeps the rows, in the order read.
+    void take(std::vector<Row>& rows) {
+        for (Row& row : rows) {
+            if (cancel.load(std::memory_order_relaxed))
+                return;
+            order.add(row);
+            keyed.push_back(std::move(row));
+        }
+        rows.clear();
+    }
+    // Gives the rows held to the thread, started once they are more than a short list.
+    void feed(bool force) {
+        if (!worker.joinable()) {
+            if (!force && held.size() <= kSortHereRows)
+                return;
+            worker = std::thread([this] { work(); });
+        }
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            batches.push_back(std::move(held));
+        }
+        held = {};
+        more.notify_one();
+    }
+    // Every row is in: sorted here for a short list, else by the thread.
+    void seal() {
+        if (worker.joinable() || held.size() > kSortHereRows) {
+            feed(true);
+            {
+                const std::lock_guard<std::mutex> lock(mutex);
+                allIn = true;
+            }
+            more.notify_one();
+            return;
+        }
+        take(held);
+        permutation = order.sorted();
+        sorted = true;
+    }
+    void work() {
+        for (;;) {
+            std::vector<Row> batch;
+            {
+                std::unique_lock<std::mutex> lock(mutex);
+                more.wait(lock, [this] { return cancel || allIn || !batches.empty(); });
+                if (cancel)
+                    return;
+                if (batches.empty())
+                    break;
+                batch = std::move(batches.front());
+                batches.pop_front();
+            }
+            take(batch);
+        }
+        std::vector<int> result = order.sorted(&cancel);
+        const std::lock_guard<std::mutex> lock(mutex);
+        permutation = std::move(result);
+        sorted = true;
+        done.notify_all();
+    }
+    void stop() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            cancel = true;
+        }
+        more.notify_all();
         if (worker.joinable())
             worker.join();
     }
+
     RowOrder order;
+    // Rows read and not yet given to be keyed (the cursor's thread's).
     std::vector<Row> held;
-    // Rows whose key is taken.
-    size_t keyed = 0;
-    bool started = false;
+    // Rows whose keys are taken, in the order read (the thread's until it has sorted them).
+    std::vector<Row> keyed;
     std::thread worker;
-    std::atomic<bool> cancel{false};
     std::mutex mutex;
+    std::condition_variable more;
     std::condition_variable done;
+    std::deque<std::vector<Row>> batches;
+    bool allIn = false;
+    std::atomic<bool> cancel{false};
+    // Every row is in (seal was called).
+    bool sealed = false;
     bool sorted = false;
     std::vector<int> permutation;
     // The next row to hand over, counted in the order.
     size_t next = 0;
+    std::optional<ByKey> byKey;
+    // Keys read by one statement, not in pages: those seen, whether one repeats, and the
+    // rows held whose keys are looked at.
+    QSet<qint64> seenNumbers;
+    QSet<QString> seenTexts;
+    bool repeats = false;
+    size_t checked = 0;
 };
 
 Cursor::Cursor(Connection* connection, QString sql, sqlite3_stmt* stmt,
@@ -464,9 +584,14 @@ void Cursor::finish() {
 }
 
 void Cursor::readRow() {
-    // Rows held back have the result's columns.
-    std::vector<Row>& rows = m_sorting ? m_sorting->held : m_result->rows;
-    rows.push_back(Row::fromStatement(m_stmt, static_cast<int>(m_result->names.size())));
+    // Rows held back have the result's columns, or the keys' only when the rows are read by
+    // their keys.
+    if (!m_sorting) {
+        m_result->rows.push_back(
+            Row::fromStatement(m_stmt, static_cast<int>(m_result->names.size())));
+        return;
+    }
+    m_sorting->held.push_back(Row::fromStatement(m_stmt, sqlite3_column_count(m_stmt)));
 }
 
 int Cursor::fetch(int maxRows, int maxMs) {
@@ -551,6 +676,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
         endStatement();
     };
     const auto notUnique = [&] {
+        pages.notUnique = true;
         qWarning().noquote() << "Klucz wiersza listy nie jest jednoznaczny, reszta czytana "
                                 "jednym zapytaniem:"
                              << m_sql;
@@ -633,16 +759,6 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
     return read;
 }
 
-namespace {
-
-// Rows up to which a cursor puts its rows in order on its own thread; more are sorted on
-// another, so that the list's window goes on meanwhile.
-constexpr size_t kSortHereRows = 20000;
-// Rows a call with a time limit hands over at most.
-constexpr int kHandOverRows = 8192;
-
-}  // namespace
-
 int Cursor::fetchSorted(int maxRows, int maxMs) {
     QElapsedTimer timer;
     timer.start();
@@ -650,32 +766,56 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
     const auto timeLeft = [&] { return maxMs < 0 || timer.elapsed() < maxMs; };
     if (!m_readEnded) {
         try {
-            // Two thirds of the time for the pages, the rest for the keys of their rows.
-            fetchPaged(-1, maxMs < 0 ? -1 : std::max(1, maxMs * 2 / 3));
+            if (m_pages) {
+                fetchPaged(-1, maxMs);
+            } else {
+                // The keys of a list under a condition whose index leaves the row key's order
+                // to a sort: their one statement, without an order, read in slices.
+                while (m_stmt && timeLeft()) {
+                    const int rc =
+                        m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
+                    m_started = true;
+                    if (rc == SQLITE_ROW) {
+                        readRow();
+                        continue;
+                    }
+                    const QString message = m_connection->failureText();
+                    finish();
+                    if (rc != SQLITE_DONE) {
+                        noteFailure(rc, message, m_connection->m_path);
+                        m_failure = DbError(message, m_sql, rc);
+                        throw *m_failure;
+                    }
+                }
+                // Whether a key repeats, which no page tells here.
+                for (size_t i = s.checked; i < s.held.size(); ++i) {
+                    const QVariant key = s.held[i].front();
+                    const bool added = key.typeId() == QMetaType::LongLong
+                                           ? !s.seenNumbers.contains(key.toLongLong())
+                                           : !s.seenTexts.contains(keyText(key));
+                    if (!added)
+                        s.repeats = true;
+                    else if (key.typeId() == QMetaType::LongLong)
+                        s.seenNumbers.insert(key.toLongLong());
+                    else
+                        s.seenTexts.insert(keyText(key));
+                }
+            }
         } catch (...) {
             // Nothing is handed over of a read that failed.
             m_done = true;
             throw;
         }
-        for (; s.keyed < s.held.size(); ++s.keyed)
-            s.order.add(s.held[s.keyed]);
+        s.feed(false);
+        s.checked = s.held.size();
         if (!m_readEnded || !timeLeft())
             return 0;
     }
-    if (!s.started) {
-        s.started = true;
-        if (s.held.size() <= kSortHereRows) {
-            s.permutation = s.order.sorted();
-            s.sorted = true;
-        } else {
-            s.worker = std::thread([&s] {
-                std::vector<int> permutation = s.order.sorted(&s.cancel);
-                const std::lock_guard<std::mutex> lock(s.mutex);
-                s.permutation = std::move(permutation);
-                s.sorted = true;
-                s.done.notify_all();
-            });
-        }
+    if (!s.sealed) {
+        if (s.byKey && (m_pages ? m_pages->notUnique : s.repeats))
+            readRowsOfRepeatedKeys();
+        s.sealed = true;
+        s.seal();
     }
     {
         std::unique_lock<std::mutex> lock(s.mutex);
@@ -689,6 +829,8 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
     }
     if (s.worker.joinable())
         s.worker.join();
+    if (s.byKey)
+        return fetchByKey(maxRows, maxMs, timer);
     // A call with a time limit hands over as many rows as a page's slice would read at most,
     // so that whoever shows them takes them in steps of that size too.
     const int limit =
@@ -696,12 +838,119 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
     int read = 0;
     const size_t count = s.permutation.size();
     while (s.next < count && (limit < 0 || read < limit) && (read % 1024 != 0 || timeLeft())) {
-        m_result->rows.push_back(std::move(s.held[static_cast<size_t>(s.permutation[s.next++])]));
+        m_result->rows.push_back(std::move(s.keyed[static_cast<size_t>(s.permutation[s.next++])]));
         ++read;
     }
     if (s.next == count) {
         m_done = true;
-        s.held = {};
+        s.keyed = {};
+        s.permutation = {};
+    }
+    return read;
+}
+
+void Cursor::readRowsOfRepeatedKeys() {
+    Sorting& s = *m_sorting;
+    // The keys read: the thread's (it is let finish) and those still held.
+    s.seal();
+    if (s.worker.joinable())
+        s.worker.join();
+    std::vector<Row> keyRows = std::move(s.keyed);
+    std::move(s.held.begin(), s.held.end(), std::back_inserter(keyRows));
+    std::vector<QVariant> keys;
+    QSet<QString> distinct;
+    for (const Row& row : keyRows) {
+        const QString text = keyText(row.front());
+        if (!distinct.contains(text)) {
+            distinct.insert(text);
+            keys.push_back(row.front());
+        }
+    }
+    std::vector<Row> rows;
+    const int columns = static_cast<int>(m_result->names.size());
+    try {
+        for (size_t from = 0; from < keys.size(); from += kKeysPerStatement) {
+            const auto first = keys.begin() + static_cast<std::ptrdiff_t>(from);
+            const auto last = keys.begin() + static_cast<std::ptrdiff_t>(
+                                                 std::min(keys.size(), from + kKeysPerStatement));
+            readRowsOfKeys(std::vector<QVariant>(first, last), [&](sqlite3_stmt* stmt) {
+                rows.push_back(Row::fromStatement(stmt, columns));
+            });
+        }
+    } catch (const DbError& e) {
+        m_failure = e;
+        m_done = true;
+        throw;
+    }
+    // Ordered as rows from here on.
+    s.order = RowOrder(s.byKey->rowFields);
+    s.byKey.reset();
+    s.held = std::move(rows);
+    s.keyed = {};
+    s.permutation = {};
+    s.sorted = false;
+    s.allIn = false;
+}
+
+void Cursor::readRowsOfKeys(const std::vector<QVariant>& keys,
+                            const std::function<void(sqlite3_stmt*)>& onRow) {
+    QJsonArray list;
+    for (const QVariant& key : keys)
+        list.append(QJsonValue::fromVariant(key));
+    Params params = m_sorting->byKey->params;
+    params.insert(QString::fromLatin1(KeysParam),
+                  QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    m_connection->run(m_sorting->byKey->jet, params, nullptr, onRow);
+}
+
+int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer) {
+    Sorting& s = *m_sorting;
+    const size_t count = s.permutation.size();
+    const int columns = static_cast<int>(m_result->names.size());
+    int read = 0;
+    try {
+        while (s.next < count && (maxRows < 0 || read < maxRows) &&
+               (maxMs < 0 || timer.elapsed() < maxMs)) {
+            size_t n = std::min(kKeysPerStatement, count - s.next);
+            if (maxRows >= 0)
+                n = std::min(n, static_cast<size_t>(maxRows - read));
+            // The place of each key in this slice.
+            std::vector<QVariant> keys;
+            QHash<QString, size_t> places;
+            for (size_t i = 0; i < n; ++i) {
+                // The keys' rows are let go as their rows are read, not all at the end.
+                Row& keyRow = s.keyed[static_cast<size_t>(s.permutation[s.next + i])];
+                keys.push_back(keyRow.front());
+                keyRow = Row();
+                places.insert(keyText(keys.back()), i);
+            }
+            std::vector<std::optional<Row>> rows(n);
+            readRowsOfKeys(keys, [&](sqlite3_stmt* stmt) {
+                // A row of a key outside the slice (one that compares equal to it by the
+                // collation) is read with its own slice.
+                const auto it = places.constFind(keyText(columnValue(stmt, s.byKey->keyField)));
+                if (it != places.constEnd() && !rows[it.value()])
+                    rows[it.value()] = Row::fromStatement(stmt, columns);
+            });
+            // A row deleted since its key was read is not listed.
+            for (std::optional<Row>& row : rows) {
+                if (row) {
+                    m_result->rows.push_back(std::move(*row));
+                    ++read;
+                }
+            }
+            s.next += n;
+        }
+    } catch (const DbError& e) {
+        m_failure = e;
+        m_done = true;
+        s.keyed = {};
+        s.permutation = {};
+        throw;
+    }
+    if (s.next == count) {
+        m_done = true;
+        s.keyed = {};
         s.permutation = {};
     }
     return read;
@@ -1061,8 +1310,12 @@ std::unique_ptr<Cursor> Connection::openPagedCursor(const PagedSelect& select,
     if (!sortsBeforeFirstRow(*this, select.statement()))
         return openStatement(select.statement(), params, &select);
     // No index gives the order: every page would sort the whole rest again, and one
-    // statement would hold the lock while it sorts. Read by the row key where an index
-    // gives that order, and ordered here.
+    // statement would hold the lock while it sorts. Where the row key is one column whose
+    // rows an index finds, only the row keys and the order's values are read, in pages by
+    // the row key, then ordered here and the rows read by their keys in that order: the
+    // first rows come once the keys are in. Else whole rows by the row key, ordered here.
+    if (std::unique_ptr<Cursor> cursor = openByKeys(select, params))
+        return cursor;
     PagedSelect byKey = select;
     byKey.keys.clear();
     byKey.rowKey = select.rowKey.isEmpty() ? QStringList{select.keys.last().column} : select.rowKey;
@@ -1089,6 +1342,81 @@ std::unique_ptr<Cursor> Connection::openPagedCursor(const PagedSelect& select,
         return openCursor(select.statement(), params);
     }
     cursor->m_sorting = std::make_unique<Cursor::Sorting>(std::move(fields));
+    return cursor;
+}
+
+std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const Params& params) {
+    const QString rowKey = select.rowKey.isEmpty()     ? select.keys.last().column
+                           : select.rowKey.size() == 1 ? select.rowKey.front()
+                                                       : QString();
+    if (rowKey.isEmpty())
+        return nullptr;
+    const QString source = select.where.trimmed().isEmpty()
+                               ? select.select
+                               : select.select + QStringLiteral(" WHERE ") + select.where;
+    // The keys: the row key first, then the order's columns not among it.
+    const QString keyName = keyColumnName(rowKey);
+    QStringList columns{keyName};
+    std::vector<RowOrder::Field> fields;
+    for (const PagedSelect::Key& key : select.totalOrder()) {
+        const QString name = keyColumnName(key.column);
+        int field = static_cast<int>(columns.size());
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns[i].compare(name, Qt::CaseInsensitive) == 0)
+                field = i;
+        }
+        if (field == columns.size())
+            columns << name;
+        fields.push_back({field, key.ascending});
+    }
+    PagedSelect keys;
+    keys.select = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                  QStringLiteral(" FROM (") + source + QStringLiteral(")");
+    keys.keys << PagedSelect::Key{keyName, true};
+    keys.rowKey << keyName;
+    Cursor::Sorting::ByKey byKey;
+    byKey.jet = QStringLiteral("SELECT * FROM (") + source + QStringLiteral(") WHERE ") + keyName +
+                QStringLiteral(" IN (SELECT value FROM json_each(") +
+                QLatin1String(Cursor::KeysParam) + QStringLiteral("))");
+    byKey.params = params;
+    if (!findsRowsByKey(*this, byKey.jet))
+        return nullptr;
+    // A condition whose index leaves the row key's order to a sort: the keys are read by
+    // one statement without an order (it holds the lock until the keys are in, the rows
+    // being read afterwards).
+    const bool keysInPages = !sortsBeforeFirstRow(*this, keys.statement());
+    // The rows' columns, as the list's statement gives them.
+    auto result = std::make_shared<ResultSet>();
+    {
+        const QString sql = translate(byKey.jet);
+        sqlite3_stmt* stmt = prepare(sql, byKey.jet);
+        describeColumns(stmt, *result);
+        release(sql, stmt);
+    }
+    for (int i = 0; i < result->names.size() && byKey.keyField < 0; ++i) {
+        if (result->names[i].compare(keyName, Qt::CaseInsensitive) == 0)
+            byKey.keyField = i;
+    }
+    if (byKey.keyField < 0)
+        return nullptr;
+    for (const PagedSelect::Key& key : select.totalOrder()) {
+        const QString name = keyColumnName(key.column);
+        int field = -1;
+        for (int i = 0; i < result->names.size() && field < 0; ++i) {
+            if (result->names[i].compare(name, Qt::CaseInsensitive) == 0)
+                field = i;
+        }
+        if (field < 0)
+            return nullptr;
+        byKey.rowFields.push_back({field, key.ascending});
+    }
+    std::unique_ptr<Cursor> cursor = keysInPages ? openStatement(keys.statement(), params, &keys)
+                                                 : openStatement(keys.select, params, nullptr);
+    if ((keysInPages && !cursor->m_pages) || cursor->m_result->names.size() != columns.size())
+        return nullptr;
+    cursor->m_result = std::move(result);
+    cursor->m_sorting = std::make_unique<Cursor::Sorting>(std::move(fields));
+    cursor->m_sorting->byKey = std::move(byKey);
     return cursor;
 }
 

@@ -21,6 +21,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class QElapsedTimer;
 
 namespace platform::db {
 
@@ -132,6 +133,15 @@ private:
     void finish();
     int fetchPaged(int maxRows, int maxMs);
     int fetchSorted(int maxRows, int maxMs);
+    // Hands over rows read by their keys in the order, a statement per slice of keys.
+    int fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer);
+    // The row key repeats: every row of the keys read is read, to be ordered as rows.
+    void readRowsOfRepeatedKeys();
+    // Runs the statement of the rows of the keys given (one statement).
+    void readRowsOfKeys(const std::vector<QVariant>& keys,
+                        const std::function<void(sqlite3_stmt*)>& onRow);
+    // The parameter that lists the keys of the rows to read (a JSON array).
+    static constexpr const char* KeysParam = ":ZELM_ROW_KEYS";
     // Reads the statement's row into the result, or among the rows held back to be ordered.
     void readRow();
     // Prepares and binds the statement of the next page.
@@ -295,6 +305,10 @@ private:
     // Runs a statement for a cursor (a paged one when paged is given).
     std::unique_ptr<Cursor> openStatement(const QString& jetSql, const Params& params,
                                           const PagedSelect* paged);
+    // A list in an order no index gives, read as its row keys and order values first and its
+    // rows by their keys once they are ordered (see openPagedCursor); null where no index
+    // serves either read.
+    std::unique_ptr<Cursor> openByKeys(const PagedSelect& select, const Params& params);
     void release(const QString& sqliteSql, sqlite3_stmt* stmt);
     void bind(sqlite3_stmt* stmt, const Params& params, const QString& sql);
     void run(const QString& sql);

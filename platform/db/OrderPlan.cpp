@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <cstring>
 #include <utility>
 
@@ -49,6 +50,35 @@ bool sortsBeforeFirstRow(Connection& db, const QString& jetSql) {
             return true;
     }
     return false;
+}
+
+bool findsRowsByKey(Connection& db, const QString& jetSql) {
+    if (!db.isOpen() || sortsBeforeFirstRow(db, jetSql))
+        return false;
+    const QByteArray sql = "EXPLAIN QUERY PLAN " + db.translate(jetSql).toUtf8();
+    sqlite3_stmt* plan = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &plan, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(plan);
+        return false;
+    }
+    // The parents whose first table is taken; the plan lists a loop's tables in its order.
+    QSet<int> looked;
+    bool found = true;
+    while (found && sqlite3_step(plan) == SQLITE_ROW) {
+        const int parent = sqlite3_column_int(plan, 1);
+        const auto* detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
+        const QByteArray text(detail ? detail : "");
+        if (!text.startsWith("SCAN ") && !text.startsWith("SEARCH "))
+            continue;
+        if (text.startsWith("SCAN json_each") || looked.contains(parent))
+            continue;
+        looked.insert(parent);
+        // Searched by a key's value, not through a range of another column.
+        const int constraint = text.indexOf(" (");
+        found = text.startsWith("SEARCH ") && constraint > 0 && text.indexOf("=?", constraint) > 0;
+    }
+    sqlite3_finalize(plan);
+    return found;
 }
 
 }  // namespace platform::db

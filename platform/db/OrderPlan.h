@@ -12,4 +12,9 @@ class Connection;
 // that does not prepare counts as one (it is read as it stands, and fails there).
 bool sortsBeforeFirstRow(Connection& db, const QString& jetSql);
 
+// Whether SQLite's plan for a statement that reads rows by their keys finds them through an
+// index: each loop's first table is searched, not scanned whole (a table-valued function such
+// as json_each, which lists the keys, aside), and nothing is sorted first.
+bool findsRowsByKey(Connection& db, const QString& jetSql);
+
 }  // namespace platform::db

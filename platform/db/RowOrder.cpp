@@ -83,24 +83,64 @@ void RowOrder::add(const Row& row) {
     m_head.push_back(head);
 }
 
-int RowOrder::compare(int a, int b) const {
-    if (m_head[a] != m_head[b])
-        return m_head[a] < m_head[b] ? -1 : 1;
+namespace {
+
+// Up to eight bytes of a key from an offset, as a number that compares as they do.
+quint64 headAt(const char* key, size_t length, size_t from) {
+    quint64 head = 0;
+    for (size_t k = 0; k < 8 && from + k < length; ++k)
+        head |= quint64(static_cast<unsigned char>(key[from + k])) << (56 - 8 * k);
+    return head;
+}
+
+}  // namespace
+
+int RowOrder::compare(const std::vector<quint64>& heads, size_t from, int a, int b) const {
+    if (heads[a] != heads[b])
+        return heads[a] < heads[b] ? -1 : 1;
     const size_t la = m_start[a + 1] - m_start[a];
     const size_t lb = m_start[b + 1] - m_start[b];
-    const int c =
-        std::memcmp(m_arena.data() + m_start[a], m_arena.data() + m_start[b], std::min(la, lb));
+    // Both hold the common beginning and the eight bytes after it.
+    const size_t skip = std::min({from + 8, la, lb});
+    const int c = std::memcmp(m_arena.data() + m_start[a] + skip,
+                              m_arena.data() + m_start[b] + skip, std::min(la, lb) - skip);
     return c != 0 ? c : (la < lb ? -1 : (la > lb ? 1 : 0));
 }
 
 std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel) const {
     std::vector<int> order(m_head.size());
     std::iota(order.begin(), order.end(), 0);
+    // Keys that all begin alike (texts of one prefix) are told apart by the bytes after the
+    // beginning they share: those make the number compared first.
+    const size_t count = m_head.size();
+    size_t from = 0;
+    std::vector<quint64> heads;
+    if (count > 1) {
+        const char* first = m_arena.data();
+        from = m_start[1];
+        for (size_t i = 1; i < count && from > 0; ++i) {
+            const char* key = m_arena.data() + m_start[i];
+            const size_t length = std::min(from, m_start[i + 1] - m_start[i]);
+            size_t same = 0;
+            while (same < length && key[same] == first[same])
+                ++same;
+            from = same;
+        }
+    }
+    if (from == 0) {
+        heads = m_head;
+    } else {
+        heads.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            heads[i] = headAt(m_arena.data() + m_start[i], m_start[i + 1] - m_start[i], from);
+    }
     try {
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        // Equal keys keep the order they were added in.
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
             if (cancel && cancel->load(std::memory_order_relaxed))
                 throw CancelSort{};
-            return compare(a, b) < 0;
+            const int c = compare(heads, from, a, b);
+            return c != 0 ? c < 0 : a < b;
         });
     } catch (const CancelSort&) {
         return {};

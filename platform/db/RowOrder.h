@@ -31,7 +31,9 @@ public:
     std::vector<int> sorted(const std::atomic<bool>* cancel = nullptr) const;
 
 private:
-    int compare(int a, int b) const;
+    // Compares two keys by their numbers heads (eight bytes from the offset from, which every
+    // key's beginning before it shares), then the rest.
+    int compare(const std::vector<quint64>& heads, size_t from, int a, int b) const;
 
     std::vector<Field> m_fields;
     // Every key, one after another; where each starts (one more entry than keys: the end).

@@ -5,9 +5,11 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/db/Connection.h"
-#include "platform/db/OrderPlan.h"
 
 namespace zelmtest {
 
@@ -27,11 +29,66 @@ inline QStringList QueryPlan(platform::db::Connection& db, const QString& jetSql
     return lines;
 }
 
-// Whether the statement's first row waits for its rows to be sorted (or grouped) first: a
-// plan that orders through a temporary b-tree outside a correlated subquery (which sorts the
-// few rows of one row). A plan that does not prepare counts as one.
+// Whether a statement (SQLite's text) gives its first row only after sorting (or grouping)
+// its rows, read from its bytecode rather than from the plan the program reads
+// (platform::db::sortsBeforeFirstRow), so that a fault of that reading shows here: a sort
+// opcode (SorterSort, Sort) that runs once, outside every loop of the program, sorts what
+// every row of a loop before it gave; one inside a loop (a correlated subquery's, run for
+// each row) or in a subroutine called from inside one (the sort of each group of equal
+// leading keys) sorts a few rows at a time. A statement that does not prepare counts as one.
+inline bool SortsBeforeFirstRowByCode(sqlite3* db, const QByteArray& sql) {
+    sqlite3_stmt* code = nullptr;
+    if (sqlite3_prepare_v2(db, "EXPLAIN " + sql, -1, &code, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(code);
+        return true;
+    }
+    struct Op {
+        int addr;
+        QByteArray name;
+        int p1;
+        int p2;
+    };
+    std::vector<Op> ops;
+    while (sqlite3_step(code) == SQLITE_ROW)
+        ops.push_back({sqlite3_column_int(code, 0),
+                       QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(code, 1))),
+                       sqlite3_column_int(code, 2), sqlite3_column_int(code, 3)});
+    sqlite3_finalize(code);
+    // A loop: the instructions from a step's target back to the step.
+    std::vector<std::pair<int, int>> loops;
+    for (const Op& op : ops) {
+        if ((op.name == "Next" || op.name == "Prev" || op.name == "SorterNext" ||
+             op.name == "VNext") &&
+            op.p2 <= op.addr)
+            loops.emplace_back(op.p2, op.addr);
+    }
+    const auto inLoop = [&loops](int addr) {
+        return std::any_of(loops.begin(), loops.end(), [addr](const std::pair<int, int>& l) {
+            return l.first <= addr && addr <= l.second;
+        });
+    };
+    // A subroutine: from a Gosub's target to the Return of its register.
+    const auto calledInLoop = [&](int addr) {
+        for (const Op& call : ops) {
+            if (call.name != "Gosub" || call.p2 > addr)
+                continue;
+            const auto ret = std::find_if(ops.begin(), ops.end(), [&](const Op& op) {
+                return op.addr >= call.p2 && op.name == "Return" && op.p1 == call.p1;
+            });
+            if (ret != ops.end() && addr <= ret->addr && inLoop(call.addr))
+                return true;
+        }
+        return false;
+    };
+    return std::any_of(ops.begin(), ops.end(), [&](const Op& op) {
+        return (op.name == "SorterSort" || op.name == "Sort") && !inLoop(op.addr) &&
+               !calledInLoop(op.addr);
+    });
+}
+
+// The same for a statement in the Jet dialect, translated as the connection runs it.
 inline bool SortsBeforeFirstRow(platform::db::Connection& db, const QString& jetSql) {
-    return platform::db::sortsBeforeFirstRow(db, jetSql);
+    return SortsBeforeFirstRowByCode(db.handle(), db.translate(jetSql).toUtf8());
 }
 
 }  // namespace zelmtest

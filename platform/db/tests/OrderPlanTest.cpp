@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/OrderPlan.h"
 #include "platform/db/RowOrder.h"
+#include "tests/support/QueryPlan.h"
 #include "tests/support/TestHome.h"
 
 using namespace platform::db;
@@ -34,8 +35,9 @@ protected:
 
 // Statements whose plan SQLite 3.40 is known to give: an index or the table's own key gives the
 // order, or a temporary b-tree sorts or groups every row first (the statement's own order, a
-// subquery's taken once); a sort inside a correlated subquery sorts one row's few rows. A
-// statement that does not prepare counts as one that sorts.
+// subquery's taken once); a sort inside a correlated subquery sorts one row's few rows, and
+// one of the order's keys after those an index gives sorts each group of equal leading keys.
+// A statement that does not prepare counts as one that sorts.
 TEST_F(OrderPlanTest, SortsBeforeFirstRowReadsTheChosenPlan) {
     const struct {
         const char* sql;
@@ -52,36 +54,74 @@ TEST_F(OrderPlanTest, SortsBeforeFirstRowReadsTheChosenPlan) {
         {"SELECT ID, (SELECT TOP 1 x FROM U WHERE U.ID_T = T.ID ORDER BY x) AS m FROM T "
          "ORDER BY ID",
          false},
+        {"SELECT * FROM T ORDER BY a, b", false},
         {"SELECT * FROM T ORDER BY nosuchcolumn", true},
     };
-    for (const auto& c : cases)
+    // Also as the page sweep's own check reads the statement's bytecode.
+    for (const auto& c : cases) {
         EXPECT_EQ(sortsBeforeFirstRow(db, QString::fromLatin1(c.sql)), c.sorts) << c.sql;
+        EXPECT_EQ(zelmtest::SortsBeforeFirstRow(db, QString::fromLatin1(c.sql)), c.sorts) << c.sql;
+    }
+}
+
+// A list's rows are read by their keys only where an index finds each key's rows: the table's
+// own key through a view, not a column without an index, a key a view computes, or a view
+// that groups.
+TEST_F(OrderPlanTest, FindsRowsByKeyReadsTheChosenPlan) {
+    db.executeScript(QStringLiteral(
+        "CREATE VIEW qTU AS SELECT ID * 2 AS K, a FROM T UNION ALL SELECT ID * 2 + 1, NULL "
+        "FROM U;"
+        "CREATE VIEW qTG AS SELECT a, COUNT(*) AS n FROM T GROUP BY a;"));
+    const struct {
+        const char* sql;
+        bool finds;
+    } cases[] = {
+        {"SELECT * FROM (SELECT * FROM qT WHERE a > 'c') WHERE ID IN (SELECT value FROM "
+         "json_each(:K))",
+         true},
+        {"SELECT * FROM (SELECT * FROM T) WHERE a IN (SELECT value FROM json_each(:K))", true},
+        {"SELECT * FROM (SELECT * FROM T) WHERE b IN (SELECT value FROM json_each(:K))", false},
+        {"SELECT * FROM (SELECT * FROM qTU) WHERE K IN (SELECT value FROM json_each(:K))", false},
+        {"SELECT * FROM (SELECT * FROM qTG) WHERE a IN (SELECT value FROM json_each(:K))", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findsRowsByKey(db, QString::fromLatin1(c.sql)), c.finds) << c.sql;
 }
 
 // Rows ordered in memory come in the order SQLite gives the same values (Polish letters
 // without regard to case, NULL lowest, numbers by value before texts, a text before every
-// longer one it begins, then blobs), either way round, ties kept as added.
+// longer one it begins, then blobs), either way round, ties kept as added; also texts that
+// all begin alike, told apart near their beginning's end, far after it, or by length.
 TEST_F(OrderPlanTest, RowOrderOrdersAsSqlite) {
-    db.executeScript(QString::fromUtf8(
+    const char* const sets[] = {
         "INSERT INTO V (v) VALUES (NULL), ('abc'), ('ABC'), ('ąb'), ('ab'), ('b'), ('Łza'), "
         "('lza'), ('źle'), ('zle'), (-2.5), (3), (10), (-7), (0.25), (''), ('a'), (x'0001'), "
-        "(x'00'), ('Ab'), (NULL), (3), ('żaba'), ('Zebra');"));
-    const ResultSet rows = db.select(QStringLiteral("SELECT ID, v FROM V ORDER BY ID"));
-    for (const bool ascending : {true, false}) {
-        SCOPED_TRACE(ascending ? "ascending" : "descending");
-        RowOrder order({{1, ascending}});
-        for (const Row& row : rows.rows)
-            order.add(row);
-        std::vector<qint64> ours;
-        for (const int i : order.sorted())
-            ours.push_back(rows.rows[static_cast<size_t>(i)][0].toLongLong());
-        const QString direction = ascending ? QString() : QStringLiteral(" DESC");
-        std::vector<qint64> sqlite;
-        for (const Row& row :
-             db.select(QStringLiteral("SELECT ID FROM V ORDER BY v COLLATE POLISH_NOCASE") +
-                       direction + QStringLiteral(", ID"))
-                 .rows)
-            sqlite.push_back(row[0].toLongLong());
-        EXPECT_EQ(ours, sqlite);
+        "(x'00'), ('Ab'), (NULL), (3), ('żaba'), ('Zebra');",
+        "INSERT INTO V (v) VALUES ('Powiadomienie 12'), ('powiadomienie 1'), ('Powiadomienie "
+        "12345678901234567890b'), ('Powiadomienie 12345678901234567890a'), ('Powiadomienie'), "
+        "('Powiadomienie 2'), ('POWIADOMIENIE 12'), ('Powiadomienie ą'), ('Powiadomienie a'), "
+        "('Powiadomienie 12345678901234567890');",
+    };
+    for (const char* set : sets) {
+        db.executeScript(QStringLiteral("DELETE FROM V;") + QString::fromUtf8(set));
+        const ResultSet rows = db.select(QStringLiteral("SELECT ID, v FROM V ORDER BY ID"));
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(QString::fromUtf8(set).left(40).toStdString() +
+                         (ascending ? " ascending" : " descending"));
+            RowOrder order({{1, ascending}});
+            for (const Row& row : rows.rows)
+                order.add(row);
+            std::vector<qint64> ours;
+            for (const int i : order.sorted())
+                ours.push_back(rows.rows[static_cast<size_t>(i)][0].toLongLong());
+            const QString direction = ascending ? QString() : QStringLiteral(" DESC");
+            std::vector<qint64> sqlite;
+            for (const Row& row :
+                 db.select(QStringLiteral("SELECT ID FROM V ORDER BY v COLLATE POLISH_NOCASE") +
+                           direction + QStringLiteral(", ID"))
+                     .rows)
+                sqlite.push_back(row[0].toLongLong());
+            EXPECT_EQ(ours, sqlite);
+        }
     }
 }

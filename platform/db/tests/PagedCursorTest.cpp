@@ -252,6 +252,7 @@ TEST_F(PagedCursorTest, AnOrderNoIndexGivesIsTakenInMemory) {
     const PagedSelect select =
         byKeys({{QStringLiteral("nazwa"), false}, {QStringLiteral("ID_CZE")}});
     ASSERT_TRUE(sortsBeforeFirstRow(db, select.statement()));
+    const QList<qint64> before = ids(db.select(select.statement()));
     auto cursor = db.openPagedCursor(select);
     ASSERT_TRUE(cursor->holdsRowsBack());
     Connection other;
@@ -267,9 +268,20 @@ TEST_F(PagedCursorTest, AnOrderNoIndexGivesIsTakenInMemory) {
     }
     EXPECT_GT(calls, 2);
     EXPECT_LE(cursor->result()->rows.size(), 200u);
+    // The rest is read by the row keys in the order they were put in: a row deleted since is
+    // not listed, one changed since shows its new values where its key was.
+    const qint64 gone = before.last();
+    const qint64 changed = before[before.size() - 2];
+    other.execute(QStringLiteral("DELETE FROM CZESCI WHERE ID_CZE = %1").arg(gone));
+    other.execute(QStringLiteral("UPDATE CZESCI SET nazwa = 'Żuraw', grupa = 5 WHERE ID_CZE = %1")
+                      .arg(changed));
     cursor->fetch(-1);
     EXPECT_TRUE(cursor->atEnd());
-    EXPECT_EQ(ids(*cursor->result()), ids(db.select(select.statement())));
+    QList<qint64> expected = before;
+    expected.removeLast();
+    EXPECT_EQ(ids(*cursor->result()), expected);
+    ASSERT_FALSE(cursor->result()->rows.empty());
+    EXPECT_EQ(cursor->result()->rows.back()[2].toInt(), 5);
 }
 
 // Reading the whole rest in one call still ends each page's statement within a few tens

@@ -1,0 +1,141 @@
+#pragma once
+
+// What the benchmarks of a list in an order no index gives share: another workstation
+// writing every 2 s on a connection of its own, and the figures of one action on a list
+// (how long the window's thread stayed away from its event loop, when the first rows were
+// shown, when the whole list was read). Measurements, not tests.
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <thread>
+
+#include "framework/TxDataSet.h"
+#include "platform/db/Connection.h"
+
+namespace bench {
+
+inline int ArgumentValue(const char* name, int byDefault) {
+    const QString prefix = QStringLiteral("--%1=").arg(QLatin1String(name));
+    for (const QString& arg : QCoreApplication::arguments()) {
+        if (arg.startsWith(prefix))
+            return arg.mid(prefix.size()).toInt();
+    }
+    return byDefault;
+}
+
+// Another workstation running one write every 2 s (a write that really changes a value: one
+// of the same value changes nothing for the others), waiting up to the program's 10 s for
+// the lock; the longest a write waited.
+class Writer {
+public:
+    Writer(const QString& path, const char* sql) {
+        m_thread = std::thread([this, path, sql] {
+            sqlite3* db = nullptr;
+            sqlite3_open(path.toUtf8().constData(), &db);
+            sqlite3_busy_timeout(db, platform::db::Connection::DefaultBusyTimeoutMs);
+            while (!m_stop) {
+                QElapsedTimer timer;
+                timer.start();
+                const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+                m_longest = std::max<qint64>(m_longest, timer.elapsed());
+                if (rc != SQLITE_OK)
+                    ++m_failed;
+                for (int i = 0; i < 20 && !m_stop; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            sqlite3_close(db);
+        });
+    }
+    ~Writer() {
+        m_stop = true;
+        m_thread.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+    // The longest wait since the last call, and the writes that failed.
+    qint64 takeLongest() { return m_longest.exchange(0); }
+    int failed() const { return m_failed; }
+
+private:
+    std::thread m_thread;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_longest{0};
+    std::atomic<int> m_failed{0};
+};
+
+struct Figures {
+    double stretchMs = 0;
+    double firstRowsMs = -1;
+    double wholeMs = -1;
+};
+
+// Runs action from the event loop and the loop on until the list has shown new rows and read
+// them all (or untilMs passed), with a 10 ms timer measuring how late the loop served it.
+inline Figures Measure(TxDataSet* list, const std::function<void()>& action, int untilMs = 180000) {
+    Figures f;
+    QElapsedTimer clock;
+    QElapsedTimer sinceBeat;
+    qint64 worst = 0;
+    QTimer beat;
+    beat.setTimerType(Qt::PreciseTimer);
+    beat.setInterval(10);
+    QObject::connect(&beat, &QTimer::timeout, [&] {
+        worst = std::max(worst, sinceBeat.nsecsElapsed() - 10000000LL);
+        sinceBeat.start();
+    });
+    const auto shown = QObject::connect(list, &TxDataSet::AfterOpen, [&] {
+        if (f.firstRowsMs < 0)
+            f.firstRowsMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    });
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, [&] {
+        if (f.firstRowsMs >= 0 && !list->Fetching() && f.wholeMs < 0)
+            f.wholeMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        if (f.wholeMs >= 0 && clock.elapsed() > f.wholeMs + 300)
+            loop.quit();
+        if (clock.elapsed() > untilMs)
+            loop.quit();
+    });
+    QTimer::singleShot(0, &loop, [&] {
+        clock.start();
+        sinceBeat.start();
+        beat.start();
+        check.start(1);
+        action();
+    });
+    loop.exec();
+    QObject::disconnect(shown);
+    f.stretchMs = static_cast<double>(std::max<qint64>(0, worst)) / 1e6;
+    return f;
+}
+
+// The old way of an order no index gives: the one statement with its ORDER BY read whole on
+// the window's thread, which stays away from its event loop all that time.
+inline Figures MeasureOneStatement(platform::db::Connection& db, const QString& statement) {
+    QElapsedTimer clock;
+    clock.start();
+    const auto rows = db.select(statement).rows.size();
+    Figures f;
+    f.wholeMs = f.firstRowsMs = f.stretchMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    std::printf("  (%zu rows)\n", rows);
+    return f;
+}
+
+inline void Print(const char* what, const Figures& f, qint64 writerMs) {
+    std::printf(
+        "%-52s writer waited %6lld ms  stretch %7.1f ms  first rows %8.1f ms  whole %8.1f ms\n",
+        what, static_cast<long long>(writerMs), f.stretchMs, f.firstRowsMs, f.wholeMs);
+    std::fflush(stdout);
+}
+
+}  // namespace bench

@@ -1,0 +1,115 @@
+// "Przyjęcia/Wydania" of the warehouse module on the generated warehouse data (1,000,000
+// movements), every part ("Wszystkie części") of every warehouse, while another workstation
+// writes every 2 s: a title click on "Ilość", an order no index gives, beside the one statement
+// of that order read on the window's thread as it was read before (in the same run); the list
+// read again in its own order, beside one statement of it. For each: the writer's longest wait,
+// the longest time the window's thread stayed away from its event loop, when the first rows
+// were shown and when the whole list was read. A measurement, not a test:
+//   zelm_bench_movements_order
+// Run with QT_QPA_PLATFORM=offscreen.
+#include <QApplication>
+#include <QCheckBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <memory>
+#include <thread>
+
+#include "bench/support/BenchHome.h"
+#include "bench/support/OrderBench.h"
+#include "bench/support/WarehouseData.h"
+#include "core/DMMaszynyUnit.h"
+#include "core/DatabaseStatistics.h"
+#include "core/MessageHooks.h"
+#include "core/UserSession.h"
+#include "core/uLogAppCtl.h"
+#include "framework/TxDataSet.h"
+#include "framework/TxRefreshData.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XPanel.h"
+#include "platform/db/Connection.h"
+#include "platform/grid/XDBGrid.h"
+#include "warehouse/WarehouseRegistration.h"
+#include "warehouse/ufmMag.h"
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const bench::BenchHome home;
+    bench::WarehouseData::fill(home.databasePath());
+    {
+        platform::db::Connection db;
+        db.open(home.databasePath());
+        core::RefreshStatistics(db);
+    }
+    int boxes = 0;
+    core::SetAlertHook([&boxes](int, const QString&, const QString&) {
+        ++boxes;
+        return core::AlertOk;
+    });
+    core::TDMMaszyny dm;
+    core::DMMaszyny = &dm;
+    dm.DataModuleCreate();
+    core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
+    warehouse::RegisterWarehouse();
+    const auto waitFor = [](const std::function<bool()>& done) {
+        while (!done())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+
+    QWidget host;
+    host.resize(1366, 728);
+    auto* layout = new QVBoxLayout(&host);
+    host.show();
+    auto frame = std::make_unique<warehouse::TfmMag>(&host);
+    layout->addWidget(frame.get());
+    frame->show();
+    waitFor([&] { return !frame->qMag->Fetching(); });
+    core::SelectByComboId(frame->cbMag, QStringLiteral("-1"));
+    frame->cbMagSelect();
+    frame->pcMag->setCurrentIndex(7);
+    frame->paPzWz->ChangeState();
+    frame->ckPowiazane->setChecked(true);
+    TxDataSet* list = frame->Ppz.query;
+    {
+        const bench::Figures f = bench::Measure(list, [&] { frame->RefreshTab(false); });
+        bench::Print("\"Wszystkie części\" in the list's own order", f, 0);
+    }
+    std::printf("%d movements listed\n", list->FetchedCount());
+    if (!list->PagedSelect()) {
+        std::printf("the list is not read in pages\n");
+        return 1;
+    }
+    {
+        bench::Figures f =
+            bench::MeasureOneStatement(dm.ADOConnection, list->PagedSelect()->statement());
+        bench::Print("one statement in the list's own order", f, 0);
+    }
+
+    bench::Writer writer(home.databasePath(),
+                         "UPDATE PZ SET uwagi_pz = CASE WHEN uwagi_pz = 'a' THEN 'b' ELSE 'a' END "
+                         "WHERE ID_PZ = 1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    writer.takeLongest();
+    {
+        platform::db::PagedSelect bySztuk = *list->PagedSelect();
+        bySztuk.keys = {platform::db::PagedSelect::Key{QStringLiteral("SZTUK"), true}};
+        const bench::Figures f = bench::MeasureOneStatement(dm.ADOConnection, bySztuk.statement());
+        bench::Print("before: Ilość as one statement on the window's thread", f,
+                     writer.takeLongest());
+    }
+    const int sztuk = frame->Ppz.grid->ColumnIndex(QStringLiteral("SZTUK"));
+    {
+        const bench::Figures f = bench::Measure(list, [&] { frame->Ppz.grid->TitleClick(sztuk); });
+        bench::Print("title click on Ilość", f, writer.takeLongest());
+    }
+    {
+        const bench::Figures f = bench::Measure(list, [&] { frame->Ppz.grid->TitleClick(sztuk); });
+        bench::Print("title click on Ilość again (descending)", f, writer.takeLongest());
+    }
+    std::printf("writes that failed: %d, boxes: %d\n", writer.failed(), boxes);
+    frame.reset();
+    core::DMMaszyny = nullptr;
+    return 0;
+}
