@@ -147,6 +147,8 @@ TEST_F(MachinesModuleTest, ADamagedListKeepsItsRowsAndIsToldEachTimeTheModuleOpe
         ++employees;
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
+        // Each opening is an action of the clerk's own.
+        platform::db::forgetBusyWait();
         TMaszynyFrame* f = open();
         ASSERT_NE(f, nullptr);
         f->setParent(nullptr);

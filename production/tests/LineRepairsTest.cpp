@@ -8,6 +8,7 @@
 #include "core/uLogApp.h"
 #include "framework/TxDataSet.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
 #include "production/LineRepairs.h"
@@ -299,6 +300,8 @@ TEST_F(LineRepairsTest, ARowNotReadWritesNoRepairWithAReporterOfItsOwn) {
                                "count(*) from naprawy)"));
         const zelmtest::DatabaseFault damaged = zelmtest::DamagedInPlaceFault(db(), c.table);
         alerts.clear();
+        // Each write is an action of the clerk's own.
+        platform::db::forgetBusyWait();
         damaged.fault();
         EXPECT_EQ(c.write(), -1);
         damaged.cure();
