@@ -16,7 +16,6 @@
 #include <thread>
 
 #include "bench/support/BenchHome.h"
-#include "bench/support/OrderBench.h"
 #include "bench/support/WarehouseData.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseStatistics.h"
@@ -25,6 +24,7 @@
 #include "core/uLogAppCtl.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/bench/OrderBench.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/Connection.h"
