@@ -63,7 +63,7 @@ QTreeWidgetItem* addItem(QTreeWidget* list, const QStringList& texts) {
 
 // How long the due notifications are read before the window goes on (its events, painting
 // what was found).
-constexpr int kReadSliceMs = 40;
+constexpr int kReadSliceMs = 25;
 
 }  // namespace
 

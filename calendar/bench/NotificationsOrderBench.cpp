@@ -27,7 +27,6 @@
 #include <thread>
 
 #include "bench/support/BenchHome.h"
-#include "bench/support/OrderBench.h"
 #include "calendar/KomunikatyFormUnit.h"
 #include "calendar/PowiadomieniaFrameUnit.h"
 #include "calendar/uPowiadomienia.h"
@@ -37,6 +36,7 @@
 #include "core/NewDatabase.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/bench/OrderBench.h"
 #include "platform/db/Connection.h"
 
 int main(int argc, char** argv) {

@@ -428,7 +428,7 @@ constexpr size_t kSortHereRows = 20000;
 // Rows a call with a time limit hands over at most.
 constexpr int kHandOverRows = 8192;
 // Keys whose rows one statement reads.
-constexpr size_t kKeysPerStatement = 256;
+constexpr size_t kKeysPerStatement = 128;
 
 // A row key's value as one text (a number and a text of the same digits differ), to find
 // the row read for it.
@@ -1370,13 +1370,20 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
         fields.push_back({field, key.ascending});
     }
     PagedSelect keys;
-    keys.select = QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+    // Named between brackets: a view's column may be named "KONTRAHENCI.nazwa_knt".
+    const auto named = [](const QString& name) {
+        return QLatin1Char('[') + name + QLatin1Char(']');
+    };
+    QStringList selected;
+    for (const QString& column : std::as_const(columns))
+        selected << named(column);
+    keys.select = QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) +
                   QStringLiteral(" FROM (") + source + QStringLiteral(")");
-    keys.keys << PagedSelect::Key{keyName, true};
-    keys.rowKey << keyName;
+    keys.keys << PagedSelect::Key{named(keyName), true};
+    keys.rowKey << named(keyName);
     Cursor::Sorting::ByKey byKey;
-    byKey.jet = QStringLiteral("SELECT * FROM (") + source + QStringLiteral(") WHERE ") + keyName +
-                QStringLiteral(" IN (SELECT value FROM json_each(") +
+    byKey.jet = QStringLiteral("SELECT * FROM (") + source + QStringLiteral(") WHERE ") +
+                named(keyName) + QStringLiteral(" IN (SELECT value FROM json_each(") +
                 QLatin1String(Cursor::KeysParam) + QStringLiteral("))");
     byKey.params = params;
     if (!findsRowsByKey(*this, byKey.jet))

@@ -16,7 +16,6 @@
 #include <thread>
 
 #include "bench/support/BenchHome.h"
-#include "bench/support/OrderBench.h"
 #include "bench/support/WarehouseData.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseStatistics.h"
@@ -25,6 +24,7 @@
 #include "core/uLogAppCtl.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/bench/OrderBench.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/Connection.h"
@@ -87,9 +87,9 @@ int main(int argc, char** argv) {
         bench::Print("one statement in the list's own order", f, 0);
     }
 
-    bench::Writer writer(home.databasePath(),
-                         "UPDATE PZ SET uwagi_pz = CASE WHEN uwagi_pz = 'a' THEN 'b' ELSE 'a' END "
-                         "WHERE ID_PZ = 1");
+    bench::Writer writer(
+        home.databasePath(),
+        "UPDATE POZYCJE_PZ SET cena_netto_ppz = 25 - cena_netto_ppz WHERE ID_PPZ = 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     writer.takeLongest();
     {

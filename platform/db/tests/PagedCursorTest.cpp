@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/OrderPlan.h"
 #include "tests/support/TestHome.h"
@@ -31,6 +32,9 @@ CREATE VIEW qStany AS SELECT c.ID_CZE, c.nazwa, s.ID_MGZ, s.ilosc
 class PagedCursorTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // A wait that ran out in an earlier test of this thread would make every lock met
+        // here fail at once, as within one action of the clerk's.
+        forgetBusyWait();
         path = home.file(QStringLiteral("db/czesci.mdb"));
         db.open(path, true);
         db.executeScript(QString::fromUtf8(kSchema));
