@@ -20,6 +20,7 @@
 
 #include "framework/TxDataSet.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JetCollation.h"
 
 namespace bench {
 
@@ -41,6 +42,8 @@ public:
         m_thread = std::thread([this, path, sql] {
             sqlite3* db = nullptr;
             sqlite3_open(path.toUtf8().constData(), &db);
+            // The program's collation, as on another workstation running the program.
+            platform::db::registerPolishText(db);
             sqlite3_busy_timeout(db, platform::db::Connection::DefaultBusyTimeoutMs);
             while (!m_stop) {
                 QElapsedTimer timer;
