@@ -594,6 +594,23 @@ void Cursor::readRow() {
     m_sorting->held.push_back(Row::fromStatement(m_stmt, sqlite3_column_count(m_stmt)));
 }
 
+bool Cursor::stepRow() {
+    const int rc = m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
+    m_started = true;
+    if (rc == SQLITE_ROW) {
+        readRow();
+        return true;
+    }
+    const QString message = m_connection->failureText();
+    finish();
+    if (rc != SQLITE_DONE) {
+        noteFailure(rc, message, m_connection->m_path);
+        m_failure = DbError(message, m_sql, rc);
+        throw *m_failure;
+    }
+    return false;
+}
+
 int Cursor::fetch(int maxRows, int maxMs) {
     const LockWaitScope statement;
     if (m_sorting)
@@ -604,20 +621,8 @@ int Cursor::fetch(int maxRows, int maxMs) {
     timer.start();
     int read = 0;
     while (m_stmt && (maxRows < 0 || read < maxRows) && (maxMs < 0 || timer.elapsed() < maxMs)) {
-        const int rc = m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
-        m_started = true;
-        if (rc == SQLITE_ROW) {
-            readRow();
+        if (stepRow())
             ++read;
-            continue;
-        }
-        const QString message = m_connection->failureText();
-        finish();
-        if (rc != SQLITE_DONE) {
-            noteFailure(rc, message, m_connection->m_path);
-            m_failure = DbError(message, m_sql, rc);
-            throw *m_failure;
-        }
     }
     return read;
 }
@@ -771,22 +776,8 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
             } else {
                 // The keys of a list under a condition whose index leaves the row key's order
                 // to a sort: their one statement, without an order, read in slices.
-                while (m_stmt && timeLeft()) {
-                    const int rc =
-                        m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
-                    m_started = true;
-                    if (rc == SQLITE_ROW) {
-                        readRow();
-                        continue;
-                    }
-                    const QString message = m_connection->failureText();
-                    finish();
-                    if (rc != SQLITE_DONE) {
-                        noteFailure(rc, message, m_connection->m_path);
-                        m_failure = DbError(message, m_sql, rc);
-                        throw *m_failure;
-                    }
-                }
+                while (m_stmt && timeLeft())
+                    stepRow();
                 // Whether a key repeats, which no page tells here.
                 for (size_t i = s.checked; i < s.held.size(); ++i) {
                     const QVariant key = s.held[i].front();

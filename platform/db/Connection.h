@@ -144,6 +144,9 @@ private:
     static constexpr const char* KeysParam = ":ZELM_ROW_KEYS";
     // Reads the statement's row into the result, or among the rows held back to be ordered.
     void readRow();
+    // Steps the statement once: true with its row read; false at its end, the statement
+    // finished. A failure finishes it and throws.
+    bool stepRow();
     // Prepares and binds the statement of the next page.
     void startPage();
 
