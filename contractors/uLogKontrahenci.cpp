@@ -308,7 +308,7 @@ int AddLeaseReminder(const QString& leaseId) {
          QStringLiteral("'Spłata raty leasingu. Powiadomienie dodane automatycznie.'")},
         {QStringLiteral("DATA_DODANIA_POW"), core::DateLiteral(today)},
         {QStringLiteral("DATA_ZDARZENIA_POW"), core::DateLiteral(payment)},
-        {QStringLiteral("DATA_START_POW"), core::DateLiteral(payment.addDays(-days))},
+        {QStringLiteral("DATA_START_POW"), core::DateLiteral(core::DaysBefore(payment, days))},
         {QStringLiteral("ID_TPO_POW"), type},
         {QStringLiteral("ID_TYP_POW"), key},
         {QStringLiteral("ID_SPO_POW"), QStringLiteral("'1'")},

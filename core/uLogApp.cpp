@@ -6,6 +6,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "platform/db/JetValue.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 
@@ -497,6 +498,19 @@ QString DateLiteral(const QDate& day) {
     if (!day.isValid())
         return QStringLiteral("NULL");
     return TextLiteral(day.toString(platform::db::shortDateFormat()));
+}
+
+QDate DaysBefore(const QDate& day, qint64 days) {
+    if (!day.isValid())
+        return QDate();
+    const QDate first = platform::db::firstStoredDay();
+    const QDate last = platform::db::lastStoredDay();
+    // Compared as counts, so that no count overflows the calendar.
+    if (days >= first.daysTo(day))
+        return first;
+    if (days <= -day.daysTo(last))
+        return last;
+    return day.addDays(-days);
 }
 
 QString NumberLiteral(double value) {

@@ -140,6 +140,10 @@ QString TextLiteral(const QString& text);
 // stores as that day and CDATE reads; a null date gives NULL (a date column stores no day
 // for '' either).
 QString DateLiteral(const QDate& day);
+// The day that many days before day (after it when days is negative), held within the days a
+// date column can hold: a stored lead longer than the calendar gives its first day, so that a
+// reminder made from it starts at once and its write never fails. A null day gives a null day.
+QDate DaysBefore(const QDate& day, qint64 days);
 // A number as a bare SQL literal, stored as a number: a decimal point whatever the system
 // separator, up to 15 significant digits, no trailing zeros (12.5, -3, 0.1). A number a
 // column keeps as its text in the system form ('12,5') is TextLiteral(formatNumber(value)).

@@ -1,6 +1,7 @@
 #include "inspections/uLogPrzeglady.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/JetValue.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 
@@ -894,31 +896,40 @@ QString NextPlannedInspectionInSeries(const QString& inspectionId) {
     return core::PeekMapValue(&next, QStringLiteral("ID_PRZ"));
 }
 
-QString ShiftDateByUnit(int unit, int period, int multiplier, const QDate& base) {
-    const int steps = period * multiplier;
+QString ShiftDateByUnit(int unit, qint64 period, int multiplier, const QDate& base) {
+    if (unit < PU_DAY || unit > PU_YEAR)
+        return dateText(base);
+    // No count this large moves a stored day to another the calendar holds.
+    constexpr qint64 kLongest = 4000000;
+    if (std::llabs(period) > kLongest || std::llabs(period * multiplier) > kLongest)
+        return QString();
+    const qint64 steps = period * multiplier;
     QDate shifted = base;
     switch (unit) {
         case PU_DAY:
             shifted = base.addDays(steps);
             break;
         case PU_WEEK:
-            shifted = base.addDays(7LL * steps);
+            shifted = base.addDays(7 * steps);
             break;
         case PU_MONTH:
-            shifted = base.addMonths(steps);  // clamps to the month's last day
+            shifted = base.addMonths(static_cast<int>(steps));  // clamps to the month's last day
             break;
         case PU_YEAR:
-            shifted = base.addYears(steps);  // 29 February clamps to the 28th
+            shifted = base.addYears(static_cast<int>(steps));  // 29 February clamps to the 28th
             break;
         default:
             break;
     }
+    if (shifted.isValid() &&
+        (shifted < platform::db::firstStoredDay() || shifted > platform::db::lastStoredDay()))
+        return QString();
     return dateText(shifted);
 }
 
 QString AddSeriesNotification(const SeriesReminder& reminder, const QDate& eventDate) {
     if (!dm().DoInsert(notificationInsert(reminder.Text, QDate::currentDate(), eventDate,
-                                          eventDate.addDays(-reminder.ReminderDays),
+                                          core::DaysBefore(eventDate, reminder.ReminderDays),
                                           reminder.TypeId, QString())))
         return QStringLiteral("Nie można dodać powiadomienia!");
     const int notificationId = core::LastIdentity(QStringLiteral("POWIADOMIENIA"));
@@ -929,7 +940,8 @@ QString AddSeriesNotification(const SeriesReminder& reminder, const QDate& event
     return QString();
 }
 
-int GenerateSeries(const QString& inspectionId, int period, int count, int unit, int reminderDays) {
+int GenerateSeries(const QString& inspectionId, qint64 period, int count, int unit,
+                   int reminderDays) {
     if (!isId(inspectionId))
         return -1;
     const QString id = inspectionId.trimmed();
@@ -1013,6 +1025,11 @@ int GenerateSeries(const QString& inspectionId, int period, int count, int unit,
             // Without a base day there is no day to move to a working one.
             const QDate shifted = QDate::fromString(ShiftDateByUnit(unit, period, k, base),
                                                     platform::db::shortDateFormat());
+            // A period that moves the day past the calendar gives no day to plan on.
+            if (base.isValid() && !shifted.isValid())
+                return fail(QStringLiteral("Okres przeglądów jest zbyt długi: data kolejnego "
+                                           "przeglądu wypada poza kalendarz."),
+                            core::AlertWarning);
             const QDate planned =
                 shifted.isValid() ? maintenance::GetNextWorkingDay(shifted) : QDate();
             const QString newIdText = QString::number(newId);

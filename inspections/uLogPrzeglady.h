@@ -164,15 +164,16 @@ QString NextPlannedInspectionInSeries(const QString& inspectionId);
 // Period unit codes of types and series.
 enum PeriodUnit { PU_DAY = 0, PU_WEEK = 1, PU_MONTH = 2, PU_YEAR = 3 };
 // base moved by period x multiplier units, month ends clamped; an unknown unit leaves it.
-// Short date text.
-QString ShiftDateByUnit(int unit, int period, int multiplier, const QDate& base);
+// Short date text; empty when the day moved falls outside the days a date column holds.
+QString ShiftDateByUnit(int unit, qint64 period, int multiplier, const QDate& base);
 // Generates count planned copies of the inspection, the k-th planned period x k units after
 // its planned date and moved to a working day, each with its calendar events and reminder,
 // all in one transaction, which first reads the source inspection, its machine and the
 // reminders' type. 0 done, -1 failed (a read or a write: everything rolled back, then told
 // once), -2 refused before anything was written: unit is none of PeriodUnit (the message
 // names the inspection's type, whose unit code it came from).
-int GenerateSeries(const QString& inspectionId, int period, int count, int unit, int reminderDays);
+int GenerateSeries(const QString& inspectionId, qint64 period, int count, int unit,
+                   int reminderDays);
 
 // What the reminders of a series are made of, read once by GenerateSeries inside its write.
 struct SeriesReminder {

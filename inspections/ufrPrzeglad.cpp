@@ -693,7 +693,7 @@ InspectionValues TfrPrzeglad::GatherValues() const {
     v.MachineName = edMaszyna->text();
     v.LastDoneDate = LastDoneDate;
     v.PlannedDate = dtpNastepnyPrzeglad->pickerDate();
-    v.ReminderDate = v.PlannedDate.addDays(-spDni->value());
+    v.ReminderDate = core::DaysBefore(v.PlannedDate, spDni->value());
     v.Done = ckWyk->isChecked();
     v.DoneDate = dtpDataWyk->pickerDate();
     v.StopDate = dtpZatrzymanie->pickerDate();

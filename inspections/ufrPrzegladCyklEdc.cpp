@@ -139,8 +139,10 @@ void TfrPrzegladCyklEdc::sbOKClick() {
         wait->show();
         // A unit refused (the type's unit code is none of the list) or a series not written
         // (told, nothing generated) keeps the dialog open.
-        if (GenerateSeries(InspectionId, numberOr(edOkres->text(), 0), numberOr(count, 0),
-                           cbJednostka->currentIndex(), ReminderDays) != 0)
+        // The period as shown, the type's stored one past 32 bits too (refused as too long).
+        const qint64 period = edOkres->text().trimmed().toLongLong();
+        if (GenerateSeries(InspectionId, period, numberOr(count, 0), cbJednostka->currentIndex(),
+                           ReminderDays) != 0)
             return;
     }
     done(QDialog::Accepted);

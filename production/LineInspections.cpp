@@ -114,7 +114,7 @@ int SyncLineInspectionReminder(int lineInspectionId, int leadDays) {
                            QStringLiteral(" Powiadomienie dodane automatycznie."))},
         {QStringLiteral("DATA_DODANIA_POW"), core::DateLiteral(today)},
         {QStringLiteral("DATA_ZDARZENIA_POW"), core::DateLiteral(planned)},
-        {QStringLiteral("DATA_START_POW"), core::DateLiteral(planned.addDays(-leadDays))},
+        {QStringLiteral("DATA_START_POW"), core::DateLiteral(core::DaysBefore(planned, leadDays))},
         {QStringLiteral("ID_TPO_POW"), core::NotificationTypeLineInspection},
         {QStringLiteral("ID_TYP_POW"), id},
         {QStringLiteral("ID_SPO_POW"), QStringLiteral("'1'")},

@@ -112,6 +112,21 @@ TEST_F(LeasingTest, PaymentBooksTheInstalmentAndAddsTheNextReminder) {
               QStringLiteral("2024-03-29"));
 }
 
+// A stored lead longer than the calendar: the payment is booked and its reminder starts at
+// the first day a date column holds.
+TEST_F(LeasingTest, APaymentWithAStoredLeadPastTheCalendarStartsItsReminderAtOnce) {
+    for (const char* lead : {"2147483647", "3000000000", "9223372036854775807"}) {
+        SCOPED_TRACE(lead);
+        const QString id =
+            lease(QStringLiteral("2024-01-31"), 2, QStringLiteral("100"), QStringLiteral("10"));
+        exec(QStringLiteral("update leasingi set przypomnij_dni_lsn = '%1' where id_lsn = %2")
+                 .arg(QLatin1String(lead), id));
+        EXPECT_EQ(contractors::PayLeaseInstalment(id), 1)
+            << alertTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(reminders(id), QStringList{QStringLiteral("2024-02-29|0100-01-01|1")});
+    }
+}
+
 TEST_F(LeasingTest, DeleteTakesOnlyTheLeasesOwnReminders) {
     const QString first =
         lease(QStringLiteral("2024-01-31"), 2, QStringLiteral("100"), QStringLiteral("10"));

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <limits>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -208,6 +209,33 @@ TEST(Quoting, DateAndNumberLiteralsWhateverTheDecimalSeparator) {
         EXPECT_EQ(core::DateLiteral(QDate()), QStringLiteral("NULL"));
     }
     platform::db::setDecimalSeparator(QLatin1Char(','));
+}
+
+// A lead of days counted back from a day stays within the days a date column holds, however
+// long: the day it gives is stored.
+TEST_F(LogAppTest, DaysBeforeGivesADayADateColumnHolds) {
+    const QDate day(2025, 5, 1);
+    const std::pair<qint64, QDate> cases[] = {
+        {7, QDate(2025, 4, 24)},
+        {-7, QDate(2025, 5, 8)},
+        {0, day},
+        {day.daysTo(QDate(100, 1, 1)) * -1, QDate(100, 1, 1)},
+        {2147483647, QDate(100, 1, 1)},
+        {3000000000LL, QDate(100, 1, 1)},
+        {std::numeric_limits<qint64>::max(), QDate(100, 1, 1)},
+        {-2147483647, QDate(9999, 12, 31)},
+        {std::numeric_limits<qint64>::min(), QDate(9999, 12, 31)},
+    };
+    for (const auto& [days, expected] : cases) {
+        const QDate before = core::DaysBefore(day, days);
+        EXPECT_EQ(before, expected) << days;
+        EXPECT_EQ(core::RunSql(QStringLiteral("insert into MASZYNY (kod_mas, data_rej) values "
+                                              "('d', ") +
+                               core::DateLiteral(before) + QStringLiteral(")")),
+                  1)
+            << days;
+    }
+    EXPECT_FALSE(core::DaysBefore(QDate(), 1).isValid());
 }
 
 TEST_F(LogAppTest, NumberAndDateLiteralsStoreWhatTheirTextsStored) {

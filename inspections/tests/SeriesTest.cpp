@@ -40,7 +40,9 @@ protected:
 TEST_F(SeriesTest, ShiftDateByUnitCountsFromTheBaseAndClampsMonthEnds) {
     const QDate endOfJanuary(2024, 1, 31);
     const struct {
-        int unit, period, multiplier;
+        int unit;
+        qint64 period;
+        int multiplier;
         QDate base;
         const char* expected;
     } cases[] = {
@@ -53,6 +55,12 @@ TEST_F(SeriesTest, ShiftDateByUnitCountsFromTheBaseAndClampsMonthEnds) {
         {inspections::PU_YEAR, 2, 2, QDate(2024, 2, 29), "2028-02-29"},
         {inspections::PU_MONTH, 0, 5, endOfJanuary, "2024-01-31"},
         {7, 1, 1, endOfJanuary, "2024-01-31"},
+        // Past the last day a date column holds: no day.
+        {inspections::PU_DAY, 2147483647, 2, endOfJanuary, ""},
+        {inspections::PU_WEEK, 3000000000LL, 1, endOfJanuary, ""},
+        {inspections::PU_MONTH, 1000000, 1, endOfJanuary, ""},
+        {inspections::PU_YEAR, 7976, 1, endOfJanuary, ""},
+        {inspections::PU_YEAR, 7975, 1, endOfJanuary, "9999-01-31"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(inspections::ShiftDateByUnit(c.unit, c.period, c.multiplier, c.base),
@@ -90,6 +98,16 @@ TEST_F(SeriesTest, MonthlyCopiesCountFromTheSourceAndChainTheirLastDates) {
                                    "przeglady where id_prz_prz = %1)")
                         .arg(id)),
               3);
+}
+
+// A period whose copies fall past the calendar (a type's stored count) writes nothing and
+// says so once.
+TEST_F(SeriesTest, APeriodPastTheCalendarGeneratesNothing) {
+    const QString id = source(QStringLiteral("2024-01-31"));
+    EXPECT_EQ(inspections::GenerateSeries(id, 2147483647, 2, inspections::PU_DAY, 0), -1);
+    EXPECT_EQ(count(QStringLiteral("przeglady"), QStringLiteral("id_prz_prz = ") + id), 0);
+    EXPECT_EQ(count(QStringLiteral("powiadomienia"), QStringLiteral("1 = 1")), 0);
+    EXPECT_EQ(alertTexts().size(), 1) << alertTexts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(SeriesTest, CopiesMoveToWorkingDaysWithoutCarryingTheShift) {

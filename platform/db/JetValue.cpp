@@ -161,6 +161,14 @@ QDate jetDayZero() {
     return QDate(1899, 12, 30);
 }
 
+QDate firstStoredDay() {
+    return QDate(100, 1, 1);
+}
+
+QDate lastStoredDay() {
+    return QDate(9999, 12, 31);
+}
+
 std::optional<QDateTime> parseJetDateTime(const QString& text, bool usOrder) {
     static const QRegularExpression dateAndTime(QStringLiteral(R"(^(\S+)(?:\s+|T)(\d.*)$)"));
     const QString t = text.trimmed();

@@ -22,6 +22,9 @@ bool isMemoType(const QString& declaredType);
 
 // Jet's day zero, the date part of a time-only value.
 QDate jetDayZero();
+// The first and the last day a date column can hold (Jet's years 100 to 9999).
+QDate firstStoredDay();
+QDate lastStoredDay();
 
 // Reads a date and/or time written as Jet accepted it: "2024-03-05", "2024-3-5",
 // "2024-03-05 14:30[:00]", "2024/03/05", "05.03.2024", "05-03-2024" (day first),
