@@ -140,6 +140,13 @@ platform::db::PagedSelect DueNotificationsSelect(const QDate& today) {
     const QString every = QStringLiteral("pow.czestotliwosc_pow");
     const QString dayGap = QStringLiteral("ABS(DAY(") + first + QStringLiteral(") - ") +
                            QString::number(today.day()) + QLatin1Char(')');
+    // The count as a divisor no larger than the gap it divides can reach (a day gap is at most
+    // 30, a month gap 11): the same answers, and a stored count past 32 bits overflows nothing.
+    const auto divisor = [&every](int beyond) {
+        return QStringLiteral("IIF(ABS(") + every + QStringLiteral(") > ") +
+               QString::number(beyond) + QStringLiteral(", ") + QString::number(beyond + 1) +
+               QStringLiteral(", ") + every + QLatin1Char(')');
+    };
     sql += QStringLiteral(
                " AND ( ( pow.zawsze_pow = 0 AND ( DATEVALUE(pow.data_zdarzenia_pow) = "
                "CDATE(") +
@@ -149,15 +156,15 @@ platform::db::PagedSelect DueNotificationsSelect(const QDate& today) {
            QStringLiteral(
                ") AND ( ( UCASE(cpo.nazwa_cpo) = "
                "'DNI' AND ") +
-           dayGap + QStringLiteral(" Mod ") + every +
+           dayGap + QStringLiteral(" Mod ") + divisor(30) +
            QStringLiteral(" = 0 ) OR ( UCASE(cpo.nazwa_cpo) = 'TYGODNIE' AND ") + dayGap +
-           QStringLiteral(" Mod CLNG(7 * ") + every +
+           QStringLiteral(" Mod CLNG(7 * ") + divisor(4) +
            QStringLiteral(
                ") = 0 ) OR ( UCASE(cpo.nazwa_cpo) NOT IN ('DNI', 'TYGODNIE') AND "
                "DAY(") +
            first + QStringLiteral(") = ") + QString::number(today.day()) +
            QStringLiteral(" AND ABS(MONTH(") + first + QStringLiteral(") - ") +
-           QString::number(today.month()) + QStringLiteral(") Mod ") + every +
+           QString::number(today.month()) + QStringLiteral(") Mod ") + divisor(11) +
            QStringLiteral(" = 0 ) ) ) ) ");
     const QString condition = UserNotificationsCondition();
     if (!condition.isEmpty())
@@ -174,14 +181,17 @@ bool IsNotificationDueToday(const core::TStringMap& row, const QDate& today) {
         return true;
 
     bool ok = false;
-    const int every =
-        core::PeekMapValue(&row, QStringLiteral("CZESTOTLIWOSC")).trimmed().toInt(&ok);
+    const qint64 count =
+        core::PeekMapValue(&row, QStringLiteral("CZESTOTLIWOSC")).trimmed().toLongLong(&ok);
     // A first reminder that is no date starts no repetition.
-    if (!ok || every == 0 || !first.isValid() || first > today)
+    if (!ok || count == 0 || !first.isValid() || first > today)
         return false;
+    // Past any gap below, a count repeats on the first reminder's day number alone: held there,
+    // a stored count past 32 bits neither overflows nor stops its reminder.
+    const qint64 every = count > 1000 || count < -1000 ? 1000 : std::llabs(count);
     const QString unit = upperAscii(core::PeekMapValue(&row, QStringLiteral("OKRES")));
     // Day numbers within their months, not the days between the dates.
-    const int dayGap = std::abs(first.day() - today.day());
+    const qint64 dayGap = std::abs(first.day() - today.day());
     if (unit == QLatin1String("DNI"))
         return dayGap % every == 0;
     if (unit == QLatin1String("TYGODNIE"))

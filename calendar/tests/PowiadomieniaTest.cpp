@@ -57,7 +57,7 @@ TEST_F(NotificationTest, DueToday) {
         const char* today;
         const char* first;
         const char* event;
-        int every;
+        qint64 every;
         int unit;  // 1 DNI, 2 TYGODNIE, 3 MIESIĄCE, 4 NIGDY, 5 "miesiące"
         int neverEnds;
         const char* acknowledged;  // empty: the day before today
@@ -104,6 +104,20 @@ TEST_F(NotificationTest, DueToday) {
         {"never ends, daily", "2024-03-10", "2024-03-01", "2020-01-01", 1, 1, 1, "", 1, true},
         {"never ends, no repetition, reminder day", "2024-03-01", "2024-03-01", "2020-01-01", 0, 4,
          1, "", 1, false},
+        // Counts past 32 bits (and their weeks in days): due on the first reminder's day
+        // number only.
+        {"every 2147483647 weeks, the 3rd", "2024-03-03", "2024-01-03", "2030-01-01", 2147483647, 2,
+         0, "", 1, true},
+        {"every 2147483647 weeks, the 4th", "2024-03-04", "2024-01-03", "2030-01-01", 2147483647, 2,
+         0, "", 1, false},
+        {"every 3000000000 days, the 3rd", "2024-03-03", "2024-01-03", "2030-01-01", 3000000000LL,
+         1, 0, "", 1, true},
+        {"every 3000000000 days, the 4th", "2024-03-04", "2024-01-03", "2030-01-01", 3000000000LL,
+         1, 0, "", 1, false},
+        {"every 3000000000 months, 3 January next year", "2025-01-03", "2024-01-03", "2030-01-01",
+         3000000000LL, 3, 0, "", 1, true},
+        {"every 3000000000 months, 3 February", "2024-02-03", "2024-01-03", "2030-01-01",
+         3000000000LL, 3, 0, "", 1, false},
     };
     for (const Case& c : cases) {
         const QDate today = day(c.today);
