@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analyses/DialogParts.h"
 #include "core/DMMaszynyUnit.h"
@@ -227,6 +228,7 @@ void TfrCzasDzialanie::LoadActivity(const QString& activityId) {
     ckOkresoweClick();
     cbbJednostkaChange();
     core::ShowLastChange(paZmiany, &row);
+    m_opened = activityColumns();
 }
 
 void TfrCzasDzialanie::ckOkresoweClick() {
@@ -302,26 +304,38 @@ bool TfrCzasDzialanie::InsertActivity() {
         core::TextLiteral(meOpis->toPlainText()) + QStringLiteral(" ) "));
 }
 
+std::vector<std::pair<QString, QString>> TfrCzasDzialanie::activityColumns() const {
+    const auto yesNo = [](const QCheckBox* box) {
+        return box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
+    };
+    return {
+        {QStringLiteral("nazwa_dzi"), core::TextLiteral(xedTyp->text())},
+        {QStringLiteral("okresowe_dzi"), yesNo(ckOkresowe)},
+        {QStringLiteral("przeg_po_dzi"), QString::number(wholeNumber(xedPo))},
+        {QStringLiteral("jednostka_dzi"), core::TextLiteral(cbbJednostka->currentText())},
+        {QStringLiteral("przyp_od_dzi"), QString::number(wholeNumber(xedOd))},
+        {QStringLiteral("przyp_do_dzi"), QString::number(wholeNumber(xedDo))},
+        {QStringLiteral("opis_dzi"), core::TextLiteral(meOpis->toPlainText())},
+        {QStringLiteral("wykonac_dzi"), yesNo(ckWyk)},
+    };
+}
+
 bool TfrCzasDzialanie::UpdateActivity() {
     const QString id = core::SqlId(ActivityId);
     if (id.isEmpty() || !core::DMMaszyny)
         return false;
-    const QString today = core::DateLiteral(QDate::currentDate());
-    const auto yesNo = [](const QCheckBox* box) {
-        return box->isChecked() ? QStringLiteral("-1") : QStringLiteral("0");
-    };
-    return write(QStringLiteral(" UPDATE dzialania  SET    nazwa_dzi = ") +
-                 core::TextLiteral(xedTyp->text()) + QStringLiteral(",   okresowe_dzi = ") +
-                 yesNo(ckOkresowe) + QStringLiteral(",   przeg_po_dzi = ") +
-                 QString::number(wholeNumber(xedPo)) + QStringLiteral(",   jednostka_dzi = ") +
-                 core::TextLiteral(cbbJednostka->currentText()) +
-                 QStringLiteral(",   przyp_od_dzi = ") + QString::number(wholeNumber(xedOd)) +
-                 QStringLiteral(",   przyp_do_dzi = ") + QString::number(wholeNumber(xedDo)) +
-                 QStringLiteral(",   opis_dzi = ") + core::TextLiteral(meOpis->toPlainText()) +
-                 QStringLiteral(",   data_zm = ") + today + QStringLiteral(",   login_zm = ") +
-                 core::TextLiteral(core::UserSession().Login) +
-                 QStringLiteral(",   wykonac_dzi = ") + yesNo(ckWyk) +
-                 QStringLiteral("  WHERE id_dzi = ") + id + QStringLiteral(" "));
+    // Only what differs from what the editor showed at its opening is written: a flag or a
+    // number nobody changed stays as stored. The change stamp is set at every save.
+    QStringList assignments;
+    for (const auto& [column, literal] : activityColumns()) {
+        if (std::find(m_opened.begin(), m_opened.end(), std::pair{column, literal}) ==
+            m_opened.end())
+            assignments << column + QStringLiteral(" = ") + literal;
+    }
+    assignments << QStringLiteral("data_zm = ") + core::DateLiteral(QDate::currentDate())
+                << QStringLiteral("login_zm = ") + core::TextLiteral(core::UserSession().Login);
+    return write(QStringLiteral(" UPDATE dzialania SET ") + assignments.join(QStringLiteral(", ")) +
+                 QStringLiteral(" WHERE id_dzi = ") + id + QStringLiteral(" "));
 }
 
 void TfrCzasDzialanie::sbOKClick() {

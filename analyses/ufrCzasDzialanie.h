@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QString>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -68,7 +70,11 @@ protected:
 private:
     // Runs the insert or update; a failure shows the database's reason.
     bool write(const QString& sql);
+    // The columns an update writes, each with its value as the editor shows it.
+    std::vector<std::pair<QString, QString>> activityColumns() const;
     bool m_shown = false;
+    // activityColumns() as the stored activity was shown.
+    std::vector<std::pair<QString, QString>> m_opened;
 };
 
 }  // namespace analyses

@@ -10,6 +10,7 @@
 // box, and every record editor, is swept here or a stated exception; a spin box is always the
 // one that keeps a stored value.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QAbstractButton>
 #include <QDate>
@@ -752,14 +753,12 @@ protected:
                         values.push_back(value);
                 }
             }
-            // The schema refuses none where a column is NOT NULL, and the program's statements
-            // store a blank there as none.
+            // The schema refuses none where a column is NOT NULL; a blank it takes.
             const bool required = info.fieldByName(QStringLiteral("notnull")).asInteger() > 0;
             TableColumn column{name, {}};
             for (const char* value : values) {
                 const QLatin1String literal(value);
-                if (!(required &&
-                      (literal == QLatin1String("NULL") || literal == QLatin1String("''"))))
+                if (!(required && literal == QLatin1String("NULL")))
                     column.values.push_back(literal);
             }
             columns.push_back(column);
@@ -1101,11 +1100,19 @@ TEST_P(EveryColumnSweepTest, EveryColumnStoredIsSavedAsStored) {
                     assignments << column.name + QStringLiteral(" = ") +
                                        column.values.at(round % column.values.size());
             }
-            if (!assignments.isEmpty())
-                db().execute(QStringLiteral("update %1 set %2 where %3 = %4")
-                                 .arg(QLatin1String(swept.table),
-                                      assignments.join(QStringLiteral(", ")),
-                                      QLatin1String(swept.key), id));
+            // Stored as another program would store them (the sqlite3 shell): a blank stays a
+            // blank in a number column, where the program's own statements would store none.
+            if (!assignments.isEmpty()) {
+                const QByteArray update =
+                    QStringLiteral("update %1 set %2 where %3 = %4")
+                        .arg(QLatin1String(swept.table), assignments.join(QStringLiteral(", ")),
+                             QLatin1String(swept.key), id)
+                        .toUtf8();
+                ASSERT_EQ(
+                    sqlite3_exec(db().handle(), update.constData(), nullptr, nullptr, nullptr),
+                    SQLITE_OK)
+                    << sqlite3_errmsg(db().handle());
+            }
             const std::map<QString, QString> stored = storedRow(swept, columns, id);
             bool opened = false;
             bool closed = false;

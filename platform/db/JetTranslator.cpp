@@ -694,6 +694,10 @@ QString lastNamePart(const std::vector<Node>& name) {
     return name.empty() ? QString() : name.back().tok.text;
 }
 
+bool isName(const Node& n) {
+    return n.tok.type == T::Ident || n.tok.type == T::QuotedIdent;
+}
+
 void rewriteWrites(std::vector<Node>& items, SchemaInfo* schema) {
     if (!schema || items.size() < 3)
         return;
@@ -733,6 +737,11 @@ void rewriteWrites(std::vector<Node>& items, SchemaInfo* schema) {
                 continue;
             const QString column = part[eq - 1].tok.text;
             std::vector<Node> value(part.begin() + static_cast<long>(eq + 1), part.end());
+            // A column set to itself keeps what it holds, as stored (a blank in a number
+            // column, a text in a date column): nothing is converted.
+            if (value.size() == 1 && isName(value[0]) &&
+                stripQuotes(value[0]).compare(column, Qt::CaseInsensitive) == 0)
+                continue;
             std::vector<Node> rebuilt(part.begin(), part.begin() + static_cast<long>(eq + 1));
             auto converted = convertedValue(std::move(value), schema->columnKind(table, column));
             rebuilt.insert(rebuilt.end(), converted.begin(), converted.end());
@@ -742,10 +751,6 @@ void rewriteWrites(std::vector<Node>& items, SchemaInfo* schema) {
         items.erase(items.begin() + 3, items.begin() + static_cast<long>(end));
         items.insert(items.begin() + 3, joined.begin(), joined.end());
     }
-}
-
-bool isName(const Node& n) {
-    return n.tok.type == T::Ident || n.tok.type == T::QuotedIdent;
 }
 
 bool isSelect(const std::vector<Node>& items) {

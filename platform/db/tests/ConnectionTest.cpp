@@ -108,6 +108,20 @@ TEST_F(ConnectionTest, WrittenValuesTakeTheirColumnsKind) {
     EXPECT_EQ(one(QStringLiteral("select typeof(cena_mas) || typeof(data_rej) from maszyny")),
               QStringLiteral("nullnull"));
     EXPECT_THROW(db.execute(QStringLiteral("update maszyny set cena_mas = 'abc'")), DbError);
+
+    // A column set to itself keeps what another program stored there, however odd.
+    ASSERT_EQ(sqlite3_exec(db.handle(),
+                           "update maszyny set cena_mas = '', data_rej = 'abc', aktywna_mas = 7",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QString stored = QStringLiteral(
+        "select quote(cena_mas) || '|' || quote(data_rej) || '|' || quote(aktywna_mas) from "
+        "maszyny");
+    ASSERT_EQ(one(stored), QStringLiteral("''|'abc'|7"));
+    db.execute(
+        QStringLiteral("update maszyny set cena_mas = cena_mas, [data_rej] = DATA_REJ, "
+                       "aktywna_mas = [aktywna_mas]"));
+    EXPECT_EQ(one(stored), QStringLiteral("''|'abc'|7"));
 }
 
 TEST_F(ConnectionTest, DecimalSeparatorIsTheSystems) {
