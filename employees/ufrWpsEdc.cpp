@@ -167,6 +167,7 @@ int TfrWpsEdc::AfterLoad(core::TStringMap& values) {
         !core::PeekMapValue(&values, QStringLiteral("PRZYPOMNIENIE_DNI_WPS")).trimmed().isEmpty();
     ckPrzypomnienie->setChecked(reminder);
     ckPrzypomnienieClick();
+    m_openedWithoutReminder = Id != QLatin1String("0") && !reminder;
     return 1;
 }
 
@@ -240,8 +241,9 @@ bool TfrWpsEdc::Validate() {
 }
 
 int TfrWpsEdc::BeforeSave(core::TStringMap& values) {
-    // The days as the box gives them: as read while the clerk left them, past its range too.
-    if (!ckPrzypomnienie->isChecked())
+    // The days as the box gives them: as read while the clerk left them, past its range too;
+    // an item opened unticked keeps its stored days while the clerk changes neither.
+    if (!ckPrzypomnienie->isChecked() && !(m_openedWithoutReminder && spDni->showsStoredValue()))
         values[QStringLiteral("PRZYPOMNIENIE_DNI_WPS")] = QStringLiteral("NULL");
     return 1;
 }

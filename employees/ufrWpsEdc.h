@@ -29,7 +29,8 @@ public:
     // The item's reminder; a reminder that cannot be written refuses the save.
     int AfterSave() override;
     int Prepare() override;
-    // The reminder days, or "NULL" with the box unticked.
+    // The reminder days, or "NULL" with the box unticked (a stored item's days kept as read
+    // while its box stays unticked as it opened).
     int BeforeSave(core::TStringMap& values) override;
     int AfterLoad(core::TStringMap& values) override;
 
@@ -49,6 +50,10 @@ public:
     QLineEdit* edPraWydal = nullptr;
     platform::ui::TFlatButton* sbMas = nullptr;
     QPlainTextEdit* meUwagi = nullptr;
+
+private:
+    // A stored item opened with its reminder box unticked.
+    bool m_openedWithoutReminder = false;
 };
 
 }  // namespace employees

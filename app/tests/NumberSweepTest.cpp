@@ -632,7 +632,7 @@ protected:
              },
              "meUwagi",
              {{"ilosc_wps", kRequired, true},
-              {"przypomnienie_dni_wps", {"7", "1500", "2147483647", "3000000000", "999"}, true}}},
+              {"przypomnienie_dni_wps", {"7", "1500", "3000000000", "999"}}}},
             // A line's repair and inspection: the downtime in minutes (three spin boxes of up
             // to 999 days, a stored time past them kept) and the cost typed by hand.
             {"TfrNgrEdc",
