@@ -310,8 +310,11 @@ int TfrUztEdc::BeforeSave(core::TStringMap& values) {
         values[QStringLiteral("HASLO_UZY")] = core::HashPassword(password);
     values[QStringLiteral("MODULY_UZY")] = BuildRights(false);
     values[QStringLiteral("MODULY_UZY2")] = BuildRights(true);
-    values[QStringLiteral("ID_PRZ_UZY")] =
-        ckAdmin->isChecked() ? QStringLiteral("3") : QStringLiteral("1");
+    // The rights profile follows the administrator box the clerk ticks or clears; left as it
+    // opened, the stored profile stays as read.
+    if (IsNew || !ShowsAsLoaded(QStringLiteral("ADMIN")))
+        values[QStringLiteral("ID_PRZ_UZY")] =
+            ckAdmin->isChecked() ? QStringLiteral("3") : QStringLiteral("1");
     if (!FieldGreaterThan(QStringLiteral("ID_PRC_UZT"), 0))
         values[QStringLiteral("ID_PRC_UZT")] = QStringLiteral("NULL");
     return 1;

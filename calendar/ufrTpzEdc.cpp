@@ -85,11 +85,14 @@ int TfrTpzEdc::AfterLoad(core::TStringMap& values) {
             editNazwa->setEnabled(false);
     }
     SelectColor(color);
+    m_shownColor = SelectedColor();
     return 1;
 }
 
 int TfrTpzEdc::BeforeSave(core::TStringMap& values) {
-    values[QStringLiteral("KOLOR_TPZ")] = QString::number(SelectedColor());
+    // A colour nobody picked stays as stored, also one the list cannot show (none, a blank).
+    if (IsNew || SelectedColor() != m_shownColor)
+        values[QStringLiteral("KOLOR_TPZ")] = QString::number(SelectedColor());
     // No type made here is a system type; an existing one keeps its flag.
     if (IsNew)
         values[QStringLiteral("SYS_TPZ")] = QStringLiteral("false");

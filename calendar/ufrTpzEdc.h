@@ -26,6 +26,10 @@ public:
 
     QLineEdit* editNazwa = nullptr;
     QComboBox* colEd = nullptr;
+
+private:
+    // The colour shown for the stored type.
+    int m_shownColor = 0;
 };
 
 }  // namespace calendar

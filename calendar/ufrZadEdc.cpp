@@ -146,6 +146,10 @@ int TfrZadEdc::AfterLoad(core::TStringMap& values) {
 }
 
 int TfrZadEdc::BeforeSave(core::TStringMap& values) {
+    // The status follows the closing day the clerk sets or clears; left as it opened, the
+    // stored status and performer stay as read.
+    if (!IsNew && ShowsAsLoaded(QStringLiteral("DATA_DO_ZAD")))
+        return 1;
     if (dtpData_Zat->isChecked()) {
         values[QStringLiteral("STATUS_ZAD")] = QStringLiteral("1");
     } else {

@@ -541,6 +541,17 @@ void TxfrEdc::ReadControl(const QString& fieldName) {
     Values[fieldName] = value;
 }
 
+bool TxfrEdc::ShowsAsLoaded(const QString& fieldName) const {
+    const auto found = FieldControls.find(fieldName);
+    QWidget* control = found != FieldControls.end() ? found->second.data() : nullptr;
+    const auto written = m_written.find(fieldName);
+    if (!control || written == m_written.end() || !written->second.holds())
+        return false;
+    bool known = false;
+    const QString value = controlValue(fieldName, control, known);
+    return known && value == written->second.shown();
+}
+
 QString TxfrEdc::controlValue(const QString& fieldName, QWidget* control, bool& known) const {
     const E_TYP_DANYCH kind = FieldKind(fieldName);
     known = false;

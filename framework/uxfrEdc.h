@@ -170,6 +170,9 @@ public:
     bool FieldGreaterThan(const QString& fieldName, int n) const;
     // The value with surrounding blanks removed is empty.
     bool FieldEmpty(const QString& fieldName) const;
+    // The control of a field of a loaded record still shows what it showed for the stored
+    // value: nobody changed it (a value a save derives from it is then kept as stored too).
+    bool ShowsAsLoaded(const QString& fieldName) const;
     // The message box as a warning, then the focus to control.
     void ShowFieldError(const QString& message, QWidget* control);
     void FocusControl(QWidget* control);

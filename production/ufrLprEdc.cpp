@@ -138,6 +138,7 @@ int TfrLprEdc::AfterLoad(core::TStringMap& values) {
     const bool inService =
         core::PeekMapValue(&values, QStringLiteral("RUCH_MAS")).trimmed() == QLatin1String("0");
     rgRuchButtons->button(inService ? 0 : 1)->setChecked(true);
+    m_stateAtOpening = rgRuchButtons->checkedId();
     return 1;
 }
 
@@ -181,7 +182,10 @@ int TfrLprEdc::BeforeSave(core::TStringMap& values) {
     else if (FieldGreaterThan(QStringLiteral("ID_KNT_ODEBRAL_MAS"), 1))
         values[QStringLiteral("ID_PRA_ODEBRAL_MAS")] = m_systemEmployee;
     values[QStringLiteral("ORGAN_ODBIERAJACY_MAS")] = m_receiverName;
-    values[QStringLiteral("RUCH_MAS")] = QString::number(std::max(0, rgRuchButtons->checkedId()));
+    // A state nobody changed stays as stored (also one neither button names).
+    if (IsNew || rgRuchButtons->checkedId() != m_stateAtOpening)
+        values[QStringLiteral("RUCH_MAS")] =
+            QString::number(std::max(0, rgRuchButtons->checkedId()));
     if (IsNew) {
         // Written as text, as the column of a machine card holds it.
         RegisterControl(QStringLiteral("ROK_PRODUKCJI_MAS"), QStringLiteral("0"), core::TD_TEKST,

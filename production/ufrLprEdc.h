@@ -56,6 +56,8 @@ private:
     // Read by Validate for the save: the system employee and the receiver's name.
     QString m_systemEmployee;
     QString m_receiverName;
+    // The state button checked for the stored line.
+    int m_stateAtOpening = -1;
 };
 
 }  // namespace production

@@ -1,6 +1,7 @@
 #pragma once
 
-// Every record editor of the program, as its callers open it on a new record.
+// Every record editor of the program, as its callers open it on a new record (or on a stored
+// one).
 #include <functional>
 #include <vector>
 
@@ -48,13 +49,19 @@
 
 namespace editorregistry {
 
-using Opener = std::function<int(core::TStringMap*, QWidget*)>;
+// Opens the editor on a new record, or with record on a stored one.
+struct Opener {
+    std::function<int(const QString& id, core::TStringMap*, QWidget*)> record;
+    int operator()(core::TStringMap* params, QWidget* owner) const {
+        return record(QStringLiteral("0"), params, owner);
+    }
+};
 
 template <class T>
 Opener opener() {
-    return [](core::TStringMap* params, QWidget* owner) {
-        return Interface::EdcSimple<T>(QStringLiteral("0"), params, owner);
-    };
+    return {[](const QString& id, core::TStringMap* params, QWidget* owner) {
+        return Interface::EdcSimple<T>(id, params, owner);
+    }};
 }
 
 struct Editor {

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -144,6 +145,12 @@ const std::map<std::string, std::vector<OwnRule>>& ownRules() {
         {"TfrMagWz",
          {{"numer", kNumber},
           {"id_mgzdoc_wz", "the target warehouse: an RW's own, stored as the editor opens it"}}},
+        {"TfrEmlEdc",
+         {{"zalacznik_eml", "the attachment: written from the file the editor holds at a save"},
+          {"zalacznik_rozmiar_eml", "the attachment's size: that file's, written with it"}}},
+        {"TfrLprEdc",
+         {{"organ_odbierajacy_mas",
+           "the receiver's name: the chosen receiver's, written at every save"}}},
         {"TPokazPowiadomienieForm",
          {{"data_dodania_pow", "the adding date: set at every save (the notification's rule)"},
           {"data_zaznaczenia_pow", "the day it was last marked: set at every save"},
@@ -162,6 +169,16 @@ const std::vector<const char*> kWholes = {"2147483647", "NULL", "''"};
 // A quantity or amount the editor requires: it refuses a save without one (its own check), so
 // none and blank are left out.
 const std::vector<const char*> kRequired = {"1234.567", "0.005", "1e20", "1e-06"};
+
+// The clerk changes whichever text field shows the "A" its record was made with.
+const char* const kAnyTextShown = "any text field showing A";
+
+// The record editors swept as the registry opens them, their records made from the schema.
+const char* const kFromTheRegistry[] = {
+    "TfrBdnEdc", "TfrCksEdc", "TfrCztEdc", "TfrDwlEdc", "TfrEmlEdc", "TfrInwEdc", "TfrJmEdc",
+    "TfrKntEdc", "TfrLklEdc", "TfrLprEdc", "TfrMgzEdc", "TfrMieEdc", "TfrPrdEdc", "TfrProdEdc",
+    "TfrRezEdc", "TfrRmEdc",  "TfrRztEdc", "TfrSmsEdc", "TfrTpzEdc", "TfrUrdEdc", "TfrUztEdc",
+    "TfrWdkEdc", "TfrWdmEdc", "TfrWypEdc", "TfrZadEdc", "TfrZstEdc"};
 
 // A column of a swept table as the schema declares it. A key, or a reference to another row
 // (declared, or named id_/fk_ by the schema's habit), keeps the plain value its record was made
@@ -241,6 +258,100 @@ protected:
                           .arg(orderId, part("C-Z")));
     }
 
+    // A row of table made from its schema: a text "A", a day, a reference to the first row of
+    // the table it names (one made when there is none), a number 1 where one is required.
+    QString schemaRow(const QString& table, int depth = 0) {
+        std::map<QString, QString> referenced;
+        platform::db::Query keys(&db());
+        keys.setSql(QStringLiteral("pragma foreign_key_list(%1)").arg(table));
+        keys.open();
+        for (; !keys.eof(); keys.next())
+            referenced[keys.fieldByName(QStringLiteral("from")).asString().toLower()] =
+                keys.fieldByName(QStringLiteral("table")).asString();
+        platform::db::Query info(&db());
+        info.setSql(QStringLiteral("pragma table_info(%1)").arg(table));
+        info.open();
+        QStringList names, values;
+        for (; !info.eof(); info.next()) {
+            const QString name = info.fieldByName(QStringLiteral("name")).asString().toLower();
+            const QString type = info.fieldByName(QStringLiteral("type")).asString().toUpper();
+            if (info.fieldByName(QStringLiteral("pk")).asInteger() > 0)
+                continue;
+            QString value;
+            const auto target = referenced.find(name);
+            if (target != referenced.end()) {
+                if (depth > 3)
+                    continue;
+                value = one(QStringLiteral("select min(rowid) from %1").arg(target->second));
+                if (value.isEmpty())
+                    value = schemaRow(target->second, depth + 1);
+            } else if (type.startsWith(QLatin1String("TEXT")) ||
+                       type.contains(QLatin1String("CHAR"))) {
+                value = QStringLiteral("'A'");
+            } else if (type.startsWith(QLatin1String("DATE"))) {
+                value = QStringLiteral("'2024-05-01'");
+            } else if (info.fieldByName(QStringLiteral("notnull")).asInteger() > 0 &&
+                       info.fieldByName(QStringLiteral("dflt_value")).asString().isEmpty()) {
+                value = QStringLiteral("1");
+            } else {
+                continue;
+            }
+            names << name;
+            values << value;
+        }
+        return insert(
+            QStringLiteral("insert into %1 (%2) values (%3)")
+                .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
+    }
+
+    // A record editor of the registry the pass knows no more of: its table and key as the
+    // editor names them, its record made from the schema, the clerk changing a text field
+    // that shows the "A" it was made with.
+    Swept registeredEditor(const editorregistry::Editor& editor) {
+        static std::map<std::string, std::pair<QByteArray, QByteArray>> names;
+        auto& [table, key] = names[editor.name];
+        if (table.isEmpty()) {
+            dialogs.next([&table = table, &key = key](QDialog* dialog) {
+                if (auto* record = qobject_cast<TxfrEdc*>(dialog)) {
+                    table = record->TableName.toLatin1();
+                    key = record->KeyField.toLatin1();
+                }
+                dialog->reject();
+            });
+            core::TStringMap params = editor.params;
+            editor.open(&params, form.get());
+        }
+        return {editor.name,
+                table.constData(),
+                key.constData(),
+                [this, t = QString::fromLatin1(table), name = std::string(editor.name)] {
+                    const QString id = schemaRow(t);
+                    // The references the editor's own check requires, which the schema does not
+                    // declare.
+                    const std::map<std::string, QString> required = {
+                        {"TfrBdnEdc", QStringLiteral("fk_prc = %1").arg(employee())},
+                        {"TfrRezEdc", QStringLiteral("id_mas_wyp = %1, id_prawyd_wyp = %2")
+                                          .arg(machine(), employee())},
+                        {"TfrWypEdc",
+                         QStringLiteral("id_mas_wyp = %1, id_prawyd_wyp = %2, id_pra_wyp = %2")
+                             .arg(machine(), employee())},
+                        {"TfrWdmEdc",
+                         QStringLiteral("fk_uzt_odb = (select min(id_uzy) from uzytkownicy)")},
+                    };
+                    const auto set = required.find(name);
+                    if (set != required.end())
+                        db().execute(QStringLiteral("update %1 set %2 where rowid = %3")
+                                         .arg(t, set->second, id));
+                    return id;
+                },
+                [this, editor](const QString& id) {
+                    core::TStringMap params = editor.params;
+                    editor.open.record(id, &params, form.get());
+                },
+                kAnyTextShown,
+                {}};
+    }
+
     // Every editor and card swept, its record made only when it is swept.
     std::vector<Swept> sweptEditors() {
         std::vector<NumberColumn> repairCosts, inspectionCosts;
@@ -255,7 +366,7 @@ protected:
         // A currency the list does not hold.
         repairCosts.push_back({"waluta_nap", {"'XYZ'"}});
         inspectionCosts.push_back({"waluta_prz", {"'XYZ'"}});
-        return {
+        std::vector<Swept> swept = {
             {"TfrLsnEdc",
              "LEASINGI",
              "id_lsn",
@@ -701,6 +812,21 @@ protected:
              "memoOpis",
              {{"czestotliwosc_pow", {"10000", "3000000000", "9999"}}, {"id_cpo_pow", {"2"}}}},
         };
+        return swept;
+    }
+
+    // The editor or card of the pass of that name: one of the list above, or a record editor
+    // of the registry.
+    std::optional<Swept> sweptEditor(const char* name) {
+        for (const Swept& swept : sweptEditors()) {
+            if (QLatin1String(swept.name) == QLatin1String(name))
+                return swept;
+        }
+        for (const editorregistry::Editor& editor : editorregistry::Editors()) {
+            if (QLatin1String(editor.name) == QLatin1String(name))
+                return registeredEditor(editor);
+        }
+        return std::nullopt;
     }
 
     // Every column of the swept table but those of its own rule, with the values it is stored
@@ -796,6 +922,16 @@ protected:
     // The clerk changes the other field (when there is one), passes through every number box
     // with Tab when tab, and confirms; answers whether the editor closed.
     bool changeAndConfirm(QDialog* dialog, const char* other, bool tab) {
+        if (other == kAnyTextShown) {
+            other = nullptr;
+            for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+                if (line->text() == QLatin1String("A") && line->isEnabled() &&
+                    !line->isReadOnly()) {
+                    line->setText(line->text() + QStringLiteral(" 2"));
+                    break;
+                }
+            }
+        }
         if (other) {
             QWidget* field = dialog->findChild<QWidget*>(QLatin1String(other));
             EXPECT_NE(field, nullptr) << other;
@@ -831,9 +967,6 @@ private:
     QString m_machine, m_contractor, m_employee;
 };
 
-// The reason of a record editor that shows no number box, checked on the editor opened.
-const char* const kNoNumberBox = "shows no number box";
-
 // Editors and cards with number boxes that are not swept, and why.
 const std::map<std::string, const char*>& statedExceptions() {
     static const std::map<std::string, const char*> exceptions = {
@@ -861,35 +994,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         {"TfrKntMail", "a print's page margins, kept in the settings file"},
         {"TfrPrzegladCyklEdc", "makes new inspections from counts typed; shows no stored number"},
         {"TfrZgloszenieNP", "its request number is shown, never typed: read-only"},
-        // Record editors without number boxes.
-        {"TfrBdnEdc", kNoNumberBox},
-        {"TfrCksEdc", kNoNumberBox},
-        {"TfrCztEdc", kNoNumberBox},
-        {"TfrDwlEdc", kNoNumberBox},
-        {"TfrEmlEdc", kNoNumberBox},
-        {"TfrInwEdc", kNoNumberBox},
-        {"TfrJmEdc", kNoNumberBox},
-        {"TfrKntEdc", kNoNumberBox},
-        {"TfrLklEdc", kNoNumberBox},
-        {"TfrLprEdc", kNoNumberBox},
-        {"TfrMgzEdc", kNoNumberBox},
-        {"TfrMieEdc", kNoNumberBox},
-        {"TfrPrdEdc", kNoNumberBox},
-        {"TfrProdEdc", kNoNumberBox},
-        {"TfrRezEdc", kNoNumberBox},
-        {"TfrRmEdc", kNoNumberBox},
-        {"TfrRztEdc", kNoNumberBox},
-        {"TfrSmsEdc", kNoNumberBox},
-        {"TfrTpzEdc", kNoNumberBox},
-        {"TfrUrdEdc", kNoNumberBox},
-        {"TfrUztEdc", kNoNumberBox},
-        {"TfrWdkEdc", kNoNumberBox},
-        {"TfrWdmEdc", kNoNumberBox},
-        {"TfrWypEdc", kNoNumberBox},
-        {"TfrZadEdc", kNoNumberBox},
-        {"TfrZstEdc", kNoNumberBox},
-        // Not swept yet: their stored numbers go through the editor's common path
-        // (TxfrEdc::WriteControl shows, ReadControl saves as read), as the swept editors' do.
     };
     return exceptions;
 }
@@ -1005,6 +1109,7 @@ TEST_F(NumberSweepTest, EveryEditorAndCardWithNumberBoxesIsSweptOrAStatedExcepti
     std::set<std::string> listed;
     for (const Swept& swept : sweptEditors())
         listed.insert(swept.name);
+    listed.insert(std::begin(kFromTheRegistry), std::end(kFromTheRegistry));
     for (const auto& entry : statedExceptions())
         listed.insert(entry.first);
     // Swept by a test of its own below.
@@ -1026,30 +1131,6 @@ TEST_F(NumberSweepTest, EveryEditorAndCardWithNumberBoxesIsSweptOrAStatedExcepti
                                         .join(QStringLiteral(", "))
                                         .toStdString();
     EXPECT_TRUE(stale.empty()) << "listed but not in the source: " << stale.size();
-}
-
-// A record editor stated to show no number box shows none that a save reads as a number.
-TEST_F(NumberSweepTest, AnEditorStatedToShowNoNumberBoxShowsNone) {
-    int checked = 0;
-    for (const editorregistry::Editor& editor : editorregistry::Editors()) {
-        const auto stated = statedExceptions().find(editor.name);
-        if (stated == statedExceptions().end() || stated->second != kNoNumberBox)
-            continue;
-        SCOPED_TRACE(editor.name);
-        ++checked;
-        QStringList numbers;
-        dialogs.next([&](QDialog* dialog) {
-            for (TXEdit* box : dialog->findChildren<TXEdit*>()) {
-                if (box->NumbersOnly() && box->ReadAsNumber())
-                    numbers << box->objectName();
-            }
-            dialog->reject();
-        });
-        core::TStringMap params = editor.params;
-        editor.open(&params, form.get());
-        EXPECT_TRUE(numbers.isEmpty()) << numbers.join(QLatin1Char(' ')).toStdString();
-    }
-    EXPECT_GT(checked, 0);
 }
 
 // The editors and cards of the pass, one case each.
@@ -1078,11 +1159,8 @@ class EveryColumnSweepTest : public NumberSweepTest,
 // save of one text field alone, and again after Tab through every control, every column holds
 // what was stored, but those whose save is a rule of their own.
 TEST_P(EveryColumnSweepTest, EveryColumnStoredIsSavedAsStored) {
-    const std::vector<Swept> editors = sweptEditors();
-    const auto found = std::find_if(editors.begin(), editors.end(), [](const Swept& editor) {
-        return QLatin1String(editor.name) == QLatin1String(GetParam());
-    });
-    ASSERT_NE(found, editors.end());
+    const std::optional<Swept> found = sweptEditor(GetParam());
+    ASSERT_TRUE(found);
     const Swept& swept = *found;
     const QString id = swept.make();
     const std::vector<TableColumn> columns = tableColumns(swept);
@@ -1134,6 +1212,10 @@ TEST_P(EveryColumnSweepTest, EveryColumnStoredIsSavedAsStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editors, EveryColumnSweepTest, ::testing::ValuesIn(kSwept),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(RecordEditors, EveryColumnSweepTest, ::testing::ValuesIn(kFromTheRegistry),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
