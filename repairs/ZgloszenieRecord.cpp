@@ -90,15 +90,21 @@ int InsertBlankRequest(const QString& machineId) {
     return -1;
 }
 
-int SaveRequestRecord(TRequestValues values) {
+int SaveRequestRecord(TRequestValues values, const TRequestValues* opened) {
     if (values[1].isEmpty() || values[3].isEmpty())
         return -201;
     const QString id = core::SqlId(values[0]);
     if (id.isEmpty())
         return -1;
     values[0] = id;
+    // The location's current name replaces the stored copy at every save.
+    constexpr int kLocationName = 4;
     for (int i = 1; i < static_cast<int>(values.size()); ++i) {
-        if (!(IsRequestDatePosition(i) && values[i] == QLatin1String("NULL")))
+        // Set to itself, a column nobody changed keeps what is stored (none, a blank, a
+        // number or a code the form cannot show).
+        if (opened && i != kLocationName && values[i] == (*opened)[i])
+            values[i] = RequestColumns().at(i - 1);
+        else if (!(IsRequestDatePosition(i) && values[i] == QLatin1String("NULL")))
             values[i] = core::TextLiteral(values[i]);
     }
     return UpdateRequestRecord(values) ? id.toInt() : -1;

@@ -31,10 +31,12 @@ QString NextRequestNumber();
 // for the whole wait).
 int InsertBlankRequest(const QString& machineId);
 
-// Rewrites all 53 columns of request values[0]: the request id; -201 when the machine id
+// Rewrites the 53 columns of request values[0]: the request id; -201 when the machine id
 // (1) or code (3) is empty; -1 when the statement failed or the id is no number. Nothing
-// is written in the failure cases; no message.
-int SaveRequestRecord(TRequestValues values);
+// is written in the failure cases; no message. With opened (the values as the form showed
+// the stored request), a column whose value is still the one shown keeps what is stored;
+// the location's name (4) is written always.
+int SaveRequestRecord(TRequestValues values, const TRequestValues* opened = nullptr);
 // The UPDATE of the quoted record; true when it ran.
 bool UpdateRequestRecord(const TRequestValues& quoted);
 

@@ -531,6 +531,9 @@ void TfrZgloszenieNP::readOpening(bool isNew) {
     sbUsunDzialanie->setEnabled(true);
     pcZgloszenie->setCurrentIndex(0);
     refreshParts(-1);
+    m_opened.reset();
+    if (!isNew)
+        m_opened = GatherValues();
 }
 
 void TfrZgloszenieNP::refreshParts(int locate) {
@@ -654,7 +657,7 @@ bool TfrZgloszenieNP::SaveRequest() {
         if (!transaction.isOpen())
             return 0;
         try {
-            const int result = SaveRequestRecord(values);
+            const int result = SaveRequestRecord(values, m_opened ? &*m_opened : nullptr);
             if (result < 0) {
                 transaction.cancel();
                 if (result == -201)

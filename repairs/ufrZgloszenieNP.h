@@ -4,6 +4,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/SaveCheck.h"
@@ -172,6 +173,8 @@ private:
     std::unique_ptr<TxDBTable> m_table;
     // The stored request as the form loaded it, compared at the save.
     core::SaveCheck m_saveCheck;
+    // The values as the form showed the stored request (none for a new one).
+    std::optional<TRequestValues> m_opened;
     core::WindowDocument m_document;
 };
 

@@ -58,6 +58,7 @@
 #include "production/ufrPrzezEdc.h"
 #include "production/ufrZlcEdc.h"
 #include "repairs/PokazNapraweFormUnit.h"
+#include "repairs/ufrZgloszenieNP.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
 #include "warehouse/ufrIwpEdc.h"
@@ -148,6 +149,9 @@ const std::map<std::string, std::vector<OwnRule>>& ownRules() {
         {"TfrEmlEdc",
          {{"zalacznik_eml", "the attachment: written from the file the editor holds at a save"},
           {"zalacznik_rozmiar_eml", "the attachment's size: that file's, written with it"}}},
+        {"TfrZgloszenieNP",
+         {{"lokalizacja_mas_zgl",
+           "the location's name: its place's current name, written at every save"}}},
         {"TfrLprEdc",
          {{"organ_odbierajacy_mas",
            "the receiver's name: the chosen receiver's, written at every save"}}},
@@ -793,6 +797,23 @@ protected:
              },
              "editImie",
              {}},
+            // A machine's repair request: its whole row is written at every confirmation.
+            {"TfrZgloszenieNP",
+             "ZGLOSZENIE",
+             "id_zgl",
+             [this] {
+                 return insert(QStringLiteral("insert into zgloszenie (id_mas_zgl, nazwa_mas_zgl, "
+                                              "kod_mas_zgl, nr_zgloszenia_zgl, opis_zgl, "
+                                              "data_biezaca_zgl) values (%1, 'Tokarka', 'M-1', "
+                                              "3, 'Wyciek', '2024-05-01')")
+                                   .arg(machine()));
+             },
+             [this](const QString& id) {
+                 repairs::EditMachineRequest(id, machine(), QStringLiteral("Tokarka"),
+                                             QStringLiteral("M-1"));
+             },
+             "meOpis",
+             {}},
             // A notification repeated every so many units: a count past the box's 9999 keeps
             // its count and its unit.
             {"TPokazPowiadomienieForm",
@@ -993,7 +1014,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         {"TfrPobierzWartosc", "asks for one value and answers it; writes nothing"},
         {"TfrKntMail", "a print's page margins, kept in the settings file"},
         {"TfrPrzegladCyklEdc", "makes new inspections from counts typed; shows no stored number"},
-        {"TfrZgloszenieNP", "its request number is shown, never typed: read-only"},
     };
     return exceptions;
 }
@@ -1142,7 +1162,8 @@ const char* const kSwept[] = {"TfrLsnEdc",        "TPokazNapraweForm", "TfrPrzeg
                               "TfrKnfEdc",        "TfrMagPZ",          "TfrZwrEdc",
                               "TfrRezCzeEdc",     "TfrMagWz",          "TfrMagWzPoz",
                               "TfrIwpEdc",        "TfrWpsEdc",         "TfrNgrEdc",
-                              "TfrPgrEdc",        "TPracownikForm",    "TPokazPowiadomienieForm"};
+                              "TfrPgrEdc",        "TPracownikForm",    "TPokazPowiadomienieForm",
+                              "TfrZgloszenieNP"};
 
 TEST_F(NumberSweepTest, EverySweptEditorHasItsCase) {
     std::set<std::string> cases(std::begin(kSwept), std::end(kSwept));
