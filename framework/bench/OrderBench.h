@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "framework/TxDataSet.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetCollation.h"
 
@@ -44,7 +45,8 @@ public:
             sqlite3_open(path.toUtf8().constData(), &db);
             // The program's collation, as on another workstation running the program.
             platform::db::registerPolishText(db);
-            sqlite3_busy_timeout(db, platform::db::Connection::DefaultBusyTimeoutMs);
+            platform::db::waitForLocksInShortSteps(db,
+                                                   platform::db::Connection::DefaultBusyTimeoutMs);
             while (!m_stop) {
                 QElapsedTimer timer;
                 timer.start();

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <iterator>
 #include <mutex>
@@ -71,20 +72,16 @@ thread_local QElapsedTimer lockWaitTimer;
 
 // The waits for another connection's lock up to the connection's busy timeout (arg), counted
 // in busyWaitedMs; none once a statement of the same action has waited in vain. The lock is
-// tried again every few milliseconds: another workstation that writes steadily frees it only
-// for the moment between two of its writes, which a longer sleep would mostly miss. The
-// first wait of a statement calls the begin hook; no events run while it sleeps.
+// tried again every few milliseconds (lockRetryDelayMs). The first wait of a statement calls
+// the begin hook; no events run while it sleeps.
 int waitWhileBusy(void* arg, int attempt) {
     if (waitedOut)
         return 0;
     const int timeoutMs = *static_cast<const int*>(arg);
     if (attempt == 0)
         lockWaitTimer.start();
-    static constexpr int kFirstDelays[] = {1, 2, 3, 4};
-    static constexpr int kLongestDelay = 5;
-    const int step =
-        attempt < static_cast<int>(std::size(kFirstDelays)) ? kFirstDelays[attempt] : kLongestDelay;
-    const qint64 delay = std::min<qint64>(step, timeoutMs - lockWaitTimer.elapsed());
+    const qint64 delay =
+        std::min<qint64>(lockRetryDelayMs(attempt), timeoutMs - lockWaitTimer.elapsed());
     if (delay <= 0) {
         waitedOut = true;
         ++waitsRunOut;
@@ -99,6 +96,22 @@ int waitWhileBusy(void* arg, int attempt) {
     timer.start();
     sqlite3_sleep(static_cast<int>(delay));
     busyWaitedMs += timer.elapsed();
+    return 1;
+}
+
+// When the wait of a connection of waitForLocksInShortSteps began, on this thread.
+thread_local QElapsedTimer plainWaitTimer;
+
+// The wait of waitForLocksInShortSteps: its timeout is the handler's argument.
+int waitInShortSteps(void* arg, int attempt) {
+    const qint64 timeoutMs = reinterpret_cast<std::intptr_t>(arg);
+    if (attempt == 0)
+        plainWaitTimer.start();
+    const qint64 delay =
+        std::min<qint64>(lockRetryDelayMs(attempt), timeoutMs - plainWaitTimer.elapsed());
+    if (delay <= 0)
+        return 0;
+    sqlite3_sleep(static_cast<int>(delay));
     return 1;
 }
 
@@ -170,6 +183,21 @@ QString keyColumnName(const QString& column) {
 }
 
 }  // namespace
+
+int lockRetryDelayMs(int attempt) {
+    // Another workstation that writes steadily frees the lock only for the moment between
+    // two of its writes, which a longer sleep would mostly miss.
+    static constexpr int kFirstDelays[] = {1, 2, 3, 4};
+    static constexpr int kLongestDelay = 5;
+    return attempt >= 0 && attempt < static_cast<int>(std::size(kFirstDelays))
+               ? kFirstDelays[attempt]
+               : kLongestDelay;
+}
+
+void waitForLocksInShortSteps(sqlite3* db, int timeoutMs) {
+    sqlite3_busy_handler(db, waitInShortSteps,
+                         reinterpret_cast<void*>(static_cast<std::intptr_t>(timeoutMs)));
+}
 
 int busyFailuresOnThisThread() {
     return busyFailures;
