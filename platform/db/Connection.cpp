@@ -56,6 +56,9 @@ void noteFailure(int code, const QString& message, const QString& path) {
     lastFailure = LastFailure{code, message, path};
 }
 
+// The brief tries (BriefAttempt) under way on this thread.
+thread_local int briefAttempts = 0;
+
 // How long this thread's statements have waited for another connection's lock, so that a
 // page that waited for another workstation's write is not taken for a slow statement.
 thread_local qint64 busyWaitedMs = 0;
@@ -243,11 +246,13 @@ BriefAttempt::BriefAttempt(Connection& connection, int waitMs)
       m_hooks(setBusyWaitHooks({})),
       m_lastFailure(lastFailure) {
     // The try's own short wait, whatever the action around it waited.
+    ++briefAttempts;
     waitedOut = false;
     connection.setBusyTimeout(waitMs);
 }
 
 BriefAttempt::~BriefAttempt() {
+    --briefAttempts;
     m_connection.setBusyTimeout(m_timeoutMs);
     setBusyWaitHooks(std::move(m_hooks));
     busyFailures = m_busyFailures;
@@ -623,6 +628,7 @@ void Cursor::readRow() {
 }
 
 bool Cursor::stepRow() {
+    const bool first = !m_started;
     const int rc = m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
     m_started = true;
     if (rc == SQLITE_ROW) {
@@ -630,17 +636,44 @@ bool Cursor::stepRow() {
         return true;
     }
     const QString message = m_connection->failureText();
-    finish();
     if (rc != SQLITE_DONE) {
         noteFailure(rc, message, m_connection->m_path);
-        m_failure = DbError(message, m_sql, rc);
+        const DbError failure(message, m_sql, rc);
+        if (keptForRetry(rc, first, failure))
+            throw failure;
+        finish();
+        m_failure = failure;
         throw *m_failure;
     }
+    finish();
     return false;
+}
+
+bool Cursor::keptForRetry(int rc, bool first, const DbError& failure) {
+    if ((rc & 0xff) != SQLITE_BUSY || !first || briefAttempts == 0 || !m_stmt)
+        return false;
+    sqlite3_reset(m_stmt);
+    m_started = false;
+    m_lockMet = failure;
+    if (m_pages) {
+        m_pages->pageTimer.start();
+        m_pages->busyAtStart = busyWaitedMs;
+    }
+    return true;
+}
+
+void Cursor::giveUp() {
+    if (!m_lockMet)
+        return;
+    m_failure = std::move(m_lockMet);
+    m_lockMet.reset();
+    m_done = true;
+    finish();
 }
 
 int Cursor::fetch(int maxRows, int maxMs) {
     const LockWaitScope statement;
+    m_lockMet.reset();
     if (m_sorting)
         return fetchSorted(maxRows, maxMs);
     if (m_pages)
@@ -723,6 +756,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 pages.statementRows = 0;
                 startPage();
             }
+            const bool first = !m_started;
             const int rc =
                 m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
             m_started = true;
@@ -766,7 +800,9 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
             if (rc != SQLITE_DONE) {
                 const QString message = m_connection->failureText();
                 noteFailure(rc, message, m_connection->m_path);
-                throw DbError(message, m_sql, rc);
+                const DbError failure(message, m_sql, rc);
+                keptForRetry(rc, first, failure);
+                throw failure;
             }
             endStatement();
             if (pages.next == Pages::Phase::First)
@@ -775,6 +811,8 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 pages.phase = pages.next;
         }
     } catch (const DbError& e) {
+        if (m_lockMet)
+            throw;
         m_failure = e;
         finish();
         throw;
@@ -821,8 +859,9 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
                 }
             }
         } catch (...) {
-            // Nothing is handed over of a read that failed.
-            m_done = true;
+            // Nothing is handed over of a read that failed (one to be tried again goes on).
+            if (!m_lockMet)
+                m_done = true;
             throw;
         }
         s.feed(false);
@@ -937,20 +976,28 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer) {
             std::vector<QVariant> keys;
             QHash<QString, size_t> places;
             for (size_t i = 0; i < n; ++i) {
-                // The keys' rows are let go as their rows are read, not all at the end.
-                Row& keyRow = s.keyed[static_cast<size_t>(s.permutation[s.next + i])];
-                keys.push_back(keyRow.front());
-                keyRow = Row();
+                keys.push_back(s.keyed[static_cast<size_t>(s.permutation[s.next + i])].front());
                 places.insert(keyText(keys.back()), i);
             }
             std::vector<std::optional<Row>> rows(n);
-            readRowsOfKeys(keys, [&](sqlite3_stmt* stmt) {
-                // A row of a key outside the slice (one that compares equal to it by the
-                // collation) is read with its own slice.
-                const auto it = places.constFind(keyText(columnValue(stmt, s.byKey->keyField)));
-                if (it != places.constEnd() && !rows[it.value()])
-                    rows[it.value()] = Row::fromStatement(stmt, columns);
-            });
+            try {
+                readRowsOfKeys(keys, [&](sqlite3_stmt* stmt) {
+                    // A row of a key outside the slice (one that compares equal to it by the
+                    // collation) is read with its own slice.
+                    const auto it = places.constFind(keyText(columnValue(stmt, s.byKey->keyField)));
+                    if (it != places.constEnd() && !rows[it.value()])
+                        rows[it.value()] = Row::fromStatement(stmt, columns);
+                });
+            } catch (const DbError& e) {
+                // The lock meets a statement at its first step only: no row of the slice
+                // was read, which is tried again as it was.
+                if ((e.code() & 0xff) == SQLITE_BUSY && briefAttempts > 0)
+                    m_lockMet = e;
+                throw;
+            }
+            // The keys' rows are let go as their rows are read, not all at the end.
+            for (size_t i = 0; i < n; ++i)
+                s.keyed[static_cast<size_t>(s.permutation[s.next + i])] = Row();
             // A row deleted since its key was read is not listed.
             for (std::optional<Row>& row : rows) {
                 if (row) {
@@ -961,6 +1008,8 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer) {
             s.next += n;
         }
     } catch (const DbError& e) {
+        if (m_lockMet)
+            throw;
         m_failure = e;
         m_done = true;
         s.keyed = {};

@@ -288,6 +288,57 @@ TEST_F(PagedCursorTest, AnOrderNoIndexGivesIsTakenInMemory) {
     EXPECT_EQ(cursor->result()->rows.back()[2].toInt(), 5);
 }
 
+// Under a brief try, the statement that meets another workstation's lock (a page of its own
+// order, a slice of rows read by key) fails with the cursor left as it was: the next fetch
+// tries it again and the list has every row once, in its order. Outside a brief try the
+// failure ends the read.
+TEST_F(PagedCursorTest, AStatementThatMetALockInABriefTryIsTriedAgain) {
+    fill(1000);
+    const struct {
+        const char* name;
+        PagedSelect select;
+    } cases[] = {
+        {"own order", byKeys({{QStringLiteral("ID_CZE")}})},
+        {"rows by key", byKeys({{QStringLiteral("nazwa"), false}, {QStringLiteral("ID_CZE")}})},
+    };
+    Connection other;
+    other.open(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<qint64> expected = ids(db.select(c.select.statement()));
+        auto cursor = db.openPagedCursor(c.select);
+        // The keys of an order no index gives are all in before the first rows.
+        while (cursor->result()->rows.empty())
+            cursor->fetch(100);
+        ASSERT_FALSE(cursor->atEnd());
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        for (int round = 0; round < 2; ++round) {
+            const BriefAttempt brief(db, 20);
+            EXPECT_THROW(cursor->fetch(100), DbError);
+            EXPECT_TRUE(cursor->metLock());
+            EXPECT_FALSE(cursor->atEnd());
+        }
+        other.executeScript(QStringLiteral("COMMIT"));
+        readInPages(*cursor, 100);
+        EXPECT_FALSE(cursor->metLock());
+        EXPECT_EQ(cursor->failure(), nullptr);
+        EXPECT_EQ(ids(*cursor->result()), expected);
+
+        cursor = db.openPagedCursor(c.select);
+        while (cursor->result()->rows.empty())
+            cursor->fetch(100);
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        db.setBusyTimeout(20);
+        EXPECT_THROW(cursor->fetch(100), DbError);
+        db.setBusyTimeout(Connection::DefaultBusyTimeoutMs);
+        forgetBusyWait();
+        EXPECT_FALSE(cursor->metLock());
+        EXPECT_TRUE(cursor->atEnd());
+        EXPECT_NE(cursor->failure(), nullptr);
+        other.executeScript(QStringLiteral("COMMIT"));
+    }
+}
+
 // Reading the whole rest in one call still ends each page's statement within a few tens
 // of milliseconds: another workstation's write, on a thread of its own as another process
 // would be, commits while the rows are still being read instead of after them.
