@@ -501,6 +501,8 @@ constexpr size_t kSortHereRows = 20000;
 constexpr int kHandOverRows = 8192;
 // Keys whose rows one statement reads.
 constexpr size_t kKeysPerStatement = 128;
+// Rows a page reads between two looks at the clock (a power of two).
+constexpr int kRowsPerClockLook = 16;
 
 // A row key's value as one text (a number and a text of the same digits differ), to find
 // the row read for it.
@@ -788,8 +790,12 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
         pages.toEnd = true;
     };
     try {
+        // The clock is read every few rows: reading it costs a tenth of a row's read.
+        int steps = 0;
+        const auto clockDue = [&steps] { return (steps & (kRowsPerClockLook - 1)) == 0; };
         while (!m_readEnded && (maxRows < 0 || read < maxRows) &&
-               (maxMs < 0 || timer.elapsed() < maxMs)) {
+               (maxMs < 0 || !clockDue() || timer.elapsed() < maxMs)) {
+            ++steps;
             if (!m_stmt) {
                 ++pages.page;
                 pages.statementRows = 0;
@@ -831,7 +837,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                     }
                 }
                 pages.phase = Pages::Phase::After;
-                if (!pages.toEnd && pages.firstRowMs < Cursor::SlowStartMs &&
+                if (!pages.toEnd && pages.firstRowMs < Cursor::SlowStartMs && clockDue() &&
                     pages.pageTimer.elapsed() >= pageLength(pages.firstRowMs))
                     endPage();
                 continue;
