@@ -8,7 +8,8 @@
 // statement reading the list in its own order, and the one statement of the "Opis" order
 // with its ORDER BY read on the window's thread. Then the start-up window "Komunikaty i
 // Powiadomienia": its load as the window's thread waits for it (the first slice) and the
-// rest read from the event loop, beside the whole read at once. A measurement, not a test:
+// rest read from the event loop, beside the whole read at once; then with nothing due. A
+// measurement, not a test:
 //   zelm_bench_notifications_order [--notifications=300000]
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <sqlite3.h>
@@ -30,6 +31,7 @@
 #include "calendar/KomunikatyFormUnit.h"
 #include "calendar/bench/NotificationsModuleBench.h"
 #include "core/MessageHooks.h"
+#include "core/uLogApp.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/bench/OrderBench.h"
@@ -168,5 +170,9 @@ int main(int argc, char** argv) {
     };
     startUpWindow("before (all at once)", true);
     startUpWindow("now", false);
+    // Nothing due: every notification acknowledged today.
+    dm->ADOConnection.execute(QStringLiteral("UPDATE POWIADOMIENIA SET data_zaznaczenia_pow = ") +
+                              core::DateLiteral(QDate::currentDate()));
+    startUpWindow("nothing due", false);
     return 0;
 }

@@ -501,6 +501,8 @@ constexpr size_t kSortHereRows = 20000;
 constexpr int kHandOverRows = 8192;
 // Keys whose rows one statement reads.
 constexpr size_t kKeysPerStatement = 128;
+// Keys whose rows are read before the rest of the keys is sorted.
+constexpr size_t kFirstKeys = 8 * 128;
 // Rows a page reads between two looks at the clock (a power of two).
 constexpr int kRowsPerClockLook = 16;
 
@@ -585,7 +587,16 @@ struct Cursor::Sorting {
             }
             take(batch);
         }
-        std::vector<int> result = order.sorted(&cancel);
+        // Rows read by their keys are shown from the first keys in the order on, before the
+        // rest is sorted.
+        std::vector<int> result =
+            byKey ? order.sorted(&cancel, kFirstKeys,
+                                 [this](std::vector<int> first) {
+                                     const std::lock_guard<std::mutex> lock(mutex);
+                                     firstPart = std::move(first);
+                                     done.notify_all();
+                                 })
+                  : order.sorted(&cancel);
         const std::lock_guard<std::mutex> lock(mutex);
         permutation = std::move(result);
         sorted = true;
@@ -617,6 +628,8 @@ struct Cursor::Sorting {
     bool sealed = false;
     bool sorted = false;
     std::vector<int> permutation;
+    // The first of permutation, known before the rest is sorted (the thread's until then).
+    std::vector<int> firstPart;
     // The next row to hand over, counted in the order.
     size_t next = 0;
     std::optional<ByKey> byKey;
@@ -920,20 +933,25 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
         s.sealed = true;
         s.seal();
     }
+    // A call with a time limit reads the rows of the first keys while the rest is sorted.
+    bool whole = false;
     {
         std::unique_lock<std::mutex> lock(s.mutex);
-        const auto sorted = [&s] { return s.sorted; };
+        const auto ready = [&s, maxMs] {
+            return s.sorted || (maxMs >= 0 && s.byKey && s.next < s.firstPart.size());
+        };
         if (maxMs < 0)
-            s.done.wait(lock, sorted);
+            s.done.wait(lock, ready);
         else if (!s.done.wait_for(
                      lock, std::chrono::milliseconds(std::max<qint64>(0, maxMs - timer.elapsed())),
-                     sorted))
+                     ready))
             return 0;
+        whole = s.sorted;
     }
-    if (s.worker.joinable())
+    if (whole && s.worker.joinable())
         s.worker.join();
     if (s.byKey)
-        return fetchByKey(maxRows, maxMs, timer);
+        return fetchByKey(maxRows, maxMs, timer, whole);
     // A call with a time limit hands over as many rows as a page's slice would read at most,
     // so that whoever shows them takes them in steps of that size too.
     const int limit =
@@ -1006,9 +1024,10 @@ void Cursor::readRowsOfKeys(const std::vector<QVariant>& keys,
     m_connection->run(m_sorting->byKey->jet, params, nullptr, onRow);
 }
 
-int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer) {
+int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer, bool whole) {
     Sorting& s = *m_sorting;
-    const size_t count = s.permutation.size();
+    const std::vector<int>& order = whole ? s.permutation : s.firstPart;
+    const size_t count = order.size();
     const int columns = static_cast<int>(m_result->names.size());
     int read = 0;
     try {
@@ -1023,7 +1042,7 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer) {
             QHash<qint64, size_t> numberPlaces;
             QHash<QString, size_t> places;
             for (size_t i = 0; i < n; ++i) {
-                keys.push_back(s.keyed[static_cast<size_t>(s.permutation[s.next + i])].front());
+                keys.push_back(s.keyed[static_cast<size_t>(order[s.next + i])].front());
                 if (keys.back().typeId() == QMetaType::LongLong)
                     numberPlaces.insert(keys.back().toLongLong(), i);
                 else
@@ -1059,7 +1078,7 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer) {
             }
             // The keys' rows are let go as their rows are read, not all at the end.
             for (size_t i = 0; i < n; ++i)
-                s.keyed[static_cast<size_t>(s.permutation[s.next + i])] = Row();
+                s.keyed[static_cast<size_t>(order[s.next + i])] = Row();
             // A row deleted since its key was read is not listed.
             for (std::optional<Row>& row : rows) {
                 if (row) {
@@ -1074,11 +1093,12 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer) {
             throw;
         m_failure = e;
         m_done = true;
+        s.stop();
         s.keyed = {};
         s.permutation = {};
         throw;
     }
-    if (s.next == count) {
+    if (whole && s.next == count) {
         m_done = true;
         s.keyed = {};
         s.permutation = {};

@@ -139,8 +139,9 @@ private:
     void finish();
     int fetchPaged(int maxRows, int maxMs);
     int fetchSorted(int maxRows, int maxMs);
-    // Hands over rows read by their keys in the order, a statement per slice of keys.
-    int fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer);
+    // Hands over rows read by their keys in the order, a statement per slice of keys: of every
+    // key once all are sorted (whole), else of the first keys only.
+    int fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer, bool whole);
     // The row key repeats: every row of the keys read is read, to be ordered as rows.
     void readRowsOfRepeatedKeys();
     // Runs the statement of the rows of the keys given (one statement).
