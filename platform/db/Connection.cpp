@@ -15,6 +15,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <ctime>
 #include <deque>
 #include <iterator>
 #include <mutex>
@@ -59,9 +60,12 @@ void noteFailure(int code, const QString& message, const QString& path) {
 // The brief tries (BriefAttempt) under way on this thread.
 thread_local int briefAttempts = 0;
 
-// How long this thread's statements have waited for another connection's lock, so that a
-// page that waited for another workstation's write is not taken for a slow statement.
-thread_local qint64 busyWaitedMs = 0;
+// The processor time this thread has used, in milliseconds.
+qint64 threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // The hooks of setBusyWaitHooks, the statements of LockWaitScope under way and whether
 // one of them began waiting for a lock.
@@ -73,8 +77,8 @@ thread_local bool waitingForLock = false;
 // handler's first call for the statement).
 thread_local QElapsedTimer lockWaitTimer;
 
-// The waits for another connection's lock up to the connection's busy timeout (arg), counted
-// in busyWaitedMs; none once a statement of the same action has waited in vain. The lock is
+// The waits for another connection's lock up to the connection's busy timeout (arg); none
+// once a statement of the same action has waited in vain. The lock is
 // tried again every few milliseconds (lockRetryDelayMs). The first wait of a statement calls
 // the begin hook; no events run while it sleeps.
 int waitWhileBusy(void* arg, int attempt) {
@@ -95,10 +99,7 @@ int waitWhileBusy(void* arg, int attempt) {
         if (waitHooks.begins)
             waitHooks.begins();
     }
-    QElapsedTimer timer;
-    timer.start();
     sqlite3_sleep(static_cast<int>(delay));
-    busyWaitedMs += timer.elapsed();
     return 1;
 }
 
@@ -336,10 +337,11 @@ struct Cursor::Pages {
     // A row key was met twice in one statement.
     bool notUnique = false;
     QElapsedTimer pageTimer;
-    // How long the statement being read took to its first row, waits for another
-    // connection's lock left out; -1 before that row.
+    // The processor time the statement being read took to its first row (a wait for another
+    // connection's lock or a busy machine takes none); -1 before that row.
     qint64 firstRowMs = -1;
-    qint64 busyAtStart = 0;
+    // The thread's processor time when the statement being read began (see threadCpuMs).
+    qint64 cpuAtStart = 0;
     int page = 0;
     // The row keys read so far, each with the page that read it, so that a row met again
     // in a later page is not listed twice.
@@ -711,7 +713,7 @@ bool Cursor::keptForRetry(int rc, bool first, const DbError& failure) {
     m_lockMet = failure;
     if (m_pages) {
         m_pages->pageTimer.start();
-        m_pages->busyAtStart = busyWaitedMs;
+        m_pages->cpuAtStart = threadCpuMs();
     }
     return true;
 }
@@ -758,7 +760,7 @@ void Cursor::startPage() {
     m_started = false;
     m_pages->pageTimer.start();
     m_pages->firstRowMs = -1;
-    m_pages->busyAtStart = busyWaitedMs;
+    m_pages->cpuAtStart = threadCpuMs();
 }
 
 bool Cursor::paged() const {
@@ -819,9 +821,10 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
             m_started = true;
             if (rc == SQLITE_ROW) {
+                // The work to the first row (a sort shows there), not the time: on a busy
+                // machine that is longer without the statement doing more.
                 if (pages.firstRowMs < 0)
-                    pages.firstRowMs = std::max<qint64>(
-                        0, pages.pageTimer.elapsed() - (busyWaitedMs - pages.busyAtStart));
+                    pages.firstRowMs = std::max<qint64>(0, threadCpuMs() - pages.cpuAtStart);
                 // A page after another starts at the row the last one ended at, read then;
                 // another row with all its keys shows they are not unique.
                 if (pages.statementRows++ == 0)
@@ -1630,6 +1633,7 @@ std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const P
         pages->params = params;
         pages->last.resize(pages->keyFields.size());
         pages->pageTimer.start();
+        pages->cpuAtStart = threadCpuMs();
         cursor->m_pages = std::move(pages);
     }
     // A read kept open inside a transaction would outlive its end; a write is done at once.

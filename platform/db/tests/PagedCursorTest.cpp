@@ -373,6 +373,50 @@ TEST_F(PagedCursorTest, AWriteCommitsWhileTheRestIsRead) {
         << "write waited " << waited << " ms, read " << read << " ms";
 }
 
+// A page slow to its first row because the statement works before it (a sort, a sum) is read
+// on to its end; one slow only because its thread waited (a busy machine) goes on in pages.
+TEST_F(PagedCursorTest, OnlyAStatementThatWorksBeforeItsFirstRowIsReadToItsEnd) {
+    fill(2000);
+    // zelm_before_first(x): 80 ms before the first row of the next page to start, sleeping or
+    // working; at once after it.
+    struct Delay {
+        bool works = false;
+        bool pending = false;
+    } delay;
+    sqlite3_create_function(
+        db.handle(), "zelm_before_first", 1, SQLITE_UTF8, &delay,
+        [](sqlite3_context* context, int, sqlite3_value**) {
+            auto* d = static_cast<Delay*>(sqlite3_user_data(context));
+            if (d->pending) {
+                d->pending = false;
+                QElapsedTimer timer;
+                timer.start();
+                if (d->works) {
+                    volatile quint64 spin = 0;
+                    while (timer.elapsed() < 80)
+                        spin = spin + 1;
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+                }
+            }
+            sqlite3_result_int(context, 1);
+        },
+        nullptr, nullptr);
+    const PagedSelect select =
+        byKeys({{QStringLiteral("ID_CZE")}}, QStringLiteral("zelm_before_first(ID_CZE) = 1"));
+    for (const bool works : {false, true}) {
+        SCOPED_TRACE(works ? "works" : "waits");
+        auto cursor = db.openPagedCursor(select);
+        cursor->fetch(10);
+        ASSERT_TRUE(cursor->paged());
+        delay = {works, true};
+        cursor->fetch(10);
+        EXPECT_EQ(cursor->paged(), !works);
+        readInPages(*cursor, 10);
+        EXPECT_EQ(cursor->result()->rows.size(), 2000u);
+    }
+}
+
 // A page that starts while another workstation commits waits for its lock: that wait is
 // not the statement's own slowness, and the rest is still read in pages (a page read to
 // the end would hold every later write back until the whole rest is read).
