@@ -206,11 +206,43 @@ QList<core::TStringMap> DueNotifications(const QDate& today) {
     return reader.Read(-1);
 }
 
-DueNotificationsReader::DueNotificationsReader(const QDate& today) : m_today(today) {
-    platform::db::Connection* connection =
-        core::DMMaszyny ? core::DMMaszyny->SharedConnection() : nullptr;
-    if (connection)
-        m_cursor = connection->openPagedCursor(DueNotificationsSelect(today));
+namespace {
+
+// How long the statement of one range of IDs should take.
+constexpr qint64 kRangeMs = 20;
+
+qint64 highestNotificationId(platform::db::Connection& connection) {
+    return connection.select(QStringLiteral("SELECT MAX(id_pow) FROM powiadomienia"))
+        .rows.front()
+        .front()
+        .toLongLong();
+}
+
+}  // namespace
+
+DueNotificationsReader::DueNotificationsReader(const QDate& today)
+    : m_today(today),
+      m_connection(core::DMMaszyny ? core::DMMaszyny->SharedConnection() : nullptr) {
+    if (!m_connection)
+        return;
+    m_lastId = highestNotificationId(*m_connection);
+    openNextRange();
+}
+
+void DueNotificationsReader::openNextRange() {
+    platform::db::PagedSelect select = DueNotificationsSelect(m_today);
+    const qint64 from = m_readTo;
+    m_readTo = from + m_span;
+    select.where = QLatin1Char('(') + select.where + QStringLiteral(") AND pow.id_pow > ") +
+                   QString::number(from) + QStringLiteral(" AND pow.id_pow <= ") +
+                   QString::number(m_readTo);
+    m_cursor = m_connection->openPagedCursor(select);
+    m_next = 0;
+    m_rangeMs = 0;
+}
+
+bool DueNotificationsReader::AtEnd() const {
+    return !m_cursor || (m_cursor->atEnd() && m_next >= rowCount() && m_readTo >= m_lastId);
 }
 
 QList<core::TStringMap> DueNotificationsReader::Read(int maxMs, bool firstOnly) {
@@ -219,21 +251,21 @@ QList<core::TStringMap> DueNotificationsReader::Read(int maxMs, bool firstOnly) 
         return due;
     QElapsedTimer timer;
     timer.start();
-    const platform::db::ResultSet& result = *m_cursor->result();
     // The due test reads five columns; the whole row is taken for the due ones only.
     const QStringList tested = {QStringLiteral("DATA_ZDARZENIA"), QStringLiteral("PIERWSZE"),
                                 QStringLiteral("CZESTOTLIWOSC"), QStringLiteral("OKRES"),
                                 QStringLiteral("ZAWSZE")};
-    QList<int> columns;
-    for (const QString& name : tested)
-        columns << static_cast<int>(result.names.indexOf(name));
     core::TStringMap row;
-    const auto text = [&result](size_t r, int c) {
-        return c < 0 ? QString()
-                     : platform::db::textForm(result.rows[r][static_cast<size_t>(c)],
-                                              result.kinds[static_cast<size_t>(c)]);
-    };
     for (;;) {
+        const platform::db::ResultSet& result = *m_cursor->result();
+        QList<int> columns;
+        for (const QString& name : tested)
+            columns << static_cast<int>(result.names.indexOf(name));
+        const auto text = [&result](size_t r, int c) {
+            return c < 0 ? QString()
+                         : platform::db::textForm(result.rows[r][static_cast<size_t>(c)],
+                                                  result.kinds[static_cast<size_t>(c)]);
+        };
         for (; m_next < result.rows.size(); ++m_next) {
             for (int i = 0; i < tested.size(); ++i)
                 row[tested[i]] = text(m_next, columns[i]);
@@ -249,10 +281,25 @@ QList<core::TStringMap> DueNotificationsReader::Read(int maxMs, bool firstOnly) 
             }
         }
         const qint64 left = maxMs < 0 ? -1 : maxMs - timer.elapsed();
-        if (m_cursor->atEnd() || (maxMs >= 0 && left <= 0))
+        if (m_cursor->atEnd()) {
+            // The next range (a notification added meanwhile is read too), its IDs as many
+            // as take about kRangeMs.
+            if (m_readTo >= m_lastId)
+                m_lastId = highestNotificationId(*m_connection);
+            if (m_readTo >= m_lastId)
+                return due;
+            m_span = std::clamp<qint64>(m_span * kRangeMs / std::max<qint64>(1, m_rangeMs),
+                                        m_span / 4, m_span * 4);
+            m_span = std::clamp<qint64>(m_span, 1024, 1 << 24);
+            openNextRange();
+        }
+        if (maxMs >= 0 && left <= 0)
             return due;
         // Rows of the candidates' pages, the rest of the slice's time at most.
+        QElapsedTimer fetching;
+        fetching.start();
         m_cursor->fetch(-1, maxMs < 0 ? -1 : static_cast<int>(std::max<qint64>(1, left)));
+        m_rangeMs += fetching.elapsed();
     }
 }
 

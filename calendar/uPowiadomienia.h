@@ -43,9 +43,10 @@ bool IsNotificationDueToday(const core::TStringMap& row, const QDate& today);
 // throws platform::db::DbError for the caller to report.
 QList<core::TStringMap> DueNotifications(const QDate& today);
 
-// The same a slice at a time: the candidates read in pages by ID (no page holds another
-// workstation's write for long), each tested as it comes, so that a window shows the first
-// due ones at once and the rest as they are found.
+// The same a slice at a time: the candidates read in ranges of IDs and in pages by ID within
+// each (no statement holds another workstation's write for long, also where no candidate is
+// due: a range ends where its IDs end), each tested as it comes, so that a window shows the
+// first due ones at once and the rest as they are found.
 class DueNotificationsReader {
 public:
     // Runs the statement on the data module's shared connection (none: nothing to read).
@@ -54,15 +55,26 @@ public:
     // The due rows found reading on for about maxMs milliseconds (to the end when maxMs < 0),
     // stopping early once one is found when firstOnly is set. Throws platform::db::DbError.
     QList<core::TStringMap> Read(int maxMs, bool firstOnly = false);
-    bool AtEnd() const { return !m_cursor || (m_cursor->atEnd() && m_next >= rowCount()); }
+
+    bool AtEnd() const;
 
 private:
     size_t rowCount() const { return m_cursor ? m_cursor->result()->rows.size() : 0; }
+    // The cursor of the next range of IDs, as many as the last range read in about
+    // kRangeMs took.
+    void openNextRange();
 
     QDate m_today;
+    platform::db::Connection* m_connection = nullptr;
     std::unique_ptr<platform::db::Cursor> m_cursor;
     // The next candidate row to test.
     size_t m_next = 0;
+    // The IDs read up to, the highest ID of the table (taken again once it is reached), how
+    // many IDs the next range takes, and how long the range being read has taken.
+    qint64 m_readTo = 0;
+    qint64 m_lastId = 0;
+    qint64 m_span = 4096;
+    qint64 m_rangeMs = 0;
 };
 
 // Deletes the notification id with its machine and employee links and writes the history

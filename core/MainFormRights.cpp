@@ -4,6 +4,7 @@
 #include "core/AdminLoginFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/NoRowCondition.h"
 #include "core/uLogApp.h"
 #include "platform/ui/SideButtonPanel.h"
 
@@ -114,7 +115,7 @@ QString TMainForm::UserMachinesCondition(const QString& idField) {
     // rather than show every machine.
     if (UserRow.count(QStringLiteral("ID_PRC_UZT")) == 0 ||
         UserRow.count(QStringLiteral("TYLKO_MASZYNY_PRA_UZT")) == 0) {
-        return QStringLiteral(" 1 = 0 ");
+        return NoRowCondition;
     }
     bool ok = false;
     int employee = employeeText.trimmed().toInt(&ok);

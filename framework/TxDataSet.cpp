@@ -277,14 +277,18 @@ void TxDataSet::Open() {
         else
             cursor->fetch(kFirstRows);
     } catch (const platform::db::DbError& e) {
-        if (timed && m_active) {
+        // A statement that met another workstation's lock is tried again from the event loop.
+        if (timed && holding && cursor && cursor->metLock()) {
+            m_lockMetSince.start();
+        } else if (timed && m_active) {
             keepEarlierRows(e);
             throw;
+        } else {
+            Close();
+            // No rows, which are not "no rows": the grids say the list was not read.
+            setReadState(ReadState::NotRead, &e);
+            throw;
         }
-        Close();
-        // No rows, which are not "no rows": the grids say the list was not read.
-        setReadState(ReadState::NotRead, &e);
-        throw;
     } catch (...) {
         Close();
         throw;
@@ -346,6 +350,16 @@ void TxDataSet::keepEarlierRows(const platform::db::DbError& e) {
 }
 
 void TxDataSet::incomingRead() {
+    // A timed read's statement that met another workstation's lock is tried again, each try
+    // as brief as the first, until the lock has kept it out for GiveUpMs.
+    if (m_cursor->metLock()) {
+        if (!m_lockMetSince.isValid())
+            m_lockMetSince.start();
+        if (!m_incomingTimed || m_lockMetSince.elapsed() >= TimedRead::GiveUpMs)
+            m_cursor->giveUp();
+    } else {
+        m_lockMetSince.invalidate();
+    }
     if (m_cursor->atEnd() && m_cursor->failure()) {
         const platform::db::DbError failure = *m_cursor->failure();
         if (m_incomingTimed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -258,6 +259,9 @@ private:
     bool m_incomingTimed = false;
     platform::db::Params m_incomingParams;
     bool m_keptEarlier = false;
+    // Since when a timed read's statement has met another workstation's lock (tried again
+    // meanwhile); invalid while none has.
+    QElapsedTimer m_lockMetSince;
     QTimer* m_fetchTimer;
     // The locate waiting for rows not read yet: its field (-1: none), its text and the
     // rows already looked at.
@@ -291,6 +295,10 @@ public:
     TimedRead& operator=(const TimedRead&) = delete;
     static bool Active();
     static constexpr int TryMs = 50;
+    // How long a statement of a timed read that meets a lock is tried again (each try TryMs,
+    // the event loop served between them) before the read gives up: longer than another
+    // workstation's commit, far shorter than its long write.
+    static constexpr int GiveUpMs = 1000;
 
 private:
     platform::db::BriefAttempt m_attempt;

@@ -12,6 +12,7 @@
 
 #include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
+#include "core/NoRowCondition.h"
 #include "core/uLogApp.h"
 #include "platform/controls/XStatusBar.h"
 #include "platform/db/BusyFailures.h"
@@ -71,7 +72,7 @@ void TxRefreshData::SetMainQuery(TxDataSet* query) {
 void TxRefreshData::SetRestriction(std::function<QStringList()> restriction) {
     m_restriction = std::move(restriction);
     // Nothing until it is read.
-    m_restrictionConditions = QStringList{QStringLiteral(" 1 = 0 ")};
+    m_restrictionConditions = QStringList{core::NoRowCondition};
     restrictMainQuery();
 }
 
@@ -297,7 +298,7 @@ void TxRefreshData::Requery(int idToLocate) {
             m_restrictionConditions = m_restriction();
         } catch (const platform::db::DbError& e) {
             // Whatever is built from this component meanwhile reads nothing.
-            m_restrictionConditions = QStringList{QStringLiteral(" 1 = 0 ")};
+            m_restrictionConditions = QStringList{core::NoRowCondition};
             if (keepRows) {
                 m_readMark.forget();
                 throw;

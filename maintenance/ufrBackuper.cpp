@@ -31,6 +31,7 @@
 #include "maintenance/ufrCopying.h"
 #include "platform/Error.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/files/IniFile.h"
@@ -82,7 +83,7 @@ void snapshotDatabase(const QString& source, const QString& target, int lockTime
             throw fail(rc, why);
         }
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, lockTimeoutMs);
+        platform::db::waitForLocksInShortSteps(db, lockTimeoutMs);
         return db;
     };
     sqlite3* from = open(source, SQLITE_OPEN_READONLY);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
@@ -33,6 +34,16 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The value of the benchmark's argument --name=value, or byDefault.
+inline int ArgumentValue(const char* name, int byDefault) {
+    const QString prefix = QStringLiteral("--%1=").arg(QLatin1String(name));
+    for (const QString& arg : QCoreApplication::arguments()) {
+        if (arg.startsWith(prefix))
+            return arg.mid(prefix.size()).toInt();
+    }
+    return byDefault;
+}
 
 // A common table expression naming the numbers 1 to count as the rows n of s, for
 // "INSERT ... SELECT ... FROM s" fills.

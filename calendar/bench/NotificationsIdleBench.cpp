@@ -18,23 +18,11 @@
 
 #include "bench/support/BenchHome.h"
 #include "bench/support/IdleMeter.h"
-#include "calendar/PowiadomieniaFrameUnit.h"
-#include "core/DMMaszynyUnit.h"
-#include "core/DatabaseStatistics.h"
-#include "core/NewDatabase.h"
+#include "calendar/bench/NotificationsModuleBench.h"
 #include "framework/TxDataSet.h"
 #include "platform/db/Connection.h"
 
 namespace {
-
-int argumentValue(const char* name, int byDefault) {
-    const QString prefix = QStringLiteral("--%1=").arg(QLatin1String(name));
-    for (const QString& arg : QCoreApplication::arguments()) {
-        if (arg.startsWith(prefix))
-            return arg.mid(prefix.size()).toInt();
-    }
-    return byDefault;
-}
 
 void printPlan(platform::db::Connection& db, const QString& jet) {
     const QString sql = db.translate(jet);
@@ -53,38 +41,14 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int count = argumentValue("notifications", 30000);
+    const int count = bench::ArgumentValue("notifications", 30000);
     const double seconds = bench::IdleMeter::secondsFromArguments();
     const bench::BenchHome home;
     const QString path = home.databasePath();
     {
-        platform::db::Connection db;
-        db.open(path);
         QElapsedTimer fill;
         fill.start();
-        // Events over two years around today, reminders up to two months before, a tenth done,
-        // half linked to one of 1,000 machines.
-        db.executeScript(
-            QStringLiteral("BEGIN;") + bench::Series(1000) +
-            QStringLiteral("INSERT INTO MASZYNY (kod_mas, nazwa_mas) SELECT 'K' || n, 'Maszyna "
-                           "' || n FROM s;") +
-            bench::Series(count) +
-            QStringLiteral(
-                "INSERT INTO POWIADOMIENIA (opis_pow, data_dodania_pow, data_start_pow, "
-                "data_zdarzenia_pow, czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
-                "data_zaznaczenia_pow, id_spo_pow, id_tpo_pow) SELECT 'Powiadomienie ' || n, "
-                "date('now', '-400 days', '+' || (n * 7 % 730) || ' days'), date('now', "
-                "'-380 days', '+' || (n * 7 % 730) || ' days'), date('now', '-365 days', '+' || "
-                "(n * 7 % 730) || ' days'), n % 4, CASE WHEN n % 4 = 0 THEN 4 ELSE 1 + n % 3 "
-                "END, CASE WHEN n % 10 < 6 THEN 1 ELSE 0 END, date('now', '-1 day'), CASE WHEN "
-                "n % 10 = 0 THEN 2 ELSE 1 END, 1 + n % 15 FROM s;") +
-            bench::Series(count / 2) +
-            QStringLiteral("INSERT INTO MAS2POW (id_mas_m2p, id_pow_m2p) SELECT 1 + n % 1000, "
-                           "2 * n FROM s; COMMIT;"));
-        // As the program's start leaves it: the schema brought up to date, the statistics of
-        // the large tables taken.
-        core::UpdateSchema(db);
-        core::RefreshStatistics(db);
+        bench::FillNotifications(path, count, bench::Descriptions::InOrder);
         std::printf("%d notifications filled in %lld ms (load: %s)\n", count,
                     static_cast<long long>(fill.elapsed()),
                     qPrintable(QString::fromLatin1(qgetenv("ZELM_BENCH_LOAD"))));
@@ -92,18 +56,11 @@ int main(int argc, char** argv) {
     // The meter's own cost (its 10 ms timer), with no window open, for comparison.
     bench::IdleMeter::print("meter alone, no window",
                             bench::IdleMeter::run(std::min(seconds, 20.0)));
-    auto dm = std::make_unique<core::TDMMaszyny>();
-    core::DMMaszyny = dm.get();
-    dm->DataModuleCreate();
-
-    QWidget panel;
-    panel.resize(1280, 680);
-    panel.show();
+    bench::NotificationsModule module;
+    auto& dm = module.dm;
     QElapsedTimer timer;
     timer.start();
-    auto* frame = new calendar::TPowiadomieniaFrame(&panel);
-    frame->resize(panel.size());
-    frame->show();
+    calendar::TPowiadomieniaFrame* frame = module.open();
     std::printf("open: first rows %lld ms (%d rows)\n", static_cast<long long>(timer.elapsed()),
                 frame->qPowPowiadomienia->FetchedCount());
     if (frame->qPowPowiadomienia->PagedSelect()) {
@@ -156,8 +113,5 @@ int main(int argc, char** argv) {
                 .arg(++added)
                 .arg(today.toString(Qt::ISODate), today.addDays(7).toString(Qt::ISODate)));
     });
-    delete frame;
-    dm.reset();
-    core::DMMaszyny = nullptr;
     return 0;
 }

@@ -8,7 +8,8 @@
 // statement reading the list in its own order, and the one statement of the "Opis" order
 // with its ORDER BY read on the window's thread. Then the start-up window "Komunikaty i
 // Powiadomienia": its load as the window's thread waits for it (the first slice) and the
-// rest read from the event loop, beside the whole read at once. A measurement, not a test:
+// rest read from the event loop, beside the whole read at once; then with nothing due. A
+// measurement, not a test:
 //   zelm_bench_notifications_order [--notifications=300000]
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <sqlite3.h>
@@ -28,12 +29,9 @@
 
 #include "bench/support/BenchHome.h"
 #include "calendar/KomunikatyFormUnit.h"
-#include "calendar/PowiadomieniaFrameUnit.h"
-#include "calendar/uPowiadomienia.h"
-#include "core/DMMaszynyUnit.h"
-#include "core/DatabaseStatistics.h"
+#include "calendar/bench/NotificationsModuleBench.h"
 #include "core/MessageHooks.h"
-#include "core/NewDatabase.h"
+#include "core/uLogApp.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/bench/OrderBench.h"
@@ -46,49 +44,21 @@ int main(int argc, char** argv) {
     const int count = bench::ArgumentValue("notifications", 300000);
     const bench::BenchHome home;
     const QString path = home.databasePath();
-    {
-        platform::db::Connection db;
-        db.open(path);
-        db.executeScript(
-            QStringLiteral("BEGIN;") + bench::Series(1000) +
-            QStringLiteral("INSERT INTO MASZYNY (kod_mas, nazwa_mas) SELECT 'K' || n, 'Maszyna "
-                           "' || n FROM s;") +
-            bench::Series(count) +
-            QStringLiteral(
-                "INSERT INTO POWIADOMIENIA (opis_pow, data_dodania_pow, data_start_pow, "
-                "data_zdarzenia_pow, czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
-                "data_zaznaczenia_pow, id_spo_pow, id_tpo_pow) SELECT 'Powiadomienie ' || "
-                "((n * 7919) % 100003), date('now', '-400 days', '+' || (n * 7 % 730) || ' days'), "
-                "date('now', '-380 days', '+' || (n * 7 % 730) || ' days'), date('now', "
-                "'-365 days', '+' || (n * 7 % 730) || ' days'), n % 4, CASE WHEN n % 4 = 0 THEN 4 "
-                "ELSE 1 + n % 3 END, CASE WHEN n % 10 < 6 THEN 1 ELSE 0 END, date('now', "
-                "'-1 day'), CASE WHEN n % 10 = 0 THEN 2 ELSE 1 END, 1 + n % 15 FROM s;") +
-            bench::Series(count / 2) +
-            QStringLiteral("INSERT INTO MAS2POW (id_mas_m2p, id_pow_m2p) SELECT 1 + n % 1000, "
-                           "2 * n FROM s; COMMIT;"));
-        core::UpdateSchema(db);
-        core::RefreshStatistics(db);
-    }
+    bench::FillNotifications(path, count, bench::Descriptions::Shuffled);
     int boxes = 0;
     core::SetAlertHook([&boxes](int, const QString&, const QString&) {
         ++boxes;
         return core::AlertOk;
     });
-    auto dm = std::make_unique<core::TDMMaszyny>();
-    core::DMMaszyny = dm.get();
-    dm->DataModuleCreate();
-
-    QWidget panel;
-    panel.resize(1280, 680);
-    panel.show();
-    auto* frame = new calendar::TPowiadomieniaFrame(&panel);
-    frame->resize(panel.size());
-    frame->show();
+    bench::NotificationsModule module;
+    auto& dm = module.dm;
+    calendar::TPowiadomieniaFrame* frame = module.open();
     frame->Timer1->stop();
     TxDataSet* list = frame->qPowPowiadomienia;
     while (list->Fetching())
         QCoreApplication::processEvents();
-    std::printf("%d notifications, %d rows listed\n", count, list->FetchedCount());
+    std::printf("%d notifications, %d rows listed (load: %s)\n", count, list->FetchedCount(),
+                qPrintable(QString::fromLatin1(qgetenv("ZELM_BENCH_LOAD"))));
 
     // One statement reading the list in its own order, as the reference of the whole read.
     const QString statement = frame->rdPowiadomienia->MainStatement();
@@ -120,33 +90,29 @@ int main(int argc, char** argv) {
         bench::Print("before: Opis as one statement on the window's thread", f,
                      writer.takeLongest());
     }
-    {
-        const bench::Figures f =
-            bench::Measure(list, [&] { frame->dbgPowiadomienia->TitleClick(opis); });
-        bench::Print("title click on Opis", f, writer.takeLongest());
-    }
-    {
-        const bench::Figures f =
-            bench::Measure(list, [&] { frame->dbgPowiadomienia->TitleClick(opis); });
-        bench::Print("title click on Opis again (descending)", f, writer.takeLongest());
-    }
-    {
-        // After the writer's last write the minute's refresh reads.
-        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-        writer.takeLongest();
-        const bench::Figures f = bench::Measure(list, [&] { frame->Timer1Timer(); });
-        bench::Print("timed refresh after a write (Opis)", f, writer.takeLongest());
-    }
-    {
-        const bench::Figures f =
-            bench::Measure(list, [&] { frame->dbgPowiadomienia->TitleClick(own); });
-        bench::Print("title click back on the list's own order", f, writer.takeLongest());
-    }
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2100));
-        writer.takeLongest();
-        const bench::Figures f = bench::Measure(list, [&] { frame->Timer1Timer(); });
-        bench::Print("timed refresh after a write (own order)", f, writer.takeLongest());
+    // Each case from the event loop; a timed refresh once the writer's last write is in.
+    const struct {
+        const char* name;
+        bool afterAWrite;
+        std::function<void()> action;
+    } cases[] = {
+        {"title click on Opis", false, [&] { frame->dbgPowiadomienia->TitleClick(opis); }},
+        {"title click on Opis again (descending)", false,
+         [&] { frame->dbgPowiadomienia->TitleClick(opis); }},
+        {"timed refresh after a write (Opis)", true, [&] { frame->Timer1Timer(); }},
+        {"title click back on the list's own order", false,
+         [&] { frame->dbgPowiadomienia->TitleClick(own); }},
+        {"timed refresh after a write (own order)", true, [&] { frame->Timer1Timer(); }},
+    };
+    for (const auto& c : cases) {
+        if (c.afterAWrite) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+            writer.takeLongest();
+        }
+        const bench::Figures f = bench::Measure(list, c.action);
+        bench::Print(c.name, f, writer.takeLongest());
+        if (list->KeptEarlierRows())
+            std::printf("  kept its earlier rows\n");
     }
     std::printf("writes that failed: %d\n", writer.failed());
 
@@ -166,27 +132,13 @@ int main(int argc, char** argv) {
         sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(lock);
     }
-    // The start-up window: before, every due notification read and listed at once on the
-    // window's thread (its load and then the rest at once); now, its load to the first
-    // slice and the rest from the event loop.
-    {
+    // The start-up window, from the event loop: before, every due notification read and
+    // listed at once on the window's thread; now, its load to the first slice and the rest
+    // from the event loop.
+    const auto startUpWindow = [](const char* name, bool atOnce) {
         calendar::TKomunikatyForm window;
+        bench::Heartbeat beat;
         QElapsedTimer t;
-        t.start();
-        window.LoadEntries();
-        window.FinishNotifications();
-        std::printf("start-up window, before: %d due notifications listed at once in %lld ms\n",
-                    window.lvPowiadomienia->topLevelItemCount(),
-                    static_cast<long long>(t.elapsed()));
-        QElapsedTimer sinceBeat;
-        qint64 worst = 0;
-        QTimer beat;
-        beat.setTimerType(Qt::PreciseTimer);
-        beat.setInterval(10);
-        QObject::connect(&beat, &QTimer::timeout, [&] {
-            worst = std::max(worst, sinceBeat.elapsed() - 10);
-            sinceBeat.start();
-        });
         qint64 load = 0;
         int loaded = 0;
         qint64 whole = 0;
@@ -200,9 +152,10 @@ int main(int argc, char** argv) {
         });
         QTimer::singleShot(0, &loop, [&] {
             t.start();
-            sinceBeat.start();
             beat.start();
             window.LoadEntries();
+            if (atOnce)
+                window.FinishNotifications();
             load = t.elapsed();
             loaded = window.lvPowiadomienia->topLevelItemCount();
             window.ShowWindow();
@@ -210,13 +163,16 @@ int main(int argc, char** argv) {
         });
         loop.exec();
         std::printf(
-            "start-up window, now: load %lld ms (%d listed), longest stretch %lld ms, "
-            "all %d listed after %lld ms\n",
-            static_cast<long long>(load), loaded, static_cast<long long>(worst),
+            "start-up window, %s: load %lld ms (%d listed), longest stretch %.0f ms, all %d "
+            "listed after %lld ms\n",
+            name, static_cast<long long>(load), loaded, beat.worstMs(),
             window.lvPowiadomienia->topLevelItemCount(), static_cast<long long>(whole));
-    }
-    delete frame;
-    dm.reset();
-    core::DMMaszyny = nullptr;
+    };
+    startUpWindow("before (all at once)", true);
+    startUpWindow("now", false);
+    // Nothing due: every notification acknowledged today.
+    dm->ADOConnection.execute(QStringLiteral("UPDATE POWIADOMIENIA SET data_zaznaczenia_pow = ") +
+                              core::DateLiteral(QDate::currentDate()));
+    startUpWindow("nothing due", false);
     return 0;
 }

@@ -336,6 +336,24 @@ TEST_F(NotificationsGuiTest, TheStartUpWindowReadsTheDueNotificationsInSlicesInT
     EXPECT_EQ(window->NotificationIds(), due);
 }
 
+// Where nothing is due, no statement scans every notification to say so: the first short
+// read ends within the first range of IDs, and the whole read comes out empty.
+TEST_F(NotificationsGuiTest, NothingDueIsFoundInShortRangesOfIds) {
+    exec(QStringLiteral(
+             "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 12000) "
+             "INSERT INTO powiadomienia (opis_pow, data_dodania_pow, data_zdarzenia_pow, "
+             "data_start_pow, id_spo_pow, id_tpo_pow, czestotliwosc_pow, id_cpo_pow, zawsze_pow, "
+             "data_zaznaczenia_pow) SELECT 'p' || n, '%1', '%2', '%2', 1, 1, 0, 4, 0, '%3' "
+             "FROM s")
+             .arg(day(0), day(5), day(-1)));
+    calendar::DueNotificationsReader reader(QDate::currentDate());
+    EXPECT_TRUE(reader.Read(1).isEmpty());
+    EXPECT_FALSE(reader.AtEnd());
+    for (int guard = 0; !reader.AtEnd() && guard < 100000; ++guard)
+        EXPECT_TRUE(reader.Read(1).isEmpty());
+    EXPECT_TRUE(reader.AtEnd());
+}
+
 TEST_F(NotificationsGuiTest, OnlyClosingWithZamknijAcknowledgesTheTickedNotifications) {
     const qint64 first = dueNotification(QStringLiteral("pierwsze"));
     dueNotification(QStringLiteral("drugie"));

@@ -19,19 +19,11 @@
 #include <thread>
 
 #include "framework/TxDataSet.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetCollation.h"
 
 namespace bench {
-
-inline int ArgumentValue(const char* name, int byDefault) {
-    const QString prefix = QStringLiteral("--%1=").arg(QLatin1String(name));
-    for (const QString& arg : QCoreApplication::arguments()) {
-        if (arg.startsWith(prefix))
-            return arg.mid(prefix.size()).toInt();
-    }
-    return byDefault;
-}
 
 // Another workstation running one write every 2 s (a write that really changes a value: one
 // of the same value changes nothing for the others), waiting up to the program's 10 s for
@@ -44,12 +36,15 @@ public:
             sqlite3_open(path.toUtf8().constData(), &db);
             // The program's collation, as on another workstation running the program.
             platform::db::registerPolishText(db);
-            sqlite3_busy_timeout(db, platform::db::Connection::DefaultBusyTimeoutMs);
+            platform::db::waitForLocksInShortSteps(db,
+                                                   platform::db::Connection::DefaultBusyTimeoutMs);
             while (!m_stop) {
                 QElapsedTimer timer;
                 timer.start();
+                m_writing = true;
                 const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
                 m_longest = std::max<qint64>(m_longest, timer.elapsed());
+                m_writing = false;
                 if (rc != SQLITE_OK)
                     ++m_failed;
                 for (int i = 0; i < 20 && !m_stop; ++i)
@@ -64,13 +59,19 @@ public:
     }
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
-    // The longest wait since the last call, and the writes that failed.
-    qint64 takeLongest() { return m_longest.exchange(0); }
+    // The longest wait since the last call (a write under way is waited for, so that its
+    // wait counts for the case it fell in), and the writes that failed.
+    qint64 takeLongest() {
+        while (m_writing)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return m_longest.exchange(0);
+    }
     int failed() const { return m_failed; }
 
 private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_writing{false};
     std::atomic<qint64> m_longest{0};
     std::atomic<int> m_failed{0};
 };
@@ -81,44 +82,63 @@ struct Figures {
     double wholeMs = -1;
 };
 
+// A 10 ms timer on the window's thread: the longest it was served late is the longest time
+// the thread stayed away from its event loop.
+class Heartbeat {
+public:
+    Heartbeat() {
+        m_beat.setTimerType(Qt::PreciseTimer);
+        m_beat.setInterval(10);
+        QObject::connect(&m_beat, &QTimer::timeout, [this] {
+            m_worst = std::max(m_worst, m_sinceBeat.nsecsElapsed() - 10000000LL);
+            m_sinceBeat.start();
+        });
+    }
+    void start() {
+        m_worst = 0;
+        m_sinceBeat.start();
+        m_beat.start();
+    }
+    double worstMs() const { return static_cast<double>(std::max<qint64>(0, m_worst)) / 1e6; }
+
+private:
+    QTimer m_beat;
+    QElapsedTimer m_sinceBeat;
+    qint64 m_worst = 0;
+};
+
 // Runs action from the event loop and the loop on until the list has shown new rows and read
-// them all (or untilMs passed), with a 10 ms timer measuring how late the loop served it.
+// them all, or kept its earlier rows (a timed refresh that gave up), or untilMs passed.
 inline Figures Measure(TxDataSet* list, const std::function<void()>& action, int untilMs = 180000) {
     Figures f;
     QElapsedTimer clock;
-    QElapsedTimer sinceBeat;
-    qint64 worst = 0;
-    QTimer beat;
-    beat.setTimerType(Qt::PreciseTimer);
-    beat.setInterval(10);
-    QObject::connect(&beat, &QTimer::timeout, [&] {
-        worst = std::max(worst, sinceBeat.nsecsElapsed() - 10000000LL);
-        sinceBeat.start();
-    });
+    Heartbeat beat;
     const auto shown = QObject::connect(list, &TxDataSet::AfterOpen, [&] {
         if (f.firstRowsMs < 0)
             f.firstRowsMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     });
     QEventLoop loop;
     QTimer check;
+    qint64 endMs = -1;
     QObject::connect(&check, &QTimer::timeout, [&] {
-        if (f.firstRowsMs >= 0 && !list->Fetching() && f.wholeMs < 0)
+        if (f.firstRowsMs >= 0 && !list->Fetching() && f.wholeMs < 0) {
             f.wholeMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
-        if (f.wholeMs >= 0 && clock.elapsed() > f.wholeMs + 300)
-            loop.quit();
-        if (clock.elapsed() > untilMs)
+            endMs = clock.elapsed();
+        }
+        if (endMs < 0 && list->KeptEarlierRows())
+            endMs = clock.elapsed();
+        if ((endMs >= 0 && clock.elapsed() > endMs + 300) || clock.elapsed() > untilMs)
             loop.quit();
     });
     QTimer::singleShot(0, &loop, [&] {
         clock.start();
-        sinceBeat.start();
         beat.start();
         check.start(1);
         action();
     });
     loop.exec();
     QObject::disconnect(shown);
-    f.stretchMs = static_cast<double>(std::max<qint64>(0, worst)) / 1e6;
+    f.stretchMs = beat.worstMs();
     return f;
 }
 

@@ -7,10 +7,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QStatusBar>
+#include <atomic>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
@@ -18,6 +22,7 @@
 #include "platform/controls/XStatusBar.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
+#include "platform/db/JetCollation.h"
 #include "platform/grid/XDBGrid.h"
 #include "tests/support/DamagedPages.h"
 #include "tests/support/ShellTestFixture.h"
@@ -494,6 +499,58 @@ TEST_F(RefreshDataTest, ATimedRefreshReadsAfterAWriteAndNeverTellsALock) {
     minute();
     EXPECT_EQ(ids(w).size(), 9);
     EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), current);
+}
+
+// Another workstation committing steadily, each commit holding the lock longer than the
+// minute's brief try: the refresh after one of its writes, begun while the next holds the
+// lock, tries the statement
+// that met it again and ends with the new rows, telling nobody.
+TEST_F(RefreshDataTest, ATimedRefreshGetsThroughASteadyWriter) {
+    Wired w;
+    w.rd.Requery(-1);
+    ASSERT_EQ(ids(w).size(), 7);
+    std::atomic<bool> stop{false};
+    std::atomic<int> committed{0};
+    std::atomic<bool> locked{false};
+    std::atomic<bool> failed{false};
+    std::thread writer([&] {
+        sqlite3* other = nullptr;
+        sqlite3_open(QFile::encodeName(home.file(QStringLiteral("db/maszyny.mdb"))).constData(),
+                     &other);
+        platform::db::registerPolishText(other);
+        platform::db::waitForLocksInShortSteps(other, 10000);
+        while (!stop) {
+            sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            if (sqlite3_exec(other, "INSERT INTO KONTRAHENCI (NAZWA_KNT) VALUES ('Nowy')", nullptr,
+                             nullptr, nullptr) != SQLITE_OK)
+                break;
+            locked = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(4 * TimedRead::TryMs));
+            if (sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+                ++committed;
+            locked = false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        sqlite3_close(other);
+    });
+    // After one commit, in the lock of the next.
+    while ((committed == 0 || !locked) && !failed)
+        std::this_thread::yield();
+    if (failed) {
+        writer.join();
+        FAIL() << "the other workstation's write failed";
+    }
+    alerts.clear();
+    TimedRefresh(&w.rd, [&w] { w.rd.Requery(0); });
+    while (w.query.Fetching())
+        QCoreApplication::processEvents();
+    stop = true;
+    writer.join();
+    ASSERT_GT(committed, 0);
+    EXPECT_FALSE(w.query.KeptEarlierRows());
+    EXPECT_FALSE(w.query.NotRead());
+    EXPECT_GT(ids(w).size(), 7);
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
 }
 
 // A damaged page among the first rows a list reads leaves it not read, however it was read:

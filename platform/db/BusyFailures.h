@@ -4,6 +4,8 @@
 #include <QtGlobal>
 #include <functional>
 
+struct sqlite3;
+
 namespace platform::db {
 
 class Connection;
@@ -28,6 +30,18 @@ int busyWaitsRunOut();
 // How many actions began on this thread (calls of forgetBusyWait): what tells the clerk why
 // an action failed tells each cause once per action, however many of its statements failed.
 int actionsBegun();
+
+// How long a wait for another connection's lock sleeps before its attempt-th try again
+// (from 0): a few milliseconds, so that a lock held only for another workstation's commit is
+// taken as soon as it is let go. SQLite's own busy timeout sleeps up to 100 ms between
+// tries, far longer than such a lock lasts, and whoever waits behind the waiter (a reader
+// behind a writer's pending lock) waits that long too.
+int lockRetryDelayMs(int attempt);
+
+// The same wait for a connection opened outside Connection (the backup's copy, another
+// workstation in a benchmark): another connection's lock is tried again every few
+// milliseconds up to timeoutMs. Without the one wait per action and the hooks.
+void waitForLocksInShortSteps(sqlite3* db, int timeoutMs);
 
 // What else a wait for another connection's lock does on this thread (the program shows
 // the wait cursor meanwhile): begins is called when a statement starts waiting (the busy

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
+#include <ctime>
 #include <deque>
 #include <iterator>
 #include <mutex>
@@ -55,9 +57,15 @@ void noteFailure(int code, const QString& message, const QString& path) {
     lastFailure = LastFailure{code, message, path};
 }
 
-// How long this thread's statements have waited for another connection's lock, so that a
-// page that waited for another workstation's write is not taken for a slow statement.
-thread_local qint64 busyWaitedMs = 0;
+// The brief tries (BriefAttempt) under way on this thread.
+thread_local int briefAttempts = 0;
+
+// The processor time this thread has used, in milliseconds.
+qint64 threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 // The hooks of setBusyWaitHooks, the statements of LockWaitScope under way and whether
 // one of them began waiting for a lock.
@@ -69,22 +77,18 @@ thread_local bool waitingForLock = false;
 // handler's first call for the statement).
 thread_local QElapsedTimer lockWaitTimer;
 
-// The waits for another connection's lock up to the connection's busy timeout (arg), counted
-// in busyWaitedMs; none once a statement of the same action has waited in vain. The lock is
-// tried again every few milliseconds: another workstation that writes steadily frees it only
-// for the moment between two of its writes, which a longer sleep would mostly miss. The
-// first wait of a statement calls the begin hook; no events run while it sleeps.
+// The waits for another connection's lock up to the connection's busy timeout (arg); none
+// once a statement of the same action has waited in vain. The lock is
+// tried again every few milliseconds (lockRetryDelayMs). The first wait of a statement calls
+// the begin hook; no events run while it sleeps.
 int waitWhileBusy(void* arg, int attempt) {
     if (waitedOut)
         return 0;
     const int timeoutMs = *static_cast<const int*>(arg);
     if (attempt == 0)
         lockWaitTimer.start();
-    static constexpr int kFirstDelays[] = {1, 2, 3, 4};
-    static constexpr int kLongestDelay = 5;
-    const int step =
-        attempt < static_cast<int>(std::size(kFirstDelays)) ? kFirstDelays[attempt] : kLongestDelay;
-    const qint64 delay = std::min<qint64>(step, timeoutMs - lockWaitTimer.elapsed());
+    const qint64 delay =
+        std::min<qint64>(lockRetryDelayMs(attempt), timeoutMs - lockWaitTimer.elapsed());
     if (delay <= 0) {
         waitedOut = true;
         ++waitsRunOut;
@@ -95,10 +99,23 @@ int waitWhileBusy(void* arg, int attempt) {
         if (waitHooks.begins)
             waitHooks.begins();
     }
-    QElapsedTimer timer;
-    timer.start();
     sqlite3_sleep(static_cast<int>(delay));
-    busyWaitedMs += timer.elapsed();
+    return 1;
+}
+
+// When the wait of a connection of waitForLocksInShortSteps began, on this thread.
+thread_local QElapsedTimer plainWaitTimer;
+
+// The wait of waitForLocksInShortSteps: its timeout is the handler's argument.
+int waitInShortSteps(void* arg, int attempt) {
+    const qint64 timeoutMs = reinterpret_cast<std::intptr_t>(arg);
+    if (attempt == 0)
+        plainWaitTimer.start();
+    const qint64 delay =
+        std::min<qint64>(lockRetryDelayMs(attempt), timeoutMs - plainWaitTimer.elapsed());
+    if (delay <= 0)
+        return 0;
+    sqlite3_sleep(static_cast<int>(delay));
     return 1;
 }
 
@@ -171,6 +188,21 @@ QString keyColumnName(const QString& column) {
 
 }  // namespace
 
+int lockRetryDelayMs(int attempt) {
+    // Another workstation that writes steadily frees the lock only for the moment between
+    // two of its writes, which a longer sleep would mostly miss.
+    static constexpr int kFirstDelays[] = {1, 2, 3, 4};
+    static constexpr int kLongestDelay = 5;
+    return attempt >= 0 && attempt < static_cast<int>(std::size(kFirstDelays))
+               ? kFirstDelays[attempt]
+               : kLongestDelay;
+}
+
+void waitForLocksInShortSteps(sqlite3* db, int timeoutMs) {
+    sqlite3_busy_handler(db, waitInShortSteps,
+                         reinterpret_cast<void*>(static_cast<std::intptr_t>(timeoutMs)));
+}
+
 int busyFailuresOnThisThread() {
     return busyFailures;
 }
@@ -215,11 +247,13 @@ BriefAttempt::BriefAttempt(Connection& connection, int waitMs)
       m_hooks(setBusyWaitHooks({})),
       m_lastFailure(lastFailure) {
     // The try's own short wait, whatever the action around it waited.
+    ++briefAttempts;
     waitedOut = false;
     connection.setBusyTimeout(waitMs);
 }
 
 BriefAttempt::~BriefAttempt() {
+    --briefAttempts;
     m_connection.setBusyTimeout(m_timeoutMs);
     setBusyWaitHooks(std::move(m_hooks));
     busyFailures = m_busyFailures;
@@ -303,10 +337,11 @@ struct Cursor::Pages {
     // A row key was met twice in one statement.
     bool notUnique = false;
     QElapsedTimer pageTimer;
-    // How long the statement being read took to its first row, waits for another
-    // connection's lock left out; -1 before that row.
+    // The processor time the statement being read took to its first row (a wait for another
+    // connection's lock or a busy machine takes none); -1 before that row.
     qint64 firstRowMs = -1;
-    qint64 busyAtStart = 0;
+    // The thread's processor time when the statement being read began (see threadCpuMs).
+    qint64 cpuAtStart = 0;
     int page = 0;
     // The row keys read so far, each with the page that read it, so that a row met again
     // in a later page is not listed twice.
@@ -314,6 +349,16 @@ struct Cursor::Pages {
     // end of a long list's read.)
     QHash<qint64, int> seenNumbers;
     QHash<QString, int> seenTexts;
+    // The pages of the row keys from 0 up read so far, by key (0: not read): for the record
+    // keys of a table or a view, which mostly lie close together, far cheaper than the table
+    // above, which keeps the rest.
+    std::vector<int> seenDense;
+    qint64 seenCount = 0;
+    // The order is the row key alone: a row met again is the one before it (a key that
+    // repeats), no table needed.
+    bool orderIsRowKey = false;
+    qint64 previousNumber = 0;
+    int previousPage = -1;
 
     enum class Reading { New, Again, NotUnique };
     // Whether the row key was read before: in an earlier page (its order keys moved behind
@@ -323,12 +368,16 @@ struct Cursor::Pages {
         if (rowKeyFields.size() == 1 &&
             sqlite3_column_type(stmt, rowKeyFields.front()) == SQLITE_INTEGER) {
             const qint64 key = sqlite3_column_int64(stmt, rowKeyFields.front());
-            const auto it = seenNumbers.constFind(key);
-            if (it == seenNumbers.constEnd()) {
-                seenNumbers.insert(key, page);
-                return Reading::New;
+            if (orderIsRowKey) {
+                const bool again = previousPage >= 0 && key == previousNumber;
+                const int pageBefore = previousPage;
+                previousNumber = key;
+                previousPage = page;
+                if (!again)
+                    return Reading::New;
+                return pageBefore == page ? Reading::NotUnique : Reading::Again;
             }
-            return it.value() == page ? Reading::NotUnique : Reading::Again;
+            return readingNumber(key);
         }
         QString text;
         for (const int field : rowKeyFields) {
@@ -342,6 +391,31 @@ struct Cursor::Pages {
             return Reading::New;
         }
         return it.value() == page ? Reading::NotUnique : Reading::Again;
+    }
+
+    Reading readingNumber(qint64 key) {
+        // Up to 16 entries of the dense table for each key read: a key beyond goes to the
+        // hash table.
+        const qint64 denseLimit = 16 * (seenCount + 65536);
+        if (key >= 0 && key < static_cast<qint64>(seenDense.size()) &&
+            seenDense[static_cast<size_t>(key)] != 0)
+            return seenDense[static_cast<size_t>(key)] == page + 1 ? Reading::NotUnique
+                                                                   : Reading::Again;
+        if (!seenNumbers.isEmpty()) {
+            const auto it = seenNumbers.constFind(key);
+            if (it != seenNumbers.constEnd())
+                return it.value() == page ? Reading::NotUnique : Reading::Again;
+        }
+        if (key >= 0 && key < denseLimit) {
+            if (key >= static_cast<qint64>(seenDense.size()))
+                seenDense.resize(static_cast<size_t>(
+                    std::min(denseLimit, std::max<qint64>(key + 1, 2 * seenDense.size()))));
+            seenDense[static_cast<size_t>(key)] = page + 1;
+        } else {
+            seenNumbers.insert(key, page);
+        }
+        ++seenCount;
+        return Reading::New;
     }
 
     // Whether the statement's row has the keys of the row the last page ended at.
@@ -429,6 +503,10 @@ constexpr size_t kSortHereRows = 20000;
 constexpr int kHandOverRows = 8192;
 // Keys whose rows one statement reads.
 constexpr size_t kKeysPerStatement = 128;
+// Keys whose rows are read before the rest of the keys is sorted.
+constexpr size_t kFirstKeys = 8 * 128;
+// Rows a page reads between two looks at the clock (a power of two).
+constexpr int kRowsPerClockLook = 16;
 
 // A row key's value as one text (a number and a text of the same digits differ), to find
 // the row read for it.
@@ -511,7 +589,16 @@ struct Cursor::Sorting {
             }
             take(batch);
         }
-        std::vector<int> result = order.sorted(&cancel);
+        // Rows read by their keys are shown from the first keys in the order on, before the
+        // rest is sorted.
+        std::vector<int> result =
+            byKey ? order.sorted(&cancel, kFirstKeys,
+                                 [this](std::vector<int> first) {
+                                     const std::lock_guard<std::mutex> lock(mutex);
+                                     firstPart = std::move(first);
+                                     done.notify_all();
+                                 })
+                  : order.sorted(&cancel);
         const std::lock_guard<std::mutex> lock(mutex);
         permutation = std::move(result);
         sorted = true;
@@ -543,6 +630,8 @@ struct Cursor::Sorting {
     bool sealed = false;
     bool sorted = false;
     std::vector<int> permutation;
+    // The first of permutation, known before the rest is sorted (the thread's until then).
+    std::vector<int> firstPart;
     // The next row to hand over, counted in the order.
     size_t next = 0;
     std::optional<ByKey> byKey;
@@ -595,6 +684,7 @@ void Cursor::readRow() {
 }
 
 bool Cursor::stepRow() {
+    const bool first = !m_started;
     const int rc = m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
     m_started = true;
     if (rc == SQLITE_ROW) {
@@ -602,17 +692,44 @@ bool Cursor::stepRow() {
         return true;
     }
     const QString message = m_connection->failureText();
-    finish();
     if (rc != SQLITE_DONE) {
         noteFailure(rc, message, m_connection->m_path);
-        m_failure = DbError(message, m_sql, rc);
+        const DbError failure(message, m_sql, rc);
+        if (keptForRetry(rc, first, failure))
+            throw failure;
+        finish();
+        m_failure = failure;
         throw *m_failure;
     }
+    finish();
     return false;
+}
+
+bool Cursor::keptForRetry(int rc, bool first, const DbError& failure) {
+    if ((rc & 0xff) != SQLITE_BUSY || !first || briefAttempts == 0 || !m_stmt)
+        return false;
+    sqlite3_reset(m_stmt);
+    m_started = false;
+    m_lockMet = failure;
+    if (m_pages) {
+        m_pages->pageTimer.start();
+        m_pages->cpuAtStart = threadCpuMs();
+    }
+    return true;
+}
+
+void Cursor::giveUp() {
+    if (!m_lockMet)
+        return;
+    m_failure = std::move(m_lockMet);
+    m_lockMet.reset();
+    m_done = true;
+    finish();
 }
 
 int Cursor::fetch(int maxRows, int maxMs) {
     const LockWaitScope statement;
+    m_lockMet.reset();
     if (m_sorting)
         return fetchSorted(maxRows, maxMs);
     if (m_pages)
@@ -643,7 +760,7 @@ void Cursor::startPage() {
     m_started = false;
     m_pages->pageTimer.start();
     m_pages->firstRowMs = -1;
-    m_pages->busyAtStart = busyWaitedMs;
+    m_pages->cpuAtStart = threadCpuMs();
 }
 
 bool Cursor::paged() const {
@@ -688,20 +805,26 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
         pages.toEnd = true;
     };
     try {
+        // The clock is read every few rows: reading it costs a tenth of a row's read.
+        int steps = 0;
+        const auto clockDue = [&steps] { return (steps & (kRowsPerClockLook - 1)) == 0; };
         while (!m_readEnded && (maxRows < 0 || read < maxRows) &&
-               (maxMs < 0 || timer.elapsed() < maxMs)) {
+               (maxMs < 0 || !clockDue() || timer.elapsed() < maxMs)) {
+            ++steps;
             if (!m_stmt) {
                 ++pages.page;
                 pages.statementRows = 0;
                 startPage();
             }
+            const bool first = !m_started;
             const int rc =
                 m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
             m_started = true;
             if (rc == SQLITE_ROW) {
+                // The work to the first row (a sort shows there), not the time: on a busy
+                // machine that is longer without the statement doing more.
                 if (pages.firstRowMs < 0)
-                    pages.firstRowMs = std::max<qint64>(
-                        0, pages.pageTimer.elapsed() - (busyWaitedMs - pages.busyAtStart));
+                    pages.firstRowMs = std::max<qint64>(0, threadCpuMs() - pages.cpuAtStart);
                 // A page after another starts at the row the last one ended at, read then;
                 // another row with all its keys shows they are not unique.
                 if (pages.statementRows++ == 0)
@@ -730,7 +853,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                     }
                 }
                 pages.phase = Pages::Phase::After;
-                if (!pages.toEnd && pages.firstRowMs < Cursor::SlowStartMs &&
+                if (!pages.toEnd && pages.firstRowMs < Cursor::SlowStartMs && clockDue() &&
                     pages.pageTimer.elapsed() >= pageLength(pages.firstRowMs))
                     endPage();
                 continue;
@@ -738,7 +861,9 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
             if (rc != SQLITE_DONE) {
                 const QString message = m_connection->failureText();
                 noteFailure(rc, message, m_connection->m_path);
-                throw DbError(message, m_sql, rc);
+                const DbError failure(message, m_sql, rc);
+                keptForRetry(rc, first, failure);
+                throw failure;
             }
             endStatement();
             if (pages.next == Pages::Phase::First)
@@ -747,6 +872,8 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 pages.phase = pages.next;
         }
     } catch (const DbError& e) {
+        if (m_lockMet)
+            throw;
         m_failure = e;
         finish();
         throw;
@@ -793,8 +920,9 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
                 }
             }
         } catch (...) {
-            // Nothing is handed over of a read that failed.
-            m_done = true;
+            // Nothing is handed over of a read that failed (one to be tried again goes on).
+            if (!m_lockMet)
+                m_done = true;
             throw;
         }
         s.feed(false);
@@ -808,20 +936,25 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
         s.sealed = true;
         s.seal();
     }
+    // A call with a time limit reads the rows of the first keys while the rest is sorted.
+    bool whole = false;
     {
         std::unique_lock<std::mutex> lock(s.mutex);
-        const auto sorted = [&s] { return s.sorted; };
+        const auto ready = [&s, maxMs] {
+            return s.sorted || (maxMs >= 0 && s.byKey && s.next < s.firstPart.size());
+        };
         if (maxMs < 0)
-            s.done.wait(lock, sorted);
+            s.done.wait(lock, ready);
         else if (!s.done.wait_for(
                      lock, std::chrono::milliseconds(std::max<qint64>(0, maxMs - timer.elapsed())),
-                     sorted))
+                     ready))
             return 0;
+        whole = s.sorted;
     }
-    if (s.worker.joinable())
+    if (whole && s.worker.joinable())
         s.worker.join();
     if (s.byKey)
-        return fetchByKey(maxRows, maxMs, timer);
+        return fetchByKey(maxRows, maxMs, timer, whole);
     // A call with a time limit hands over as many rows as a page's slice would read at most,
     // so that whoever shows them takes them in steps of that size too.
     const int limit =
@@ -894,9 +1027,10 @@ void Cursor::readRowsOfKeys(const std::vector<QVariant>& keys,
     m_connection->run(m_sorting->byKey->jet, params, nullptr, onRow);
 }
 
-int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer) {
+int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer, bool whole) {
     Sorting& s = *m_sorting;
-    const size_t count = s.permutation.size();
+    const std::vector<int>& order = whole ? s.permutation : s.firstPart;
+    const size_t count = order.size();
     const int columns = static_cast<int>(m_result->names.size());
     int read = 0;
     try {
@@ -906,23 +1040,48 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer) {
             if (maxRows >= 0)
                 n = std::min(n, static_cast<size_t>(maxRows - read));
             // The place of each key in this slice.
+            // (An integer key, the usual, is looked up as a number.)
             std::vector<QVariant> keys;
+            QHash<qint64, size_t> numberPlaces;
             QHash<QString, size_t> places;
             for (size_t i = 0; i < n; ++i) {
-                // The keys' rows are let go as their rows are read, not all at the end.
-                Row& keyRow = s.keyed[static_cast<size_t>(s.permutation[s.next + i])];
-                keys.push_back(keyRow.front());
-                keyRow = Row();
-                places.insert(keyText(keys.back()), i);
+                keys.push_back(s.keyed[static_cast<size_t>(order[s.next + i])].front());
+                if (keys.back().typeId() == QMetaType::LongLong)
+                    numberPlaces.insert(keys.back().toLongLong(), i);
+                else
+                    places.insert(keyText(keys.back()), i);
             }
+            const auto placeOf = [&](sqlite3_stmt* stmt) -> std::optional<size_t> {
+                const int field = s.byKey->keyField;
+                if (sqlite3_column_type(stmt, field) == SQLITE_INTEGER) {
+                    const auto it = numberPlaces.constFind(sqlite3_column_int64(stmt, field));
+                    if (it != numberPlaces.constEnd())
+                        return it.value();
+                    if (places.isEmpty())
+                        return std::nullopt;
+                }
+                const auto it = places.constFind(keyText(columnValue(stmt, field)));
+                return it != places.constEnd() ? std::optional<size_t>(it.value()) : std::nullopt;
+            };
             std::vector<std::optional<Row>> rows(n);
-            readRowsOfKeys(keys, [&](sqlite3_stmt* stmt) {
-                // A row of a key outside the slice (one that compares equal to it by the
-                // collation) is read with its own slice.
-                const auto it = places.constFind(keyText(columnValue(stmt, s.byKey->keyField)));
-                if (it != places.constEnd() && !rows[it.value()])
-                    rows[it.value()] = Row::fromStatement(stmt, columns);
-            });
+            try {
+                readRowsOfKeys(keys, [&](sqlite3_stmt* stmt) {
+                    // A row of a key outside the slice (one that compares equal to it by the
+                    // collation) is read with its own slice.
+                    const std::optional<size_t> place = placeOf(stmt);
+                    if (place && !rows[*place])
+                        rows[*place] = Row::fromStatement(stmt, columns);
+                });
+            } catch (const DbError& e) {
+                // The lock meets a statement at its first step only: no row of the slice
+                // was read, which is tried again as it was.
+                if ((e.code() & 0xff) == SQLITE_BUSY && briefAttempts > 0)
+                    m_lockMet = e;
+                throw;
+            }
+            // The keys' rows are let go as their rows are read, not all at the end.
+            for (size_t i = 0; i < n; ++i)
+                s.keyed[static_cast<size_t>(order[s.next + i])] = Row();
             // A row deleted since its key was read is not listed.
             for (std::optional<Row>& row : rows) {
                 if (row) {
@@ -933,13 +1092,16 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer) {
             s.next += n;
         }
     } catch (const DbError& e) {
+        if (m_lockMet)
+            throw;
         m_failure = e;
         m_done = true;
+        s.stop();
         s.keyed = {};
         s.permutation = {};
         throw;
     }
-    if (s.next == count) {
+    if (whole && s.next == count) {
         m_done = true;
         s.keyed = {};
         s.permutation = {};
@@ -975,7 +1137,10 @@ void Connection::openFile(const QString& path, bool create, bool readOnly, bool 
         noteFailure(SQLITE_NOTADB, message, path);
         throw DbError(message, QString(), SQLITE_NOTADB);
     }
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    // A connection is used by one thread at a time (the thread that sorts a list's rows never
+    // touches it): without its own mutex, which SQLite would otherwise take for every value
+    // read, a long list reads a fifth faster.
+    int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     if (create && !readOnly)
         flags |= SQLITE_OPEN_CREATE;
     // SQLite takes the read-only shared memory as a parameter of a URI file name.
@@ -1455,6 +1620,8 @@ std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const P
             };
             if (missing(pages->keyFields) || missing(pages->rowKeyFields))
                 pages.reset();
+            else
+                pages->orderIsRowKey = pages->keyFields == pages->rowKeyFields;
         }
     } catch (...) {
         release(sql, stmt);
@@ -1466,6 +1633,7 @@ std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const P
         pages->params = params;
         pages->last.resize(pages->keyFields.size());
         pages->pageTimer.start();
+        pages->cpuAtStart = threadCpuMs();
         cursor->m_pages = std::move(pages);
     }
     // A read kept open inside a transaction would outlive its end; a write is done at once.

@@ -116,6 +116,12 @@ public:
     // The failure that ended the read before the last row (also one the connection met
     // reading on its own); null while rows are left and after a read to the end.
     const DbError* failure() const { return m_failure ? &*m_failure : nullptr; }
+    // Under a brief try (BriefAttempt), a statement that meets another connection's lock
+    // before its first row leaves the cursor as it was before the statement: the fetch throws
+    // and metLock tells so until the next fetch, which tries the statement again. giveUp
+    // ends the cursor with that failure.
+    bool metLock() const { return m_lockMet.has_value(); }
+    void giveUp();
 
     // How long one page reads before it ends its statement (longer for a slow start).
     static constexpr int PageMs = 40;
@@ -133,8 +139,9 @@ private:
     void finish();
     int fetchPaged(int maxRows, int maxMs);
     int fetchSorted(int maxRows, int maxMs);
-    // Hands over rows read by their keys in the order, a statement per slice of keys.
-    int fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer);
+    // Hands over rows read by their keys in the order, a statement per slice of keys: of every
+    // key once all are sorted (whole), else of the first keys only.
+    int fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer, bool whole);
     // The row key repeats: every row of the keys read is read, to be ordered as rows.
     void readRowsOfRepeatedKeys();
     // Runs the statement of the rows of the keys given (one statement).
@@ -147,6 +154,9 @@ private:
     // Steps the statement once: true with its row read; false at its end, the statement
     // finished. A failure finishes it and throws.
     bool stepRow();
+    // Whether a failed step (rc) of the statement, its first when first, leaves the cursor
+    // to be tried again (metLock): the statement is then reset and the failure kept.
+    bool keptForRetry(int rc, bool first, const DbError& failure);
     // Prepares and binds the statement of the next page.
     void startPage();
 
@@ -161,6 +171,7 @@ private:
     // Whether the statement being stepped has taken its first step.
     bool m_started = false;
     std::optional<DbError> m_failure;
+    std::optional<DbError> m_lockMet;
     std::unique_ptr<Pages> m_pages;
     std::unique_ptr<Sorting> m_sorting;
 };

@@ -108,6 +108,11 @@ int RowOrder::compare(const std::vector<quint64>& heads, size_t from, int a, int
 }
 
 std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel) const {
+    return sorted(cancel, 0, {});
+}
+
+std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel, size_t firstCount,
+                                  const std::function<void(std::vector<int>)>& firstReady) const {
     std::vector<int> order(m_head.size());
     std::iota(order.begin(), order.end(), 0);
     // Keys that all begin alike (texts of one prefix) are told apart by the bytes after the
@@ -136,12 +141,22 @@ std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel) const {
     }
     try {
         // Equal keys keep the order they were added in.
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const auto before = [&](int a, int b) {
             if (cancel && cancel->load(std::memory_order_relaxed))
                 throw CancelSort{};
             const int c = compare(heads, from, a, b);
             return c != 0 ? c < 0 : a < b;
-        });
+        };
+        if (firstReady && firstCount > 0 && 4 * firstCount < count) {
+            // The first ones apart from the rest (in linear time), sorted, told; then the rest.
+            const auto split = order.begin() + static_cast<std::ptrdiff_t>(firstCount);
+            std::nth_element(order.begin(), split, order.end(), before);
+            std::sort(order.begin(), split, before);
+            firstReady(std::vector<int>(order.begin(), split));
+            std::sort(split, order.end(), before);
+        } else {
+            std::sort(order.begin(), order.end(), before);
+        }
     } catch (const CancelSort&) {
         return {};
     }

@@ -2,6 +2,7 @@
 
 #include <QtGlobal>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ public:
     // The rows' indexes (as added) in the order; rows with equal keys keep the order they were
     // added in. Stops, answering an empty list, once cancel turns true.
     std::vector<int> sorted(const std::atomic<bool>* cancel = nullptr) const;
+    // The same, the first firstCount in the order given to firstReady (from the sorting
+    // thread) as soon as they are known, before the rest is sorted.
+    std::vector<int> sorted(const std::atomic<bool>* cancel, size_t firstCount,
+                            const std::function<void(std::vector<int>)>& firstReady) const;
 
 private:
     // Compares two keys by their numbers heads (eight bytes from the offset from, which every

@@ -15,8 +15,6 @@
 #include <memory>
 #include <thread>
 
-#include "bench/support/BenchHome.h"
-#include "bench/support/WarehouseData.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseStatistics.h"
 #include "core/MessageHooks.h"
@@ -30,41 +28,25 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
 #include "warehouse/WarehouseRegistration.h"
+#include "warehouse/bench/WarehouseModuleHost.h"
 #include "warehouse/ufmMag.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const bench::BenchHome home;
-    bench::WarehouseData::fill(home.databasePath());
-    {
-        platform::db::Connection db;
-        db.open(home.databasePath());
-        core::RefreshStatistics(db);
-    }
+    bench::WarehouseModuleHost module(bench::WarehouseModuleHost::Statistics::Taken);
     int boxes = 0;
     core::SetAlertHook([&boxes](int, const QString&, const QString&) {
         ++boxes;
         return core::AlertOk;
     });
-    core::TDMMaszyny dm;
-    core::DMMaszyny = &dm;
-    dm.DataModuleCreate();
-    core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
-    warehouse::RegisterWarehouse();
+    core::TDMMaszyny& dm = module.dm;
     const auto waitFor = [](const std::function<bool()>& done) {
         while (!done())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
     };
-
-    QWidget host;
-    host.resize(1366, 728);
-    auto* layout = new QVBoxLayout(&host);
-    host.show();
-    auto frame = std::make_unique<warehouse::TfmMag>(&host);
-    layout->addWidget(frame.get());
-    frame->show();
+    auto frame = module.openModule();
     waitFor([&] { return !frame->qMag->Fetching(); });
     core::SelectByComboId(frame->cbMag, QStringLiteral("-1"));
     frame->cbMagSelect();
@@ -88,7 +70,7 @@ int main(int argc, char** argv) {
     }
 
     bench::Writer writer(
-        home.databasePath(),
+        module.home.databasePath(),
         "UPDATE POZYCJE_PZ SET cena_netto_ppz = 25 - cena_netto_ppz WHERE ID_PPZ = 1");
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     writer.takeLongest();
@@ -110,6 +92,5 @@ int main(int argc, char** argv) {
     }
     std::printf("writes that failed: %d, boxes: %d\n", writer.failed(), boxes);
     frame.reset();
-    core::DMMaszyny = nullptr;
     return 0;
 }

@@ -45,6 +45,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
 #include "warehouse/WarehouseRegistration.h"
+#include "warehouse/bench/WarehouseModuleHost.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
 #include "warehouse/ufmCzeMagLst.h"
@@ -137,30 +138,17 @@ qint64 otherWorkstationWrite(const QString& path) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    const bench::BenchHome home;
-    QElapsedTimer fill;
-    fill.start();
-    const QString bigPart = bench::WarehouseData::fill(home.databasePath());
-    std::printf("data generated in %lld ms\n", static_cast<long long>(fill.elapsed()));
+    bench::WarehouseModuleHost module(bench::WarehouseModuleHost::Statistics::Left);
+    const bench::BenchHome& home = module.home;
+    const QString bigPart = module.bigPart;
+    core::TDMMaszyny& dm = module.dm;
     PaintCounter paints;
-    core::TDMMaszyny dm;
-    core::DMMaszyny = &dm;
-    dm.DataModuleCreate();
-    core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
-    warehouse::RegisterWarehouse();
-
-    QWidget host;
-    host.resize(1366, 728);
-    auto* layout = new QVBoxLayout(&host);
-    host.show();
     std::unique_ptr<warehouse::TfmMag> frame;
     const auto open = [&] {
         frame.reset();
         QElapsedTimer timer;
         timer.start();
-        frame = std::make_unique<warehouse::TfmMag>(&host);
-        layout->addWidget(frame.get());
-        frame->show();
+        frame = module.openModule();
         waitForPaintedRows(frame->qMag, frame->dbgMag, paints);
         return timer.elapsed();
     };
@@ -313,9 +301,7 @@ int main(int argc, char** argv) {
         "z.ID_ZAM, 1 + (z.ID_ZAM * 5 + k.j) % 20000, 1, 20, 4.6, '23', 24.6, 'K', 'N' FROM "
         "ZAMOWIENIA z, (SELECT 0 AS j UNION ALL SELECT 1 UNION ALL SELECT 2 UNION ALL SELECT 3 "
         "UNION ALL SELECT 4) k;"));
-    frame = std::make_unique<warehouse::TfmMag>(&host);
-    layout->addWidget(frame.get());
-    frame->show();
+    frame = module.openModule();
     waitFor([&] { return frame->qMag->FetchedCount() > 0; });
     report("the orders tab to its first painted rows", best([&] {
                frame->pcMag->setCurrentIndex(0);
@@ -357,9 +343,7 @@ int main(int argc, char** argv) {
     qint64 otherWait = 0;
     report("a write right after opening (reading included)", best([&] {
                frame.reset();
-               frame = std::make_unique<warehouse::TfmMag>(&host);
-               layout->addWidget(frame.get());
-               frame->show();
+               frame = module.openModule();
                QElapsedTimer timer;
                timer.start();
                dm.DoStartTransaction();
@@ -368,9 +352,7 @@ int main(int argc, char** argv) {
                const qint64 ms = timer.elapsed();
                // Another workstation's write while the module's lists read.
                frame.reset();
-               frame = std::make_unique<warehouse::TfmMag>(&host);
-               layout->addWidget(frame.get());
-               frame->show();
+               frame = module.openModule();
                otherWait = std::max(otherWait, otherWorkstationWrite(home.databasePath()));
                return result == 1 ? ms : -1;
            }));
@@ -502,9 +484,7 @@ int main(int argc, char** argv) {
     // part's items, then every item ("Wszystkie części" on the unfolded panel, all
     // warehouses), how long the rest of those takes to read, and how long another
     // workstation's write waits while they are read.
-    frame = std::make_unique<warehouse::TfmMag>(&host);
-    layout->addWidget(frame.get());
-    frame->show();
+    frame = module.openModule();
     waitFor([&] { return !frame->qMag->Fetching(); });
     const auto toTab = [&](int tab, warehouse::TfmMag::TabList& list) {
         return best([&] {
@@ -570,9 +550,7 @@ int main(int argc, char** argv) {
     // the list print's sums over all its rows under "...WSZYSTKIE...", a receipt of 200 items to
     // its editor (cancelled) and one item of it saved with the part's stock refresh (the
     // part with 100 lots; rolled back after each run).
-    frame = std::make_unique<warehouse::TfmMag>(&host);
-    layout->addWidget(frame.get());
-    frame->show();
+    frame = module.openModule();
     waitFor([&] { return frame->qMag->FetchedCount() > 0; });
     const QString opensOn = frame->cbMag->currentText();
     const auto receiptsTab = [&] {
@@ -733,6 +711,5 @@ int main(int argc, char** argv) {
     std::printf("(%d parts; ratio %.2f)\n", static_cast<int>(issuedParts.size()),
                 alone > 0 ? double(meanwhile) / double(alone) : 0.0);
 
-    core::DMMaszyny = nullptr;
     return 0;
 }

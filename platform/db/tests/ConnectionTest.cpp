@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <atomic>
 #include <functional>
+#include <future>
+#include <limits>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
@@ -649,6 +658,89 @@ TEST_F(ConnectionTest, OneBusyWaitPerAction) {
     other.executeScript(QStringLiteral("ROLLBACK"));
     EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("0"));
     forgetBusyWait();
+}
+
+// A lock held only for another workstation's commit is taken as soon as it is let go, by
+// the program's connections and by one opened outside them with the program's wait (SQLite's
+// own busy timeout sleeps in steps up to 100 ms: after 240 ms of lock it tries again at 328).
+TEST_F(ConnectionTest, ALockIsTakenWithinMillisecondsOfItsRelease) {
+    const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
+    sqlite3* plain = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &plain), SQLITE_OK);
+    waitForLocksInShortSteps(plain, Connection::DefaultBusyTimeoutMs);
+    const std::vector<std::pair<const char*, std::function<void()>>> waiters = {
+        {"the program's connection",
+         [&] { db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('c')")); }},
+        {"a connection with the program's wait",
+         [&] {
+             EXPECT_EQ(sqlite3_exec(plain, "insert into maszyny (kod_mas) values ('p')", nullptr,
+                                    nullptr, nullptr),
+                       SQLITE_OK);
+         }},
+    };
+    for (const auto& [name, write] : waiters) {
+        SCOPED_TRACE(name);
+        // The least of three, so that a busy machine's late wake-up is not taken for the wait.
+        qint64 leastLateMs = std::numeric_limits<qint64>::max();
+        for (int round = 0; round < 3; ++round) {
+            std::promise<void> locked;
+            std::atomic<qint64> releasedAt{0};
+            QElapsedTimer clock;
+            clock.start();
+            std::thread holder([&] {
+                sqlite3* other = nullptr;
+                sqlite3_open(QFile::encodeName(path).constData(), &other);
+                sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+                locked.set_value();
+                std::this_thread::sleep_for(std::chrono::milliseconds(240));
+                sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+                releasedAt = clock.nsecsElapsed();
+                sqlite3_close(other);
+            });
+            locked.get_future().wait();
+            write();
+            const qint64 doneAt = clock.nsecsElapsed();
+            holder.join();
+            leastLateMs = std::min(leastLateMs, (doneAt - releasedAt) / 1000000);
+        }
+        EXPECT_LT(leastLateMs, 40);
+    }
+    sqlite3_close(plain);
+    EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("6"));
+}
+
+// Every connection the program opens on a file waits for another's lock in short steps: no
+// source of the program sets SQLite's own busy timeout, and each that opens a file installs
+// the program's wait. Opens of a database in memory (no other connection) and the build's
+// tool are apart.
+TEST(ConnectionSources, EveryConnectionOfTheProgramWaitsInShortSteps) {
+    const QDir root(QStringLiteral(ZELM_SOURCE_DIR));
+    QDirIterator it(root.path(), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    int opening = 0;
+    while (it.hasNext()) {
+        const QString relative = root.relativeFilePath(it.next());
+        const QStringList parts = relative.split(QLatin1Char('/'));
+        if (parts.contains(QStringLiteral("tests")) || parts.contains(QStringLiteral("bench")) ||
+            parts.first().startsWith(QStringLiteral("build")) ||
+            relative.startsWith(QStringLiteral("maintenance/upgrade/")))
+            continue;
+        QFile file(it.filePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << qPrintable(relative);
+        QString text = QString::fromUtf8(file.readAll());
+        SCOPED_TRACE(qPrintable(relative));
+        EXPECT_FALSE(text.contains(QStringLiteral("sqlite3_busy_timeout(")));
+        static const QRegularExpression inMemory(
+            QStringLiteral(R"(sqlite3_open(_v2)?\(\s*":memory:")"));
+        text.remove(inMemory);
+        if (!text.contains(QStringLiteral("sqlite3_open")))
+            continue;
+        ++opening;
+        EXPECT_TRUE(text.contains(QStringLiteral("waitForLocksInShortSteps(")) ||
+                    text.contains(QStringLiteral("sqlite3_busy_handler(m_db, waitWhileBusy")));
+    }
+    // Connection and the backup's copy at least.
+    EXPECT_GE(opening, 2);
 }
 
 // The warnings logged while it lives.

@@ -288,6 +288,57 @@ TEST_F(PagedCursorTest, AnOrderNoIndexGivesIsTakenInMemory) {
     EXPECT_EQ(cursor->result()->rows.back()[2].toInt(), 5);
 }
 
+// Under a brief try, the statement that meets another workstation's lock (a page of its own
+// order, a slice of rows read by key) fails with the cursor left as it was: the next fetch
+// tries it again and the list has every row once, in its order. Outside a brief try the
+// failure ends the read.
+TEST_F(PagedCursorTest, AStatementThatMetALockInABriefTryIsTriedAgain) {
+    fill(1000);
+    const struct {
+        const char* name;
+        PagedSelect select;
+    } cases[] = {
+        {"own order", byKeys({{QStringLiteral("ID_CZE")}})},
+        {"rows by key", byKeys({{QStringLiteral("nazwa"), false}, {QStringLiteral("ID_CZE")}})},
+    };
+    Connection other;
+    other.open(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QList<qint64> expected = ids(db.select(c.select.statement()));
+        auto cursor = db.openPagedCursor(c.select);
+        // The keys of an order no index gives are all in before the first rows.
+        while (cursor->result()->rows.empty())
+            cursor->fetch(100);
+        ASSERT_FALSE(cursor->atEnd());
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        for (int round = 0; round < 2; ++round) {
+            const BriefAttempt brief(db, 20);
+            EXPECT_THROW(cursor->fetch(100), DbError);
+            EXPECT_TRUE(cursor->metLock());
+            EXPECT_FALSE(cursor->atEnd());
+        }
+        other.executeScript(QStringLiteral("COMMIT"));
+        readInPages(*cursor, 100);
+        EXPECT_FALSE(cursor->metLock());
+        EXPECT_EQ(cursor->failure(), nullptr);
+        EXPECT_EQ(ids(*cursor->result()), expected);
+
+        cursor = db.openPagedCursor(c.select);
+        while (cursor->result()->rows.empty())
+            cursor->fetch(100);
+        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
+        db.setBusyTimeout(20);
+        EXPECT_THROW(cursor->fetch(100), DbError);
+        db.setBusyTimeout(Connection::DefaultBusyTimeoutMs);
+        forgetBusyWait();
+        EXPECT_FALSE(cursor->metLock());
+        EXPECT_TRUE(cursor->atEnd());
+        EXPECT_NE(cursor->failure(), nullptr);
+        other.executeScript(QStringLiteral("COMMIT"));
+    }
+}
+
 // Reading the whole rest in one call still ends each page's statement within a few tens
 // of milliseconds: another workstation's write, on a thread of its own as another process
 // would be, commits while the rows are still being read instead of after them.
@@ -320,6 +371,50 @@ TEST_F(PagedCursorTest, AWriteCommitsWhileTheRestIsRead) {
     EXPECT_EQ(cursor->result()->rows.size(), 300000u);
     EXPECT_TRUE(committedWhileReading)
         << "write waited " << waited << " ms, read " << read << " ms";
+}
+
+// A page slow to its first row because the statement works before it (a sort, a sum) is read
+// on to its end; one slow only because its thread waited (a busy machine) goes on in pages.
+TEST_F(PagedCursorTest, OnlyAStatementThatWorksBeforeItsFirstRowIsReadToItsEnd) {
+    fill(2000);
+    // zelm_before_first(x): 80 ms before the first row of the next page to start, sleeping or
+    // working; at once after it.
+    struct Delay {
+        bool works = false;
+        bool pending = false;
+    } delay;
+    sqlite3_create_function(
+        db.handle(), "zelm_before_first", 1, SQLITE_UTF8, &delay,
+        [](sqlite3_context* context, int, sqlite3_value**) {
+            auto* d = static_cast<Delay*>(sqlite3_user_data(context));
+            if (d->pending) {
+                d->pending = false;
+                QElapsedTimer timer;
+                timer.start();
+                if (d->works) {
+                    volatile quint64 spin = 0;
+                    while (timer.elapsed() < 80)
+                        spin = spin + 1;
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+                }
+            }
+            sqlite3_result_int(context, 1);
+        },
+        nullptr, nullptr);
+    const PagedSelect select =
+        byKeys({{QStringLiteral("ID_CZE")}}, QStringLiteral("zelm_before_first(ID_CZE) = 1"));
+    for (const bool works : {false, true}) {
+        SCOPED_TRACE(works ? "works" : "waits");
+        auto cursor = db.openPagedCursor(select);
+        cursor->fetch(10);
+        ASSERT_TRUE(cursor->paged());
+        delay = {works, true};
+        cursor->fetch(10);
+        EXPECT_EQ(cursor->paged(), !works);
+        readInPages(*cursor, 10);
+        EXPECT_EQ(cursor->result()->rows.size(), 2000u);
+    }
 }
 
 // A page that starts while another workstation commits waits for its lock: that wait is
