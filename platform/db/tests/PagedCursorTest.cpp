@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <atomic>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 #include "platform/db/BusyFailures.h"
@@ -389,11 +390,16 @@ TEST_F(PagedCursorTest, OnlyAStatementThatWorksBeforeItsFirstRowIsReadToItsEnd) 
             auto* d = static_cast<Delay*>(sqlite3_user_data(context));
             if (d->pending) {
                 d->pending = false;
-                QElapsedTimer timer;
-                timer.start();
                 if (d->works) {
+                    // 80 ms of the processor, however busy the machine is.
+                    const auto cpuMs = [] {
+                        timespec now{};
+                        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+                        return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+                    };
+                    const qint64 from = cpuMs();
                     volatile quint64 spin = 0;
-                    while (timer.elapsed() < 80)
+                    while (cpuMs() - from < 80)
                         spin = spin + 1;
                 } else {
                     std::this_thread::sleep_for(std::chrono::milliseconds(80));
