@@ -43,6 +43,7 @@
 #include "employees/PraUprawnienieFormUnit.h"
 #include "employees/PracownikFormUnit.h"
 #include "employees/SzkolenieFormUnit.h"
+#include "employees/WypadekFormUnit.h"
 #include "employees/uLogPracownicy.h"
 #include "employees/ufrWpsEdc.h"
 #include "framework/SlownikiEdc.h"
@@ -51,6 +52,7 @@
 #include "inspections/ufrPrzeglad.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "machines/Pra2MasFormUnit.h"
+#include "machines/ufrDodajDokMas.h"
 #include "machines/ufrLokalizacja.h"
 #include "machines/ufrPomiar.h"
 #include "machines/ufrUbzEdc.h"
@@ -114,6 +116,7 @@ const char* const kPerformer =
     "a performer row without a name is saved as zeros (the card's rule, kept)";
 const std::map<std::string, std::vector<OwnRule>>& ownRules() {
     static const std::map<std::string, std::vector<OwnRule>> rules = {
+        {"TfrDodajDokMas", {{"dodal_dok", kStamp}}},
         {"TPokazNapraweForm",
          {{"czas_wykonawca2_nap", kPerformer},
           {"czas_wykonawca3_nap", kPerformer},
@@ -375,6 +378,16 @@ protected:
         // A currency the list does not hold.
         repairCosts.push_back({"waluta_nap", {"'XYZ'"}});
         inspectionCosts.push_back({"waluta_prz", {"'XYZ'"}});
+        const auto accident = [this] {
+            return insert(QStringLiteral("insert into wypadki (id_mas_wyp, przyczyna_wyp, "
+                                         "okolicznosci_wyp, uwagi_wyp, data_wypadku_wyp) values "
+                                         "(%1, 'Poślizg', 'Hala', 'Brak', '2024-05-01 10:30:00')")
+                              .arg(machine()));
+        };
+        const std::vector<NumberColumn> accidentColumns = {
+            {"data_wypadku_wyp", {"'2024-05-01 10:30:45'", "NULL", "'2024-05-01'"}},
+            {"przyczyna_wyp", {"' Poślizg '"}},
+            {"uwagi_wyp", {"' Brak '"}}};
         std::vector<Swept> swept = {
             {"TfrLsnEdc",
              "LEASINGI",
@@ -933,6 +946,42 @@ protected:
              {{"stala_lok", {"'NIE'", "'nie'", "'TAK'"}},
               {"data_od_lok", {"'2024-05-01 07:00:00'", "NULL", "''"}},
               {"data_do_lok", {"'2024-06-01 16:00:00'", "NULL"}}}},
+            // A machine's document, its file on the disk: a title with spaces around.
+            {"TfrDodajDokMas",
+             "DOKUMENTY",
+             "id_dok",
+             [this] {
+                 const QString path =
+                     QDir(QDir::tempPath()).filePath(QStringLiteral("zelm-dok.txt"));
+                 QFile file(path);
+                 EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                 return insert(QStringLiteral("insert into dokumenty (id_mas_dok, tytul_dok, "
+                                              "sciezka_dok, opis_dok, dodal_dok) values (%1, "
+                                              "'Instrukcja', '%2', 'Obsługa', 'ADMIN')")
+                                   .arg(machine(), path));
+             },
+             [](const QString& id) {
+                 TfrDodajDokMas dialog;
+                 dialog.EditMode = true;
+                 dialog.LoadDocument(id);
+                 platform::ui::ShowModal(&dialog);
+             },
+             "meOpis",
+             {{"tytul_dok", {"' Instrukcja '"}}}},
+            // An accident, from the machine's register and from the accidents' module: a
+            // moment with its seconds, none; texts with spaces around.
+            {"TMasWypadekForm", "WYPADKI", "id_wyp", accident,
+             [this](const QString& id) {
+                 employees::TMasWypadekForm card;
+                 card.Execute(id, 400, machine(), QStringLiteral("Tokarka"));
+             },
+             "memoOkolicznosci", accidentColumns},
+            {"TPokazWypadekForm", "WYPADKI", "id_wyp", accident,
+             [](const QString& id) {
+                 employees::TPokazWypadekForm card;
+                 card.Execute(id, 400);
+             },
+             "memoOkolicznosci", accidentColumns},
         };
         return swept;
     }
@@ -1149,10 +1198,6 @@ const std::map<std::string, const char*>& statedExceptions() {
         {"TfrCoNowego",
          "the news of a version: shows no stored value; its tick is the clerk's answer whether "
          "to show them again"},
-        // Not swept yet.
-        {"TMasWypadekForm", "saves a stored row; not yet in the all-columns pass"},
-        {"TPokazWypadekForm", "saves a stored row; not yet in the all-columns pass"},
-        {"TfrDodajDokMas", "saves a stored row; not yet in the all-columns pass"},
     };
     return exceptions;
 }
@@ -1305,7 +1350,8 @@ const char* const kSwept[] = {"TfrLsnEdc",        "TPokazNapraweForm", "TfrPrzeg
                               "TfrIwpEdc",        "TfrWpsEdc",         "TfrNgrEdc",
                               "TfrPgrEdc",        "TPracownikForm",    "TPokazPowiadomienieForm",
                               "TfrZgloszenieNP",  "TSzkolenieForm",    "TPraUprawnienieForm",
-                              "TPra2MasForm",     "TfrPomiar",         "TfrLokalizacja"};
+                              "TPra2MasForm",     "TfrPomiar",         "TfrLokalizacja",
+                              "TfrDodajDokMas",   "TMasWypadekForm",   "TPokazWypadekForm"};
 
 TEST_F(NumberSweepTest, EverySweptEditorHasItsCase) {
     std::set<std::string> cases(std::begin(kSwept), std::end(kSwept));
