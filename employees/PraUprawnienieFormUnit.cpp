@@ -64,6 +64,7 @@ int TPraUprawnienieForm::Execute(const QString& permissionId, int accessLevel,
                 ClearFields();
             else
                 LoadPermission();
+            m_opened = adding ? QStringList() : assignments();
         });
 }
 
@@ -163,6 +164,20 @@ int TPraUprawnienieForm::InsertPermission() {
     return -1099;
 }
 
+QStringList TPraUprawnienieForm::assignments() const {
+    // An indefinite permission is stored with the no-expiry date.
+    const bool indefinite = xcbUprawnienie->isChecked();
+    const QDate expiry = indefinite ? QDate::fromString(core::NoExpiryDate, Qt::ISODate)
+                                    : dtpWygasniecie->pickerDate();
+    return {QStringLiteral("id_pra_upr = ") + NumberOr(m_employeeId, QStringLiteral("0")),
+            QStringLiteral("nazwa_upr = UCASE(") + core::TextLiteral(editNazwa->text().trimmed()) +
+                QLatin1Char(')'),
+            QStringLiteral("opis_upr = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()),
+            QStringLiteral("data_wygasniecia_upr = ") + core::DateLiteral(expiry),
+            QStringLiteral("bezterminowe_upr = ") +
+                core::TextLiteral(indefinite ? QStringLiteral("Tak") : QStringLiteral("Nie"))};
+}
+
 int TPraUprawnienieForm::UpdatePermission() {
     const QString id = NumberOr(m_permissionId, QStringLiteral("0"));
     if (editNazwa->text().trimmed().isEmpty()) {
@@ -172,14 +187,19 @@ int TPraUprawnienieForm::UpdatePermission() {
     QString flag;
     if (!prepare(QStringLiteral(" AND id_upr <> ") + id, flag))
         return -1099;
-    const QString sql =
-        QStringLiteral(" UPDATE uprawnienia SET id_pra_upr = ") +
-        NumberOr(m_employeeId, QStringLiteral("0")) + QStringLiteral(", nazwa_upr = UCASE(") +
-        core::TextLiteral(editNazwa->text().trimmed()) + QStringLiteral("), opis_upr = ") +
-        core::TextLiteral(memoOpis->toPlainText().trimmed()) +
-        QStringLiteral(", data_wygasniecia_upr = ") +
-        core::DateLiteral(dtpWygasniecie->pickerDate()) + QStringLiteral(", bezterminowe_upr = ") +
-        core::TextLiteral(flag) + QStringLiteral(" WHERE id_upr = ") + id + QStringLiteral(" ");
+    // A column whose field still shows what it showed at the opening keeps what is stored
+    // (a date with its time, a flag or a name in other letters).
+    QStringList assignments;
+    const QStringList shown = this->assignments();
+    for (int i = 0; i < shown.size(); ++i) {
+        if (i >= m_opened.size() || shown[i] != m_opened[i])
+            assignments << shown[i];
+    }
+    if (assignments.isEmpty())
+        assignments << QStringLiteral("id_upr = id_upr");
+    const QString sql = QStringLiteral(" UPDATE uprawnienia SET ") +
+                        assignments.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE id_upr = ") + id + QStringLiteral(" ");
     if (core::DMMaszyny->DoUpdate(sql))
         return 1;
     core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych do bazy!"));

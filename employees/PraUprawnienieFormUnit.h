@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QKeyEvent;
 class QLabel;
@@ -54,11 +55,15 @@ private:
     // The duplicate test, then the flag text with the picker moved to the no-expiry date
     // when ticked. False after the duplicate's error.
     bool prepare(const QString& excludeCondition, QString& flag);
+    // The UPDATE's assignments of what the fields show.
+    QStringList assignments() const;
 
     QString m_permissionId = QStringLiteral("0");
     QString m_employeeId = QStringLiteral("0");
     int m_accessLevel = 0;
     bool m_changed = false;
+    // The assignments as the card showed the stored permission (none for a new one).
+    QStringList m_opened;
 };
 
 }  // namespace employees

@@ -93,6 +93,7 @@ int TSzkolenieForm::Execute(const QString& trainingId, int accessLevel,
                 clearFields();
             else
                 load();
+            m_opened = adding ? QStringList() : assignments();
         });
 }
 
@@ -210,13 +211,8 @@ int TSzkolenieForm::InsertTraining() {
     return 1;
 }
 
-int TSzkolenieForm::UpdateTraining() {
-    if (!validate())
-        return -7099;
-    const QString id = NumberOr(m_trainingId, QStringLiteral("0"));
-    if (!isUnique(QStringLiteral(" AND id_szk <> ") + id + QStringLiteral(" ")))
-        return -1099;
-    const QStringList assignments = {
+QStringList TSzkolenieForm::assignments() const {
+    return {
         QStringLiteral("data_szk = ") + core::DateLiteral(dtpSzkolenia->pickerDate()),
         QStringLiteral("prowadzacy_szk = UCASE(") +
             core::TextLiteral(UpperLatin(editProwadzacy->text().trimmed())) + QLatin1Char(')'),
@@ -224,6 +220,24 @@ int TSzkolenieForm::UpdateTraining() {
             core::TextLiteral(UpperLatin(editNazwa->text().trimmed())) + QLatin1Char(')'),
         QStringLiteral("opis_szk = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()),
         QStringLiteral("data_koniec_szk = ") + core::DateLiteral(dtpKoniecSzkolenia->pickerDate())};
+}
+
+int TSzkolenieForm::UpdateTraining() {
+    if (!validate())
+        return -7099;
+    const QString id = NumberOr(m_trainingId, QStringLiteral("0"));
+    if (!isUnique(QStringLiteral(" AND id_szk <> ") + id + QStringLiteral(" ")))
+        return -1099;
+    // A column whose field still shows what it showed at the opening keeps what is stored
+    // (a date with its time, none, a name in small letters).
+    QStringList assignments;
+    const QStringList shown = this->assignments();
+    for (int i = 0; i < shown.size(); ++i) {
+        if (i >= m_opened.size() || shown[i] != m_opened[i])
+            assignments << shown[i];
+    }
+    if (assignments.isEmpty())
+        assignments << QStringLiteral("id_szk = id_szk");
     const QString sql = QStringLiteral(" UPDATE szkolenia SET ") +
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_szk = ") + id + QStringLiteral(" ");
@@ -232,7 +246,12 @@ int TSzkolenieForm::UpdateTraining() {
                         QStringLiteral("Nie można aktualizować danych szkolenia!"));
         return -1099;
     }
-    calendar::SyncTrainingEvent(id);
+    // The training stays saved whatever its calendar event does: a start kept as stored that
+    // is no date (a blank) makes no event.
+    try {
+        calendar::SyncTrainingEvent(id);
+    } catch (const std::exception&) {
+    }
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include "core/WindowDocument.h"
 
@@ -61,10 +62,14 @@ private:
     bool validate();
     // False after the duplicate's error (a failed query counts as a duplicate).
     bool isUnique(const QString& excludeCondition);
+    // The UPDATE's assignments of what the fields show.
+    QStringList assignments() const;
 
     QString m_trainingId = QStringLiteral("0");
     int m_accessLevel = 0;
     bool m_changed = false;
+    // The assignments as the card showed the stored training (none for a new one).
+    QStringList m_opened;
     core::WindowDocument m_document;
 };
 

@@ -316,6 +316,7 @@ void AccidentForm::LoadAccident() {
             QStringLiteral(" select id_pra_w2p, opis_w2p from wyp2pra where id_wyp_w2p = ") +
             core::SqlId(AccidentId) + QStringLiteral(" order by id_w2p "));
         fill(values);
+        m_opened = collectValues();
     } else
         ClearFields();
 }
@@ -373,7 +374,8 @@ int AccidentForm::InsertAccident() {
 }
 
 int AccidentForm::UpdateAccident() {
-    return employees::UpdateAccident(collectValues(), AccidentId, &m_saveCheck);
+    return employees::UpdateAccident(collectValues(), AccidentId, &m_saveCheck,
+                                     m_opened ? &*m_opened : nullptr);
 }
 
 void AccidentForm::markChanged() {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "core/SaveCheck.h"
 #include "employees/uLogWypadki.h"
@@ -112,6 +113,8 @@ private:
     bool m_filling = false;
     // The stored accident as the editor loaded it, compared at the save.
     core::SaveCheck m_saveCheck;
+    // The values as the form showed the stored accident (none for a new one).
+    std::optional<AccidentValues> m_opened;
 };
 
 // The machine register's editor of one accident of a machine.

@@ -140,7 +140,8 @@ int InsertAccident(const AccidentValues& v, QString& newId) {
     return 1;
 }
 
-int UpdateAccident(const AccidentValues& v, const QString& accidentId, core::SaveCheck* check) {
+int UpdateAccident(const AccidentValues& v, const QString& accidentId, core::SaveCheck* check,
+                   const AccidentValues* opened) {
     const QString id = accidentId.trimmed();
     if (!ValidateFields(v))
         return -1099;
@@ -150,13 +151,28 @@ int UpdateAccident(const AccidentValues& v, const QString& accidentId, core::Sav
     }
     if (isDuplicate(v, id))
         return -1099;
-    const QString sql =
-        QStringLiteral(" UPDATE wypadki SET id_mas_wyp = ") + v.MachineId.trimmed() +
-        QStringLiteral(", przyczyna_wyp = ") + core::TextLiteral(v.Cause.trimmed()) +
-        QStringLiteral(", okolicznosci_wyp = ") + core::TextLiteral(v.Circumstances.trimmed()) +
-        QStringLiteral(", uwagi_wyp = ") + core::TextLiteral(v.Remarks.trimmed()) +
-        QStringLiteral(", data_wypadku_wyp = ") + core::TextLiteral(dateTimeText(v)) +
-        QStringLiteral(" WHERE id_wyp = ") + id;
+    // A field still as it was shown keeps what is stored (a text with its spaces, a moment
+    // with its seconds).
+    QStringList assignments;
+    const auto set = [&](const char* column, const QString& shown, const QString& was,
+                         const QString& literal) {
+        if (!opened || shown != was)
+            assignments << QLatin1String(column) + QStringLiteral(" = ") + literal;
+    };
+    const AccidentValues& o = opened ? *opened : v;
+    set("id_mas_wyp", v.MachineId.trimmed(), o.MachineId.trimmed(), v.MachineId.trimmed());
+    set("przyczyna_wyp", v.Cause.trimmed(), o.Cause.trimmed(),
+        core::TextLiteral(v.Cause.trimmed()));
+    set("okolicznosci_wyp", v.Circumstances.trimmed(), o.Circumstances.trimmed(),
+        core::TextLiteral(v.Circumstances.trimmed()));
+    set("uwagi_wyp", v.Remarks.trimmed(), o.Remarks.trimmed(),
+        core::TextLiteral(v.Remarks.trimmed()));
+    set("data_wypadku_wyp", dateTimeText(v), dateTimeText(o), core::TextLiteral(dateTimeText(v)));
+    if (assignments.isEmpty())
+        assignments << QStringLiteral("id_wyp = id_wyp");
+    const QString sql = QStringLiteral(" UPDATE wypadki SET ") +
+                        assignments.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE id_wyp = ") + id;
     // With a check, the write lock is taken first and another workstation's change since
     // the editor loaded the accident stops the save before it writes.
     const QStringList columns{QStringLiteral("id_mas_wyp"), QStringLiteral("przyczyna_wyp"),

@@ -46,9 +46,10 @@ int InsertAccident(const AccidentValues& values, QString& newId);
 // 1 saved, -1099 refused or failed after the message. In the module editor the accident
 // moves to the machine chosen. With check (the accident as the editor loaded it), another
 // workstation's change since stops the save before it writes and asks after the rollback
-// whether to save anyway.
+// whether to save anyway. With opened (the accident as the editor showed it), a field still
+// as shown keeps what is stored.
 int UpdateAccident(const AccidentValues& values, const QString& accidentId,
-                   core::SaveCheck* check = nullptr);
+                   core::SaveCheck* check = nullptr, const AccidentValues* opened = nullptr);
 // Fills cause, circumstances, remarks, date and time (the module editor also the machine)
 // from the stored accident. False after "Nie mogę znaleźć informacji o wypadku!", with the
 // fields cleared; the values are left alone for an id below 1. A failed read throws DbError.

@@ -1,5 +1,7 @@
 #include "machines/MachineMeasurements.h"
 
+#include <QStringList>
+
 #include "calendar/uPowiadomienia.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -105,17 +107,26 @@ int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& 
     return -1;
 }
 
-bool UpdateMeasurement(const QString& measurementId, const Measurement& m) {
+bool UpdateMeasurement(const QString& measurementId, const Measurement& m,
+                       const Measurement* opened) {
     const QString id = core::SqlId(measurementId);
-    const bool ok =
-        !id.isEmpty() &&
-        dm().DoUpdate(QStringLiteral(" UPDATE POMIARY SET ") + QStringLiteral(" data_pom =  ") +
-                      core::DateLiteral(m.Date) + QStringLiteral(", ") +
-                      QStringLiteral(" data_nast_pom  =  ") + core::DateLiteral(m.Next) +
-                      QStringLiteral(", ") + QStringLiteral(" nr_protokolu_pom =  ") +
-                      core::TextLiteral(m.Protocol) + QStringLiteral(", ") +
-                      QStringLiteral(" uwagi_pom =  ") + core::TextLiteral(m.Remarks) +
-                      QStringLiteral(" where id_pom = ") + id + QStringLiteral(" "));
+    // A field that still shows what it showed at the opening keeps what is stored (a date
+    // with its time, none).
+    QStringList assignments;
+    if (!opened || m.Date != opened->Date)
+        assignments << QStringLiteral("data_pom = ") + core::DateLiteral(m.Date);
+    if (!opened || m.Next != opened->Next)
+        assignments << QStringLiteral("data_nast_pom = ") + core::DateLiteral(m.Next);
+    if (!opened || m.Protocol != opened->Protocol)
+        assignments << QStringLiteral("nr_protokolu_pom = ") + core::TextLiteral(m.Protocol);
+    if (!opened || m.Remarks != opened->Remarks)
+        assignments << QStringLiteral("uwagi_pom = ") + core::TextLiteral(m.Remarks);
+    if (assignments.isEmpty())
+        assignments << QStringLiteral("id_pom = id_pom");
+    const bool ok = !id.isEmpty() &&
+                    dm().DoUpdate(QStringLiteral(" UPDATE POMIARY SET ") +
+                                  assignments.join(QStringLiteral(", ")) +
+                                  QStringLiteral(" where id_pom = ") + id + QStringLiteral(" "));
     if (!ok)
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać zmian pomiaru!"));
     return ok;

@@ -25,8 +25,10 @@ QString MeasurementNotificationText(const QString& code, const QString& name);
 int AddMeasurement(const QString& machineId, const Measurement& measurement, const QDate& reminder,
                    const QDate& eventDate);
 // Updates the measurement; never touches a notification. true when stored (else the error
-// is shown).
-bool UpdateMeasurement(const QString& measurementId, const Measurement& measurement);
+// is shown). With opened (the measurement as the form showed it), a field still as shown
+// keeps what is stored.
+bool UpdateMeasurement(const QString& measurementId, const Measurement& measurement,
+                       const Measurement* opened = nullptr);
 // Deletes the measurement row only; true when the statement ran.
 bool DeleteMeasurement(const QString& measurementId);
 

@@ -114,6 +114,7 @@ int TPra2MasForm::Execute(const QString& assignmentId, const QString& machineId,
     }
     m_loading = false;
     m_changed = false;
+    m_opened = isNewId(assignmentId) ? QStringList() : assignments();
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this);
     return platform::ui::ShowModal(this);
@@ -161,6 +162,16 @@ void TPra2MasForm::sbSzukajPracownikaClick() {
     meUwagi->clear();
 }
 
+QStringList TPra2MasForm::assignments() const {
+    return {
+        QStringLiteral("id_pra_p2m = ") + core::SqlId(m_employee.value(0)),
+        QStringLiteral("id_mas_p2m = ") + core::SqlId(m_machineId),
+        QStringLiteral("odp_p2m = ") +
+            (ckOdp->isChecked() ? QStringLiteral("-1") : QStringLiteral("0")),
+        QStringLiteral("czynnosci_p2m = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()),
+        QStringLiteral("uwagi_p2m = ") + core::TextLiteral(meUwagi->toPlainText().trimmed())};
+}
+
 int TPra2MasForm::save() {
     if (editPracownik->text().trimmed().isEmpty()) {
         core::ShowAlert(core::AlertError,
@@ -191,14 +202,19 @@ int TPra2MasForm::save() {
         m_assignmentId = QString::number(id);
     } else {
         const QString id = core::SqlId(m_assignmentId);
+        // A column whose field still shows what it showed at the opening keeps what is
+        // stored (a flag the tick reads as one of two, a text with its spaces).
+        QStringList assignments;
+        const QStringList shown = this->assignments();
+        for (int i = 0; i < shown.size(); ++i) {
+            if (i >= m_opened.size() || shown[i] != m_opened[i])
+                assignments << shown[i];
+        }
+        if (assignments.isEmpty())
+            assignments << QStringLiteral("id_p2m = id_p2m");
         if (employee.isEmpty() || machine.isEmpty() || id.isEmpty() ||
             !core::DMMaszyny->DoUpdate(
-                QStringLiteral(" UPDATE pra2mas ") + QStringLiteral(" SET ") +
-                QStringLiteral(" id_pra_p2m = ") + employee + QStringLiteral(", ") +
-                QStringLiteral(" id_mas_p2m = ") + machine + QStringLiteral(", ") +
-                QStringLiteral(" odp_p2m = ") + responsible + QStringLiteral(", ") +
-                QStringLiteral(" czynnosci_p2m = ") + duties + QStringLiteral(", ") +
-                QStringLiteral(" uwagi_p2m = ") + remarks + QStringLiteral(" ") +
+                QStringLiteral(" UPDATE pra2mas SET ") + assignments.join(QStringLiteral(", ")) +
                 QStringLiteral(" WHERE id_p2m = ") + id + QStringLiteral(" "))) {
             core::ShowAlert(
                 core::AlertError,

@@ -50,11 +50,15 @@ private:
     void loadAssignment();
     // 1 saved; -7099 no employee; -1099 the statement failed (each reported).
     int save();
+    // The UPDATE's assignments of what the fields show.
+    QStringList assignments() const;
 
     QString m_assignmentId = QStringLiteral("0");
     QString m_machineId;
     QString m_machineName;
     QStringList m_employee;  // id, surname, first name
     bool m_changed = false;
+    // The UPDATE's assignments as the form showed the stored assignment (none for a new one).
+    QStringList m_opened;
     bool m_loading = false;
 };

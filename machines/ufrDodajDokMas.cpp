@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
@@ -119,6 +120,7 @@ void TfrDodajDokMas::LoadDocument(const QString& documentId) {
     meTytul->setPlainText(core::PeekMapValue(&row, QStringLiteral("TYTUL_DOK")));
     meOpis->setPlainText(core::PeekMapValue(&row, QStringLiteral("OPIS_DOK")));
     edSciezka->setText(core::PeekMapValue(&row, QStringLiteral("SCIEZKA_DOK")));
+    m_opened = shown();
 }
 
 void TfrDodajDokMas::sbWybierzZDyskuClick() {
@@ -176,21 +178,30 @@ void TfrDodajDokMas::sbOKClick() {
     accept();
 }
 
+QStringList TfrDodajDokMas::shown() const {
+    return {QStringLiteral("tytul_dok = ") + core::TextLiteral(meTytul->toPlainText().trimmed()),
+            QStringLiteral("sciezka_dok = ") + core::TextLiteral(edSciezka->text().trimmed()),
+            QStringLiteral("opis_dok = ") + core::TextLiteral(meOpis->toPlainText().trimmed())};
+}
+
 void TfrDodajDokMas::save() {
     const QString login = core::UserSession().Login;
     if (EditMode) {
         const QString id = core::SqlId(DocumentId);
+        // A text still as it was shown keeps what is stored (with its spaces); who saved the
+        // document is written at every save.
+        QStringList assignments;
+        const QStringList shown = this->shown();
+        for (int i = 0; i < shown.size(); ++i) {
+            if (i >= m_opened.size() || shown[i] != m_opened[i])
+                assignments << shown[i];
+        }
+        assignments << QStringLiteral("dodal_dok = ") + core::TextLiteral(login);
         const bool ok =
-            !id.isEmpty() &&
-            core::DMMaszyny->DoInsert(
-                QStringLiteral(" UPDATE dokumenty ") + QStringLiteral(" SET ") +
-                QStringLiteral(" tytul_dok = ") +
-                core::TextLiteral(meTytul->toPlainText().trimmed()) + QStringLiteral(", ") +
-                QStringLiteral(" sciezka_dok = ") + core::TextLiteral(edSciezka->text().trimmed()) +
-                QStringLiteral(", ") + QStringLiteral(" opis_dok = ") +
-                core::TextLiteral(meOpis->toPlainText().trimmed()) + QStringLiteral(", ") +
-                QStringLiteral(" dodal_dok= ") + core::TextLiteral(login) + QStringLiteral(" ") +
-                QStringLiteral(" WHERE id_dok = ") + id + QStringLiteral(" "));
+            !id.isEmpty() && core::DMMaszyny->DoInsert(QStringLiteral(" UPDATE dokumenty SET ") +
+                                                       assignments.join(QStringLiteral(", ")) +
+                                                       QStringLiteral(" WHERE id_dok = ") + id +
+                                                       QStringLiteral(" "));
         if (!ok)
             core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać zmian do bazy!"));
         return;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QFileDialog;
@@ -45,6 +46,11 @@ private:
     // is to stay open.
     bool copyIntoDocuments();
     void save();
+    // The UPDATE's assignments of the texts shown.
+    QStringList shown() const;
+
+    // The assignments as the dialog showed the stored document.
+    QStringList m_opened;
 };
 
 // The program's document trees shown as a chooser: the documents module's frame, whose

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "core/DMMaszynyUnit.h"
@@ -130,6 +131,7 @@ int TfrLokalizacja::Execute(const QString& locationId, int accessLevel, const QS
     }
     m_loading = false;
     m_changed = false;
+    m_opened = isNewId(locationId) ? QStringList() : assignments();
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this);
     return platform::ui::ShowModal(this);
@@ -258,18 +260,30 @@ bool TfrLokalizacja::insertLocation() {
     return true;
 }
 
+QStringList TfrLokalizacja::assignments() const {
+    return {QStringLiteral("miejsce_lok = ") + core::TextLiteral(edMiejsce->text().trimmed()),
+            QStringLiteral("stala_lok = ") + permanentLiteral(),
+            QStringLiteral("data_od_lok = ") + fromLiteral(),
+            QStringLiteral("data_do_lok = ") + toLiteral(),
+            QStringLiteral("id_mie_lok = ") + core::SqlId(m_placeId)};
+}
+
 bool TfrLokalizacja::updateLocation() {
     if (!validate())
         return false;
+    // A column whose field still shows what it showed at the opening keeps what is stored
+    // (a date with its time, a flag in other letters, a place with spaces around).
+    QStringList assignments;
+    const QStringList shown = this->assignments();
+    for (int i = 0; i < shown.size(); ++i) {
+        if (i >= m_opened.size() || shown[i] != m_opened[i])
+            assignments << shown[i];
+    }
+    if (assignments.isEmpty())
+        assignments << QStringLiteral("id_lok = id_lok");
     const QString sql =
-        QStringLiteral(" UPDATE lokalizacje ") + QStringLiteral(" SET ") +
-        QStringLiteral("    miejsce_lok    = ") + core::TextLiteral(edMiejsce->text().trimmed()) +
-        QStringLiteral(", ") + QStringLiteral("    stala_lok      = ") + permanentLiteral() +
-        QStringLiteral(", ") + QStringLiteral("    data_od_lok    = ") + fromLiteral() +
-        QStringLiteral(", ") + QStringLiteral("    data_do_lok    = ") + toLiteral() +
-        QStringLiteral(", ") + QStringLiteral("    id_mie_lok     = ") + core::SqlId(m_placeId) +
-        QStringLiteral(" ") + QStringLiteral(" WHERE id_lok = ") + core::SqlId(m_locationId) +
-        QStringLiteral(" ");
+        QStringLiteral(" UPDATE lokalizacje SET ") + assignments.join(QStringLiteral(", ")) +
+        QStringLiteral(" WHERE id_lok = ") + core::SqlId(m_locationId) + QStringLiteral(" ");
     if (!core::DMMaszyny->DoUpdate(sql)) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę aktualizować danych!"));
         return false;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QLabel;
@@ -57,6 +58,8 @@ private:
     QString permanentLiteral() const;
     QString fromLiteral() const;
     QString toLiteral() const;
+    // The UPDATE's assignments of what the fields show.
+    QStringList assignments() const;
     bool insertLocation();
     bool updateLocation();
 
@@ -65,5 +68,7 @@ private:
     QString m_placeId = QStringLiteral("1");
     int m_accessLevel = 0;
     bool m_changed = false;
+    // The assignments as the form showed the stored location (none for a new one).
+    QStringList m_opened;
     bool m_loading = false;
 };

@@ -96,6 +96,7 @@ int TfrPomiar::ExecuteEdit(const QString& measurementId) {
     dtpPow->hide();
     if (!core::ReadWhole([this] { loadMeasurement(); }))
         return QDialog::Rejected;
+    m_opened = shown();
     return show(QStringLiteral("Edycja pomiaru elektrycznego"));
 }
 
@@ -122,14 +123,19 @@ void TfrPomiar::loadMeasurement() {
     meUwagi->setPlainText(core::PeekMapValue(&row, QStringLiteral("UWAGI_POM")));
 }
 
-void TfrPomiar::sbOKClick() {
+machines::Measurement TfrPomiar::shown() const {
     machines::Measurement m;
     m.Date = dtData->date();
     m.Next = dtNast->date();
     m.Protocol = edNumerProt->text();
     m.Remarks = meUwagi->toPlainText();
+    return m;
+}
+
+void TfrPomiar::sbOKClick() {
+    const machines::Measurement m = shown();
     if (!m_new) {
-        if (machines::UpdateMeasurement(m_measurementId, m))
+        if (machines::UpdateMeasurement(m_measurementId, m, &m_opened))
             done(1);
         return;
     }

@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "machines/MachineMeasurements.h"
+
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -39,9 +41,13 @@ protected:
 
 private:
     int show(const QString& title);
+    // The measurement as the fields show it.
+    machines::Measurement shown() const;
     void loadMeasurement();
 
     QString m_machineId = QStringLiteral("0");
     QString m_measurementId = QStringLiteral("0");
     bool m_new = true;
+    // The measurement as the form showed the stored one.
+    machines::Measurement m_opened;
 };

@@ -40,7 +40,10 @@
 #include "contractors/ufrMedEdc.h"
 #include "contractors/ufrZwrEdc.h"
 #include "core/MainFormUnit.h"
+#include "employees/PraUprawnienieFormUnit.h"
 #include "employees/PracownikFormUnit.h"
+#include "employees/SzkolenieFormUnit.h"
+#include "employees/WypadekFormUnit.h"
 #include "employees/uLogPracownicy.h"
 #include "employees/ufrWpsEdc.h"
 #include "framework/SlownikiEdc.h"
@@ -48,6 +51,10 @@
 #include "inspections/ufrLKOEdc.h"
 #include "inspections/ufrPrzeglad.h"
 #include "machines/PokazMaszynyFormUnit.h"
+#include "machines/Pra2MasFormUnit.h"
+#include "machines/ufrDodajDokMas.h"
+#include "machines/ufrLokalizacja.h"
+#include "machines/ufrPomiar.h"
 #include "machines/ufrUbzEdc.h"
 #include "maintenance/ufrKnfEdc.h"
 #include "platform/controls/XEdit.h"
@@ -109,6 +116,7 @@ const char* const kPerformer =
     "a performer row without a name is saved as zeros (the card's rule, kept)";
 const std::map<std::string, std::vector<OwnRule>>& ownRules() {
     static const std::map<std::string, std::vector<OwnRule>> rules = {
+        {"TfrDodajDokMas", {{"dodal_dok", kStamp}}},
         {"TPokazNapraweForm",
          {{"czas_wykonawca2_nap", kPerformer},
           {"czas_wykonawca3_nap", kPerformer},
@@ -370,6 +378,16 @@ protected:
         // A currency the list does not hold.
         repairCosts.push_back({"waluta_nap", {"'XYZ'"}});
         inspectionCosts.push_back({"waluta_prz", {"'XYZ'"}});
+        const auto accident = [this] {
+            return insert(QStringLiteral("insert into wypadki (id_mas_wyp, przyczyna_wyp, "
+                                         "okolicznosci_wyp, uwagi_wyp, data_wypadku_wyp) values "
+                                         "(%1, 'Poślizg', 'Hala', 'Brak', '2024-05-01 10:30:00')")
+                              .arg(machine()));
+        };
+        const std::vector<NumberColumn> accidentColumns = {
+            {"data_wypadku_wyp", {"'2024-05-01 10:30:45'", "NULL", "'2024-05-01'"}},
+            {"przyczyna_wyp", {"' Poślizg '"}},
+            {"uwagi_wyp", {"' Brak '"}}};
         std::vector<Swept> swept = {
             {"TfrLsnEdc",
              "LEASINGI",
@@ -832,6 +850,138 @@ protected:
              },
              "memoOpis",
              {{"czestotliwosc_pow", {"10000", "3000000000", "9999"}}, {"id_cpo_pow", {"2"}}}},
+            // A training: dates with a time, none or blank (shown as today), names in small
+            // letters (the card types them in capitals).
+            {"TSzkolenieForm",
+             "SZKOLENIA",
+             "id_szk",
+             [this] {
+                 return insert(
+                     QStringLiteral("insert into szkolenia (data_szk, data_koniec_szk, "
+                                    "nazwa_szk, prowadzacy_szk, opis_szk) values "
+                                    "('2024-05-01', '2024-05-03', 'Bhp', 'Kowal', "
+                                    "'Wstępne')"));
+             },
+             [](const QString& id) {
+                 employees::TSzkolenieForm card;
+                 card.Execute(id, 400);
+             },
+             "memoOpis",
+             {{"data_szk", {"'2024-05-01 10:30:00'", "NULL", "''"}},
+              {"data_koniec_szk", {"'2024-05-03 18:00:00'", "NULL", "''"}},
+              {"nazwa_szk", {"'bhp okresowe'"}},
+              {"prowadzacy_szk", {"'kowal'"}}}},
+            // An employee's permission: an expiry with a time, an indefinite one stored with
+            // the no-expiry date, its flag and name in other letters.
+            {"TPraUprawnienieForm",
+             "UPRAWNIENIA",
+             "id_upr",
+             [this] {
+                 return insert(QStringLiteral("insert into uprawnienia (nazwa_upr, opis_upr, "
+                                              "data_wygasniecia_upr, bezterminowe_upr, "
+                                              "id_pra_upr) values ('SPAWACZ', 'Gaz', "
+                                              "'2025-05-01', 'Nie', %1)")
+                                   .arg(employee()));
+             },
+             [this](const QString& id) {
+                 employees::TPraUprawnienieForm card;
+                 card.Execute(id, 400, employee(), QStringLiteral("Kowalski"),
+                              QStringLiteral("Jan"));
+             },
+             "memoOpis",
+             {{"data_wygasniecia_upr", {"'2025-05-01 12:00:00'", "'1901-01-01'"}},
+              {"bezterminowe_upr", {"'NIE'", "'TAK'"}},
+              {"nazwa_upr", {"'spawacz'"}}}},
+            // An employee assigned to a machine: the tick of the one responsible reads a
+            // whole number as one of two; remarks with spaces around.
+            {"TPra2MasForm",
+             "PRA2MAS",
+             "id_p2m",
+             [this] {
+                 return insert(QStringLiteral("insert into pra2mas (id_pra_p2m, id_mas_p2m, "
+                                              "czynnosci_p2m, uwagi_p2m, odp_p2m) values (%1, %2, "
+                                              "'Obsługa', 'Brak', 0)")
+                                   .arg(employee(), machine()));
+             },
+             [this](const QString& id) {
+                 TPra2MasForm card;
+                 card.Execute(id, machine(), QStringLiteral("Tokarka"), employee(),
+                              QStringLiteral("Kowalski"), QStringLiteral("Jan"), 400);
+             },
+             "memoOpis",
+             {{"uwagi_p2m", {"' Brak '"}}}},
+            // A machine's electrical measurement: dates with a time, none or blank.
+            {"TfrPomiar",
+             "POMIARY",
+             "id_pom",
+             [this] {
+                 return insert(QStringLiteral("insert into pomiary (id_mas_pom, data_pom, "
+                                              "data_nast_pom, nr_protokolu_pom, uwagi_pom) values "
+                                              "(%1, '2024-05-01', '2025-05-01', 'P-1', 'Brak')")
+                                   .arg(machine()));
+             },
+             [this](const QString& id) {
+                 TfrPomiar card(form.get());
+                 card.ExecuteEdit(id);
+             },
+             "meUwagi",
+             {{"data_pom", {"'2024-05-01 09:15:00'", "NULL", "''"}},
+              {"data_nast_pom", {"'2025-05-01 09:15:00'", "NULL"}}}},
+            // A machine's location: dates with a time, none or blank; its flag in other
+            // letters, a fixed one among them.
+            {"TfrLokalizacja",
+             "LOKALIZACJE",
+             "id_lok",
+             [this] {
+                 return insert(QStringLiteral("insert into lokalizacje (id_mas_lok, miejsce_lok, "
+                                              "stala_lok, data_od_lok) values (%1, 'Hala', "
+                                              "'Nie', '2024-05-01')")
+                                   .arg(machine()));
+             },
+             [this](const QString& id) {
+                 TfrLokalizacja card(form.get());
+                 card.Execute(id, 400, machine(), QStringLiteral("Tokarka"));
+             },
+             "edMiejsce",
+             {{"stala_lok", {"'NIE'", "'nie'", "'TAK'"}},
+              {"data_od_lok", {"'2024-05-01 07:00:00'", "NULL", "''"}},
+              {"data_do_lok", {"'2024-06-01 16:00:00'", "NULL"}}}},
+            // A machine's document, its file on the disk: a title with spaces around.
+            {"TfrDodajDokMas",
+             "DOKUMENTY",
+             "id_dok",
+             [this] {
+                 const QString path =
+                     QDir(QDir::tempPath()).filePath(QStringLiteral("zelm-dok.txt"));
+                 QFile file(path);
+                 EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+                 return insert(QStringLiteral("insert into dokumenty (id_mas_dok, tytul_dok, "
+                                              "sciezka_dok, opis_dok, dodal_dok) values (%1, "
+                                              "'Instrukcja', '%2', 'Obsługa', 'ADMIN')")
+                                   .arg(machine(), path));
+             },
+             [](const QString& id) {
+                 TfrDodajDokMas dialog;
+                 dialog.EditMode = true;
+                 dialog.LoadDocument(id);
+                 platform::ui::ShowModal(&dialog);
+             },
+             "meOpis",
+             {{"tytul_dok", {"' Instrukcja '"}}}},
+            // An accident, from the machine's register and from the accidents' module: a
+            // moment with its seconds, none; texts with spaces around.
+            {"TMasWypadekForm", "WYPADKI", "id_wyp", accident,
+             [this](const QString& id) {
+                 employees::TMasWypadekForm card;
+                 card.Execute(id, 400, machine(), QStringLiteral("Tokarka"));
+             },
+             "memoOkolicznosci", accidentColumns},
+            {"TPokazWypadekForm", "WYPADKI", "id_wyp", accident,
+             [](const QString& id) {
+                 employees::TPokazWypadekForm card;
+                 card.Execute(id, 400);
+             },
+             "memoOkolicznosci", accidentColumns},
         };
         return swept;
     }
@@ -1014,6 +1164,40 @@ const std::map<std::string, const char*>& statedExceptions() {
         {"TfrPobierzWartosc", "asks for one value and answers it; writes nothing"},
         {"TfrKntMail", "a print's page margins, kept in the settings file"},
         {"TfrPrzegladCyklEdc", "makes new inspections from counts typed; shows no stored number"},
+        // Bases whose ticks and pickers belong to the windows built on them.
+        {"AccidentForm", "the accident cards' base: its subclasses are what the program opens"},
+        {"ModuleFrame", "a module's base frame"},
+        {"TxfmLst", "a list's base: its controls search and filter"},
+        {"TxfrDialog", "a print dialog's base: its tick chooses the rows printed"},
+        {"TCheckDatePicker", "a date box of the platform with its tick: a control, not a window"},
+        // Lists, module frames and analyses: their ticks, options and dates filter what they
+        // show; their writes add or delete the rows they list.
+        {"CostConditionsPanel", "the costs' conditions: kinds and a period to sum"},
+        {"TfmKoszty", "the costs' analysis: its options and dates choose what is summed"},
+        {"TfmMasZestLst", "a summary of machines: its dates choose the period"},
+        {"TListaMaszynForm", "a machine picker: its options choose what is listed"},
+        {"TMaszynyFrame", "the machines' module: its ticks and dates filter"},
+        {"TfmMasLst", "the machines' list: its tick filters"},
+        {"TPowiadomieniaFrame", "the notifications' module: its ticks and options filter"},
+        {"TfmKalendarz", "the calendar: its tick, options and date choose what is shown"},
+        {"TPracownicyFrame", "the employees' module: its tick filters the rentals listed"},
+        {"TfmKntMain", "the contractors' module: its tick filters the rentals listed"},
+        {"TfmWypMain", "the rentals' module: its tick filters"},
+        {"TfmCzeMagLst", "the parts' stock list: its tick filters"},
+        {"TfmKntLst", "the contractors' list: its ticks filter by kind"},
+        {"TfmWarLst", "the warehouse values' list: its date chooses the day"},
+        {"TfmZglLst", "the repair requests' list: its tick filters"},
+        // Dialogs whose ticks and pickers write no column of a stored record.
+        {"TMaszynaPracownikForm", "picks a machine for an employee and answers it; writes nothing"},
+        {"TfrDokMasWybierz", "picks a document's path and answers it; writes nothing"},
+        {"TfrDok", "fills a document's template for a print; writes no column"},
+        {"TfrNazwaRaportu", "a print's title and date, for that print only"},
+        {"TfrOrientacjaPapieru", "a print's page orientation, for that print only"},
+        {"TfrPrintDialog", "a print's options, for that print only"},
+        {"TfrPopup", "a note: its tick is the clerk's answer whether to show it again"},
+        {"TfrCoNowego",
+         "the news of a version: shows no stored value; its tick is the clerk's answer whether "
+         "to show them again"},
     };
     return exceptions;
 }
@@ -1056,7 +1240,9 @@ std::set<std::string> editorsOfTheSource() {
         QStringLiteral(R"(SetNumbersOnly\(true\)|NewNumberEdit\(|amountEdit\(|TD_KWOTA|TD_ILOSC|)"
                        R"(TD_CALKOWITA|\b(?:QSpinBox|QDoubleSpinBox|StoredSpinBox)\(|)"
                        R"(NewSpinEdit\(|\bQTableWidget\(|setItemDelegate\(|)"
-                       R"(\b(?:QComboBox|TXComboBox)\()"));
+                       R"(\b(?:QComboBox|TXComboBox)\(|)"
+                       R"(\b(?:QCheckBox|TXCheckBox|QRadioButton)\(|)"
+                       R"(\b(?:TXDateTimePicker|TCheckDatePicker|QDateTimeEdit|QDateEdit)\()"));
     const std::map<QString, QString> files = sourceFiles();
     std::map<std::string, QStringList> bases;
     std::map<std::string, QString> declaredIn;
@@ -1163,7 +1349,9 @@ const char* const kSwept[] = {"TfrLsnEdc",        "TPokazNapraweForm", "TfrPrzeg
                               "TfrRezCzeEdc",     "TfrMagWz",          "TfrMagWzPoz",
                               "TfrIwpEdc",        "TfrWpsEdc",         "TfrNgrEdc",
                               "TfrPgrEdc",        "TPracownikForm",    "TPokazPowiadomienieForm",
-                              "TfrZgloszenieNP"};
+                              "TfrZgloszenieNP",  "TSzkolenieForm",    "TPraUprawnienieForm",
+                              "TPra2MasForm",     "TfrPomiar",         "TfrLokalizacja",
+                              "TfrDodajDokMas",   "TMasWypadekForm",   "TPokazWypadekForm"};
 
 TEST_F(NumberSweepTest, EverySweptEditorHasItsCase) {
     std::set<std::string> cases(std::begin(kSwept), std::end(kSwept));

@@ -763,7 +763,7 @@ TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
     EXPECT_EQ(count("DOKUMENTY"), 3);
     EXPECT_EQ(one("select sciezka_dok from DOKUMENTY where tytul_dok = 'Sam'"), target);
 
-    // Edit: trimmed texts, the kind unchanged.
+    // Edit: the typed text trimmed, the title left as stored, the kind unchanged.
     auto* grid = f->Tabs[7].grid;
     ASSERT_TRUE(f->Tabs[7].query->Locate(QStringLiteral("tytul_dok"), " Instrukcja "));
     dialogs.next([](QDialog* d) {
@@ -773,7 +773,7 @@ TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
         a->sbOKClick();
     });
     f->sbEdDok->click();
-    EXPECT_EQ(count("DOKUMENTY where tytul_dok = 'Instrukcja' and opis_dok = 'opis' and "
+    EXPECT_EQ(count("DOKUMENTY where tytul_dok = ' Instrukcja ' and opis_dok = 'opis' and "
                     "typ_dok = 0"),
               1);
 
