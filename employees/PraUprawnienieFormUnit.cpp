@@ -189,14 +189,8 @@ int TPraUprawnienieForm::UpdatePermission() {
         return -1099;
     // A column whose field still shows what it showed at the opening keeps what is stored
     // (a date with its time, a flag or a name in other letters).
-    QStringList assignments;
-    const QStringList shown = this->assignments();
-    for (int i = 0; i < shown.size(); ++i) {
-        if (i >= m_opened.size() || shown[i] != m_opened[i])
-            assignments << shown[i];
-    }
-    if (assignments.isEmpty())
-        assignments << QStringLiteral("id_upr = id_upr");
+    const QStringList assignments =
+        core::ChangedAssignments(this->assignments(), m_opened, QStringLiteral("id_upr"));
     const QString sql = QStringLiteral(" UPDATE uprawnienia SET ") +
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_upr = ") + id + QStringLiteral(" ");

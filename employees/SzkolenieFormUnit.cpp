@@ -230,14 +230,8 @@ int TSzkolenieForm::UpdateTraining() {
         return -1099;
     // A column whose field still shows what it showed at the opening keeps what is stored
     // (a date with its time, none, a name in small letters).
-    QStringList assignments;
-    const QStringList shown = this->assignments();
-    for (int i = 0; i < shown.size(); ++i) {
-        if (i >= m_opened.size() || shown[i] != m_opened[i])
-            assignments << shown[i];
-    }
-    if (assignments.isEmpty())
-        assignments << QStringLiteral("id_szk = id_szk");
+    const QStringList assignments =
+        core::ChangedAssignments(this->assignments(), m_opened, QStringLiteral("id_szk"));
     const QString sql = QStringLiteral(" UPDATE szkolenia SET ") +
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_szk = ") + id + QStringLiteral(" ");

@@ -204,14 +204,8 @@ int TPra2MasForm::save() {
         const QString id = core::SqlId(m_assignmentId);
         // A column whose field still shows what it showed at the opening keeps what is
         // stored (a flag the tick reads as one of two, a text with its spaces).
-        QStringList assignments;
-        const QStringList shown = this->assignments();
-        for (int i = 0; i < shown.size(); ++i) {
-            if (i >= m_opened.size() || shown[i] != m_opened[i])
-                assignments << shown[i];
-        }
-        if (assignments.isEmpty())
-            assignments << QStringLiteral("id_p2m = id_p2m");
+        const QStringList assignments =
+            core::ChangedAssignments(this->assignments(), m_opened, QStringLiteral("id_p2m"));
         if (employee.isEmpty() || machine.isEmpty() || id.isEmpty() ||
             !core::DMMaszyny->DoUpdate(
                 QStringLiteral(" UPDATE pra2mas SET ") + assignments.join(QStringLiteral(", ")) +

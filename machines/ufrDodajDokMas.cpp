@@ -190,12 +190,7 @@ void TfrDodajDokMas::save() {
         const QString id = core::SqlId(DocumentId);
         // A text still as it was shown keeps what is stored (with its spaces); who saved the
         // document is written at every save.
-        QStringList assignments;
-        const QStringList shown = this->shown();
-        for (int i = 0; i < shown.size(); ++i) {
-            if (i >= m_opened.size() || shown[i] != m_opened[i])
-                assignments << shown[i];
-        }
+        QStringList assignments = core::ChangedAssignments(this->shown(), m_opened);
         assignments << QStringLiteral("dodal_dok = ") + core::TextLiteral(login);
         const bool ok =
             !id.isEmpty() && core::DMMaszyny->DoInsert(QStringLiteral(" UPDATE dokumenty SET ") +

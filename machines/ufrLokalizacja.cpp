@@ -273,14 +273,8 @@ bool TfrLokalizacja::updateLocation() {
         return false;
     // A column whose field still shows what it showed at the opening keeps what is stored
     // (a date with its time, a flag in other letters, a place with spaces around).
-    QStringList assignments;
-    const QStringList shown = this->assignments();
-    for (int i = 0; i < shown.size(); ++i) {
-        if (i >= m_opened.size() || shown[i] != m_opened[i])
-            assignments << shown[i];
-    }
-    if (assignments.isEmpty())
-        assignments << QStringLiteral("id_lok = id_lok");
+    const QStringList assignments =
+        core::ChangedAssignments(this->assignments(), m_opened, QStringLiteral("id_lok"));
     const QString sql =
         QStringLiteral(" UPDATE lokalizacje SET ") + assignments.join(QStringLiteral(", ")) +
         QStringLiteral(" WHERE id_lok = ") + core::SqlId(m_locationId) + QStringLiteral(" ");
