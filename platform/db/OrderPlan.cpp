@@ -12,28 +12,43 @@
 
 namespace platform::db {
 
-bool sortsBeforeFirstRow(Connection& db, const QString& jetSql) {
+namespace {
+
+// One line of a statement's plan: its id, its parent's and what it says.
+struct PlanLine {
+    int id;
+    int parent;
+    QByteArray detail;
+};
+
+// The plan SQLite chooses for the statement; false when it cannot be prepared.
+bool readPlan(Connection& db, const QString& jetSql, QList<PlanLine>& lines) {
     if (!db.isOpen())
-        return true;
+        return false;
     const QByteArray sql = "EXPLAIN QUERY PLAN " + db.translate(jetSql).toUtf8();
     sqlite3_stmt* plan = nullptr;
     if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &plan, nullptr) != SQLITE_OK) {
         sqlite3_finalize(plan);
-        return true;
+        return false;
     }
-    // Each line of the plan by its id: its parent and what it says.
-    QHash<int, std::pair<int, QByteArray>> lines;
-    QList<int> sorts;
     while (sqlite3_step(plan) == SQLITE_ROW) {
-        const int id = sqlite3_column_int(plan, 0);
         const auto* detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
-        const QByteArray text(detail ? detail : "");
-        lines.insert(id, {sqlite3_column_int(plan, 1), text});
-        if (text.startsWith("USE TEMP B-TREE FOR ORDER BY") ||
-            text.startsWith("USE TEMP B-TREE FOR GROUP BY"))
-            sorts << id;
+        lines.append({sqlite3_column_int(plan, 0), sqlite3_column_int(plan, 1),
+                      QByteArray(detail ? detail : "")});
     }
     sqlite3_finalize(plan);
+    return true;
+}
+
+bool sortsBeforeFirstRow(const QList<PlanLine>& plan) {
+    QHash<int, std::pair<int, QByteArray>> lines;
+    QList<int> sorts;
+    for (const PlanLine& line : plan) {
+        lines.insert(line.id, {line.parent, line.detail});
+        if (line.detail.startsWith("USE TEMP B-TREE FOR ORDER BY") ||
+            line.detail.startsWith("USE TEMP B-TREE FOR GROUP BY"))
+            sorts << line.id;
+    }
     // A sort inside a correlated subquery sorts the few rows of one row's subquery; every
     // other one (the statement's own order, a view or subquery materialized or run beside it)
     // sorts before the statement's first row.
@@ -52,33 +67,32 @@ bool sortsBeforeFirstRow(Connection& db, const QString& jetSql) {
     return false;
 }
 
+}  // namespace
+
+bool sortsBeforeFirstRow(Connection& db, const QString& jetSql) {
+    QList<PlanLine> plan;
+    return !readPlan(db, jetSql, plan) || sortsBeforeFirstRow(plan);
+}
+
 bool findsRowsByKey(Connection& db, const QString& jetSql) {
-    if (!db.isOpen() || sortsBeforeFirstRow(db, jetSql))
+    QList<PlanLine> plan;
+    if (!readPlan(db, jetSql, plan) || sortsBeforeFirstRow(plan))
         return false;
-    const QByteArray sql = "EXPLAIN QUERY PLAN " + db.translate(jetSql).toUtf8();
-    sqlite3_stmt* plan = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &plan, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(plan);
-        return false;
-    }
     // The parents whose first table is taken; the plan lists a loop's tables in its order.
     QSet<int> looked;
-    bool found = true;
-    while (found && sqlite3_step(plan) == SQLITE_ROW) {
-        const int parent = sqlite3_column_int(plan, 1);
-        const auto* detail = reinterpret_cast<const char*>(sqlite3_column_text(plan, 3));
-        const QByteArray text(detail ? detail : "");
+    for (const PlanLine& line : std::as_const(plan)) {
+        const QByteArray& text = line.detail;
         if (!text.startsWith("SCAN ") && !text.startsWith("SEARCH "))
             continue;
-        if (text.startsWith("SCAN json_each") || looked.contains(parent))
+        if (text.startsWith("SCAN json_each") || looked.contains(line.parent))
             continue;
-        looked.insert(parent);
+        looked.insert(line.parent);
         // Searched by a key's value, not through a range of another column.
         const int constraint = text.indexOf(" (");
-        found = text.startsWith("SEARCH ") && constraint > 0 && text.indexOf("=?", constraint) > 0;
+        if (!(text.startsWith("SEARCH ") && constraint > 0 && text.indexOf("=?", constraint) > 0))
+            return false;
     }
-    sqlite3_finalize(plan);
-    return found;
+    return true;
 }
 
 }  // namespace platform::db
