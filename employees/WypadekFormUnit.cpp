@@ -266,6 +266,9 @@ int AccidentForm::run() {
             LoadAccident();
             Loading = true;
             LoadInvolvedEmployees();
+            // The save compares the employees too: a list left as shown keeps its rows.
+            if (m_opened)
+                m_opened->Employees = collectValues().Employees;
         });
         Loading = false;
         if (!read)

@@ -951,8 +951,7 @@ protected:
              "DOKUMENTY",
              "id_dok",
              [this] {
-                 const QString path =
-                     QDir(QDir::tempPath()).filePath(QStringLiteral("zelm-dok.txt"));
+                 const QString path = home.file(QStringLiteral("zelm-dok.txt"));
                  QFile file(path);
                  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
                  return insert(QStringLiteral("insert into dokumenty (id_mas_dok, tytul_dok, "

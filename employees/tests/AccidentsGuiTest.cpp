@@ -252,6 +252,47 @@ TEST_F(AccidentsGuiTest, ModuleAddsEditsMovesAndPrintsAnAccidentWithItsEmployees
         EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
 }
 
+// A save that leaves the employees as shown keeps their stored rows: notes with their
+// spaces or none, a second row of one employee, a row of an employee no longer on file.
+TEST_F(AccidentsGuiTest, EmployeesLeftAsShownKeepTheirStoredRows) {
+    const QString id =
+        accident(press, QStringLiteral("2024-03-05 10:15:00"), QStringLiteral("poślizg"));
+    for (const QString& values :
+         {nowak + QStringLiteral(", %1, '  stłuczenie  '"), adamska + QStringLiteral(", %1, NULL"),
+          adamska + QStringLiteral(", %1, 'drugi wpis'"),
+          QStringLiteral("999999, %1, 'zwolniony'")})
+        exec(QStringLiteral("insert into wyp2pra (id_pra_w2p, id_wyp_w2p, opis_w2p) values (") +
+             values.arg(id) + QLatin1Char(')'));
+    const QString stored = QStringLiteral(
+        "select id_w2p || '|' || id_pra_w2p || '|' || coalesce(opis_w2p, '<NULL>') from wyp2pra "
+        "order by id_w2p");
+    const QStringList before = column(stored);
+    TWypadkiFrame* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->dbgWypadki->RecordCount(), 1);
+    script<TPokazWypadekForm>([&](TPokazWypadekForm& e) {
+        EXPECT_EQ(e.lvPracownicy->topLevelItemCount(), 3);
+        e.memoPrzyczyna->setPlainText(QStringLiteral("poślizg na oleju"));
+        answers = {1};  // "Czy chcesz zapisać zmiany?"
+        e.sbOK->click();
+    });
+    frame->sbEdytuj->click();
+    EXPECT_EQ(one(QStringLiteral("select przyczyna_wyp from wypadki where id_wyp = ") + id),
+              QStringLiteral("poślizg na oleju"));
+    EXPECT_EQ(column(stored), before);
+
+    // A list the clerk changed is written as shown.
+    script<TPokazWypadekForm>([&](TPokazWypadekForm& e) {
+        answers = {1};
+        e.lvPracownicy->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
+        answers = {1};
+        e.sbOK->click();
+    });
+    frame->sbEdytuj->click();
+    EXPECT_EQ(involvedRows(id), (QStringList{adamska + QStringLiteral("=drugi wpis"),
+                                             nowak + QStringLiteral("=stłuczenie")}));
+}
+
 TEST_F(AccidentsGuiTest, ModuleEditorRefusesAMissingMachineFirstAndKeepsItsInput) {
     TPokazWypadekForm editor;
     script<TPokazWypadekForm>([&](TPokazWypadekForm& e) {
