@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QStringList>
+#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -169,6 +170,15 @@ bool prepare(EmployeeValues& v, const QString& excludedId, DictionaryIds& ids,
     if (v.Rate.trimmed().isEmpty())
         v.Rate = QStringLiteral("0");
     return lookUpMachines(v, machineIds);
+}
+
+// Whether two lists name the same machines with the same duties, in the same order.
+bool sameMachines(const std::vector<EmployeeMachineRow>& a,
+                  const std::vector<EmployeeMachineRow>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const EmployeeMachineRow& x, const EmployeeMachineRow& y) {
+                          return x.MachineCode == y.MachineCode && x.Duties == y.Duties;
+                      });
 }
 
 bool readsAsTrue(const QString& value) {
@@ -347,17 +357,23 @@ int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck
     const QString sql = QStringLiteral(" UPDATE pracownicy SET ") + set.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_pra = ") + id;
 
-    // Remarks and responsibility of the first old row of each machine.
+    // A list of machines left as the card showed it keeps its stored rows (their remarks,
+    // flags and duties as stored, a machine's second row); one the clerk changed is written
+    // again, with the remarks and responsibility of the first old row of each machine.
+    const bool machinesAsShown = opened && sameMachines(left.Machines, opened->Machines);
     QHash<QString, KeptAssignment> kept;
-    const auto old = core::OpenNewQuery(
-        QStringLiteral("select id_mas_p2m, uwagi_p2m, odp_p2m from pra2mas where id_pra_p2m = ") +
-        id + QStringLiteral(" order by id_p2m"));
-    // Not read (told) stops the save: the rewrite would lose them.
-    if (!old)
-        return -1099;
-    for (; !old->eof(); old->next()) {
-        if (!kept.contains(old->text(0)))
-            kept.insert(old->text(0), {old->text(1), readsAsTrue(old->text(2))});
+    if (!machinesAsShown) {
+        const auto old = core::OpenNewQuery(
+            QStringLiteral(
+                "select id_mas_p2m, uwagi_p2m, odp_p2m from pra2mas where id_pra_p2m = ") +
+            id + QStringLiteral(" order by id_p2m"));
+        // Not read (told) stops the save: the rewrite would lose them.
+        if (!old)
+            return -1099;
+        for (; !old->eof(); old->next()) {
+            if (!kept.contains(old->text(0)))
+                kept.insert(old->text(0), {old->text(1), readsAsTrue(old->text(2))});
+        }
     }
 
     // With a check, the write lock is taken first and another workstation's change since
@@ -374,10 +390,11 @@ int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck
         try {
             if (!dm().DoInsert(sql))
                 return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
-            if (!dm().DoDelete(QStringLiteral(" DELETE FROM pra2mas WHERE id_pra_p2m = ") + id))
+            if (!machinesAsShown &&
+                !dm().DoDelete(QStringLiteral(" DELETE FROM pra2mas WHERE id_pra_p2m = ") + id))
                 return fail(
                     QStringLiteral("Nie mogę usunąć starych powiązań pracownika i maszyn!"));
-            for (int i = 0; i < machineIds.size(); ++i) {
+            for (int i = 0; !machinesAsShown && i < machineIds.size(); ++i) {
                 const auto carried = kept.constFind(machineIds[i]);
                 if (!dm().DoInsert(
                         assignmentInsert(id, machineIds[i], v.Machines[i].Duties,

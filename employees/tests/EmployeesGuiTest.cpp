@@ -213,6 +213,42 @@ TEST_F(EmployeesGuiTest, ModuleSearchesAndAddsAnEmployeeWithMachinesOneByOneAndB
                            QStringLiteral("P-3=prasowanie"), QStringLiteral("T-1=toczenie")}));
 }
 
+// A save that leaves the machines as the card showed them keeps their stored rows: duties
+// with spaces around, no remarks, a flag as another program wrote it, a machine's second row.
+TEST_F(EmployeesGuiTest, MachinesLeftAsShownKeepTheirStoredRows) {
+    const QString id =
+        employee(QStringLiteral("K-2"), QStringLiteral("Nowak"), false,
+                 {{QStringLiteral("T-1"), QStringLiteral("Tokarka"), QStringLiteral("toczenie")}});
+    exec(QStringLiteral("update pra2mas set czynnosci_p2m = '  toczenie  ', uwagi_p2m = NULL, "
+                        "odp_p2m = 'TAK' where id_pra_p2m = ") +
+         id);
+    exec(QStringLiteral("insert into pra2mas (id_pra_p2m, id_mas_p2m, czynnosci_p2m, uwagi_p2m, "
+                        "odp_p2m) values (%1, %2, 'smarowanie', 'drugi wiersz', 0)")
+             .arg(id)
+             .arg(lathe));
+    // The rows in the order written, as one text.
+    const QString stored =
+        QStringLiteral(
+            "select group_concat(r, ';') from (select id_p2m || '|' || id_mas_p2m || "
+            "'|' || coalesce(czynnosci_p2m, '<NULL>') || '|' || coalesce(uwagi_p2m, "
+            "'<NULL>') || '|' || odp_p2m as r from pra2mas where id_pra_p2m = ") +
+        id + QStringLiteral(" order by id_p2m)");
+    const QString before = one(stored);
+    ASSERT_EQ(before.count(QLatin1Char(';')), 1) << before.toStdString();
+    TPracownicyFrame* frame = openModule();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->qPraPracownicy->Locate(QStringLiteral("id_pra"), id));
+    editor([&](TPracownikForm& e) {
+        e.editImie->setText(QStringLiteral("Adam"));
+        answers = {1};  // "Czy chcesz zapisać zmiany?"
+        e.sbOK->click();
+    });
+    frame->sbEdytuj->click();
+    EXPECT_EQ(one(QStringLiteral("select imie_pra from pracownicy where id_pra = ") + id),
+              QStringLiteral("ADAM"));
+    EXPECT_EQ(one(stored), before);
+}
+
 TEST_F(EmployeesGuiTest, EditingKeepsRemarksUntickingAsksAndSystemEmployeeIsRefused) {
     const QString id =
         employee(QStringLiteral("K-1"), QStringLiteral("Kowalski"), false,
