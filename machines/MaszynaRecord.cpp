@@ -444,6 +444,12 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
         assignments << name + QStringLiteral(" = ") + value;
         written << name;
     }
+    const bool certificatesAsShown =
+        opened &&
+        std::equal(r.Certificates.begin(), r.Certificates.end(), opened->Certificates.begin(),
+                   opened->Certificates.end(), [](const Certificate& a, const Certificate& b) {
+                       return a.Name == b.Name && a.Number == b.Number;
+                   });
     const QString updateSql = QStringLiteral(" UPDATE maszyny SET ") +
                               assignments.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE id_mas = ") + n + QLatin1Char(' ');
@@ -468,17 +474,20 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
                 error = kNotSaved;
                 if (!core::DMMaszyny->DoInsert(updateSql))
                     return false;
-                error = QStringLiteral(
-                    "Aktualizacja maszyny:\nNie można ustawić certyfikatów dla maszyny!");
-                if (!core::DMMaszyny->DoDelete(
-                        QStringLiteral(" DELETE FROM certyfikaty WHERE id_mas_cer = ") + n +
-                        QLatin1Char(' '))) {
-                    return false;
+                // Certificates left as the card showed them keep their stored rows.
+                if (!certificatesAsShown) {
+                    error = QStringLiteral(
+                        "Aktualizacja maszyny:\nNie można ustawić certyfikatów dla maszyny!");
+                    if (!core::DMMaszyny->DoDelete(
+                            QStringLiteral(" DELETE FROM certyfikaty WHERE id_mas_cer = ") + n +
+                            QLatin1Char(' '))) {
+                        return false;
+                    }
+                    error = QStringLiteral(
+                        "Aktualizacja maszyny:\nNie można zapisać certyfikatów dla maszyny!");
+                    if (!saveCertificates(n, r.Certificates))
+                        return false;
                 }
-                error = QStringLiteral(
-                    "Aktualizacja maszyny:\nNie można zapisać certyfikatów dla maszyny!");
-                if (!saveCertificates(n, r.Certificates))
-                    return false;
                 core::AddHistory(core::HA_CHANGED, core::HM_MACHINE, r.Code.trimmed(), n);
                 return true;
             },

@@ -297,6 +297,38 @@ TEST_F(MaszynaRecordTest, ThePendingPhotoIsStoredUnderTheMachineId) {
 
 namespace {
 
+// Certificates left as the card showed them keep their stored rows (a name with spaces
+// around, no number); a list the clerk changed is written as shown.
+TEST_F(MaszynaRecordTest, CertificatesLeftAsShownKeepTheirStoredRows) {
+    MachineRecord machine = bare(QStringLiteral("M-1"));
+    const QString id = add(machine);
+    exec(QStringLiteral("insert into certyfikaty (nazwa_cer, numer_cer, id_mas_cer) values "
+                        "('  CE  ', NULL, %1), ('UDT', '7', %1)")
+             .arg(id));
+    const QString stored =
+        QStringLiteral(
+            "select group_concat(r, ';') from (select id_cer || '|' || nazwa_cer || '|' || "
+            "coalesce(numer_cer, '<NULL>') as r from certyfikaty where id_mas_cer = %1 order by "
+            "id_cer)")
+            .arg(id);
+    const QString before = one(stored);
+    MachineRecord opened;
+    ASSERT_EQ(machines::LoadMachine(id, opened), 1);
+    MachineRecord r = opened;
+    r.Description = QStringLiteral("po remoncie");
+    EXPECT_EQ(machines::UpdateMachine(r, nullptr, nullptr, &opened), 1);
+    EXPECT_EQ(one("select opis_mas from maszyny where id_mas = " + id),
+              QStringLiteral("po remoncie"));
+    EXPECT_EQ(one(stored), before);
+
+    r.Certificates.removeLast();
+    EXPECT_EQ(machines::UpdateMachine(r, nullptr, nullptr, &opened), 1);
+    EXPECT_EQ(one("select group_concat(nazwa_cer || '|' || numer_cer, ';') from certyfikaty "
+                  "where id_mas_cer = " +
+                  id),
+              QStringLiteral("CE|"));
+}
+
 // The card's save over another workstation's change of the machine, and of its
 // certificates, which the save rewrites.
 TEST_F(MaszynaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
