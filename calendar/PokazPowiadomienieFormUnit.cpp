@@ -234,6 +234,8 @@ int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
     if (m_id.isEmpty())
         m_id = QStringLiteral("0");
     m_accessLevel = accessLevel;
+    m_openedEmployeeIds.reset();
+    m_openedMachineIds.reset();
     if (IsNew()) {
         lblHeader->setText(QStringLiteral("Dodaj Powiadomienie"));
         ClearFields();
@@ -263,6 +265,8 @@ int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
         sbDrukuj->setVisible(true);
         // What the card shows of the stored notification: a save writes only what changed.
         m_opened.clear();
+        m_openedEmployeeIds = m_employeeIds;
+        m_openedMachineIds = m_machineIds;
         Keys keys;
         if (readKeys(keys)) {
             for (const auto& [column, literal] : existingColumns(keys))
@@ -598,6 +602,9 @@ bool TPokazPowiadomienieForm::readKeys(Keys& keys) {
 
 bool TPokazPowiadomienieForm::SaveLinks(int kind, const QString& id) {
     const bool employees = kind == kEmployees;
+    const std::optional<QStringList>& opened = employees ? m_openedEmployeeIds : m_openedMachineIds;
+    if (opened && *opened == (employees ? m_employeeIds : m_machineIds))
+        return true;
     if (!id.isEmpty() && id != QLatin1String("0")) {
         const QString sql = employees ? QStringLiteral(" DELETE FROM pra2pow WHERE id_pow_p2p = ")
                                       : QStringLiteral(" DELETE FROM mas2pow WHERE id_pow_m2p = ");

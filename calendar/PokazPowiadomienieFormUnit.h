@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -127,6 +128,10 @@ private:
     bool m_madeRead = false;
     QStringList m_employeeIds;
     QStringList m_machineIds;
+    // The linked employees and machines as the card showed them: lists left so keep their
+    // stored rows.
+    std::optional<QStringList> m_openedEmployeeIds;
+    std::optional<QStringList> m_openedMachineIds;
 };
 
 // Opens the editor on id with the presets of params ("ID_MAS", "TPO" for a new

@@ -481,6 +481,20 @@ TEST_F(NotificationsGuiTest, SavingAnExistingNotificationMakesItDueAgainAndKeeps
     exec(QStringLiteral("insert into mas2pow (id_mas_m2p, id_pow_m2p) values (%1, %2)")
              .arg(press)
              .arg(id));
+    // Rows the lists do not show (an employee no longer on file, a machine's second link)
+    // stay with lists left as shown.
+    exec(
+        QStringLiteral("insert into pra2pow (id_pra_p2p, id_pow_p2p) values (999999, %1)").arg(id));
+    exec(QStringLiteral("insert into mas2pow (id_mas_m2p, id_pow_m2p) values (%1, %2)")
+             .arg(press)
+             .arg(id));
+    const QString links =
+        QStringLiteral(
+            "select (select group_concat(id_p2p || ':' || id_pra_p2p) from pra2pow "
+            "where id_pow_p2p = %1) || '|' || (select group_concat(id_m2p || ':' || "
+            "id_mas_m2p) from mas2pow where id_pow_m2p = %1)")
+            .arg(id);
+    const QString linksBefore = one(links);
     editor([&](TPokazPowiadomienieForm& e) {
         EXPECT_EQ(e.windowTitle(), QStringLiteral("Szczegóły Powiadomienia"));
         EXPECT_TRUE(e.sbDrukuj->isVisible());
@@ -510,8 +524,7 @@ TEST_F(NotificationsGuiTest, SavingAnExistingNotificationMakesItDueAgainAndKeeps
                                  "id_pow = ") +
                   key),
               QStringLiteral("Nowy opis|2|") + day(0) + QStringLiteral("|") + day(-1));
-    EXPECT_EQ(count(QStringLiteral("pra2pow"), QStringLiteral("id_pow_p2p = ") + key), 1);
-    EXPECT_EQ(count(QStringLiteral("mas2pow"), QStringLiteral("id_pow_m2p = ") + key), 1);
+    EXPECT_EQ(one(links), linksBefore);
     EXPECT_EQ(count(QStringLiteral("historia"),
                     QStringLiteral("modul = 4 and akcja = 1 and rec_id = ") + key),
               1);
