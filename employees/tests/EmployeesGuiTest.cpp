@@ -148,6 +148,21 @@ protected:
             script(*e);
         });
     }
+    // Edits the current employee of the module: first (when given), then the first name
+    // "Adam", saved with "Tak" to the question; the name is stored in capitals.
+    void renameToAdam(TPracownicyFrame* frame, const QString& id,
+                      const std::function<void(TPracownikForm&)>& first = {}) {
+        editor([&](TPracownikForm& e) {
+            if (first)
+                first(e);
+            e.editImie->setText(QStringLiteral("Adam"));
+            answers = {1};  // "Czy chcesz zapisać zmiany?"
+            e.sbOK->click();
+        });
+        frame->sbEdytuj->click();
+        EXPECT_EQ(one(QStringLiteral("select imie_pra from pracownicy where id_pra = ") + id),
+                  QStringLiteral("ADAM"));
+    }
     static QStringList listedCodes(const TPracownikForm& e) {
         QStringList codes;
         for (int i = 0; i < e.lvMaszyny->topLevelItemCount(); ++i)
@@ -238,14 +253,7 @@ TEST_F(EmployeesGuiTest, MachinesLeftAsShownKeepTheirStoredRows) {
     TPracownicyFrame* frame = openModule();
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(frame->qPraPracownicy->Locate(QStringLiteral("id_pra"), id));
-    editor([&](TPracownikForm& e) {
-        e.editImie->setText(QStringLiteral("Adam"));
-        answers = {1};  // "Czy chcesz zapisać zmiany?"
-        e.sbOK->click();
-    });
-    frame->sbEdytuj->click();
-    EXPECT_EQ(one(QStringLiteral("select imie_pra from pracownicy where id_pra = ") + id),
-              QStringLiteral("ADAM"));
+    renameToAdam(frame, id);
     EXPECT_EQ(one(stored), before);
 }
 
@@ -265,7 +273,7 @@ TEST_F(EmployeesGuiTest, EditingKeepsRemarksUntickingAsksAndSystemEmployeeIsRefu
     alerts.clear();
 
     ASSERT_TRUE(frame->qPraPracownicy->Locate(QStringLiteral("id_pra"), id));
-    editor([&](TPracownikForm& e) {
+    renameToAdam(frame, id, [&](TPracownikForm& e) {
         EXPECT_EQ(e.windowTitle(), QStringLiteral("Szczegóły Pracownika"));
         ASSERT_EQ(listedCodes(e), (QStringList{QStringLiteral("P-1"), QStringLiteral("T-1")}));
         // "Nie" ticks the row again, "Tak" removes it from the list.
@@ -280,13 +288,7 @@ TEST_F(EmployeesGuiTest, EditingKeepsRemarksUntickingAsksAndSystemEmployeeIsRefu
         e.lvMaszyny->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
         EXPECT_EQ(listedCodes(e), QStringList{QStringLiteral("T-1")});
         EXPECT_EQ(count(QStringLiteral("pra2mas"), QStringLiteral("id_pra_p2m = ") + id), 2);
-        e.editImie->setText(QStringLiteral("Adam"));
-        answers = {1};  // "Czy chcesz zapisać zmiany?"
-        e.sbOK->click();
     });
-    frame->sbEdytuj->click();
-    EXPECT_EQ(one(QStringLiteral("select imie_pra from pracownicy where id_pra = ") + id),
-              QStringLiteral("ADAM"));
     EXPECT_EQ(one(QStringLiteral("select uwagi_p2m from pra2mas where id_pra_p2m = ") + id),
               QStringLiteral("ostrożnie"));
     EXPECT_EQ(count(QStringLiteral("pra2mas"), QStringLiteral("id_pra_p2m = ") + id), 1);
