@@ -1580,6 +1580,7 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
     cursor->m_result = std::move(result);
     cursor->m_sorting = std::make_unique<Cursor::Sorting>(std::move(fields));
     cursor->m_sorting->byKey = std::move(byKey);
+    cursor->m_sorting->order.keepFirst(kFirstKeys);
     return cursor;
 }
 

@@ -81,6 +81,28 @@ void RowOrder::add(const Row& row) {
     for (size_t k = 0; k < length; ++k)
         head |= quint64(static_cast<unsigned char>(m_arena[start + k])) << (56 - 8 * k);
     m_head.push_back(head);
+    if (m_firstCount > 0) {
+        const int added = static_cast<int>(m_head.size() - 1);
+        const auto beforeKey = [this](int a, int b) { return before(a, b); };
+        if (m_first.size() < m_firstCount) {
+            m_first.push_back(added);
+            std::push_heap(m_first.begin(), m_first.end(), beforeKey);
+        } else if (before(added, m_first.front())) {
+            std::pop_heap(m_first.begin(), m_first.end(), beforeKey);
+            m_first.back() = added;
+            std::push_heap(m_first.begin(), m_first.end(), beforeKey);
+        }
+    }
+}
+
+bool RowOrder::before(int a, int b) const {
+    const size_t la = m_start[a + 1] - m_start[a];
+    const size_t lb = m_start[b + 1] - m_start[b];
+    const int c =
+        std::memcmp(m_arena.data() + m_start[a], m_arena.data() + m_start[b], std::min(la, lb));
+    if (c != 0)
+        return c < 0;
+    return la != lb ? la < lb : a < b;
 }
 
 namespace {
@@ -113,6 +135,14 @@ std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel) const {
 
 std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel, size_t firstCount,
                                   const std::function<void(std::vector<int>)>& firstReady) const {
+    // The first ones kept as the keys came are told at once, before every key is sorted.
+    const bool keptFirst = firstReady && firstCount > 0 && 4 * firstCount < m_head.size() &&
+                           m_firstCount == firstCount && m_first.size() == firstCount;
+    if (keptFirst) {
+        std::vector<int> first = m_first;
+        std::sort(first.begin(), first.end(), [this](int a, int b) { return before(a, b); });
+        firstReady(std::move(first));
+    }
     std::vector<int> order(m_head.size());
     std::iota(order.begin(), order.end(), 0);
     // Keys that all begin alike (texts of one prefix) are told apart by the bytes after the
@@ -147,7 +177,7 @@ std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel, size_t firstC
             const int c = compare(heads, from, a, b);
             return c != 0 ? c < 0 : a < b;
         };
-        if (firstReady && firstCount > 0 && 4 * firstCount < count) {
+        if (!keptFirst && firstReady && firstCount > 0 && 4 * firstCount < count) {
             // The first ones apart from the rest (in linear time), sorted, told; then the rest.
             const auto split = order.begin() + static_cast<std::ptrdiff_t>(firstCount);
             std::nth_element(order.begin(), split, order.end(), before);

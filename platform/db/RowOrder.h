@@ -24,6 +24,9 @@ public:
     };
     explicit RowOrder(std::vector<Field> fields);
 
+    // Keeps, as keys are added, the first count of them in the order, so that sorted() tells
+    // those first ones without a pass over every key.
+    void keepFirst(size_t count) { m_firstCount = count; }
     // Appends the key of the next row.
     void add(const Row& row);
     size_t size() const { return m_head.size(); }
@@ -39,6 +42,8 @@ private:
     // Compares two keys by their numbers heads (eight bytes from the offset from, which every
     // key's beginning before it shares), then the rest.
     int compare(const std::vector<quint64>& heads, size_t from, int a, int b) const;
+    // Whether key a comes before key b (equal keys in the order added), from their bytes.
+    bool before(int a, int b) const;
 
     std::vector<Field> m_fields;
     // Every key, one after another; where each starts (one more entry than keys: the end).
@@ -46,6 +51,9 @@ private:
     std::vector<size_t> m_start{0};
     // A key's first eight bytes as a number, which decide most comparisons.
     std::vector<quint64> m_head;
+    // With keepFirst: how many, and the first ones so far, a heap whose top comes last.
+    size_t m_firstCount = 0;
+    std::vector<int> m_first;
 };
 
 }  // namespace platform::db

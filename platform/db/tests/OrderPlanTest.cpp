@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QVariant>
+#include <algorithm>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -123,5 +124,40 @@ TEST_F(OrderPlanTest, RowOrderOrdersAsSqlite) {
                 sqlite.push_back(row[0].toLongLong());
             EXPECT_EQ(ours, sqlite);
         }
+    }
+}
+
+// The first keys kept as the keys come are those the whole sort puts first, ties in the
+// order added, either way round, for numbers, texts and NULL alike.
+TEST(RowOrderTest, FirstKeysKeptAsTheyComeAreTheFirstOfTheWholeSort) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 6000; ++i) {
+        const int v = (i * 7919) % 97;  // many ties, not in the order added
+        if (v % 11 == 0)
+            rows.push_back(Row{QVariant(i), QVariant()});
+        else if (v % 2 == 0)
+            rows.push_back(Row{QVariant(i), QVariant(qint64(v))});
+        else if (v % 3 == 0)
+            rows.push_back(Row{QVariant(i), QVariant(v / 4.0)});
+        else
+            rows.push_back(Row{QVariant(i), QVariant(QStringLiteral("ą%1").arg(v))});
+    }
+    const size_t first = 1024;
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        RowOrder whole({{1, ascending}});
+        RowOrder kept({{1, ascending}});
+        kept.keepFirst(first);
+        for (const Row& row : rows) {
+            whole.add(row);
+            kept.add(row);
+        }
+        const std::vector<int> all = whole.sorted();
+        std::vector<int> told;
+        const std::vector<int> keptAll =
+            kept.sorted(nullptr, first, [&told](std::vector<int> f) { told = std::move(f); });
+        EXPECT_EQ(keptAll, all);
+        ASSERT_EQ(told.size(), first);
+        EXPECT_TRUE(std::equal(told.begin(), told.end(), all.begin()));
     }
 }
