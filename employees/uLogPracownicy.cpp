@@ -2,7 +2,6 @@
 
 #include <QHash>
 #include <QStringList>
-#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -170,15 +169,6 @@ bool prepare(EmployeeValues& v, const QString& excludedId, DictionaryIds& ids,
     if (v.Rate.trimmed().isEmpty())
         v.Rate = QStringLiteral("0");
     return lookUpMachines(v, machineIds);
-}
-
-// Whether two lists name the same machines with the same duties, in the same order.
-bool sameMachines(const std::vector<EmployeeMachineRow>& a,
-                  const std::vector<EmployeeMachineRow>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const EmployeeMachineRow& x, const EmployeeMachineRow& y) {
-                          return x.MachineCode == y.MachineCode && x.Duties == y.Duties;
-                      });
 }
 
 bool readsAsTrue(const QString& value) {
@@ -360,7 +350,7 @@ int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck
     // A list of machines left as the card showed it keeps its stored rows (their remarks,
     // flags and duties as stored, a machine's second row); one the clerk changed is written
     // again, with the remarks and responsibility of the first old row of each machine.
-    const bool machinesAsShown = opened && sameMachines(left.Machines, opened->Machines);
+    const bool machinesAsShown = opened && left.Machines == opened->Machines;
     QHash<QString, KeptAssignment> kept;
     if (!machinesAsShown) {
         const auto old = core::OpenNewQuery(

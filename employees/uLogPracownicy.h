@@ -21,6 +21,10 @@ struct EmployeeMachineRow {
     QString MachineCode;
     QString MachineName;
     QString Duties;  // czynnosci_p2m
+
+    bool operator==(const EmployeeMachineRow& o) const {
+        return MachineCode == o.MachineCode && MachineName == o.MachineName && Duties == o.Duties;
+    }
 };
 
 // The employee editor's values at save time.

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QStringList>
-#include <algorithm>
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -85,14 +84,6 @@ int rollBack(core::WriteTransaction& transaction, const QString& text) {
 }
 
 // Writes the involved employees of the accident; false at the first that fails.
-// Whether two lists name the same employees with the same notes, in the same order.
-bool sameInvolved(const std::vector<InvolvedEmployee>& a, const std::vector<InvolvedEmployee>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const InvolvedEmployee& x, const InvolvedEmployee& y) {
-                          return x.EmployeeId == y.EmployeeId && x.Note == y.Note;
-                      });
-}
-
 bool writeInvolved(const AccidentValues& v, const QString& accidentId) {
     for (const InvolvedEmployee& employee : v.Employees) {
         if (!dm().DoInsert(involvementInsert(employee, accidentId)))
@@ -198,7 +189,7 @@ int UpdateAccident(const AccidentValues& v, const QString& accidentId, core::Sav
                                 QStringLiteral("Nie mogę aktualizować danych wypadku!"));
             // A list of employees left as it was shown keeps its stored rows (their notes
             // as stored, rows the list does not show).
-            if (!opened || !sameInvolved(v.Employees, opened->Employees)) {
+            if (!opened || v.Employees != opened->Employees) {
                 if (!dm().DoDelete(QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p = ") +
                                    id)) {
                     return rollBack(transaction,

@@ -24,6 +24,11 @@ struct InvolvedEmployee {
     QString Surname;
     QString FirstName;
     QString Note;  // opis_w2p, "Uwagi"
+
+    bool operator==(const InvolvedEmployee& o) const {
+        return EmployeeId == o.EmployeeId && Surname == o.Surname && FirstName == o.FirstName &&
+               Note == o.Note;
+    }
 };
 
 struct AccidentValues {

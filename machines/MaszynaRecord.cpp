@@ -444,12 +444,7 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
         assignments << name + QStringLiteral(" = ") + value;
         written << name;
     }
-    const bool certificatesAsShown =
-        opened &&
-        std::equal(r.Certificates.begin(), r.Certificates.end(), opened->Certificates.begin(),
-                   opened->Certificates.end(), [](const Certificate& a, const Certificate& b) {
-                       return a.Name == b.Name && a.Number == b.Number;
-                   });
+    const bool certificatesAsShown = opened && r.Certificates == opened->Certificates;
     const QString updateSql = QStringLiteral(" UPDATE maszyny SET ") +
                               assignments.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE id_mas = ") + n + QLatin1Char(' ');

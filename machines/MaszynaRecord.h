@@ -21,6 +21,8 @@ namespace machines {
 struct Certificate {
     QString Name;
     QString Number;
+
+    bool operator==(const Certificate& o) const { return Name == o.Name && Number == o.Number; }
 };
 
 struct MachineRecord {
