@@ -61,7 +61,8 @@ CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListK
     SetView(QLatin1String(m_kind.view), QStringLiteral("ID"));
     // Whether the person counts may read the database (the system employee): read before
     // every read of the list, and not read, the list is not read either.
-    rdMain->SetRestriction([this] { return personCondition(); });
+    rdMain->SetRestriction(QStringLiteral("Koszty: lista osoby"),
+                           [this] { return personCondition(); });
     // A row is a person's share of one repair or inspection, and nothing in the view tells
     // two shares of the same person apart: the list is read in one piece.
     rdMain->SetPagedRead(false);

@@ -171,8 +171,8 @@ void TPowiadomieniaFrame::buildForm() {
     frame.list(list);
     // The user's restriction is read again before every read of the list (a search too); not
     // read, the list is not read either, never shown whole.
-    rdPowiadomienia->SetRestriction([] {
-        const QString condition = UserNotificationsCondition();
+    rdPowiadomienia->SetRestriction(QStringLiteral("Powiadomienia"), [] {
+        const QString condition = UserNotificationsCondition(QStringLiteral("Powiadomienia"));
         return condition.isEmpty() ? QStringList() : QStringList{condition};
     });
 

@@ -7,6 +7,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/NoRowCondition.h"
 #include "core/UserSession.h"
 #include "core/WriteTransaction.h"
 #include "core/uHistoria.h"
@@ -81,23 +82,14 @@ QString GetNotificationTypeId(const QString& name) {
     return singleId(selectType(upper));
 }
 
-QString UserNotificationsCondition() {
-    bool ok = false;
-    const qlonglong user = core::UserSession().UserId.trimmed().toLongLong(&ok);
-    if (!ok || user < 1 || !core::DMMaszyny)
+QString UserNotificationsCondition(const QString& site) {
+    const core::UserRestriction restriction =
+        core::ReadUserRestriction(core::RestrictedTo::Machines, site);
+    if (!restriction.Applies)
         return QString();
-    // A throwing read: a restriction that could not be read is a failure, never "none".
-    const QStringList found = core::DMMaszyny->DoSelect(
-        QStringLiteral(
-            " SELECT ID_PRC_UZT, TYLKO_MASZYNY_PRA_UZT FROM UZYTKOWNICY WHERE ID_UZY = ") +
-        QString::number(user) + QStringLiteral(" "));
-    if (found.size() != 3 || found.last() != QLatin1String("1"))
-        return QString();
-    const QString employee = found.at(0).trimmed();
-    if (core::IsPositiveId(employee) != 1 ||
-        !platform::db::jetTruth(QVariant(found.at(1).trimmed())))
-        return QString();
-    const QString e = QString::number(employee.toLongLong());
+    if (restriction.Employee.isEmpty())
+        return core::NoRowCondition;
+    const QString& e = restriction.Employee;
     return QStringLiteral(" (id_pow in ( select id_pow_p2p from pra2pow where id_pra_p2p = ") + e +
            QStringLiteral(")") +
            QStringLiteral(
@@ -166,7 +158,7 @@ platform::db::PagedSelect DueNotificationsSelect(const QDate& today) {
            QStringLiteral(" AND ABS(MONTH(") + first + QStringLiteral(") - ") +
            QString::number(today.month()) + QStringLiteral(") Mod ") + divisor(11) +
            QStringLiteral(" = 0 ) ) ) ) ");
-    const QString condition = UserNotificationsCondition();
+    const QString condition = UserNotificationsCondition(QStringLiteral("Powiadomienia na dziś"));
     if (!condition.isEmpty())
         sql += QStringLiteral(" AND ") + condition;
     select.where = sql;

@@ -19,10 +19,11 @@ namespace calendar {
 QString GetNotificationTypeId(const QString& name);
 
 // The condition that restricts notifications (column id_pow) to those the logged-in user
-// may see: for a user with an employee and the flag TYLKO_MASZYNY_PRA_UZT, notifications
-// linked to that employee or to the machines assigned to the employee. Empty otherwise. A
-// failed read of the user's row throws platform::db::DbError: the restriction is never dropped.
-QString UserNotificationsCondition();
+// may see: for a user restricted to his machines (core::ReadUserRestriction, asked for site),
+// notifications linked to his employee or to the machines assigned to the employee, or none
+// (core::NoRowCondition) where the rule leaves him none. Empty otherwise. A failed read of the
+// user's row throws platform::db::DbError: the restriction is never dropped.
+QString UserNotificationsCondition(const QString& site);
 
 // The candidates for the day's notifications: new, not acknowledged on that day, and with
 // the event on that day or later or never ending; restricted by UserNotificationsCondition

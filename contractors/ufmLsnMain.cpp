@@ -16,7 +16,7 @@
 namespace contractors {
 
 TfmLsnMain::TfmLsnMain(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
-    RestrictToUserMachines(rdMain, QStringLiteral("id_mid_lsn"));
+    RestrictToUserMachines(rdMain, QStringLiteral("Leasing"), QStringLiteral("id_mid_lsn"));
     setObjectName(QStringLiteral("TfmLsnMain"));
     TableName = QStringLiteral("LEASINGI");
     KeyField = QStringLiteral("ID_LSN");

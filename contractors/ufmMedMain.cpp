@@ -26,7 +26,7 @@ using platform::grid::SummaryKind;
 
 TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
     // A user limited to his machines sees no global entries either.
-    RestrictToUserMachines(rdMain, QStringLiteral("id_mas_med"));
+    RestrictToUserMachines(rdMain, QStringLiteral("Media"), QStringLiteral("id_mas_med"));
     setObjectName(QStringLiteral("TfmMedMain"));
     TableName = QStringLiteral("MEDIA");
     KeyField = QStringLiteral("id_med");

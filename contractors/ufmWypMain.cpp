@@ -88,7 +88,7 @@ int EditRentalByType(const QString& id, QWidget* owner) {
 }
 
 TfmWypMain::TfmWypMain(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
-    RestrictToUserMachines(rdMain, QStringLiteral("id_mas"));
+    RestrictToUserMachines(rdMain, QStringLiteral("Wypożyczenia"), QStringLiteral("id_mas"));
     setObjectName(QStringLiteral("TfmWypMain"));
     TableName = QStringLiteral("MASZYNY");
     KeyField = QStringLiteral("ID_MAS");

@@ -275,6 +275,16 @@ QString DatabaseReadOnlyCause(const platform::db::Connection& connection) {
     return QString();
 }
 
+void ShowReadFailure(const platform::db::DbError& error) {
+    if (!ShowDatabaseError(error))
+        ShowAlert(AlertError, ReadFailedMessage, error.message());
+}
+
+void ShowOncePerAction(AlertKind kind, const QString& text) {
+    if (!causeTold(text))
+        showSentence(kind, text, QString());
+}
+
 bool ShowDatabaseError(const platform::db::DbError& error, const QString& lead) {
     const QString text = DatabaseErrorMessage(error);
     if (text.isEmpty())

@@ -52,6 +52,14 @@ bool ShowDatabaseError(const std::exception& e, const QString& lead = QString())
 // e's text under the program's name).
 void ShowFailure(const std::exception& e, const QString& lead = QString());
 
+// Shows why a read failed where it was met: the cause's sentence as ShowDatabaseError, or for
+// a failure of the statement itself ReadFailedMessage with SQLite's text in the details.
+void ShowReadFailure(const platform::db::DbError& error);
+
+// Shows text in a box of kind unless it was told in this action of the clerk already, as the
+// causes above are: for a notice that every read of one action meets alike.
+void ShowOncePerAction(AlertKind kind, const QString& text);
+
 // Runs what a slot does (a click, a tab's change, a search typed): a failure it ends in is
 // told there (ShowFailure, once), never thrown on through Qt's signal code; false then.
 bool RunInSlot(const std::function<void()>& action);

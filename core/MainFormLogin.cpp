@@ -129,6 +129,7 @@ bool TMainForm::Login() {
         RightsText2 = row[7];
         IsAdminUser = readBoolean(row[6]);
         UserRow = userRow;
+        SetLoginRestriction(userRow);
         const DatabaseFailureMark failures;
         if (readOnly.isEmpty() &&
             !DMMaszyny->DoUpdate(QStringLiteral(" UPDATE uzytkownicy ") +

@@ -4,7 +4,6 @@
 #include "core/AdminLoginFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
-#include "core/NoRowCondition.h"
 #include "core/uLogApp.h"
 #include "platform/ui/SideButtonPanel.h"
 
@@ -106,35 +105,6 @@ bool TMainForm::IsAdmin(bool showMessage) {
 bool TMainForm::AskAdminPassword() {
     TAdminLoginForm dialog(this);
     return dialog.Execute();
-}
-
-QString TMainForm::UserMachinesCondition(const QString& idField) {
-    const QString employeeText = GetMapValue(&UserRow, QStringLiteral("ID_PRC_UZT"));
-    const QString flagText = GetMapValue(&UserRow, QStringLiteral("TYLKO_MASZYNY_PRA_UZT"));
-    // Without the user's row nobody knows whether the user is limited: limit to nothing
-    // rather than show every machine.
-    if (UserRow.count(QStringLiteral("ID_PRC_UZT")) == 0 ||
-        UserRow.count(QStringLiteral("TYLKO_MASZYNY_PRA_UZT")) == 0) {
-        return NoRowCondition;
-    }
-    bool ok = false;
-    int employee = employeeText.trimmed().toInt(&ok);
-    if (!ok)
-        employee = 0;
-    if (employee > 0 && readBoolean(flagText)) {
-        return QStringLiteral(" ") + idField +
-               QStringLiteral(" IN ( select id_mas_p2m from pra2mas where id_pra_p2m = ") +
-               QString::number(employee) + QStringLiteral(" ) ");
-    }
-    return QString();
-}
-
-int TMainForm::AddUserMachinesCondition(QStringList& conditions, const QString& idField) {
-    const QString condition = UserMachinesCondition(idField);
-    if (condition.isEmpty())
-        return 0;
-    conditions << condition;
-    return 1;
 }
 
 }  // namespace core

@@ -166,10 +166,6 @@ public:
     void ApplyRights();
     bool IsAdmin(bool showMessage);
     bool AskAdminPassword();
-    // Condition limiting machine ids in idField to the machines of the user's employee;
-    // "" when the user is not limited.
-    QString UserMachinesCondition(const QString& idField);
-    int AddUserMachinesCondition(QStringList& conditions, const QString& idField);
     // The module name that the rights warning shows for a code ("" when it has none).
     static QString RightsModuleName(const QString& code);
 

@@ -122,7 +122,7 @@ void TWypadkiFrame::buildForm() {
     };
     list.titleClick = [this] { RefreshList(true); };
     frame.list(list);
-    RestrictToUserMachines(rdWypadki, QStringLiteral("id_mas_wyp"));
+    RestrictToUserMachines(rdWypadki, QStringLiteral("Wypadki"), QStringLiteral("id_mas_wyp"));
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbFiltrujClick);
 }

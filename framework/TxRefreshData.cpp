@@ -13,6 +13,7 @@
 #include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
 #include "core/NoRowCondition.h"
+#include "core/UserSession.h"
 #include "core/uLogApp.h"
 #include "platform/controls/XStatusBar.h"
 #include "platform/db/BusyFailures.h"
@@ -69,8 +70,11 @@ void TxRefreshData::SetMainQuery(TxDataSet* query) {
     restrictMainQuery();
 }
 
-void TxRefreshData::SetRestriction(std::function<QStringList()> restriction) {
-    m_restriction = std::move(restriction);
+void TxRefreshData::SetRestriction(const QString& site, std::function<QStringList()> restriction) {
+    m_restriction = [site, restriction = std::move(restriction)] {
+        core::NoteRestrictionSite(site);
+        return restriction();
+    };
     // Nothing until it is read.
     m_restrictionConditions = QStringList{core::NoRowCondition};
     restrictMainQuery();

@@ -151,8 +151,9 @@ public:
     // after an editor), built by the screen at the start of each read and kept apart from
     // the conditions it rewrites. Its dataset then runs no statement but this component's
     // (TxDataSet::SetRestrictedRead). A DbError it throws leaves the list not read with that
-    // cause, restricted to nothing until it is read, and reaches the reader's caller.
-    void SetRestriction(std::function<QStringList()> restriction);
+    // cause, restricted to nothing until it is read, and reaches the reader's caller. site
+    // names the list: each read marks it (core::NoteRestrictionSite).
+    void SetRestriction(const QString& site, std::function<QStringList()> restriction);
     bool Restricted() const { return static_cast<bool>(m_restriction); }
     // The restriction's conditions as last read.
     const QStringList& RestrictionConditions() const { return m_restrictionConditions; }

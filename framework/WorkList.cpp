@@ -13,6 +13,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/UserSession.h"
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
 #include "framework/FormInput.h"
@@ -33,22 +34,14 @@ bool checkRight(const QString& code) {
 
 }  // namespace
 
-void RestrictToUserMachines(TxRefreshData* rd, const QString& machineField,
+void RestrictToUserMachines(TxRefreshData* rd, const QString& site, const QString& machineField,
                             std::function<bool()> applies) {
-    rd->SetRestriction([machineField, applies = std::move(applies)] {
-        QStringList conditions;
-        if (core::MainForm && (!applies || applies()))
-            core::MainForm->AddUserMachinesCondition(conditions, machineField);
-        return conditions;
+    rd->SetRestriction(site, [site, machineField, applies = std::move(applies)] {
+        if (applies && !applies())
+            return QStringList();
+        const QString condition = core::UserMachinesCondition(machineField, site);
+        return condition.isEmpty() ? QStringList() : QStringList{condition};
     });
-}
-
-QStringList& UserMachinesConditions(TADORefreshData* rd, const QString& machineField) {
-    if (!rd->Restricted())
-        RestrictToUserMachines(rd, machineField);
-    QStringList& conditions = rd->AddConditions();
-    conditions.clear();
-    return conditions;
 }
 
 void AddMachineKindCondition(QStringList& conditions, const QButtonGroup* kind) {
@@ -57,10 +50,9 @@ void AddMachineKindCondition(QStringList& conditions, const QButtonGroup* kind) 
         conditions << core::MachineKindCondition(chosen);
 }
 
-void ShowWholeList(TXComboBox* searchColumn, TXEdit* searchText, TADORefreshData* rd,
-                   const QString& machineField) {
+void ShowWholeList(TXComboBox* searchColumn, TXEdit* searchText, TADORefreshData* rd) {
     ClearListSearch(searchColumn, searchText);
-    UserMachinesConditions(rd, machineField);
+    rd->AddConditions().clear();
     rd->Requery(-1);
 }
 

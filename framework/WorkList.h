@@ -30,23 +30,20 @@ class TFlatButton;
 // (core::ModuleServices), the media entries through the contractors'.
 
 // Declares the list's restriction to the user's own machines on machineField
-// (core::TMainForm::AddUserMachinesCondition), so that every read of it carries it; applies,
-// when given, answers at each read whether it holds (an administrator may be free of it).
-void RestrictToUserMachines(TxRefreshData* rd, const QString& machineField,
+// (core::UserMachinesCondition), so that every read of it carries it; site names the list;
+// applies, when given, answers at each read whether it holds (an administrator may be free of
+// it).
+void RestrictToUserMachines(TxRefreshData* rd, const QString& site, const QString& machineField,
                             std::function<bool()> applies = {});
-// The list's added conditions emptied, the list restricted to the user's own machines on
-// machineField (RestrictToUserMachines, once); answers the conditions to add to.
-QStringList& UserMachinesConditions(TADORefreshData* rd, const QString& machineField);
 
 // Appends the condition of the machine kind chosen on the filter's header (none for
 // "Wszystko").
 void AddMachineKindCondition(QStringList& conditions, const QButtonGroup* kind);
 
 // "Pokaż Wszystko" once the frame has cleared its own filters: the first search column, the
-// searched text emptied without a search, the user's machines only, the list requeried from its
-// first row.
-void ShowWholeList(TXComboBox* searchColumn, TXEdit* searchText, TADORefreshData* rd,
-                   const QString& machineField);
+// searched text emptied without a search, the added conditions emptied (the list's restriction
+// stays), the list requeried from its first row.
+void ShowWholeList(TXComboBox* searchColumn, TXEdit* searchText, TADORefreshData* rd);
 
 // The list print after its options (kind, title) with the totals under the report: text over
 // the from part of every listed row (allRows) or, when the user prints the marked ones,

@@ -257,6 +257,7 @@ void TfmPrzeglady::buildForm() {
     };
     list.titleClick = [this] { ApplyFilter(); };
     frame.list(list);
+    RestrictToUserMachines(rdPrzeglady, QStringLiteral("Przeglądy"), QStringLiteral("id_mas_prz"));
     buildPartsTabs();
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
@@ -269,7 +270,8 @@ bool TfmPrzeglady::FilterUnfolded() const {
 }
 
 bool TfmPrzeglady::ApplyFilter() {
-    QStringList& conditions = UserMachinesConditions(rdPrzeglady, QStringLiteral("id_mas_prz"));
+    QStringList& conditions = rdPrzeglady->AddConditions();
+    conditions.clear();
     if (FilterUnfolded()) {
         const QDate from = xdtPocz->pickerDate();
         const QDate to = xdtKon->pickerDate();
@@ -368,7 +370,7 @@ void TfmPrzeglady::sbPokazWszystkoClick() {
     ckOstatni->setChecked(false);
     if (xcbLok->count() > 0)
         xcbLok->setCurrentIndex(0);
-    ShowWholeList(xcbSzukaj, xeditSzukaj, rdPrzeglady, QStringLiteral("id_mas_prz"));
+    ShowWholeList(xcbSzukaj, xeditSzukaj, rdPrzeglady);
 }
 
 void TfmPrzeglady::dbgPrzegladyKeyUp(int key, Qt::KeyboardModifiers modifiers) {

@@ -74,7 +74,7 @@ TListaMaszynForm::TListaMaszynForm(QWidget* owner) : QDialog(owner) {
     spec.search.specialChars = QStringLiteral("[]-_^");
     NewPickList(this, spec, xcbSzukaj, xeditSzukaj, dbgLista, qListaMaszyn, rdListaMaszyn);
     // An administrator is never restricted.
-    RestrictToUserMachines(rdListaMaszyn, QStringLiteral("id_mas"),
+    RestrictToUserMachines(rdListaMaszyn, QStringLiteral("Wybór maszyny"), QStringLiteral("id_mas"),
                            [] { return core::MainForm && !core::MainForm->IsAdmin(false); });
     QFont bold = dbgLista->font();
     bold.setBold(true);

@@ -228,7 +228,7 @@ void TMaszynyFrame::buildForm() {
         dbgMaszynyKeyUp(key, modifiers);
     };
     frame.list(list);
-    RestrictToUserMachines(rdMaszyny, QStringLiteral("id_mas"));
+    RestrictToUserMachines(rdMaszyny, QStringLiteral("Maszyny"), QStringLiteral("id_mas"));
     connect(dbgMaszyny, &platform::grid::TXDBGrid::OnTitleClick, this,
             &TMaszynyFrame::dbgMaszynyTitleClick);
 }

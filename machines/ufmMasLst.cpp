@@ -35,7 +35,7 @@ TfmMasLst::TfmMasLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     rdMain->UserConditions() << QStringLiteral("wycofana = false");
     // The user's restriction applies to administrators too, and also when no kind box is
     // ticked, so that a restricted user never sees other machines.
-    RestrictToUserMachines(rdMain, QStringLiteral("id_mas"));
+    RestrictToUserMachines(rdMain, QStringLiteral("Lista maszyn"), QStringLiteral("id_mas"));
     for (QWidget* w :
          {static_cast<QWidget*>(sbDodaj), static_cast<QWidget*>(sbEdytuj),
           static_cast<QWidget*>(sbKlonuj), static_cast<QWidget*>(sbUsun),

@@ -325,21 +325,22 @@ QString TfrImport::SummaryText(const int counts[5], const QString& warehouse) {
 
 int TfrImport::ReceivingWarehouse(QString& name) {
     name.clear();
-    const core::UserEmployee user = core::UserEmployeeId();
-    // The user's warehouses not read (told): no warehouse rather than any one; the run ends.
-    if (user.notRead())
-        throw *user.Failure;
-    const QString employee = user.Id;
+    // The user's warehouses not read: no warehouse rather than any one; the run ends (thrown).
+    const core::UserRestriction user = core::ReadUserRestriction(
+        core::RestrictedTo::Warehouses, QStringLiteral("Import: magazyn przyjęcia"));
     const QString active =
         QStringLiteral("select top 1 ID_MGZ, NAZWA_MGZ from MAGAZYNY where AKTYWNY_MGZ = true ");
     QStringList statements;
-    if (employee.toLongLong() > 0)
+    if (!user.Employee.isEmpty())
         statements << active +
                           QStringLiteral(
                               "and ID_MGZ in ( select FK_MGZ from PRC_2_MGZ where "
                               "FK_PRC = ") +
-                          employee + QStringLiteral(" ) order by ID_MGZ");
-    statements << active + QStringLiteral("order by ID_MGZ");
+                          user.Employee + QStringLiteral(" ) order by ID_MGZ");
+    // A user the rule leaves no warehouse (his row or employee gone since the login) receives
+    // into none, never into another's.
+    if (!user.Applies || !user.Employee.isEmpty())
+        statements << active + QStringLiteral("order by ID_MGZ");
     for (const QString& sql : statements) {
         const platform::db::ResultSet found = connection().select(sql);
         if (found.rows.empty())

@@ -89,8 +89,8 @@ public:
     // The summary box's text; the warehouse, when given, as the one the parts went into.
     static QString SummaryText(const int counts[5], const QString& warehouse = QString());
     // The warehouse the parts' receipt goes into (see above): its id, 0 when there is no
-    // active warehouse; name takes its name. A read that fails throws its DbError (the user's
-    // row not read is told already).
+    // active warehouse or the user's restriction leaves him none; name takes its name. A read
+    // that fails throws its DbError.
     int ReceivingWarehouse(QString& name);
 
     int ImportMachines();

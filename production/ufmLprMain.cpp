@@ -51,7 +51,7 @@ bool hasRows(const TxDataSet* query) {
 }  // namespace
 
 TfmLprMain::TfmLprMain(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
-    RestrictToUserMachines(rdMain, QStringLiteral("id_mas"));
+    RestrictToUserMachines(rdMain, QStringLiteral("Linie produkcyjne"), QStringLiteral("id_mas"));
     setObjectName(QStringLiteral("TfmLprMain"));
     TableName = QStringLiteral("MASZYNY");
     KeyField = QStringLiteral("ID_MAS");

@@ -16,7 +16,7 @@ namespace production {
 
 TfmPrzestojeMain::TfmPrzestojeMain(core::TStringMap* params, QWidget* owner)
     : TxfmLst(params, owner) {
-    RestrictToUserMachines(rdMain, QStringLiteral("ID_MAS"));
+    RestrictToUserMachines(rdMain, QStringLiteral("Przestoje"), QStringLiteral("ID_MAS"));
     setObjectName(QStringLiteral("TfmPrzestojeMain"));
     TableName = QStringLiteral("qPrzestoje");
     // numer repeats across the kinds the view unites (a repair and an inspection may have the

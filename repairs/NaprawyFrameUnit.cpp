@@ -222,6 +222,7 @@ void TNaprawyFrame::buildForm() {
     };
     list.titleClick = [this] { ApplyFilters(true); };
     frame.list(list);
+    RestrictToUserMachines(rdNaprawy, QStringLiteral("Naprawy"), QStringLiteral("id_mas_nap"));
     buildLowerTabs();
 
     connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilters(true); });
@@ -448,7 +449,8 @@ bool TNaprawyFrame::FilterUnfolded() const {
 }
 
 bool TNaprawyFrame::ApplyFilters(bool keepPosition) {
-    QStringList& conditions = UserMachinesConditions(rdNaprawy, QStringLiteral("id_mas_nap"));
+    QStringList& conditions = rdNaprawy->AddConditions();
+    conditions.clear();
     if (FilterUnfolded()) {
         const QDate from = xdtPocz->pickerDate();
         const QDate to = xdtKon->pickerDate();
@@ -523,7 +525,7 @@ void TNaprawyFrame::sbUsunClick() {
 void TNaprawyFrame::sbPokazWszystkoClick() {
     cbNaprawa->setChecked(false);
     cbUszkodzenie->setChecked(false);
-    ShowWholeList(xcbSzukaj, xeditSzukaj, rdNaprawy, QStringLiteral("id_mas_nap"));
+    ShowWholeList(xcbSzukaj, xeditSzukaj, rdNaprawy);
 }
 
 void TNaprawyFrame::sbDrukujMaszynyClick() {

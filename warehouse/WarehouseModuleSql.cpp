@@ -6,19 +6,31 @@
 #include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/MessageHooks.h"
+#include "core/NoRowCondition.h"
 #include "core/uLogApp.h"
 #include "warehouse/WarehouseSql.h"
 
 namespace warehouse {
 
-QString WarehouseChoiceStatement(const QString& employee) {
-    if (employee.isEmpty())
-        return QStringLiteral(
-            "select id_mgz, nazwa_mgz from magazyny where aktywny_mgz = true order by nazwa_mgz ");
-    return QStringLiteral(
-               "select id_mgz, nazwa_mgz from magazyny where id_mgz in( select p2m.fk_mgz "
-               "from prc_2_mgz p2m where p2m.fk_prc = ") +
-           employee + QStringLiteral(" ) and aktywny_mgz = true order by nazwa_mgz ");
+QStringList UserWarehousesConditions(const QString& column, const QString& site) {
+    return UserWarehousesConditions(core::ReadUserRestriction(core::RestrictedTo::Warehouses, site),
+                                    column);
+}
+
+QStringList UserWarehousesConditions(const core::UserRestriction& user, const QString& column) {
+    if (!user.Applies)
+        return {};
+    if (user.Employee.isEmpty())
+        return {core::NoRowCondition};
+    return {EmployeeWarehousesCondition(column, user.Employee)};
+}
+
+QString WarehouseChoiceStatement(const QStringList& conditions) {
+    QString where;
+    for (const QString& condition : conditions)
+        where += condition + QStringLiteral(" and ");
+    return QStringLiteral("select id_mgz, nazwa_mgz from magazyny where ") + where +
+           QStringLiteral("aktywny_mgz = true order by nazwa_mgz ");
 }
 
 bool ReadOnlyWarehouseOfEmployee(const QString& employee, QString& warehouse) {

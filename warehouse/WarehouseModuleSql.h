@@ -4,14 +4,22 @@
 #include <QStringList>
 
 #include "core/TStringMap.h"
+#include "core/UserSession.h"
 
 // The statements of the warehouse module's frame (TfmMag): its warehouse choice, the
 // conditions of its lists that read other tables, and the rows it reads. Ids are SQL ids.
 namespace warehouse {
 
-// The warehouses the user may choose (id, name): every active one, or with an employee
-// those of his that are active.
-QString WarehouseChoiceStatement(const QString& employee);
+// The conditions that keep the logged-in user's warehouses in column, by the one rule of his
+// restrictions (core::ReadUserRestriction, asked for site): none for a user not restricted to
+// them, those of his employee, or core::NoRowCondition where the rule leaves him none. A failed
+// read throws platform::db::DbError.
+QStringList UserWarehousesConditions(const QString& column, const QString& site);
+// The same for a restriction read already.
+QStringList UserWarehousesConditions(const core::UserRestriction& user, const QString& column);
+// The warehouses the user may choose (id, name): the active ones that meet the conditions
+// (UserWarehousesConditions of id_mgz).
+QString WarehouseChoiceStatement(const QStringList& conditions);
 // The employee's warehouse when he has exactly one; false otherwise or when the read failed.
 bool ReadOnlyWarehouseOfEmployee(const QString& employee, QString& warehouse);
 // The condition that the warehouse in column is one of the employee's.

@@ -167,22 +167,27 @@ void TfmMag::FillWarehouseSelector(int warehouseId) {
         m_warehousesJustFailed = true;
         QTimer::singleShot(0, this, [this] { m_warehousesJustFailed = false; });
     };
-    const core::UserEmployee user = core::UserEmployeeId();
-    m_warehousesNotRead = user.Failure;
-    if (user.notRead()) {
-        notRead(*user.Failure);
+    core::UserRestriction user;
+    try {
+        user = core::ReadUserRestriction(core::RestrictedTo::Warehouses,
+                                         QStringLiteral("Magazyn: wybór magazynu"));
+    } catch (const platform::db::DbError& e) {
+        core::ShowReadFailure(e);
+        notRead(e);
         return;
     }
-    const QString employee = user.Id;
+    m_warehousesNotRead.reset();
     const QString all = QStringLiteral("...WSZYSTKIE...");
     const QString byWarehouse = QStringLiteral("...WSZYSTKO Z PODZIAŁEM NA MAGAZYNY...");
     const core::DatabaseFailureMark failures;
-    core::FillComboWithComboIds(cbMag, WarehouseChoiceStatement(employee), selected, all,
-                                byWarehouse);
+    core::FillComboWithComboIds(
+        cbMag, WarehouseChoiceStatement(UserWarehousesConditions(user, QStringLiteral("id_mgz"))),
+        selected, all, byWarehouse);
     // A user of one warehouse has it chosen; his warehouses not read leave none chosen, never
     // "...WSZYSTKIE...".
     QString own;
-    if (!failures.failed() && !employee.isEmpty() && ReadOnlyWarehouseOfEmployee(employee, own))
+    if (!failures.failed() && !user.Employee.isEmpty() &&
+        ReadOnlyWarehouseOfEmployee(user.Employee, own))
         core::SelectByComboId(cbMag, own);
     if (failures.failed()) {
         const platform::db::LastFailure last = platform::db::lastFailureOnThisThread();
@@ -222,12 +227,12 @@ QStringList TfmMag::userWarehouses(const QString& column) {
     readWarehousesAgain();
     if (m_warehousesNotRead)
         restrictionNotRead(*m_warehousesNotRead);
-    const core::UserEmployee user = core::UserEmployeeId();
-    if (user.notRead())
-        restrictionNotRead(*user.Failure);
-    if (user.Id.isEmpty())
-        return {};
-    return {EmployeeWarehousesCondition(column, user.Id)};
+    try {
+        return UserWarehousesConditions(column, QStringLiteral("Magazyn: magazyny użytkownika"));
+    } catch (const platform::db::DbError& e) {
+        core::ShowReadFailure(e);
+        restrictionNotRead(e);
+    }
 }
 
 QStringList TfmMag::stockRestriction() {
@@ -271,17 +276,21 @@ QStringList TfmMag::movementsRestriction() {
 }
 
 void TfmMag::declareRestrictions() {
-    rdMag->SetRestriction([this] { return stockRestriction(); });
-    Pz.rd->SetRestriction([this] { return documentsRestriction(QStringLiteral("PZ")); });
-    Wz.rd->SetRestriction([this] { return documentsRestriction(QStringLiteral("WZ")); });
-    Rez.rd->SetRestriction([this] {
+    rdMag->SetRestriction(QStringLiteral("Magazyn: stan"), [this] { return stockRestriction(); });
+    Pz.rd->SetRestriction(QStringLiteral("Magazyn: PZ"),
+                          [this] { return documentsRestriction(QStringLiteral("PZ")); });
+    Wz.rd->SetRestriction(QStringLiteral("Magazyn: WZ"),
+                          [this] { return documentsRestriction(QStringLiteral("WZ")); });
+    Rez.rd->SetRestriction(QStringLiteral("Magazyn: rezerwacje"), [this] {
         QStringList conditions{QStringLiteral("id_cze_rez = :ID_CZE")};
         return conditions + userWarehouses(QStringLiteral("id_mgz_rez"));
     });
-    Ppz.rd->SetRestriction([this] { return movementsRestriction(); });
+    Ppz.rd->SetRestriction(QStringLiteral("Magazyn: ruchy"),
+                           [this] { return movementsRestriction(); });
     // The current part's machines and its stock in the other active warehouses.
-    Mas.rd->SetRestriction([] { return QStringList{QStringLiteral("id_cze_m2c = :ID_CZE")}; });
-    Inne.rd->SetRestriction([] {
+    Mas.rd->SetRestriction(QStringLiteral("Magazyn: maszyny części"),
+                           [] { return QStringList{QStringLiteral("id_cze_m2c = :ID_CZE")}; });
+    Inne.rd->SetRestriction(QStringLiteral("Magazyn: stany w innych magazynach"), [] {
         return QStringList{QStringLiteral(" id_cze = :ID_CZE "),
                            QStringLiteral(" id_mgz <> :ID_MGZ"),
                            QStringLiteral(" AKTYWNY_MGZ = true ")};

@@ -339,9 +339,9 @@ private:
     // the list and the stock read again (also what other workstations wrote meanwhile).
     void showAllIn(TabList& list);
     QString machineFilter() const { return m_machineFilter; }
-    // The restriction of the user's warehouses on column, read afresh (none for a user without
-    // an employee); throws why when the user's row or the selector's warehouses cannot be read
-    // (told), the list is then not read.
+    // The restriction of the user's warehouses on column (UserWarehousesConditions); throws why
+    // when the user's row or the selector's warehouses cannot be read (told), the list is then
+    // not read.
     QStringList userWarehouses(const QString& column);
     // Throws failure as a restriction's, noted in m_restrictionNotRead.
     [[noreturn]] void restrictionNotRead(const platform::db::DbError& failure);

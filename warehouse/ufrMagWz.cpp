@@ -22,6 +22,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "warehouse/ReceiptControls.h"
+#include "warehouse/WarehouseModuleSql.h"
 #include "warehouse/WarehouseSql.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uLogMagPz.h"
@@ -254,18 +255,16 @@ void TfrMagWz::FillTargetWarehouses(const QString& sourceId) {
                     "aktywny_mgz = true and id_mgz <> ") +
                     source
               : QStringLiteral("select id_mgz, nazwa_mgz from magazyny where id_mgz <> ") + source;
-    const core::UserEmployee user = core::UserEmployeeId();
     // The user's warehouses not read (told): no target rather than every warehouse.
-    if (user.notRead()) {
+    try {
+        for (const QString& condition : UserWarehousesConditions(
+                 QStringLiteral("id_mgz"), QStringLiteral("Magazyn: cele MM-")))
+            sql += QStringLiteral(" and ") + condition;
+    } catch (const platform::db::DbError& e) {
+        core::ShowReadFailure(e);
         cbMagazyn->clear();
         return;
     }
-    const QString employee = user.Id;
-    if (!employee.isEmpty())
-        sql += QStringLiteral(
-                   " and id_mgz in( select p2m.fk_mgz from prc_2_mgz p2m where "
-                   "p2m.fk_prc = ") +
-               employee + QStringLiteral(" )");
     core::FillComboWithComboIds(cbMagazyn, sql, QStringLiteral("1"), QString(), QString());
 }
 

@@ -53,8 +53,6 @@ protected:
         form->RightsText = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
         core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
         // A user who sees every machine.
-        form->UserRow[QStringLiteral("ID_PRC_UZT")] = QString();
-        form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("False");
         apptest::RegisterModuleSubsystems();
         fill();
     }

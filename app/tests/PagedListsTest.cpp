@@ -43,8 +43,6 @@ protected:
         form->PrepareWindow();
         form->RightsText = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
         core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
-        form->UserRow[QStringLiteral("ID_PRC_UZT")] = QString();
-        form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("False");
         apptest::RegisterModuleSubsystems();
         documents::RegisterDocuments();
         fill();

@@ -107,6 +107,7 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         "insert into pracownicy (kod_pra, imie_pra, nazwisko_pra) values ('E', 'Ewa', 'Ek')"));
     exec(QStringLiteral("update uzytkownicy set id_prc_uzt = ") + employee +
          QStringLiteral(" where id_uzy = 1"));
+    core::UserSession().Employee = employee;
     exec(QStringLiteral("insert into prc_2_mgz (fk_prc, fk_mgz) values (%1, 1)").arg(employee));
 
     // The print's and the export's rows are what they take from the grid.

@@ -28,6 +28,7 @@ constexpr int kUserMachines = 200;
 struct Fixture {
     QTemporaryDir dir;
     std::unique_ptr<core::TDMMaszyny> dm;
+    QString employee;
     QString restrictedUser;
     QString plainUser;
 
@@ -40,7 +41,7 @@ struct Fixture {
         db.open(path);
         db.beginTransaction();
         db.execute(QStringLiteral("insert into pracownicy (nazwisko_pra) values ('Nowak')"));
-        const QString employee = QString::number(db.lastInsertId());
+        employee = QString::number(db.lastInsertId());
         db.execute(QStringLiteral("insert into uzytkownicy (login_uzy, id_prc_uzt, "
                                   "tylko_maszyny_pra_uzt) values ('NOWAK', %1, true)")
                        .arg(employee));
@@ -106,9 +107,11 @@ Fixture& fixture() {
     return f;
 }
 
-// The statement for today, then the due test of every candidate, as the start-up window does.
-void runDueNotifications(benchmark::State& state, const QString& userId) {
-    core::UserSession().UserId = userId;
+// The statement for today, then the due test of every candidate, as the start-up window does,
+// for a user logged in with the restriction flag or without it.
+void runDueNotifications(benchmark::State& state, const QString& userId, bool onlyMachines) {
+    core::UserSession() = {QStringLiteral("NOWAK"), userId, false, fixture().employee,
+                           onlyMachines};
     const QDate today = QDate::currentDate();
     for (auto _ : state)
         state.counters["due"] = static_cast<double>(calendar::DueNotifications(today).size());
@@ -116,10 +119,10 @@ void runDueNotifications(benchmark::State& state, const QString& userId) {
 }
 
 void BM_DueNotifications_Restricted(benchmark::State& s) {
-    runDueNotifications(s, fixture().restrictedUser);
+    runDueNotifications(s, fixture().restrictedUser, true);
 }
 void BM_DueNotifications_Unrestricted(benchmark::State& s) {
-    runDueNotifications(s, fixture().plainUser);
+    runDueNotifications(s, fixture().plainUser, false);
 }
 
 // The statement alone, unrestricted: the share of the database layer in the figures above.

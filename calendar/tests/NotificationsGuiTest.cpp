@@ -822,7 +822,8 @@ TEST_F(NotificationsModuleTest, ARestrictionNotReadNeverShowsEveryNotification) 
              .arg(others));
     const int user = addUser(QStringLiteral("ola"), QStringLiteral("o"), QStringLiteral("O"),
                              QString(), false, static_cast<int>(kowalski), true);
-    core::UserSession() = {QStringLiteral("OLA"), QString::number(user), false};
+    core::UserSession() = {QStringLiteral("OLA"), QString::number(user), false,
+                           QString::number(kowalski), true};
     calendar::TPowiadomieniaFrame* frame = openModule();
     ASSERT_NE(frame, nullptr);
     const QStringList restricted{QStringLiteral("Wymiana filtra")};
@@ -929,10 +930,11 @@ TEST_F(NotificationsModuleTest, AddedConditionsFollowThePanelTheDatesAndTheStatu
              .arg(mine));
     const int user = addUser(QStringLiteral("ola"), QStringLiteral("o"), QStringLiteral("O"),
                              QString(), false, static_cast<int>(employee), true);
-    core::UserSession() = {QStringLiteral("OLA"), QString::number(user), false};
+    core::UserSession() = {QStringLiteral("OLA"), QString::number(user), false,
+                           QString::number(employee), true};
     frame->grRodzaj->button(0)->click();
     EXPECT_EQ(frame->rdPowiadomienia->RestrictionConditions(),
-              QStringList{calendar::UserNotificationsCondition()});
+              QStringList{calendar::UserNotificationsCondition(QStringLiteral("t"))});
     EXPECT_EQ(listed(frame), QStringList{QStringLiteral("moja")});
     ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     EXPECT_EQ(column(window->lvPowiadomienia, 2), QStringList{QStringLiteral("moja")});

@@ -2,6 +2,8 @@
 
 #include "calendar/tests/CalendarTestFixture.h"
 #include "calendar/uPowiadomienia.h"
+#include "core/NoRowCondition.h"
+#include "core/UserSession.h"
 #include "core/uLogApp.h"
 
 namespace calendartest {
@@ -172,8 +174,10 @@ TEST_F(NotificationTest, RepetitionThatIsNoNumberIsNone) {
     EXPECT_TRUE(calendar::IsNotificationDueToday(row, day("2024-03-02")));
 }
 
-// A user with an employee and the restriction flag sees what is linked to the employee or
-// to the employee's machines; without the flag or the employee, everything.
+// A user who logged in with an employee and the restriction flag sees what is linked to the
+// employee or to the employee's machines; without the flag or the employee, everything. A
+// later change of his row only narrows it: the flag cleared leaves him restricted, the
+// employee link removed leaves him nothing, told.
 TEST_F(NotificationTest, RestrictedUserSeesLinkedNotificationsOnly) {
     const QString employee =
         insert(QStringLiteral("insert into pracownicy (nazwisko_pra) values ('Nowak')"));
@@ -213,19 +217,23 @@ TEST_F(NotificationTest, RestrictedUserSeesLinkedNotificationsOnly) {
         ids.sort();
         return ids;
     };
-    core::UserSession().UserId = user;
+    core::UserSession() = {QStringLiteral("NOWAK"), user, false, employee, true};
     EXPECT_EQ(visible(), (QStringList{notifications[0], notifications[1]}));
 
     exec(QStringLiteral("update uzytkownicy set tylko_maszyny_pra_uzt = false where id_uzy = ") +
          user);
-    EXPECT_EQ(calendar::UserNotificationsCondition(), QString());
-    EXPECT_EQ(visible(), notifications);
+    EXPECT_EQ(visible(), (QStringList{notifications[0], notifications[1]}));
+    EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 
     exec(QStringLiteral("update uzytkownicy set tylko_maszyny_pra_uzt = true, id_prc_uzt = NULL "
                         "where id_uzy = ") +
          user);
-    EXPECT_EQ(calendar::UserNotificationsCondition(), QString());
-    core::ClearUserSession();
+    EXPECT_EQ(calendar::UserNotificationsCondition(QStringLiteral("t")), core::NoRowCondition);
+    EXPECT_EQ(visible(), QStringList());
+    EXPECT_EQ(shown(), QStringList{core::UserChangedMessage(QStringLiteral("NOWAK"))});
+
+    // Logged in without the flag: everything.
+    core::UserSession() = {QStringLiteral("NOWAK"), user, false, employee, false};
     EXPECT_EQ(visible(), notifications);
 }
 

@@ -15,8 +15,6 @@ protected:
         makeForm();
         form->PrepareWindow();
         form->RightsText = rights;
-        form->UserRow[QStringLiteral("ID_PRC_UZT")] = QString();
-        form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("False");
         core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
         contractors::RegisterContractors();
     }

@@ -98,13 +98,18 @@ TEST_F(LoginTest, SuccessfulLoginKeepsTheStoredRowAndMarksTheUser) {
                                                "'Kowalski'")));
     EXPECT_EQ(form->UserRow.at(QStringLiteral("LOGIN_UZY")), QStringLiteral("Kowalski"));
     EXPECT_EQ(form->GetUserEmployeeId().Id, QStringLiteral("7"));
-    // Code without windows sees the same user; the employee link is read afresh.
+    // Code without windows sees the same user, restricted as the login read his row; the
+    // employee that names him is read afresh.
     EXPECT_EQ(core::UserSession().Login, QStringLiteral("Kowalski"));
     EXPECT_EQ(core::UserSession().UserId, form->UserId);
+    EXPECT_EQ(core::UserSession().Employee, QStringLiteral("7"));
+    EXPECT_FALSE(core::UserSession().OnlyMachines);
+    EXPECT_TRUE(core::UserSession().RowRead);
     db().execute(
         QStringLiteral("update uzytkownicy set id_prc_uzt = 9 where login_uzy = "
                        "'Kowalski'"));
     EXPECT_EQ(core::UserEmployeeId().Id, QStringLiteral("9"));
+    EXPECT_EQ(core::UserSession().Employee, QStringLiteral("7"));
     EXPECT_EQ(one(QStringLiteral("select ostatnie_logowanie_uzy from uzytkownicy where login_uzy = "
                                  "'Kowalski'")),
               today());

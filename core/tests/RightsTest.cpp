@@ -4,13 +4,18 @@
 #include <QPointer>
 
 #include "core/AdminLoginFormUnit.h"
+#include "core/NoRowCondition.h"
+#include "core/UserSession.h"
 #include "core/uConst.h"
 #include "platform/controls/XEdit.h"
+#include "platform/db/BusyFailures.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
 #include "platform/ui/SideButtonPanel.h"
+#include "tests/support/DamagedPages.h"
+#include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/ShellTestFixture.h"
 
@@ -271,18 +276,23 @@ TEST_F(RightsTest, EnterInThePasswordBoxPressesLoguj) {
     EXPECT_TRUE(form->AskAdminPassword());
 }
 
-TEST_F(RightsTest, MachinesConditionLimitsToTheEmployeesMachines) {
+// Whom a user's lists are restricted to is what the login read: the machines of his employee
+// with the flag set, the warehouses of his employee with or without it, nothing for another
+// user; the condition names the employee's machines.
+TEST_F(RightsTest, TheLoginDecidesWhomTheListsAreRestrictedTo) {
     struct Case {
         int employee;
         bool onlyMachines;
-        QString expected;
+        QString machines;
+        QString warehousesOf;
     };
     const Case cases[] = {
         {12, true,
-         QStringLiteral(" id_mas IN ( select id_mas_p2m from pra2mas where id_pra_p2m = 12 ) ")},
-        {12, false, QString()},
-        {0, true, QString()},
-        {0, false, QString()},
+         QStringLiteral(" id_mas IN ( select id_mas_p2m from pra2mas where id_pra_p2m = 12 ) "),
+         QStringLiteral("12")},
+        {12, false, QString(), QStringLiteral("12")},
+        {0, true, QString(), QString()},
+        {0, false, QString(), QString()},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -291,25 +301,108 @@ TEST_F(RightsTest, MachinesConditionLimitsToTheEmployeesMachines) {
                 c.onlyMachines);
         makeForm();
         ASSERT_TRUE(loginAs(login, QStringLiteral("x")));
-        EXPECT_EQ(form->UserMachinesCondition(QStringLiteral("id_mas")), c.expected) << n;
-        QStringList conditions{QStringLiteral("a = 1")};
-        EXPECT_EQ(form->AddUserMachinesCondition(conditions, QStringLiteral("id_mas")),
-                  c.expected.isEmpty() ? 0 : 1);
-        EXPECT_EQ(conditions.size(), c.expected.isEmpty() ? 1 : 2);
+        EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t")),
+                  c.machines)
+            << n;
+        const core::UserRestriction warehouses =
+            core::ReadUserRestriction(core::RestrictedTo::Warehouses, QStringLiteral("t"));
+        EXPECT_EQ(warehouses.Applies, !c.warehousesOf.isEmpty()) << n;
+        EXPECT_EQ(warehouses.Employee, c.warehousesOf) << n;
     }
     EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(alerts.empty());
 }
 
-TEST_F(RightsTest, UserWithoutARowIsLimitedToNoMachines) {
-    // The user's row could not be read at login: the keys are missing from UserRow.
-    core::TMainForm& f = formWithRights(QStringLiteral("M"));
-    const QString condition = f.UserMachinesCondition(QStringLiteral("id_mas"));
-    EXPECT_FALSE(condition.isEmpty());
-    EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny where ") + condition),
-              QStringLiteral("0"));
-    EXPECT_TRUE(messages.join(QLatin1Char('\n')).contains(QStringLiteral("ID_PRC_UZT")));
-    QStringList conditions;
-    EXPECT_EQ(f.AddUserMachinesCondition(conditions, QStringLiteral("id_mas")), 1);
+// Another workstation changes the restricted user's row while he works: a later read only
+// narrows. His row, or its employee link, gone or another restricts every list to nothing,
+// told once per action; a cleared flag leaves him restricted as he logged in; a user who
+// logged in free of a restriction stays free (his row is not read). A row the login did not
+// find restricts to nothing too, and a read that fails throws, telling nothing.
+TEST_F(RightsTest, ALaterReadOfTheUsersRowOnlyNarrowsTheRestriction) {
+    const QString jan = QString::number(addUser(QStringLiteral("jan"), QStringLiteral("x"),
+                                                QStringLiteral("M"), QString(), false, 12, true));
+    const QString ola = QString::number(addUser(QStringLiteral("ola"), QStringLiteral("x"),
+                                                QStringLiteral("M"), QString(), false, 0, false));
+    const QString own =
+        QStringLiteral(" id_mas IN ( select id_mas_p2m from pra2mas where id_pra_p2m = 12 ) ");
+    const QString changed = core::UserChangedMessage(QStringLiteral("jan"));
+    struct Case {
+        const char* what;
+        QString user;
+        QString change;  // the other workstation's statement
+        QString machines;
+        QString warehousesOf;  // empty with warehouses: nothing
+        bool told;
+    };
+    const QString set = QStringLiteral("update uzytkownicy set %1 where id_uzy = %2");
+    const Case cases[] = {
+        {"unchanged", jan, QString(), own, QStringLiteral("12"), false},
+        {"the flag cleared", jan, set.arg(QStringLiteral("tylko_maszyny_pra_uzt = false"), jan),
+         own, QStringLiteral("12"), false},
+        {"the employee link removed", jan, set.arg(QStringLiteral("id_prc_uzt = NULL"), jan),
+         core::NoRowCondition, QString(), true},
+        {"another employee linked", jan, set.arg(QStringLiteral("id_prc_uzt = 13"), jan),
+         core::NoRowCondition, QString(), true},
+        {"the row deleted", jan, QStringLiteral("delete from uzytkownicy where id_uzy = ") + jan,
+         core::NoRowCondition, QString(), true},
+        {"a free user linked to an employee", ola,
+         set.arg(QStringLiteral("id_prc_uzt = 12, tylko_maszyny_pra_uzt = true"), ola), QString(),
+         QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray before = zelmtest::FileBytes(db().path());
+        makeForm();
+        ASSERT_TRUE(loginAs(c.user == jan ? QStringLiteral("jan") : QStringLiteral("ola"),
+                            QStringLiteral("x")));
+        if (!c.change.isEmpty()) {
+            platform::db::Connection other;
+            other.open(db().path());
+            other.execute(c.change);
+        }
+        alerts.clear();
+        platform::db::forgetBusyWait();
+        // Two lists read in one action, then one in the next.
+        EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t")),
+                  c.machines);
+        const core::UserRestriction warehouses =
+            core::ReadUserRestriction(core::RestrictedTo::Warehouses, QStringLiteral("t"));
+        EXPECT_EQ(warehouses.Applies, c.user == jan);
+        EXPECT_EQ(warehouses.Employee, c.warehousesOf);
+        EXPECT_EQ(alertTexts(), c.told ? QStringList{changed} : QStringList());
+        alerts.clear();
+        platform::db::forgetBusyWait();
+        core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t"));
+        EXPECT_EQ(alertTexts(), c.told ? QStringList{changed} : QStringList());
+        form.reset();
+        zelmtest::RewriteFile(db(), before);
+    }
+
+    // The login found no row of his.
+    makeForm();
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("x")));
+    core::SetLoginRestriction({});
+    alerts.clear();
+    EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t")),
+              core::NoRowCondition);
+    EXPECT_EQ(alertTexts(), QStringList{changed});
+
+    // His row not read: thrown, told by whoever read the list; nothing told here.
+    makeForm();
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("x")));
+    platform::db::Connection other;
+    for (const zelmtest::DatabaseFault& f : zelmtest::LockedAndDamagedFaults(
+             db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "UZYTKOWNICY")) {
+        SCOPED_TRACE(f.what);
+        zelmtest::BringOn(f, *this);
+        EXPECT_THROW(core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t")),
+                     platform::db::DbError);
+        EXPECT_THROW(core::ReadUserRestriction(core::RestrictedTo::Warehouses, QStringLiteral("t")),
+                     platform::db::DbError);
+        f.cure();
+        EXPECT_TRUE(alerts.empty());
+    }
+    EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t")), own);
 }
 
 }  // namespace

@@ -43,8 +43,6 @@ protected:
         makeForm();
         form->PrepareWindow();
         form->RightsText = QStringLiteral("W1");
-        form->UserRow[QStringLiteral("ID_PRC_UZT")] = QString();
-        form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("False");
         core::UserSession() = {QStringLiteral("ADMINISTRATOR"), QStringLiteral("1"), true};
         employees::RegisterEmployees();
         core::ModuleServices().machines.MachinePicker = [this](QWidget*) {
@@ -495,8 +493,11 @@ TEST_F(AccidentsGuiTest, KindFilterAndTheUsersMachinesLimitTheList) {
     // A user limited to his machines: the press and the line only.
     exec(QStringLiteral("insert into pra2mas (id_pra_p2m, id_mas_p2m) values (%1, %2), (%1, %3)")
              .arg(nowak, press, line));
-    form->UserRow[QStringLiteral("ID_PRC_UZT")] = nowak;
-    form->UserRow[QStringLiteral("TYLKO_MASZYNY_PRA_UZT")] = QStringLiteral("True");
+    exec(QStringLiteral("update uzytkownicy set id_prc_uzt = %1, tylko_maszyny_pra_uzt = true "
+                        "where id_uzy = 1")
+             .arg(nowak));
+    core::UserSession().Employee = nowak;
+    core::UserSession().OnlyMachines = true;
     frame->grRodzaj->button(0)->click();
     EXPECT_EQ(listed(frame), (QStringList{QStringLiteral("linia"), QStringLiteral("prasa")}));
     frame->sbPokazWszystko->click();

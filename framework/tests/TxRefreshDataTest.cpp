@@ -758,7 +758,7 @@ TEST_F(RefreshDataTest, ARestrictedListIsNeverReadWithoutItsRestriction) {
     QString allowed = QStringLiteral("id_knt in (2, 3, 6)");
     std::optional<platform::db::DbError> failure;
     int restrictionReads = 0;
-    w.rd.SetRestriction([&] {
+    w.rd.SetRestriction(QStringLiteral("test"), [&] {
         ++restrictionReads;
         if (failure)
             throw *failure;

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "core/DatabaseBusy.h"
+#include "core/UserSession.h"
 #include "core/uConst.h"
 #include "framework/TxDataSet.h"
 #include "maintenance/ImportServices.h"
@@ -616,6 +617,8 @@ TEST_F(ImportTest, PartsGoIntoTheUsersWarehouseAreListedThereAndCanBeIssued) {
         "insert into PRACOWNICY (kod_pra, imie_pra, nazwisko_pra) values ('MG', 'Jan', 'Mag')"));
     db().execute(QStringLiteral("update UZYTKOWNICY set ID_PRC_UZT = ") + employee +
                  QStringLiteral(" where LOGIN_UZY = 'ADMINISTRATOR'"));
+    // As the login reads it.
+    core::UserSession().Employee = employee;
     const auto link = [&](const QString& warehouseId) {
         db().execute(QStringLiteral("insert into PRC_2_MGZ (FK_PRC, FK_MGZ) values (%1, %2)")
                          .arg(employee, warehouseId));

@@ -52,6 +52,7 @@ protected:
             "insert into pracownicy (kod_pra, imie_pra, nazwisko_pra) values ('E', 'Ewa', 'Ek')"));
         exec(QStringLiteral("update uzytkownicy set id_prc_uzt = ") + employee +
              QStringLiteral(" where id_uzy = 1"));
+        core::UserSession().Employee = employee;
         exec(QStringLiteral("insert into prc_2_mgz (fk_prc, fk_mgz) values (%1, 1)").arg(employee));
         frame = new TfmMag(&owner);
         db().setStatementFaults(&faults);

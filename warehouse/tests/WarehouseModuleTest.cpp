@@ -49,6 +49,7 @@ protected:
             "insert into pracownicy (kod_pra, imie_pra, nazwisko_pra) values ('E', 'Ewa', 'Ek')"));
         exec(QStringLiteral("update uzytkownicy set id_prc_uzt = ") + employee +
              QStringLiteral(" where id_uzy = 1"));
+        core::UserSession().Employee = employee;
         for (const QString& w : warehouses)
             exec(QStringLiteral("insert into prc_2_mgz (fk_prc, fk_mgz) values (%1, %2)")
                      .arg(employee, w));
