@@ -398,8 +398,11 @@ void TfmMag::pcMagChanging(int tabIndex) {
 }
 
 void TfmMag::pcMagChange(int) {
-    RefreshTab(false);
+    // The searches are emptied before the chosen tab is read, so that a read that fails leaves
+    // no search behind in a box it empties afterwards: the next choice of a tab reads it with
+    // the search its box shows.
     ClearTabSearches();
+    RefreshTab(false);
 }
 
 void TfmMag::cbMagSelect() {

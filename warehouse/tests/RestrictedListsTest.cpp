@@ -171,5 +171,34 @@ TEST_F(RestrictedListsTest, DetailTabsReadAfterAFailureKeepTheirRestriction) {
     }
 }
 
+// "1999" searched in the receipts, then the issues chosen while every read fails (left not
+// read with their notice, the cause told once), then the receipts chosen again once the failure
+// has ended: their search box is empty and they list the user's receipts, as without the
+// failure.
+TEST_F(RestrictedListsTest, ATabChosenAgainAfterAFailureReadsWithTheSearchItShows) {
+    choose(QStringLiteral("MAGAZYN GŁÓWNY"));
+    act([&] { frame->pcMag->setCurrentIndex(2); });
+    const QSet<QString> receipts = values(frame->Pz.query, QStringLiteral("id_pz"));
+    ASSERT_FALSE(receipts.isEmpty());
+    for (const auto kind : kKinds) {
+        SCOPED_TRACE(kind == StatementFaults::Kind::Busy ? "busy" : "damaged");
+        act([&] { frame->Pz.edit->setText(QStringLiteral("1999")); });
+        ASSERT_EQ(frame->Pz.query->RecordCount(), 0);
+        fail(kind);
+        alerts.clear();
+        act([&] { frame->pcMag->setCurrentIndex(3); });
+        cure();
+        EXPECT_TRUE(frame->Wz.query->NotRead());
+        EXPECT_TRUE(frame->Wz.grid->Notice().contains(QStringLiteral("nie została odczytana")))
+            << frame->Wz.grid->Notice().toStdString();
+        EXPECT_EQ(alerts.size(), 1u) << alertTexts().join(QLatin1Char('|')).toStdString();
+        act([&] { frame->pcMag->setCurrentIndex(2); });
+        EXPECT_EQ(frame->Pz.edit->text(), QString());
+        EXPECT_FALSE(frame->Pz.query->NotRead());
+        EXPECT_EQ(values(frame->Pz.query, QStringLiteral("id_pz")), receipts);
+        EXPECT_EQ(letOut, 0);
+    }
+}
+
 }  // namespace
 }  // namespace warehouseguitest
