@@ -77,7 +77,7 @@ UserRestriction ReadUserRestriction(RestrictedTo what, const QString& site) {
     return {true, user.Employee};
 }
 
-QString UserMachinesCondition(const QString& field, const QString& site) {
+QString UserMachinesCondition(const QString& site, const QString& field) {
     const UserRestriction restriction = ReadUserRestriction(RestrictedTo::Machines, site);
     if (!restriction.Applies)
         return QString();

@@ -56,7 +56,7 @@ UserRestriction ReadUserRestriction(RestrictedTo what, const QString& site);
 // The condition that keeps the user's machines in field (machine ids): empty for a user not
 // restricted to them, else the machines of his employee or, where the rule leaves none,
 // core::NoRowCondition. Throws as ReadUserRestriction.
-QString UserMachinesCondition(const QString& field, const QString& site);
+QString UserMachinesCondition(const QString& site, const QString& field);
 
 // What the clerk is told when his row or its employee link is gone or changed.
 QString UserChangedMessage(const QString& login);

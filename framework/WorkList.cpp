@@ -39,7 +39,7 @@ void RestrictToUserMachines(TxRefreshData* rd, const QString& site, const QStrin
     rd->SetRestriction(site, [site, machineField, applies = std::move(applies)] {
         if (applies && !applies())
             return QStringList();
-        const QString condition = core::UserMachinesCondition(machineField, site);
+        const QString condition = core::UserMachinesCondition(site, machineField);
         return condition.isEmpty() ? QStringList() : QStringList{condition};
     });
 }

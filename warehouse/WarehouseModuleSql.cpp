@@ -12,12 +12,12 @@
 
 namespace warehouse {
 
-QStringList UserWarehousesConditions(const QString& column, const QString& site) {
-    return UserWarehousesConditions(core::ReadUserRestriction(core::RestrictedTo::Warehouses, site),
-                                    column);
+QStringList UserWarehousesConditions(const QString& site, const QString& column) {
+    return WarehousesConditionsOf(core::ReadUserRestriction(core::RestrictedTo::Warehouses, site),
+                                  column);
 }
 
-QStringList UserWarehousesConditions(const core::UserRestriction& user, const QString& column) {
+QStringList WarehousesConditionsOf(const core::UserRestriction& user, const QString& column) {
     if (!user.Applies)
         return {};
     if (user.Employee.isEmpty())

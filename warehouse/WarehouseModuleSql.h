@@ -14,9 +14,9 @@ namespace warehouse {
 // restrictions (core::ReadUserRestriction, asked for site): none for a user not restricted to
 // them, those of his employee, or core::NoRowCondition where the rule leaves him none. A failed
 // read throws platform::db::DbError.
-QStringList UserWarehousesConditions(const QString& column, const QString& site);
+QStringList UserWarehousesConditions(const QString& site, const QString& column);
 // The same for a restriction read already.
-QStringList UserWarehousesConditions(const core::UserRestriction& user, const QString& column);
+QStringList WarehousesConditionsOf(const core::UserRestriction& user, const QString& column);
 // The warehouses the user may choose (id, name): the active ones that meet the conditions
 // (UserWarehousesConditions of id_mgz).
 QString WarehouseChoiceStatement(const QStringList& conditions);

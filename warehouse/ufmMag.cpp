@@ -181,7 +181,7 @@ void TfmMag::FillWarehouseSelector(int warehouseId) {
     const QString byWarehouse = QStringLiteral("...WSZYSTKO Z PODZIAŁEM NA MAGAZYNY...");
     const core::DatabaseFailureMark failures;
     core::FillComboWithComboIds(
-        cbMag, WarehouseChoiceStatement(UserWarehousesConditions(user, QStringLiteral("id_mgz"))),
+        cbMag, WarehouseChoiceStatement(WarehousesConditionsOf(user, QStringLiteral("id_mgz"))),
         selected, all, byWarehouse);
     // A user of one warehouse has it chosen; his warehouses not read leave none chosen, never
     // "...WSZYSTKIE...".
@@ -228,7 +228,7 @@ QStringList TfmMag::userWarehouses(const QString& column) {
     if (m_warehousesNotRead)
         restrictionNotRead(*m_warehousesNotRead);
     try {
-        return UserWarehousesConditions(column, QStringLiteral("Magazyn: magazyny użytkownika"));
+        return UserWarehousesConditions(QStringLiteral("Magazyn: magazyny użytkownika"), column);
     } catch (const platform::db::DbError& e) {
         core::ShowReadFailure(e);
         restrictionNotRead(e);

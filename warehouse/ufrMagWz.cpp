@@ -258,7 +258,7 @@ void TfrMagWz::FillTargetWarehouses(const QString& sourceId) {
     // The user's warehouses not read (told): no target rather than every warehouse.
     try {
         for (const QString& condition : UserWarehousesConditions(
-                 QStringLiteral("id_mgz"), QStringLiteral("Magazyn: cele MM-")))
+                 QStringLiteral("Magazyn: cele MM-"), QStringLiteral("id_mgz")))
             sql += QStringLiteral(" and ") + condition;
     } catch (const platform::db::DbError& e) {
         core::ShowReadFailure(e);

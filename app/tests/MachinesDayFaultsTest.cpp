@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "app/tests/ModuleRegistration.h"
+#include "app/tests/RestrictedUser.h"
 #include "calendar/KomunikatyFormUnit.h"
 #include "core/MainFormUnit.h"
 #include "documents/DocumentsRegistration.h"
@@ -32,22 +33,6 @@ using zelmtest::Views;
 using zelmtest::ViewState;
 
 const QString kPassword = QStringLiteral("Haslo-Jana1");
-
-// The lists a window holds, each by its name (and its place among lists of the same name).
-void addLists(Views& views, const QString& window, QObject* root, bool read) {
-    if (!root)
-        return;
-    std::map<QString, int> seen;
-    for (TxDataSet* list : root->findChildren<TxDataSet*>()) {
-        if (!list->Active() && !list->NotRead())
-            continue;
-        const QString name = window + QLatin1Char('/') + list->objectName();
-        const int n = seen[name]++;
-        ViewState view = zelmtest::ListView(list);
-        view.read = read;
-        views[n == 0 ? name : name + QLatin1Char('#') + QString::number(n)] = view;
-    }
-}
 
 // One share of the sweep's runs (zelmtest::ShareNamed), so that ctest runs the shares side by
 // side.
@@ -76,7 +61,7 @@ protected:
     void captureNextList(const QString& name) {
         platform::ui::pushModalHandler([this, name](QDialog* dialog) {
             Views views;
-            addLists(views, name, dialog, true);
+            restrictedtest::AddLists(views, name, dialog, true);
             for (const auto& [key, view] : views)
                 shown[key] = view;
             dialog->reject();
@@ -238,8 +223,9 @@ TEST_P(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatem
     sweep.views = [&] {
         Views views;
         if (loggedIn()) {
-            addLists(views, QStringLiteral("moduł ") + QString::number(form->CurrentModuleNo),
-                     form->CurrentModule, opened);
+            restrictedtest::AddLists(
+                views, QStringLiteral("moduł ") + QString::number(form->CurrentModuleNo),
+                form->CurrentModule, opened);
             // The start-up window: its notifications, or not read while it hides.
             ViewState startup;
             startup.read = startupRead;
@@ -260,6 +246,7 @@ TEST_P(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatem
         window.reset();
         form.reset();
     };
+    sweep.sites = restrictedtest::kMachinesDaySites;
 
     const zelmtest::SweepResult result =
         zelmtest::RunFaultSweep(db(), sweep, zelmtest::ShareNamed(GetParam()));

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/tests/RestrictedUser.h"
 #include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/MainFormServices.h"
@@ -320,12 +321,13 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         {QStringLiteral("Zamówienia"), [&] { tab(1); }},
         {QStringLiteral("PZ"), [&] { tab(2); }},
         {QStringLiteral("PZ: tytuł"), [&] { title(&M::Pz); }},
-        {QStringLiteral("PZ: szukaj"), [&] { search(&M::Pz, QStringLiteral("P")); }},
         {QStringLiteral("PZ: daty"), [&] { dates(&M::paPz, &M::dtPzOd); }},
         {QStringLiteral("PZ: Dodaj"), [&] { document(QStringLiteral("nowe PZ"), &M::sbDodajPz); },
          true},
         {QStringLiteral("PZ: Edytuj"),
          [&] { document(QStringLiteral("edytowane PZ"), &M::sbEdytujPz); }, true},
+        // A search that finds none, left in its box as the next tab is chosen.
+        {QStringLiteral("PZ: szukaj"), [&] { search(&M::Pz, QStringLiteral("1999")); }},
         {QStringLiteral("WZ"), [&] { tab(3); }},
         {QStringLiteral("WZ: tytuł"), [&] { title(&M::Wz); }},
         {QStringLiteral("WZ: szukaj"), [&] { search(&M::Wz, QStringLiteral("R")); }},
@@ -421,6 +423,16 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
          true},
         {QStringLiteral("Rezerwacje na koniec"), [&] { tab(4); }},
         {QStringLiteral("Pokaż Wszystko na koniec"), [&] { press(&M::sbPokazWszystko); }},
+        // Another workstation takes his employee off his user: nothing is listed any more.
+        {QStringLiteral("pracownik odłączony na innym stanowisku"),
+         [&] {
+             platform::db::Connection other;
+             other.open(db().path());
+             other.execute(
+                 QStringLiteral("update uzytkownicy set id_prc_uzt = NULL where id_uzy = 1"));
+             other.close();
+             press(&M::sbPokazWszystko);
+         }},
     };
     sweep.views = [&] {
         Views views;
@@ -450,6 +462,7 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         shown.clear();
         return views;
     };
+    sweep.sites = restrictedtest::kWarehouseDaySites;
     sweep.finish = [&] {
         frame = nullptr;
         owner.reset();

@@ -301,7 +301,7 @@ TEST_F(RightsTest, TheLoginDecidesWhomTheListsAreRestrictedTo) {
                 c.onlyMachines);
         makeForm();
         ASSERT_TRUE(loginAs(login, QStringLiteral("x")));
-        EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t")),
+        EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("t"), QStringLiteral("id_mas")),
                   c.machines)
             << n;
         const core::UserRestriction warehouses =
@@ -363,7 +363,7 @@ TEST_F(RightsTest, ALaterReadOfTheUsersRowOnlyNarrowsTheRestriction) {
         alerts.clear();
         platform::db::forgetBusyWait();
         // Two lists read in one action, then one in the next.
-        EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t")),
+        EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("t"), QStringLiteral("id_mas")),
                   c.machines);
         const core::UserRestriction warehouses =
             core::ReadUserRestriction(core::RestrictedTo::Warehouses, QStringLiteral("t"));
@@ -372,7 +372,7 @@ TEST_F(RightsTest, ALaterReadOfTheUsersRowOnlyNarrowsTheRestriction) {
         EXPECT_EQ(alertTexts(), c.told ? QStringList{changed} : QStringList());
         alerts.clear();
         platform::db::forgetBusyWait();
-        core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t"));
+        core::UserMachinesCondition(QStringLiteral("t"), QStringLiteral("id_mas"));
         EXPECT_EQ(alertTexts(), c.told ? QStringList{changed} : QStringList());
         form.reset();
         zelmtest::RewriteFile(db(), before);
@@ -383,7 +383,7 @@ TEST_F(RightsTest, ALaterReadOfTheUsersRowOnlyNarrowsTheRestriction) {
     ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("x")));
     core::SetLoginRestriction({});
     alerts.clear();
-    EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t")),
+    EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("t"), QStringLiteral("id_mas")),
               core::NoRowCondition);
     EXPECT_EQ(alertTexts(), QStringList{changed});
 
@@ -395,14 +395,14 @@ TEST_F(RightsTest, ALaterReadOfTheUsersRowOnlyNarrowsTheRestriction) {
              db(), other, home.file(QStringLiteral("db/maszyny.mdb")), "UZYTKOWNICY")) {
         SCOPED_TRACE(f.what);
         zelmtest::BringOn(f, *this);
-        EXPECT_THROW(core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t")),
+        EXPECT_THROW(core::UserMachinesCondition(QStringLiteral("t"), QStringLiteral("id_mas")),
                      platform::db::DbError);
         EXPECT_THROW(core::ReadUserRestriction(core::RestrictedTo::Warehouses, QStringLiteral("t")),
                      platform::db::DbError);
         f.cure();
         EXPECT_TRUE(alerts.empty());
     }
-    EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("id_mas"), QStringLiteral("t")), own);
+    EXPECT_EQ(core::UserMachinesCondition(QStringLiteral("t"), QStringLiteral("id_mas")), own);
 }
 
 }  // namespace

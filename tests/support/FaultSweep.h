@@ -19,6 +19,7 @@
 
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
+#include "core/UserSession.h"
 #include "framework/TxDataSet.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
@@ -28,11 +29,13 @@
 namespace zelmtest {
 
 // What one view of the program shows after a step: its rows as texts, or that it says it was
-// not read; read: it was read (or left not read) during the step.
+// not read, or that it is closed (a list neither read nor saying it was not); read: it was
+// read (or left not read) during the step.
 struct ViewState {
     bool notRead = false;
     QStringList rows;
     bool read = false;
+    bool closed = false;
 };
 using Views = std::map<QString, ViewState>;
 
@@ -42,6 +45,7 @@ inline ViewState ListView(const TxDataSet* list) {
     if (!list)
         return view;
     view.notRead = list->NotRead();
+    view.closed = !list->Active() && !view.notRead;
     const QStringList names = list->Result()->names;
     for (int row = 0; row < list->RecordCount(); ++row) {
         QStringList cells;
@@ -104,6 +108,9 @@ struct FaultSweep {
     // failed tells its cause exactly once, a step in which none failed tells none. Null: not
     // checked.
     std::function<QStringList()> told;
+    // The restriction sites (by their names, core::NoteRestrictionSite) the run without a fault
+    // reaches.
+    QStringList sites;
 };
 
 // Which runs of a sweep one test case makes, so that the cases of one scenario run side by
@@ -293,7 +300,13 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
     std::vector<Views> clean;
     std::vector<int> cleanCounts;
     faults.reset();
+    core::ForgetRestrictionSites();
     run(clean, cleanCounts, -1, StatementFaults::Kind::Busy, nullptr);
+    const QStringList reached = core::RestrictionSitesRun();
+    for (const QString& site : sweep.sites)
+        EXPECT_TRUE(reached.contains(site))
+            << "the restriction site \"" << site.toStdString()
+            << "\" was not reached; reached: " << reached.join(QStringLiteral(", ")).toStdString();
     const QStringList statements = faults.statements();
     result.statements = faults.count();
     std::vector<bool> lockHeld;
@@ -422,10 +435,14 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
                                                      : QStringLiteral(" shows rows not shown "
                                                                       "without the fault: ")) +
                                        sweepdetail::rowsText(added);
+                        // A list the fault left closed says why: it was not read.
+                        if (view.closed && found != clean[s].end() && !cleanView.closed)
+                            result.broken
+                                << at + name + QStringLiteral(" is closed without a notice");
                         // The last step reads again all the scenario shows.
                         const bool last = s + 1 == clean.size();
                         if (s > endStep && !writes && (view.read || last) &&
-                            (view.notRead != cleanView.notRead ||
+                            (view.notRead != cleanView.notRead || view.closed != cleanView.closed ||
                              QSet<QString>(view.rows.cbegin(), view.rows.cend()) !=
                                  QSet<QString>(cleanView.rows.cbegin(), cleanView.rows.cend())))
                             result.broken

@@ -14,6 +14,7 @@
 #include "platform/db/StatementFaults.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/DamagedPages.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/ufmMag.h"
 
@@ -54,6 +55,7 @@ protected:
              QStringLiteral(" where id_uzy = 1"));
         core::UserSession().Employee = employee;
         exec(QStringLiteral("insert into prc_2_mgz (fk_prc, fk_mgz) values (%1, 1)").arg(employee));
+        employeeId = employee;
         frame = new TfmMag(&owner);
         db().setStatementFaults(&faults);
     }
@@ -94,7 +96,7 @@ protected:
     QWidget owner;
     TfmMag* frame = nullptr;
     StatementFaults faults;
-    QString second, old, cz1, cz2;
+    QString second, old, cz1, cz2, employeeId;
     int letOut = 0;
 };
 
@@ -196,6 +198,72 @@ TEST_F(RestrictedListsTest, ATabChosenAgainAfterAFailureReadsWithTheSearchItShow
         EXPECT_EQ(frame->Pz.edit->text(), QString());
         EXPECT_FALSE(frame->Pz.query->NotRead());
         EXPECT_EQ(values(frame->Pz.query, QStringLiteral("id_pz")), receipts);
+        EXPECT_EQ(letOut, 0);
+    }
+}
+
+// Another workstation changes the user while his module is open: whom his lists are restricted
+// to is what the login read, and a later read only narrows it. His user, or its employee link,
+// gone or another: no warehouse's stock, receipts or issues, told once, and the module opened
+// again offers no warehouse of his ("...WSZYSTKIE..." shows every warehouse's stock together
+// as ever); his employee's warehouses taken away: none either, with nothing to tell.
+TEST_F(RestrictedListsTest, AnotherWorkstationsChangeOfTheUserOnlyNarrowsHisWarehouses) {
+    db().setStatementFaults(nullptr);
+    const QByteArray start = zelmtest::FileBytes(db().path());
+    const QString told = core::UserChangedMessage(QStringLiteral("ADMINISTRATOR"));
+    struct Case {
+        const char* what;
+        QString statement;
+        bool nothing;
+    };
+    const Case cases[] = {
+        {"his user deleted", QStringLiteral("delete from uzytkownicy where id_uzy = 1"), true},
+        {"his employee taken off his user",
+         QStringLiteral("update uzytkownicy set id_prc_uzt = NULL where id_uzy = 1"), true},
+        {"another employee linked to his user",
+         QStringLiteral("update uzytkownicy set id_prc_uzt = %1 + 100 where id_uzy = 1")
+             .arg(employeeId),
+         true},
+        {"his employee's warehouses taken away",
+         QStringLiteral("delete from prc_2_mgz where fk_prc = ") + employeeId, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        delete frame;
+        zelmtest::RewriteFile(db(), start);
+        frame = new TfmMag(&owner);
+        EXPECT_EQ(frame->cbMag->currentText(), QStringLiteral("MAGAZYN GŁÓWNY"));
+        act([&] { frame->pcMag->setCurrentIndex(2); });
+        ASSERT_EQ(values(frame->Pz.query, QStringLiteral("id_mgz_pz")),
+                  QSet<QString>{QStringLiteral("1")});
+        {
+            platform::db::Connection other;
+            other.open(db().path());
+            other.execute(c.statement);
+        }
+        // Each action tells it once.
+        const QStringList once = c.nothing ? QStringList{told} : QStringList();
+        alerts.clear();
+        act([&] { frame->sbPokazWszystko->click(); });
+        EXPECT_EQ(alertTexts(), once);
+        alerts.clear();
+        act([&] { emit frame->Pz.grid->OnTitleClick(0); });
+        EXPECT_EQ(alertTexts(), once);
+        EXPECT_FALSE(frame->qMag->NotRead());
+        EXPECT_EQ(frame->qMag->RecordCount(), 0);
+        EXPECT_FALSE(frame->Pz.query->NotRead());
+        EXPECT_EQ(frame->Pz.query->RecordCount(), 0);
+
+        alerts.clear();
+        delete frame;
+        act([&] { frame = new TfmMag(&owner); });
+        QStringList offered;
+        for (int i = 0; i < frame->cbMag->count(); ++i)
+            offered << frame->cbMag->itemText(i);
+        EXPECT_EQ(offered, (QStringList{kAll, kByWarehouse}));
+        EXPECT_EQ(alertTexts(), once);
+        choose(kAll);
+        EXPECT_EQ(values(frame->qMag, QStringLiteral("id_cze")), (QSet<QString>{cz1, cz2}));
         EXPECT_EQ(letOut, 0);
     }
 }
