@@ -329,6 +329,9 @@ TEST_P(RestrictedDayFaultsTest, TheWarehouseDayShowsNothingMoreUnderAnyFailedSta
         // A search that finds none, left in its box as the next tab is chosen.
         {QStringLiteral("PZ: szukaj"), [&] { search(&M::Pz, QStringLiteral("1999")); }},
         {QStringLiteral("WZ"), [&] { tab(3); }},
+        // The receipts chosen again: read without the search their box no longer shows.
+        {QStringLiteral("PZ ponownie"), [&] { tab(2); }},
+        {QStringLiteral("WZ ponownie"), [&] { tab(3); }},
         {QStringLiteral("WZ: tytuł"), [&] { title(&M::Wz); }},
         {QStringLiteral("WZ: szukaj"), [&] { search(&M::Wz, QStringLiteral("R")); }},
         {QStringLiteral("WZ: daty"), [&] { dates(&M::paWz, &M::dtWzOd); }},

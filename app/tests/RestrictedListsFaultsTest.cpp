@@ -93,6 +93,7 @@ TEST_P(RestrictedListsFaultsTest, NoRestrictedListShowsMoreUnderAnyFailedStateme
         }
         results.emplace_back(list.name, sweep(list.name, list.sites, steps));
     }
+    const QString costsSite = QStringLiteral("Koszty: lista osoby");
     const auto filterAgain = [this] {
         if (analyses::CostListFrame* list = costList())
             list->SpeedButton2->click();
@@ -100,10 +101,19 @@ TEST_P(RestrictedListsFaultsTest, NoRestrictedListShowsMoreUnderAnyFailedStateme
             costsOfJan();
     };
     results.emplace_back(QStringLiteral("Koszty"),
-                         sweep(QStringLiteral("Koszty"), {QStringLiteral("Koszty: lista osoby")},
+                         sweep(QStringLiteral("Koszty"), {costsSite},
                                {{QStringLiteral("koszty Jana"), [this] { costsOfJan(); }},
                                 {QStringLiteral("koszty Jana: Filtruj"), filterAgain}},
                                [this] { return costList(); }));
+
+    // The sites the sweeps above check they reach are those RestrictionSitesTest counts swept.
+    QSet<QString> swept;
+    for (const RestrictedList& list : lists()) {
+        if (!kMachinesDaySites.contains(list.name))
+            swept.unite(QSet<QString>(list.sites.cbegin(), list.sites.cend()));
+    }
+    swept.insert(costsSite);
+    EXPECT_EQ(swept, QSet<QString>(kListsSweepSites.cbegin(), kListsSweepSites.cend()));
 
     for (const auto& [name, result] : results) {
         SCOPED_TRACE(name.toStdString());
