@@ -12,6 +12,7 @@
 
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/uPowiadomienia.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -103,11 +104,13 @@ TDodajPowiadomienieForm::TDodajPowiadomienieForm(QWidget* owner) : QDialog(owner
                               platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TDodajPowiadomienieForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TDodajPowiadomienieForm::sbAnulujClick);
-    connect(cbNieKonczy, &QCheckBox::toggled, this, &TDodajPowiadomienieForm::cbNieKonczyClick);
-    connect(cseCzestotliwosc, qOverload<int>(&QSpinBox::valueChanged), this,
-            &TDodajPowiadomienieForm::cseCzestotliwoscChange);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TDodajPowiadomienieForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this,
+                  &TDodajPowiadomienieForm::sbAnulujClick);
+    core::Connect(cbNieKonczy, &QCheckBox::toggled, this,
+                  &TDodajPowiadomienieForm::cbNieKonczyClick);
+    core::Connect(cseCzestotliwosc, qOverload<int>(&QSpinBox::valueChanged), this,
+                  &TDodajPowiadomienieForm::cseCzestotliwoscChange);
     resize(380, 330);
 }
 

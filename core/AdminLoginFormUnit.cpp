@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -72,8 +73,8 @@ TAdminLoginForm::TAdminLoginForm(QWidget* parent) : QDialog(parent) {
     // keeps room for the whole title in the window's title bar.
     lblHeader->setMinimumWidth(platform::ui::titleBarWidth(this));
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TAdminLoginForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TAdminLoginForm::sbAnulujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TAdminLoginForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TAdminLoginForm::sbAnulujClick);
 }
 
 bool TAdminLoginForm::Execute() {

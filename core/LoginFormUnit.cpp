@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/uConst.h"
 #include "core/uLogAppCtl.h"
@@ -95,8 +96,8 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
                                   platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(buttons);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TLoginForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TLoginForm::sbAnulujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TLoginForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TLoginForm::sbAnulujClick);
 }
 
 void TLoginForm::showEvent(QShowEvent* event) {

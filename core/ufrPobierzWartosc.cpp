@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/uLogAppCtl.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/ButtonBar.h"
@@ -81,9 +82,9 @@ TfrPobierzWartosc::TfrPobierzWartosc(QWidget* parent) : QDialog(parent) {
                               platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(pnlOkAnuluj);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrPobierzWartosc::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrPobierzWartosc::sbAnulujClick);
-    connect(edNazwa, &TXEdit::OnKeyPress, this, &TfrPobierzWartosc::edNazwaKeyPress);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrPobierzWartosc::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrPobierzWartosc::sbAnulujClick);
+    core::Connect(edNazwa, &TXEdit::OnKeyPress, this, &TfrPobierzWartosc::edNazwaKeyPress);
 }
 
 QString TfrPobierzWartosc::GetValue(const QString& caption, const QString& prompt, int filter,

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -65,8 +66,8 @@ TMaszynaPracownikForm::TMaszynaPracownikForm(QWidget* owner) : QDialog(owner) {
     AddConfirmBar(
         this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
-    connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
-            &TMaszynaPracownikForm::sbSzukajClick);
+    core::Connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
+                  &TMaszynaPracownikForm::sbSzukajClick);
     resize(480, 230);
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -33,10 +34,11 @@ TPokazMaszynePraForm::TPokazMaszynePraForm(QWidget* owner) : QDialog(owner) {
     AddConfirmBar(
         this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
-    connect(sbSzukajMaszyny, &QAbstractButton::clicked, this, &TPokazMaszynePraForm::sbSzukajClick);
-    connect(editMaszyna, &QLineEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
-    connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
-    connect(meUwagi, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
+    core::Connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
+                  &TPokazMaszynePraForm::sbSzukajClick);
+    core::Connect(editMaszyna, &QLineEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
+    core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
+    core::Connect(meUwagi, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
     resize(480, 300);
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -42,9 +43,10 @@ TPraUprawnienieForm::TPraUprawnienieForm(QWidget* owner) : QDialog(owner) {
     AddConfirmBar(
         this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
-    connect(editNazwa, &QLineEdit::textChanged, this, &TPraUprawnienieForm::Zmiany);
-    connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPraUprawnienieForm::Zmiany);
-    connect(xcbUprawnienie, &QCheckBox::toggled, this, &TPraUprawnienieForm::xcbUprawnienieClick);
+    core::Connect(editNazwa, &QLineEdit::textChanged, this, &TPraUprawnienieForm::Zmiany);
+    core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPraUprawnienieForm::Zmiany);
+    core::Connect(xcbUprawnienie, &QCheckBox::toggled, this,
+                  &TPraUprawnienieForm::xcbUprawnienieClick);
     resize(460, 300);
 }
 

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "calendar/uKalendarzSync.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -68,13 +69,14 @@ TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
         this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
     for (TXEdit* edit : {editNazwa, editProwadzacy}) {
-        connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-        connect(edit, &QLineEdit::textChanged, this, &TSzkolenieForm::Zmiany);
+        core::Connect(edit, &TXEdit::OnKeyPress, this,
+                      [](QChar& key) { key = core::FilterKey(key); });
+        core::Connect(edit, &QLineEdit::textChanged, this, &TSzkolenieForm::Zmiany);
     }
-    connect(memoOpis, &QPlainTextEdit::textChanged, this, &TSzkolenieForm::Zmiany);
+    core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, &TSzkolenieForm::Zmiany);
     for (TXDateTimePicker* picker : {dtpSzkolenia, dtpKoniecSzkolenia})
-        connect(picker, &platform::ui::TCheckDatePicker::dateChanged, this,
-                &TSzkolenieForm::Zmiany);
+        core::Connect(picker, &platform::ui::TCheckDatePicker::dateChanged, this,
+                      &TSzkolenieForm::Zmiany);
     resize(460, 280);
 }
 

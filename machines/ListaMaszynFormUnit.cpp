@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/Connect.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "framework/FormInput.h"
@@ -89,7 +90,7 @@ TListaMaszynForm::TListaMaszynForm(QWidget* owner) : QDialog(owner) {
     search.searchKeepsPosition = true;
     ConnectPickDialog(
         this, dbgLista, [this] { ApplyFilter(false); }, search);
-    connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { ApplyFilter(true); });
+    core::Connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { ApplyFilter(true); });
 
     xcbSzukaj->clear();
     xeditSzukaj->clear();

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "machines/MachineForms.h"
 #include "platform/controls/XEdit.h"
@@ -38,8 +39,8 @@ TfrCertyfikat::TfrCertyfikat(QWidget* owner) : QDialog(owner) {
         machines::installKeyFilter(edit);
         edit->installEventFilter(this);
     }
-    connect(sbOK, &QPushButton::clicked, this, &TfrCertyfikat::sbOKClick);
-    connect(sbAnuluj, &QPushButton::clicked, this, &TfrCertyfikat::sbAnulujClick);
+    core::Connect(sbOK, &QPushButton::clicked, this, &TfrCertyfikat::sbOKClick);
+    core::Connect(sbAnuluj, &QPushButton::clicked, this, &TfrCertyfikat::sbAnulujClick);
     resize(380, 140);
 }
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -97,15 +98,16 @@ TfrLokalizacja::TfrLokalizacja(QWidget* owner) : QDialog(owner) {
         if (!m_loading)
             m_changed = true;
     };
-    connect(edMiejsce, &QLineEdit::textChanged, this, markChanged);
-    connect(dtOd, &TXDateTimePicker::dateChanged, this, markChanged);
-    connect(dtDo, &TXDateTimePicker::dateChanged, this, markChanged);
-    connect(dtOd->dateEdit(), &QDateTimeEdit::dateChanged, this, markChanged);
-    connect(dtDo->dateEdit(), &QDateTimeEdit::dateChanged, this, markChanged);
-    connect(ckLokalizacja, &QCheckBox::clicked, this, &TfrLokalizacja::ckLokalizacjaClick);
-    connect(sbLokalizacja, &QAbstractButton::clicked, this, &TfrLokalizacja::sbLokalizacjaClick);
-    connect(sbOK, &QPushButton::clicked, this, &TfrLokalizacja::sbOKClick);
-    connect(sbAnuluj, &QPushButton::clicked, this, &TfrLokalizacja::sbAnulujClick);
+    core::Connect(edMiejsce, &QLineEdit::textChanged, this, markChanged);
+    core::Connect(dtOd, &TXDateTimePicker::dateChanged, this, markChanged);
+    core::Connect(dtDo, &TXDateTimePicker::dateChanged, this, markChanged);
+    core::Connect(dtOd->dateEdit(), &QDateTimeEdit::dateChanged, this, markChanged);
+    core::Connect(dtDo->dateEdit(), &QDateTimeEdit::dateChanged, this, markChanged);
+    core::Connect(ckLokalizacja, &QCheckBox::clicked, this, &TfrLokalizacja::ckLokalizacjaClick);
+    core::Connect(sbLokalizacja, &QAbstractButton::clicked, this,
+                  &TfrLokalizacja::sbLokalizacjaClick);
+    core::Connect(sbOK, &QPushButton::clicked, this, &TfrLokalizacja::sbOKClick);
+    core::Connect(sbAnuluj, &QPushButton::clicked, this, &TfrLokalizacja::sbAnulujClick);
     resize(360, 230);
 }
 

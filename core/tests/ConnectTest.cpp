@@ -1,11 +1,14 @@
 // core::Connect: a handler's failure is told where it happened, never thrown on through Qt's
-// signal code.
+// signal code, and every connection of the program's code above the platform is made by it.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QDirIterator>
+#include <QFile>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
 #include <stdexcept>
@@ -101,6 +104,110 @@ TEST_F(ConnectTest, HandlersTakeTheSignalsArgumentsAsTheyWouldWithoutIt) {
     std::sort(toggled.begin(), toggled.end());
     EXPECT_EQ(toggled, QList<int>({1, 1, 2}));
     EXPECT_TRUE(alerts.empty());
+}
+
+// The text of a source without its comments, string and character literals (each character
+// of theirs but the line ends a blank), so that what is left is code.
+QString codeOnly(const QString& text) {
+    QString code = text;
+    const auto blank = [&code](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to && i < code.size(); ++i) {
+            if (code[i] != QLatin1Char('\n'))
+                code[i] = QLatin1Char(' ');
+        }
+    };
+    static const QRegularExpression raw(QStringLiteral(R"re(R"([^(\s]*)\()re"));
+    qsizetype i = 0;
+    while (i < code.size()) {
+        const QStringView rest = QStringView(code).mid(i);
+        if (rest.startsWith(u"//")) {
+            const qsizetype end = code.indexOf(QLatin1Char('\n'), i);
+            blank(i, end < 0 ? code.size() : end);
+            i = end < 0 ? code.size() : end;
+        } else if (rest.startsWith(u"/*")) {
+            const qsizetype end = code.indexOf(QStringLiteral("*/"), i + 2);
+            blank(i, end < 0 ? code.size() : end + 2);
+            i = end < 0 ? code.size() : end + 2;
+        } else if (rest.startsWith(u"R\"") && (i == 0 || !code[i - 1].isLetterOrNumber())) {
+            const QRegularExpressionMatch m =
+                raw.match(code, i, QRegularExpression::NormalMatch,
+                          QRegularExpression::AnchorAtOffsetMatchOption);
+            const QString close = QLatin1Char(')') + m.captured(1) + QLatin1Char('"');
+            const qsizetype end = m.hasMatch() ? code.indexOf(close, m.capturedEnd()) : -1;
+            blank(i, end < 0 ? code.size() : end + close.size());
+            i = end < 0 ? code.size() : end + close.size();
+        } else if (code[i] == QLatin1Char('"') || code[i] == QLatin1Char('\'')) {
+            const QChar quote = code[i];
+            qsizetype end = i + 1;
+            while (end < code.size() && code[end] != quote && code[end] != QLatin1Char('\n'))
+                end += code[end] == QLatin1Char('\\') ? 2 : 1;
+            blank(i, end + 1);
+            i = end + 1;
+        } else {
+            ++i;
+        }
+    }
+    return code;
+}
+
+// The folders of the program's code above the platform: the layers of the root
+// CMakeLists.txt after the platform.
+QStringList layersAboveThePlatform() {
+    QFile file(QStringLiteral(ZELM_SOURCE_DIR "/CMakeLists.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    static const QRegularExpression layers(QStringLiteral(R"(set\(ZELM_LAYERS\s+([^)]*)\))"));
+    QStringList folders =
+        layers.match(QString::fromUtf8(file.readAll()))
+            .captured(1)
+            .split(QRegularExpression(QStringLiteral(R"(\s+)")), Qt::SkipEmptyParts);
+    folders.removeAll(QStringLiteral("platform"));
+    return folders;
+}
+
+// Every connection of the program's code above the platform (its libraries and the program,
+// not their tests and benchmarks) runs its handler through core::Connect, so that what the
+// handler reads tells its failure there: a QObject::connect found is named with its line.
+TEST(ConnectRuleTest, EveryConnectionAboveThePlatformRunsItsHandlerInASlot) {
+    const QStringList folders = layersAboveThePlatform();
+    ASSERT_FALSE(folders.isEmpty());
+    static const QRegularExpression plain(QStringLiteral(R"(\bconnect\s*\()"));
+    static const QRegularExpression guarded(QStringLiteral(R"(\bcore::Connect\s*\()"));
+    QStringList broken;
+    int connections = 0;
+    for (const QString& folder : folders) {
+        const QString root = QStringLiteral(ZELM_SOURCE_DIR "/") + folder;
+        int sources = 0;
+        QDirIterator it(root, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = path.mid(root.size());
+            // The tests, the benchmarks and the one connect that core::Connect makes.
+            if (relative.startsWith(QLatin1String("/tests/")) ||
+                relative.startsWith(QLatin1String("/bench/")) ||
+                folder + relative == QLatin1String("core/Connect.h"))
+                continue;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QString code = codeOnly(QString::fromUtf8(file.readAll()));
+            ++sources;
+            connections += int(code.count(guarded));
+            for (auto m = plain.globalMatch(code); m.hasNext();) {
+                const qsizetype at = m.next().capturedStart();
+                broken << QStringLiteral("%1%2:%3")
+                              .arg(folder, relative)
+                              .arg(code.left(at).count(QLatin1Char('\n')) + 1);
+            }
+        }
+        EXPECT_GT(sources, 0) << folder.toStdString();
+    }
+    // A scan that sees no connection at all reads nothing.
+    EXPECT_GT(connections, 0);
+    EXPECT_TRUE(broken.isEmpty())
+        << "connected without core::Connect (its handler's failure would pass through Qt's "
+           "signal code):\n"
+        << broken.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
