@@ -183,7 +183,7 @@ TEST(ConnectRuleTest, EveryConnectionAboveThePlatformRunsItsHandlerInASlot) {
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = path.mid(root.size());
-            // The tests, the benchmarks and the one connect that core::Connect makes.
+            // The tests, the benchmarks and the QObject::connect of core::Connect itself.
             if (relative.startsWith(QLatin1String("/tests/")) ||
                 relative.startsWith(QLatin1String("/bench/")) ||
                 folder + relative == QLatin1String("core/Connect.h"))
