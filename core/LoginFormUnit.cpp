@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/Connect.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/uConst.h"
 #include "core/uLogAppCtl.h"
@@ -128,7 +129,7 @@ void TLoginForm::sbAnulujClick() {
 }
 
 void TLoginForm::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "core/Connect.h"
+#include "core/DialogKeys.h"
 #include "core/uLogAppCtl.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/ButtonBar.h"
@@ -150,7 +151,7 @@ void TfrPobierzWartosc::showEvent(QShowEvent* event) {
 
 void TfrPobierzWartosc::keyPressEvent(QKeyEvent* event) {
     // Enter and Esc reach the dialog also from the edit, which lets them pass.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/Connect.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WindowDocument.h"
@@ -171,7 +172,7 @@ void TListaSzkolenForm::sbUsunClick() {
 
 void TListaSzkolenForm::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

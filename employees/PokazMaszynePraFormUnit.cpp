@@ -7,6 +7,7 @@
 
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
@@ -163,7 +164,7 @@ void TPokazMaszynePraForm::sbAnulujClick() {
 
 void TPokazMaszynePraForm::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

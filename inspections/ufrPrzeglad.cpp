@@ -17,6 +17,7 @@
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -787,7 +788,7 @@ void TfrPrzeglad::sbCyklicznieClick() {
 
 void TfrPrzeglad::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; Esc and Enter in a control do nothing here.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { Confirm(); }, [this] { btAnulujClick(); }, this))
         event->ignore();
 }

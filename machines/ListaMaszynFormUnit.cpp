@@ -10,6 +10,7 @@
 #include <exception>
 
 #include "core/Connect.h"
+#include "core/DialogKeys.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "framework/FormInput.h"
@@ -145,7 +146,7 @@ void TListaMaszynForm::keyPressEvent(QKeyEvent* event) {
         ApplyFilter(false);
         return;
     }
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/Connect.h"
+#include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "machines/MachineForms.h"
 #include "platform/controls/XEdit.h"
@@ -75,14 +76,14 @@ void TfrCertyfikat::sbAnulujClick() {
 }
 
 void TfrCertyfikat::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }
 
 bool TfrCertyfikat::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
-        platform::ui::handleOkCancelKeys(
+        core::HandleOkCancelKeys(
             static_cast<QKeyEvent*>(event), [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         return true;
     return QDialog::eventFilter(watched, event);

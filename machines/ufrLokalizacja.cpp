@@ -12,6 +12,7 @@
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
@@ -311,14 +312,14 @@ void TfrLokalizacja::sbAnulujClick() {
 }
 
 void TfrLokalizacja::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }
 
 bool TfrLokalizacja::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edMiejsce && event->type() == QEvent::KeyPress &&
-        platform::ui::handleOkCancelKeys(
+        core::HandleOkCancelKeys(
             static_cast<QKeyEvent*>(event), [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         return true;
     return QDialog::eventFilter(watched, event);

@@ -16,6 +16,7 @@
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -766,7 +767,7 @@ void TPokazNapraweForm::sbAnulujClick() {
 }
 
 void TPokazNapraweForm::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOK->click(); }, [this] { sbAnuluj->click(); }))
         QDialog::keyPressEvent(event);
 }

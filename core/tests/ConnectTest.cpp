@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -15,6 +16,7 @@
 
 #include "core/Connect.h"
 #include "core/DatabaseBusy.h"
+#include "core/DialogKeys.h"
 #include "core/uConst.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
@@ -70,6 +72,34 @@ TEST_F(ConnectTest, AHandlersFailureIsToldWhereItHappened) {
         EXPECT_EQ(after, 1);
         EXPECT_EQ(alertTexts(), c.alerts);
         EXPECT_EQ(errorBoxes, c.errorBoxes);
+    }
+}
+
+// Enter and Esc of a dialog answered by core::HandleOkCancelKeys: a save that fails on
+// another workstation's lock is told once and the key press returns, for either key.
+TEST_F(ConnectTest, EnterAndEscTellTheirHandlersFailureWhereItHappened) {
+    class Form : public QWidget {
+    public:
+        int ran = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent* event) override {
+            const auto fail = [this] {
+                ++ran;
+                throw platform::db::DbError(QStringLiteral("database is locked"),
+                                            QStringLiteral("UPDATE NAPRAWY SET opis_nap = ''"),
+                                            SQLITE_BUSY);
+            };
+            if (!core::HandleOkCancelKeys(event, fail, fail))
+                QWidget::keyPressEvent(event);
+        }
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        alerts.clear();
+        Form form;
+        QTest::keyClick(&form, key);
+        EXPECT_EQ(form.ran, 1) << key;
+        EXPECT_EQ(alertTexts(), QStringList{core::DatabaseBusyMessage}) << key;
     }
 }
 
@@ -165,16 +195,19 @@ QStringList layersAboveThePlatform() {
     return folders;
 }
 
-// Every connection of the program's code above the platform (its libraries and the program,
-// not their tests and benchmarks) runs its handler through core::Connect, so that what the
-// handler reads tells its failure there: a QObject::connect found is named with its line.
-TEST(ConnectRuleTest, EveryConnectionAboveThePlatformRunsItsHandlerInASlot) {
-    const QStringList folders = layersAboveThePlatform();
-    ASSERT_FALSE(folders.isEmpty());
-    static const QRegularExpression plain(QStringLiteral(R"(\bconnect\s*\()"));
-    static const QRegularExpression guarded(QStringLiteral(R"(\bcore::Connect\s*\()"));
+// The places in the program's code above the platform (its libraries and the program, not
+// their tests and benchmarks) that call what plain matches, each "folder/file:line", but for
+// the file wrapper that wraps it; guarded counts the calls of the wrapper, so that a scan that
+// reads nothing fails.
+struct Scan {
     QStringList broken;
-    int connections = 0;
+    int guarded = 0;
+};
+Scan scanAboveThePlatform(const QRegularExpression& plain, const QRegularExpression& guarded,
+                          const QString& wrapper) {
+    Scan scan;
+    const QStringList folders = layersAboveThePlatform();
+    EXPECT_FALSE(folders.isEmpty());
     for (const QString& folder : folders) {
         const QString root = QStringLiteral(ZELM_SOURCE_DIR "/") + folder;
         int sources = 0;
@@ -183,31 +216,52 @@ TEST(ConnectRuleTest, EveryConnectionAboveThePlatformRunsItsHandlerInASlot) {
         while (it.hasNext()) {
             const QString path = it.next();
             const QString relative = path.mid(root.size());
-            // The tests, the benchmarks and the QObject::connect of core::Connect itself.
             if (relative.startsWith(QLatin1String("/tests/")) ||
-                relative.startsWith(QLatin1String("/bench/")) ||
-                folder + relative == QLatin1String("core/Connect.h"))
+                relative.startsWith(QLatin1String("/bench/")) || folder + relative == wrapper)
                 continue;
             QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
             const QString code = codeOnly(QString::fromUtf8(file.readAll()));
             ++sources;
-            connections += int(code.count(guarded));
+            scan.guarded += int(code.count(guarded));
             for (auto m = plain.globalMatch(code); m.hasNext();) {
                 const qsizetype at = m.next().capturedStart();
-                broken << QStringLiteral("%1%2:%3")
-                              .arg(folder, relative)
-                              .arg(code.left(at).count(QLatin1Char('\n')) + 1);
+                scan.broken << QStringLiteral("%1%2:%3")
+                                   .arg(folder, relative)
+                                   .arg(code.left(at).count(QLatin1Char('\n')) + 1);
             }
         }
         EXPECT_GT(sources, 0) << folder.toStdString();
     }
-    // A scan that sees no connection at all reads nothing.
-    EXPECT_GT(connections, 0);
-    EXPECT_TRUE(broken.isEmpty())
+    return scan;
+}
+
+// Every connection of the program's code above the platform runs its handler through
+// core::Connect, so that what the handler reads tells its failure there: a QObject::connect
+// found is named with its line.
+TEST(ConnectRuleTest, EveryConnectionAboveThePlatformRunsItsHandlerInASlot) {
+    const Scan scan =
+        scanAboveThePlatform(QRegularExpression(QStringLiteral(R"(\bconnect\s*\()")),
+                             QRegularExpression(QStringLiteral(R"(\bcore::Connect\s*\()")),
+                             QStringLiteral("core/Connect.h"));
+    EXPECT_GT(scan.guarded, 0);
+    EXPECT_TRUE(scan.broken.isEmpty())
         << "connected without core::Connect (its handler's failure would pass through Qt's "
            "signal code):\n"
-        << broken.join(QLatin1Char('\n')).toStdString();
+        << scan.broken.join(QLatin1Char('\n')).toStdString();
+}
+
+// Enter and Esc of every dialog above the platform run its handlers as slots do
+// (core::HandleOkCancelKeys): the save that Enter starts tells its failure in place.
+TEST(ConnectRuleTest, EveryDialogsEnterAndEscRunTheirHandlersInASlot) {
+    const Scan scan = scanAboveThePlatform(
+        QRegularExpression(QStringLiteral(R"(\bhandleOkCancelKeys\s*\()")),
+        QRegularExpression(QStringLiteral(R"(\bcore::HandleOkCancelKeys\s*\()")),
+        QStringLiteral("core/DialogKeys.cpp"));
+    EXPECT_GT(scan.guarded, 0);
+    EXPECT_TRUE(scan.broken.isEmpty())
+        << "Enter and Esc answered without core::HandleOkCancelKeys:\n"
+        << scan.broken.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
