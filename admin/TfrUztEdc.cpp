@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -202,20 +203,20 @@ TfrUztEdc::TfrUztEdc(const QString& id, core::TStringMap* params, QWidget* owner
     // A click on ckAdmin or ckTylko runs the whole handler; filling the editor only sets
     // which boxes may be changed, so the stored "8" survives opening the user.
     for (QCheckBox* box : {ckAdmin, ckTylko}) {
-        connect(box, &QCheckBox::toggled, this, &TfrUztEdc::enableAdminBoxes);
-        connect(box, &QCheckBox::clicked, this, [this] { ckAdminClick(); });
+        core::Connect(box, &QCheckBox::toggled, this, &TfrUztEdc::enableAdminBoxes);
+        core::Connect(box, &QCheckBox::clicked, this, [this] { ckAdminClick(); });
     }
     for (QCheckBox* box : rightsBoxes()) {
         const QString name = box->objectName();
         const bool readBox =
             name.size() == 4 && name.endsWith(QLatin1Char('o')) && name.at(2).isLetter();
         if (readBox)
-            connect(box, &QCheckBox::clicked, this, [this, box] { ckMoClick(box); });
+            core::Connect(box, &QCheckBox::clicked, this, [this, box] { ckMoClick(box); });
         else
-            connect(box, &QCheckBox::clicked, this, [this, box] { ckMClick(box); });
+            core::Connect(box, &QCheckBox::clicked, this, [this, box] { ckMClick(box); });
     }
-    connect(sbKnt, &QAbstractButton::clicked, this, &TfrUztEdc::sbKntClick);
-    connect(lbtPrzUs, &QAbstractButton::clicked, this, &TfrUztEdc::lbtPrzUsClick);
+    core::Connect(sbKnt, &QAbstractButton::clicked, this, &TfrUztEdc::sbKntClick);
+    core::Connect(lbtPrzUs, &QAbstractButton::clicked, this, &TfrUztEdc::lbtPrzUsClick);
 
     RegisterControlConnection(edPra, QStringLiteral("ID_PRC_UZT"), QStringLiteral("PRACOWNICY"),
                               kEmployeeDisplay, QStringLiteral("ID_PRA"), true);

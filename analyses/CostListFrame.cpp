@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
@@ -121,13 +122,13 @@ CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListK
     paSum->hide();
     FrameLayout()->addWidget(paSum);
 
-    connect(pnlFiltrowanie2, &TXPanel::OnChangeState, this,
-            [this] { RunGuarded([this] { pnlFiltrowanie2ChangeState(); }); });
+    core::Connect(pnlFiltrowanie2, &TXPanel::OnChangeState, this,
+                  [this] { pnlFiltrowanie2ChangeState(); });
     BindClick(sbWyd, [this] { sbWydClick(); });
     BindClick(SpeedButton2, [this] { SpeedButton2Click(); });
     // The summary follows its list: it goes with a list not read or cut short (AfterRefresh
     // writes it again for a list read whole).
-    connect(qMain, &TxDataSet::ReadNotWhole, this, &CostListFrame::blankSummary);
+    core::Connect(qMain, &TxDataSet::ReadNotWhole, this, &CostListFrame::blankSummary);
 }
 
 void CostListFrame::blankSummary() {

@@ -15,6 +15,7 @@
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/ufmMasZestLst.h"
 #include "analyses/uxfmAnlWkr.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -147,8 +148,8 @@ TfmAnalizy::TfmAnalizy(QWidget* owner) : QWidget(owner) {
     FSummaryList = newSummaryList(false, paZest);
     wait->hide();
 
-    connect(pcAnalizy, &QTabWidget::currentChanged, this, &TfmAnalizy::pcAnalizyChange);
-    connect(cbWykresy, &QComboBox::activated, this, [this](int index) {
+    core::Connect(pcAnalizy, &QTabWidget::currentChanged, this, &TfmAnalizy::pcAnalizyChange);
+    core::Connect(cbWykresy, &QComboBox::activated, this, [this](int index) {
         // While the tables were not filled the chart chosen fills them first, as an entry
         // of the tab does.
         if (m_fillFailed && pcAnalizy->currentIndex() == 2) {
@@ -160,7 +161,7 @@ TfmAnalizy::TfmAnalizy(QWidget* owner) : QWidget(owner) {
         StoreState();
     });
     for (TXDateTimePicker* picker : {dtZakresOd, dtZakresDo})
-        connect(picker, &TXDateTimePicker::dateChanged, this, [this] { StoreState(); });
+        core::Connect(picker, &TXDateTimePicker::dateChanged, this, [this] { StoreState(); });
 }
 
 TfmAnalizy::~TfmAnalizy() {
@@ -310,15 +311,15 @@ void TfmAnalizy::buildSettingsPage(QWidget* page) {
     paMrozenieFiltracji->SetRefreshData(rdMain);
     paMrozenieFiltracji->SetRefresh([this] { ApplyMachineFilter(); });
 
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this, [this] {
+    core::Connect(pnlFiltrowanie, &TXPanel::OnChangeState, this, [this] {
         pnlFiltr->setFixedHeight(
             pnlFiltrowanie->Folded() ? 0 : pnlFiltrowanie->UnfoldedSize() - TXPanel::FoldedSize);
         if (!pnlFiltrowanie->Folded())
             FillLocationCombo();
     });
-    connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmAnalizy::ApplyMachineFilter);
-    connect(btnDodajMaszyne, &QAbstractButton::clicked, this, add);
-    connect(btnUsunMaszyne, &QAbstractButton::clicked, this, remove);
+    core::Connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmAnalizy::ApplyMachineFilter);
+    core::Connect(btnDodajMaszyne, &QAbstractButton::clicked, this, add);
+    core::Connect(btnUsunMaszyne, &QAbstractButton::clicked, this, remove);
 }
 
 void TfmAnalizy::fillRangeBar(QWidget* toolBar, QHBoxLayout* bar) {

@@ -16,6 +16,7 @@
 #include "analyses/ufrCzasDzialanie.h"
 #include "analyses/ufrCzasKartaWybor.h"
 #include "analyses/ufrCzasRejestr.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
@@ -235,10 +236,11 @@ void TfmCzas::buildForm() {
     splitter->addWidget(paDzial);
     buildRegisterTab();
 
-    connect(pgcCzas, &QTabWidget::currentChanged, this, &TfmCzas::pgcCzasChange);
-    connect(dbgDzialania, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmCzas::dbgDzialaniaKeyUp);
-    connect(dbgDzialania, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TfmCzas::sbEdytujDzialanieClick);
+    core::Connect(pgcCzas, &QTabWidget::currentChanged, this, &TfmCzas::pgcCzasChange);
+    core::Connect(dbgDzialania, &platform::grid::TXDBGrid::OnKeyUp, this,
+                  &TfmCzas::dbgDzialaniaKeyUp);
+    core::Connect(dbgDzialania, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TfmCzas::sbEdytujDzialanieClick);
     setFocusProxy(dbgCzasMaszyny);
 }
 
@@ -487,10 +489,11 @@ void TfmCzas::buildRegisterTab() {
     sgCzas->verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     sheet->addWidget(sgCzas, 1);
 
-    connect(cbbPrzedzial, &QComboBox::currentIndexChanged, this, &TfmCzas::cbbPrzedzialChange);
-    connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmCzas::sbFiltrujClick);
-    connect(sbDrukujRob, &QAbstractButton::clicked, this, &TfmCzas::sbDrukujRobClick);
-    connect(sgCzas, &QTableWidget::cellDoubleClicked, this, &TfmCzas::sgCzasDblClick);
+    core::Connect(cbbPrzedzial, &QComboBox::currentIndexChanged, this,
+                  &TfmCzas::cbbPrzedzialChange);
+    core::Connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmCzas::sbFiltrujClick);
+    core::Connect(sbDrukujRob, &QAbstractButton::clicked, this, &TfmCzas::sbDrukujRobClick);
+    core::Connect(sgCzas, &QTableWidget::cellDoubleClicked, this, &TfmCzas::sgCzasDblClick);
 }
 
 void TfmCzas::pgcCzasChange(int index) {

@@ -19,6 +19,7 @@
 #include "analyses/CostListFrame.h"
 #include "analyses/ufmKntKosztyLst.h"
 #include "analyses/ufmPraKosztyLst.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
@@ -327,7 +328,7 @@ void TfmKoszty::buildForm() {
         xcbSzukaj = search.column;
         xcbSzukaj->setMinimumWidth(200);
         xeditSzukaj = search.text;
-        connect(xeditSzukaj, &QLineEdit::textChanged, this, [this] { xeditSzukajChange(); });
+        core::Connect(xeditSzukaj, &QLineEdit::textChanged, this, [this] { xeditSzukajChange(); });
     };
     page.topBar(bar);
     pnlAction->setObjectName(QStringLiteral("paTop"));
@@ -384,7 +385,7 @@ void TfmKoszty::buildForm() {
     qKosKoszty->AddGrid(xdgrKosz);
     // A list not read, or cut short after its first rows: the totals of the whole statement
     // would not be those of the rows shown.
-    connect(qKosKoszty, &TxDataSet::ReadNotWhole, this, &TfmKoszty::blankTotals);
+    core::Connect(qKosKoszty, &TxDataSet::ReadNotWhole, this, &TfmKoszty::blankTotals);
 
     paKoszNapSuma = new QWidget(AdvTabSheet1);
     paKoszNapSuma->setObjectName(QStringLiteral("paKoszNapSuma"));
@@ -420,13 +421,14 @@ void TfmKoszty::buildForm() {
     layout->addWidget(paKoszNapSuma);
     setFocusProxy(xdgrKosz);
 
-    connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmKoszty::sbFiltrujClick);
-    connect(xdgrKosz, &platform::grid::TXDBGrid::OnTitleClick, this,
-            &TfmKoszty::xdgrKoszTitleClick);
-    connect(cbOkres, &QAbstractButton::clicked, this, &TfmKoszty::cbOkresClick);
-    connect(xdgrKosz, &platform::grid::TXDBGrid::OnDblClick, this, &TfmKoszty::xdgrKoszDblClick);
-    connect(xdgrKosz, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmKoszty::xdgrKoszKeyUp);
-    connect(apcMain, &QTabWidget::currentChanged, this, &TfmKoszty::apcMainChange);
+    core::Connect(sbFiltruj, &QAbstractButton::clicked, this, &TfmKoszty::sbFiltrujClick);
+    core::Connect(xdgrKosz, &platform::grid::TXDBGrid::OnTitleClick, this,
+                  &TfmKoszty::xdgrKoszTitleClick);
+    core::Connect(cbOkres, &QAbstractButton::clicked, this, &TfmKoszty::cbOkresClick);
+    core::Connect(xdgrKosz, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TfmKoszty::xdgrKoszDblClick);
+    core::Connect(xdgrKosz, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmKoszty::xdgrKoszKeyUp);
+    core::Connect(apcMain, &QTabWidget::currentChanged, this, &TfmKoszty::apcMainChange);
 }
 
 void TfmKoszty::buildFilterBody(QHBoxLayout* body) {

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uConst.h"
@@ -176,7 +177,7 @@ TfmMasZestLst::TfmMasZestLst(core::TStringMap* params, QWidget* owner) : TxfmLst
     tv->resizeColumnToContents(0);
     tv->setMinimumWidth(std::max(300, tv->columnWidth(0) + 2 * tv->frameWidth() +
                                           tv->verticalScrollBar()->sizeHint().width()));
-    connect(tv, &QTreeWidget::itemChanged, this, &TfmMasZestLst::tvCheckBoxClick);
+    core::Connect(tv, &QTreeWidget::itemChanged, this, &TfmMasZestLst::tvCheckBoxClick);
     if (core::PeekMapValue(params, QStringLiteral("BILANS")) == QLatin1String("1"))
         Panel1->hide();
 }

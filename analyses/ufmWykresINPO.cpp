@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 
 #include "analyses/uWykresyCzasowe.h"
+#include "core/Connect.h"
 #include "platform/db/SystemFormats.h"
 
 namespace analyses {
@@ -13,7 +14,7 @@ TfmWykresINPO::TfmWykresINPO(TProfilAnalizy* profile, QWidget* owner, const QStr
     : TimeSeriesChartFrame(profile, owner, caption, chartId) {
     rgNP = NewKindChoice(QStringLiteral("  Ilość ogółem  "),
                          {QStringLiteral("napraw"), QStringLiteral("przeglądów")}, 113);
-    connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
+    core::Connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
     ReadSettings();
 }
 

@@ -15,6 +15,7 @@
 
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/uWykresyKosztow.h"
+#include "core/Connect.h"
 #include "platform/db/SystemFormats.h"
 
 namespace analyses {
@@ -52,7 +53,7 @@ TfmWykresWKNPO::TfmWykresWKNPO(TProfilAnalizy* profile, QWidget* owner, const QS
                                int id)
     : TimeSeriesChartFrame(profile, owner, caption, id) {
     rgNP = NewKindChoice(QStringLiteral("  Wartość ogółem  "), costKinds(), 116);
-    connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
+    core::Connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
     ReadSettings();
 }
 
@@ -140,7 +141,7 @@ TfmWykresUKNPWOW::TfmWykresUKNPWOW(TProfilAnalizy* profile, QWidget* owner, cons
     cbJednostka->show();
     laJednostka->show();
     rgNP = NewKindChoice(QStringLiteral("  Udział w ogólnej wartości kosztów  "), costKinds(), 119);
-    connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
+    core::Connect(rgNP, &QButtonGroup::idClicked, this, [this] { RefreshChart(); });
 }
 
 void TfmWykresUKNPWOW::DrawChart() {

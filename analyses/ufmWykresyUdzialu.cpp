@@ -16,6 +16,7 @@
 #include <QValueAxis>
 
 #include "analyses/uProfilAnalizy.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/Query.h"
@@ -67,8 +68,8 @@ ShareChartFrame::ShareChartFrame(TProfilAnalizy* profile, QWidget* owner, const 
     cbJednostka->hide();
     laJednostka->hide();
     pnlFiltrowanie->SetUnfoldedSize(kind.unfoldedSize);
-    connect(Chart, &QChart::plotAreaChanged, this, [this] { placeBarMarks(); });
-    connect(Series2, &QAbstractSeries::visibleChanged, this, [this] { placeBarMarks(); });
+    core::Connect(Chart, &QChart::plotAreaChanged, this, [this] { placeBarMarks(); });
+    core::Connect(Series2, &QAbstractSeries::visibleChanged, this, [this] { placeBarMarks(); });
     ReadSettings();
 }
 

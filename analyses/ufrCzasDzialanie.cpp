@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "analyses/DialogParts.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -154,14 +155,14 @@ TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
                    platform::ui::Icon(QStyle::SP_DialogOkButton), &sbOK, &sbAnuluj);
     setMinimumWidth(460);
 
-    connect(ckOkresowe, &QAbstractButton::clicked, this, &TfrCzasDzialanie::ckOkresoweClick);
-    connect(ckWyk, &QAbstractButton::clicked, this, &TfrCzasDzialanie::ckOkresoweClick);
-    connect(cbbJednostka, &QComboBox::currentTextChanged, this,
-            &TfrCzasDzialanie::cbbJednostkaChange);
-    connect(sbSzukajWytworce, &QAbstractButton::clicked, this,
-            &TfrCzasDzialanie::sbSzukajWytworceClick);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrCzasDzialanie::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrCzasDzialanie::sbAnulujClick);
+    core::Connect(ckOkresowe, &QAbstractButton::clicked, this, &TfrCzasDzialanie::ckOkresoweClick);
+    core::Connect(ckWyk, &QAbstractButton::clicked, this, &TfrCzasDzialanie::ckOkresoweClick);
+    core::Connect(cbbJednostka, &QComboBox::currentTextChanged, this,
+                  &TfrCzasDzialanie::cbbJednostkaChange);
+    core::Connect(sbSzukajWytworce, &QAbstractButton::clicked, this,
+                  &TfrCzasDzialanie::sbSzukajWytworceClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrCzasDzialanie::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrCzasDzialanie::sbAnulujClick);
 }
 
 void TfrCzasDzialanie::showEvent(QShowEvent* event) {

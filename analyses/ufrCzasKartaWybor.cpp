@@ -10,6 +10,7 @@
 
 #include "analyses/DialogParts.h"
 #include "analyses/ufrCzasDrukKarta.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
@@ -79,11 +80,12 @@ TfrCzasKartaWybor::TfrCzasKartaWybor(QWidget* owner) : QDialog(owner) {
                    &sbOK, &sbAnuluj);
     resize(440, 360);
 
-    connect(sbWybierzPrac, &QAbstractButton::clicked, this, &TfrCzasKartaWybor::sbWybierzPracClick);
-    connect(sbDodajMas, &QAbstractButton::clicked, this, &TfrCzasKartaWybor::sbDodajMasClick);
-    connect(sbUsunMas, &QAbstractButton::clicked, this, &TfrCzasKartaWybor::sbUsunMasClick);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrCzasKartaWybor::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
+    core::Connect(sbWybierzPrac, &QAbstractButton::clicked, this,
+                  &TfrCzasKartaWybor::sbWybierzPracClick);
+    core::Connect(sbDodajMas, &QAbstractButton::clicked, this, &TfrCzasKartaWybor::sbDodajMasClick);
+    core::Connect(sbUsunMas, &QAbstractButton::clicked, this, &TfrCzasKartaWybor::sbUsunMasClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrCzasKartaWybor::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, [this] { done(QDialog::Rejected); });
 }
 
 void TfrCzasKartaWybor::FillMachineList() {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "analyses/DialogParts.h"
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/TStringMap.h"
 #include "core/WaitFormUnit.h"
@@ -189,15 +190,15 @@ TfrCzasRejestr::TfrCzasRejestr(QWidget* owner) : QDialog(owner) {
                    platform::ui::Icon(QStyle::SP_DialogOkButton), &sbOK, &sbAnuluj);
     resize(390, 640);
 
-    connect(sbMas, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbWybierzMasClick);
-    connect(sbPra, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbWybierzPracClick);
-    connect(dtpData, &TXDateTimePicker::dateChanged, this, [this] {
+    core::Connect(sbMas, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbWybierzMasClick);
+    core::Connect(sbPra, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbWybierzPracClick);
+    core::Connect(dtpData, &TXDateTimePicker::dateChanged, this, [this] {
         if (isActiveWindow())
             dtpDataChange();
     });
-    connect(sbOdczytaj, &QAbstractButton::clicked, this, &TfrCzasRejestr::Reload);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbAnulujClick);
+    core::Connect(sbOdczytaj, &QAbstractButton::clicked, this, &TfrCzasRejestr::Reload);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrCzasRejestr::sbAnulujClick);
 }
 
 bool TfrCzasRejestr::OpenFor(const QString& machineId, const QDate& date) {

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "framework/ModuleFrame.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
@@ -34,7 +35,7 @@ TfrOrientacjaPapieru::TfrOrientacjaPapieru(QWidget* owner) : QDialog(owner) {
     sbOK = new platform::ui::TFlatButton(QStringLiteral("&Zatwierdź"), QIcon(), this);
     sbOK->setObjectName(QStringLiteral("sbOK"));
     layout->addWidget(sbOK, 0, Qt::AlignRight);
-    connect(sbOK, &QAbstractButton::clicked, this, &QDialog::accept);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &QDialog::accept);
 }
 
 int TfrOrientacjaPapieru::AskOrientation() {

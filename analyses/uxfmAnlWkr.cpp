@@ -30,6 +30,7 @@
 #include "analyses/uMaszynaChart.h"
 #include "analyses/uProfilAnalizy.h"
 #include "analyses/ufrOrientacjaPapieru.h"
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MessageHooks.h"
@@ -165,15 +166,15 @@ void TxfmAnlWkr::buildForm() {
     laNotRead = NewNotReadNotice(this);
     layout->addWidget(laNotRead, 1, Qt::AlignVCenter);
 
-    connect(cbTypWykresu, &QComboBox::activated, this, [this] {
+    core::Connect(cbTypWykresu, &QComboBox::activated, this, [this] {
         ShowSeries(cbTypWykresu->currentData().toInt());
         RefreshChart();
     });
-    connect(cbJednostka, &QComboBox::activated, this, [this] { RefreshChart(); });
-    connect(ckLegenda, &QCheckBox::clicked, this, &TxfmAnlWkr::SetLegendVisible);
-    connect(ckMarks, &QCheckBox::clicked, this, &TxfmAnlWkr::SetMarksVisible);
-    connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
-            [this] { FitFoldedContent(pnlFiltrowanie, pnlFiltr); });
+    core::Connect(cbJednostka, &QComboBox::activated, this, [this] { RefreshChart(); });
+    core::Connect(ckLegenda, &QCheckBox::clicked, this, &TxfmAnlWkr::SetLegendVisible);
+    core::Connect(ckMarks, &QCheckBox::clicked, this, &TxfmAnlWkr::SetMarksVisible);
+    core::Connect(pnlFiltrowanie, &TXPanel::OnChangeState, this,
+                  [this] { FitFoldedContent(pnlFiltrowanie, pnlFiltr); });
 }
 
 QString TxfmAnlWkr::setting(const char* key, const char* defaultValue) const {

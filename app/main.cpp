@@ -19,6 +19,7 @@
 #include "contractors/uLogKontrahenci.h"
 #include "core/ActionBoundaries.h"
 #include "core/AlertFormUnit.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
@@ -146,7 +147,7 @@ int main(int argc, char** argv) {
             QString why;
             if (!instance.acquire(core::ProgramPath(core::DatabaseFile), &why))
                 qWarning("%s", qUtf8Printable(why));
-            QObject::connect(&loginWatch, &QTimer::timeout, [&instance] {
+            core::Connect(&loginWatch, &QTimer::timeout, [&instance] {
                 if (instance.isHeld() && instance.login() != core::UserSession().Login)
                     instance.setLogin(core::UserSession().Login);
             });

@@ -12,8 +12,10 @@
 
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/uPowiadomienia.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WriteTransaction.h"
@@ -103,11 +105,13 @@ TDodajPowiadomienieForm::TDodajPowiadomienieForm(QWidget* owner) : QDialog(owner
                               platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TDodajPowiadomienieForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TDodajPowiadomienieForm::sbAnulujClick);
-    connect(cbNieKonczy, &QCheckBox::toggled, this, &TDodajPowiadomienieForm::cbNieKonczyClick);
-    connect(cseCzestotliwosc, qOverload<int>(&QSpinBox::valueChanged), this,
-            &TDodajPowiadomienieForm::cseCzestotliwoscChange);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TDodajPowiadomienieForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this,
+                  &TDodajPowiadomienieForm::sbAnulujClick);
+    core::Connect(cbNieKonczy, &QCheckBox::toggled, this,
+                  &TDodajPowiadomienieForm::cbNieKonczyClick);
+    core::Connect(cseCzestotliwosc, qOverload<int>(&QSpinBox::valueChanged), this,
+                  &TDodajPowiadomienieForm::cseCzestotliwoscChange);
     resize(380, 330);
 }
 
@@ -234,7 +238,7 @@ void TDodajPowiadomienieForm::sbAnulujClick() {
 
 void TDodajPowiadomienieForm::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

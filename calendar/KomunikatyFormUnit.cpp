@@ -17,6 +17,7 @@
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/uPowiadomienia.h"
 #include "calendar/ufrPrintLV.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -112,20 +113,20 @@ TKomunikatyForm::TKomunikatyForm(QWidget* owner) : QWidget(owner) {
     sbDrukuj->move(6, 6);
     layout->addWidget(paDol);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TKomunikatyForm::sbOKClick);
-    connect(sbDrukuj, &QAbstractButton::clicked, this, &TKomunikatyForm::sbDrukujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TKomunikatyForm::sbOKClick);
+    core::Connect(sbDrukuj, &QAbstractButton::clicked, this, &TKomunikatyForm::sbDrukujClick);
     // Ticks and selections of the messages list.
-    connect(lvDaty, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item) { lvDatyChange(item); });
-    connect(lvDaty, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* item) { lvDatyChange(item); });
-    connect(lvPowiadomienia, &QTreeWidget::itemDoubleClicked, this,
-            &TKomunikatyForm::lvPowiadomieniaDblClick);
+    core::Connect(lvDaty, &QTreeWidget::itemChanged, this,
+                  [this](QTreeWidgetItem* item) { lvDatyChange(item); });
+    core::Connect(lvDaty, &QTreeWidget::currentItemChanged, this,
+                  [this](QTreeWidgetItem* item) { lvDatyChange(item); });
+    core::Connect(lvPowiadomienia, &QTreeWidget::itemDoubleClicked, this,
+                  &TKomunikatyForm::lvPowiadomieniaDblClick);
     resize(640, 460);
     m_readTimer = new QTimer(this);
     m_readTimer->setSingleShot(true);
     m_readTimer->setInterval(0);
-    connect(m_readTimer, &QTimer::timeout, this, &TKomunikatyForm::readNotificationsSlice);
+    core::Connect(m_readTimer, &QTimer::timeout, this, &TKomunikatyForm::readNotificationsSlice);
 }
 
 core::StartupMessagesLoad TKomunikatyForm::LoadEntries() {

@@ -18,8 +18,10 @@
 
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/ufrPowPrn.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -191,32 +193,36 @@ TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner) : QDialog(owner
     cbTyp->setCurrentIndex(cbTyp->count() > 0 ? 0 : -1);
     core::ShowLastChange(paZmiany, nullptr);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TPokazPowiadomienieForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TPokazPowiadomienieForm::sbAnulujClick);
-    connect(sbDrukuj, &QAbstractButton::clicked, this,
-            &TPokazPowiadomienieForm::sbDrukujSzczegolyPowiadomieniaClick);
-    connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
-            &TPokazPowiadomienieForm::sbSzukajMaszynyClick);
-    connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
-            &TPokazPowiadomienieForm::sbSzukajPracownikaClick);
-    connect(cbNieKonczy, &QCheckBox::toggled, this, &TPokazPowiadomienieForm::cbNieKonczyClick);
-    connect(cseCzestotliwosc, qOverload<int>(&QSpinBox::valueChanged), this,
-            &TPokazPowiadomienieForm::cseCzestotliwoscChange);
-    connect(cbCzestotliwosc, qOverload<int>(&QComboBox::activated), this,
-            &TPokazPowiadomienieForm::cbCzestotliwoscSelect);
-    connect(dtpZdarzenie, &TXDateTimePicker::dateChanged, this, &TPokazPowiadomienieForm::Zmiany);
-    connect(dtpPrzypomnij, &TXDateTimePicker::dateChanged, this, &TPokazPowiadomienieForm::Zmiany);
-    connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPokazPowiadomienieForm::Zmiany);
-    connect(cbCzestotliwosc, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &TPokazPowiadomienieForm::Zmiany);
-    connect(cbTyp, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &TPokazPowiadomienieForm::Zmiany);
-    connect(rbNowe, &QRadioButton::clicked, this, &TPokazPowiadomienieForm::Zmiany);
-    connect(rbWykonane, &QRadioButton::clicked, this, &TPokazPowiadomienieForm::Zmiany);
-    connect(lvMaszyny, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item) { lvMaszynyChange(item); });
-    connect(lvPracownicy, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item) { lvPracownicyChange(item); });
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TPokazPowiadomienieForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this,
+                  &TPokazPowiadomienieForm::sbAnulujClick);
+    core::Connect(sbDrukuj, &QAbstractButton::clicked, this,
+                  &TPokazPowiadomienieForm::sbDrukujSzczegolyPowiadomieniaClick);
+    core::Connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
+                  &TPokazPowiadomienieForm::sbSzukajMaszynyClick);
+    core::Connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
+                  &TPokazPowiadomienieForm::sbSzukajPracownikaClick);
+    core::Connect(cbNieKonczy, &QCheckBox::toggled, this,
+                  &TPokazPowiadomienieForm::cbNieKonczyClick);
+    core::Connect(cseCzestotliwosc, qOverload<int>(&QSpinBox::valueChanged), this,
+                  &TPokazPowiadomienieForm::cseCzestotliwoscChange);
+    core::Connect(cbCzestotliwosc, qOverload<int>(&QComboBox::activated), this,
+                  &TPokazPowiadomienieForm::cbCzestotliwoscSelect);
+    core::Connect(dtpZdarzenie, &TXDateTimePicker::dateChanged, this,
+                  &TPokazPowiadomienieForm::Zmiany);
+    core::Connect(dtpPrzypomnij, &TXDateTimePicker::dateChanged, this,
+                  &TPokazPowiadomienieForm::Zmiany);
+    core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPokazPowiadomienieForm::Zmiany);
+    core::Connect(cbCzestotliwosc, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                  &TPokazPowiadomienieForm::Zmiany);
+    core::Connect(cbTyp, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                  &TPokazPowiadomienieForm::Zmiany);
+    core::Connect(rbNowe, &QRadioButton::clicked, this, &TPokazPowiadomienieForm::Zmiany);
+    core::Connect(rbWykonane, &QRadioButton::clicked, this, &TPokazPowiadomienieForm::Zmiany);
+    core::Connect(lvMaszyny, &QTreeWidget::itemChanged, this,
+                  [this](QTreeWidgetItem* item) { lvMaszynyChange(item); });
+    core::Connect(lvPracownicy, &QTreeWidget::itemChanged, this,
+                  [this](QTreeWidgetItem* item) { lvPracownicyChange(item); });
     resize(760, 470);
 }
 
@@ -777,7 +783,7 @@ void TPokazPowiadomienieForm::sbDrukujSzczegolyPowiadomieniaClick() {
 
 void TPokazPowiadomienieForm::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

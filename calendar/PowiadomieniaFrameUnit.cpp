@@ -19,7 +19,7 @@
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/uPowiadomienia.h"
 #include "calendar/ufrPowPrn.h"
-#include "core/DatabaseErrors.h"
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -180,14 +180,10 @@ void TPowiadomieniaFrame::buildForm() {
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
 
-    // A read that fails in a click is told there, never thrown through Qt's signal code.
-    connect(sbFiltruj, &QAbstractButton::clicked, this,
-            [this] { core::RunInSlot([this] { sbFiltrujClick(); }); });
-    connect(btTimeRefresh, &QAbstractButton::clicked, this,
-            [this] { core::RunInSlot([this] { btTimeRefreshClick(); }); });
-    connect(Timer1, &QTimer::timeout, this, &TPowiadomieniaFrame::Timer1Timer);
-    connect(grRodzaj, &QButtonGroup::idClicked, this,
-            [this] { core::RunInSlot([this] { grRodzajChange(); }); });
+    core::Connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { sbFiltrujClick(); });
+    core::Connect(btTimeRefresh, &QAbstractButton::clicked, this, [this] { btTimeRefreshClick(); });
+    core::Connect(Timer1, &QTimer::timeout, this, &TPowiadomieniaFrame::Timer1Timer);
+    core::Connect(grRodzaj, &QButtonGroup::idClicked, this, [this] { grRodzajChange(); });
 }
 
 void TPowiadomieniaFrame::RefreshList(int idToLocate) {

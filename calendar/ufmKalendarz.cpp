@@ -15,6 +15,7 @@
 #include "calendar/uKalendarzSync.h"
 #include "calendar/ufmKalendarzView.h"
 #include "calendar/ufrZadEdc.h"
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -204,19 +205,20 @@ void TfmKalendarz::buildForm() {
     qrKalendarz = new TxDataSet(this);
     qrKalendarz->setObjectName(QStringLiteral("qrKalendarz"));
 
-    connect(grWidok, &QButtonGroup::idClicked, this, [this](int) { grWidokClick(); });
-    connect(dtpMain, &platform::ui::TCheckDatePicker::dateChanged, this,
-            [this](const QDate&) { dtpMainChange(); });
-    connect(sbMas, &QAbstractButton::clicked, this, &TfmKalendarz::sbMasClick);
-    connect(sbPrac, &QAbstractButton::clicked, this, &TfmKalendarz::sbPracClick);
-    connect(sbTpz, &QAbstractButton::clicked, this, &TfmKalendarz::sbTpzClick);
-    connect(ckStatus, &QAbstractButton::clicked, this, [this] { RefreshViews(); });
-    connect(dbMain, &platform::grid::TXDBGrid::OnDblClick, this, &TfmKalendarz::sbZdazrenieClick);
-    connect(dbMain, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { RefreshEventList(); });
-    connect(cxKalendarz, &TCalendarView::DateClicked, this, &TfmKalendarz::cxKalendarzClick);
-    connect(cxKalendarz, &TCalendarView::SelectionChanged, this,
-            &TfmKalendarz::cxKalendarzSelectionChanged);
+    core::Connect(grWidok, &QButtonGroup::idClicked, this, [this](int) { grWidokClick(); });
+    core::Connect(dtpMain, &platform::ui::TCheckDatePicker::dateChanged, this,
+                  [this](const QDate&) { dtpMainChange(); });
+    core::Connect(sbMas, &QAbstractButton::clicked, this, &TfmKalendarz::sbMasClick);
+    core::Connect(sbPrac, &QAbstractButton::clicked, this, &TfmKalendarz::sbPracClick);
+    core::Connect(sbTpz, &QAbstractButton::clicked, this, &TfmKalendarz::sbTpzClick);
+    core::Connect(ckStatus, &QAbstractButton::clicked, this, [this] { RefreshViews(); });
+    core::Connect(dbMain, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TfmKalendarz::sbZdazrenieClick);
+    core::Connect(dbMain, &platform::grid::TXDBGrid::OnTitleClick, this,
+                  [this](int) { RefreshEventList(); });
+    core::Connect(cxKalendarz, &TCalendarView::DateClicked, this, &TfmKalendarz::cxKalendarzClick);
+    core::Connect(cxKalendarz, &TCalendarView::SelectionChanged, this,
+                  &TfmKalendarz::cxKalendarzSelectionChanged);
 }
 
 void TfmKalendarz::resizeEvent(QResizeEvent* event) {

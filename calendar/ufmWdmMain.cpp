@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "calendar/ufrWdmEdc.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/TxAccessUtils.h"
@@ -91,8 +92,7 @@ TfmWdmMain::TfmWdmMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     ckOdebrane->setObjectName(QStringLiteral("ckOdebrane"));
     for (QCheckBox* box : {ckNowe, ckOdebrane}) {
         paFiltersLayout->insertWidget(paFiltersLayout->count() - 1, box);
-        connect(box, &QAbstractButton::clicked, this,
-                [this] { RunGuarded([this] { ckNoweClick(); }); });
+        core::Connect(box, &QAbstractButton::clicked, this, [this] { ckNoweClick(); });
     }
     paFilters->show();
 }

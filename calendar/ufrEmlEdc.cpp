@@ -12,6 +12,7 @@
 
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/uEmail.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -118,11 +119,12 @@ TfrEmlEdc::TfrEmlEdc(const QString& id, core::TStringMap* params, QWidget* owner
     sbOK->setText(QStringLiteral("&Zapisz"));
     SpeedButton1 = pnlOkAnuluj->addButton(QStringLiteral("SpeedButton1"), QStringLiteral("Wyślij"));
 
-    connect(sbDodajZal, &QAbstractButton::clicked, this, [this] { sbDodajZalClick(); });
-    connect(sbUsun, &QAbstractButton::clicked, this, [this] { sbUsunClick(); });
-    connect(sbZapisz, &QAbstractButton::clicked, this, [this] { sbZapiszClick(); });
-    connect(LMDDockButton1, &QAbstractButton::clicked, this, [this] { LMDDockButton1Click(); });
-    connect(SpeedButton1, &QAbstractButton::clicked, this, [this] { SpeedButton1Click(); });
+    core::Connect(sbDodajZal, &QAbstractButton::clicked, this, [this] { sbDodajZalClick(); });
+    core::Connect(sbUsun, &QAbstractButton::clicked, this, [this] { sbUsunClick(); });
+    core::Connect(sbZapisz, &QAbstractButton::clicked, this, [this] { sbZapiszClick(); });
+    core::Connect(LMDDockButton1, &QAbstractButton::clicked, this,
+                  [this] { LMDDockButton1Click(); });
+    core::Connect(SpeedButton1, &QAbstractButton::clicked, this, [this] { SpeedButton1Click(); });
     RefreshAttachmentButtons();
 }
 

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "calendar/PowiadomieniaGui.h"
+#include "core/Connect.h"
 #include "core/uLogApp.h"
 #include "framework/EditorControls.h"
 #include "framework/uSlowniki.h"
@@ -81,14 +82,14 @@ TfrZadEdc::TfrZadEdc(const QString& id, core::TStringMap* params, QWidget* owner
     form->addRow(meOpis);
     resize(520, 420);
 
-    connect(sbMas, &QAbstractButton::clicked, this, &TfrZadEdc::sbMasClick);
-    connect(sbTpz, &QAbstractButton::clicked, this, &TfrZadEdc::sbTpzClick);
-    connect(sbPrac, &QAbstractButton::clicked, this,
-            [this] { pickEmployee(QStringLiteral("ID_PRA_ZAD"), edPrac); });
-    connect(sbPracZgl, &QAbstractButton::clicked, this,
-            [this] { pickEmployee(QStringLiteral("ID_PRA_ZGL_ZAD"), edPracZgl); });
-    connect(sbPracZatw, &QAbstractButton::clicked, this,
-            [this] { pickEmployee(QStringLiteral("ID_PRA_WYK_ZAD"), edPracWyk); });
+    core::Connect(sbMas, &QAbstractButton::clicked, this, &TfrZadEdc::sbMasClick);
+    core::Connect(sbTpz, &QAbstractButton::clicked, this, &TfrZadEdc::sbTpzClick);
+    core::Connect(sbPrac, &QAbstractButton::clicked, this,
+                  [this] { pickEmployee(QStringLiteral("ID_PRA_ZAD"), edPrac); });
+    core::Connect(sbPracZgl, &QAbstractButton::clicked, this,
+                  [this] { pickEmployee(QStringLiteral("ID_PRA_ZGL_ZAD"), edPracZgl); });
+    core::Connect(sbPracZatw, &QAbstractButton::clicked, this,
+                  [this] { pickEmployee(QStringLiteral("ID_PRA_WYK_ZAD"), edPracWyk); });
 }
 
 bool TfrZadEdc::Validate() {

@@ -9,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -96,10 +97,10 @@ void AddPickMenuItem(QToolButton* button, const QString& text,
         button->setMenu(menu);
         button->setPopupMode(QToolButton::MenuButtonPopup);
         // The button's own click runs the first item.
-        QObject::connect(button, &QToolButton::clicked, button, action);
+        core::Connect(button, &QToolButton::clicked, button, action);
     }
     QAction* item = menu->addAction(text);
-    QObject::connect(item, &QAction::triggered, button, action);
+    core::Connect(item, &QAction::triggered, button, action);
 }
 
 QString MachineCode(const QString& machineId) {

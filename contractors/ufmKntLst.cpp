@@ -7,6 +7,7 @@
 
 #include "contractors/uLogKontrahenci.h"
 #include "contractors/ufrKntEdc.h"
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "framework/uInterface.h"
 
@@ -50,8 +51,7 @@ TfmKntLst::TfmKntLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
         *box = new QCheckBox(QString::fromUtf8(names.second), paFilters);
         (*box)->setObjectName(QLatin1String(names.first));
         paFiltersLayout->insertWidget(paFiltersLayout->count() - 1, *box);
-        connect(*box, &QAbstractButton::clicked, this,
-                [this] { RunGuarded([this] { ckProdClick(); }); });
+        core::Connect(*box, &QAbstractButton::clicked, this, [this] { ckProdClick(); });
     }
     paFilters->show();
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "contractors/ufrKntMail.h"
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -63,8 +64,7 @@ TfmKntMain::TfmKntMain(core::TStringMap* params, QWidget* owner) : TfmKntLst(par
     bar->addWidget(sbEmail);
     BindClick(sbEmail, [this] { sbEmailClick(); });
     AddListSendRemarksButton(this, "dialog-question");
-    connect(dbMain, &platform::grid::TXDBGrid::OnDblClick, this,
-            [this] { RunGuarded([this] { sbEdytujClick(); }); });
+    core::Connect(dbMain, &platform::grid::TXDBGrid::OnDblClick, this, [this] { sbEdytujClick(); });
 
     AddListFrozenConditionsFilter(this, "pnlFiltr");
     buildTabs();
@@ -91,10 +91,9 @@ void TfmKntMain::buildTabs() {
     rdWyp = tabQuery(this, "rdWyp", QStringLiteral("qWypPraKnt"), QStringLiteral("ID_WYP"), qWyp,
                      dbWyp);
     rdWyp->UserConditions() << QStringLiteral("id_knt_wyp = :ID_KNT");
-    connect(cbNiezwrocone, &QAbstractButton::clicked, this,
-            [this] { RunGuarded([this] { RefreshRentals(); }); });
-    connect(dbWyp, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { RunGuarded([this] { rdWyp->Refresh(true); }); });
+    core::Connect(cbNiezwrocone, &QAbstractButton::clicked, this, [this] { RefreshRentals(); });
+    core::Connect(dbWyp, &platform::grid::TXDBGrid::OnTitleClick, this,
+                  [this](int) { rdWyp->Refresh(true); });
 
     // Machines linked to the current contractor.
     tsMas = AddDetailPage(QStringLiteral("Maszyny"));
@@ -131,8 +130,8 @@ void TfmKntMain::buildTabs() {
     rdMas->UserConditions() << QStringLiteral("id_knt_k2m = :ID_KNT");
     BindClick(sbDodajMas, [this] { sbDodajMasClick(); });
     BindClick(sbUsunMas, [this] { sbUsunMasClick(); });
-    connect(dbMas, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { RunGuarded([this] { rdMas->Refresh(true); }); });
+    core::Connect(dbMas, &platform::grid::TXDBGrid::OnTitleClick, this,
+                  [this](int) { rdMas->Refresh(true); });
     pcDetails->setCurrentIndex(0);
 }
 

@@ -6,6 +6,7 @@
 
 #include "contractors/uLogKontrahenci.h"
 #include "contractors/ufrMedEdc.h"
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
 #include "framework/ModuleFrame.h"
@@ -97,8 +98,7 @@ TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
             dtpDo = period.to;
             SpeedButton2 = period.filter;
         });
-    connect(rgTyp, &QButtonGroup::idClicked, this,
-            [this](int) { RunGuarded([this] { RefreshList(0); }); });
+    core::Connect(rgTyp, &QButtonGroup::idClicked, this, [this](int) { RefreshList(0); });
     BindClick(SpeedButton2, [this] { RefreshList(0); });
 }
 

@@ -16,6 +16,7 @@
 #include "contractors/ufrWypEdc.h"
 #include "contractors/ufrZwrEdc.h"
 #include "contractors/ufrZwrPrn.h"
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
@@ -132,8 +133,7 @@ TfmWypMain::TfmWypMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
         *box = new QCheckBox(QString::fromUtf8(names.second), paFilters);
         (*box)->setObjectName(QLatin1String(names.first));
         paFiltersLayout->insertWidget(paFiltersLayout->count() - 1, *box);
-        connect(*box, &QAbstractButton::clicked, this,
-                [this] { RunGuarded([this] { RefreshList(0); }); });
+        core::Connect(*box, &QAbstractButton::clicked, this, [this] { RefreshList(0); });
     }
     paFilters->show();
 
@@ -150,8 +150,7 @@ void TfmWypMain::buildFilterPanel() {
         grRodzaj = AddMachineKindChoice(panel, header, this);
     });
     // The list stays on its item when the item is still listed, else on the first row.
-    connect(grRodzaj, &QButtonGroup::idClicked, this,
-            [this](int) { RunGuarded([this] { RefreshList(0); }); });
+    core::Connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { RefreshList(0); });
 }
 
 void TfmWypMain::buildRentalsTab() {
@@ -181,12 +180,10 @@ void TfmWypMain::buildRentalsTab() {
     dtpWypDo = period.to;
     SpeedButton2 = period.filter;
     tsRezerwacje->layout()->addWidget(pnlFiltrowanie2);
-    connect(pnlFiltrowanie2, &TXPanel::OnChangeState, this, [this] {
-        RunGuarded([this] {
-            FitFoldedContent(pnlFiltrowanie2, pnlOkres);
-            if (pnlFiltrowanie2->Folded())
-                ApplyRentalDateFilter(true);
-        });
+    core::Connect(pnlFiltrowanie2, &TXPanel::OnChangeState, this, [this] {
+        FitFoldedContent(pnlFiltrowanie2, pnlOkres);
+        if (pnlFiltrowanie2->Folded())
+            ApplyRentalDateFilter(true);
     });
     BindClick(SpeedButton2, [this] { ApplyRentalDateFilter(true); });
 
@@ -222,13 +219,12 @@ void TfmWypMain::buildRentalsTab() {
     laKoszt->setFont(bold);
     total->addWidget(laKoszt);
     static_cast<QVBoxLayout*>(tsRezerwacje->layout())->addLayout(total);
-    connect(qWyp, &TxDataSet::AfterOpen, this,
-            [this] { RunGuarded([this] { ShowRentalTotal(); }); });
+    core::Connect(qWyp, &TxDataSet::AfterOpen, this, [this] { ShowRentalTotal(); });
 
     BindClick(sbWyp, [this] { sbWypClick(); });
     BindClick(sbEdytujWypZwr, [this] { sbEdytujWypZwrClick(); });
-    connect(dbWyp, &platform::grid::TXDBGrid::OnDblClick, this,
-            [this] { RunGuarded([this] { sbEdytujWypZwrClick(); }); });
+    core::Connect(dbWyp, &platform::grid::TXDBGrid::OnDblClick, this,
+                  [this] { sbEdytujWypZwrClick(); });
     BindClick(sbUsunWyp, [this] { sbUsunWypClick(); });
 }
 
@@ -265,8 +261,7 @@ void TfmWypMain::buildReservationsTab() {
 
     BindClick(sbDodajRez, [this] { sbDodajRezClick(); });
     BindClick(sbEdRez, [this] { sbEdRezClick(); });
-    connect(dbRez, &platform::grid::TXDBGrid::OnDblClick, this,
-            [this] { RunGuarded([this] { sbEdRezClick(); }); });
+    core::Connect(dbRez, &platform::grid::TXDBGrid::OnDblClick, this, [this] { sbEdRezClick(); });
     BindClick(SpeedButton4, [this] { SpeedButton4Click(); });
     BindClick(sbRez, [this] { sbRezClick(); });
 }
@@ -299,8 +294,7 @@ void TfmWypMain::buildDocumentsTab() {
 
     BindClick(sbDodajDokPoz, [this] { sbDodajDokPozClick(); });
     BindClick(btEdWdk, [this] { btEdWdkClick(); });
-    connect(dbWdk, &platform::grid::TXDBGrid::OnDblClick, this,
-            [this] { RunGuarded([this] { btEdWdkClick(); }); });
+    core::Connect(dbWdk, &platform::grid::TXDBGrid::OnDblClick, this, [this] { btEdWdkClick(); });
     BindClick(btUsunWdk, [this] { btUsunWdkClick(); });
     BindClick(sbDrukujWz, [this] { sbDrukujWzClick(); });
     BindClick(sbDrukujWypZwr, [this] { sbDrukujWypZwrClick(); });

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -36,7 +37,8 @@ TfrKntEdc::TfrKntEdc(const QString& id, core::TStringMap* params, QWidget* owner
         (*field)->setObjectName(QLatin1String(name));
         (*field)->SetLengthLimit(length);
         (*field)->setMinimumWidth(320);
-        connect(*field, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+        core::Connect(*field, &TXEdit::OnKeyPress, this,
+                      [](QChar& key) { key = core::FilterKey(key); });
         grid->addWidget(caption(label, paClient), row, 0);
         grid->addWidget(*field, row, 1);
         ++row;
@@ -57,7 +59,7 @@ TfrKntEdc::TfrKntEdc(const QString& id, core::TStringMap* params, QWidget* owner
     memoOpis->setObjectName(QStringLiteral("memoOpis"));
     memoOpis->setFixedHeight(60);
     memoOpis->installEventFilter(this);
-    connect(memoOpis, &QPlainTextEdit::textChanged, this, [this] {
+    core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, [this] {
         // The column holds 255 characters.
         const QString text = memoOpis->toPlainText();
         if (text.size() > 255) {

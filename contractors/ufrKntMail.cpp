@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/CompanyData.h"
+#include "core/Connect.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
@@ -143,17 +144,18 @@ TfrKntMail::TfrKntMail(QWidget* owner) : QDialog(owner) {
     bottom->addWidget(sbAnuluj);
     layout->addLayout(bottom);
 
-    connect(sbKnt, &QAbstractButton::clicked, this, &TfrKntMail::sbKntClick);
-    connect(sbDaneMaszyny, &QAbstractButton::clicked, this, &TfrKntMail::sbDaneMaszynyClick);
-    connect(sbDaneFirmy, &QAbstractButton::clicked, this, &TfrKntMail::sbDaneFirmyClick);
-    connect(sbDaneNapraw, &QAbstractButton::clicked, this, &TfrKntMail::sbDaneNaprawClick);
-    connect(sbWybierzPrzeglad, &QAbstractButton::clicked, this,
-            &TfrKntMail::sbWybierzPrzegladClick);
-    connect(sbWybierzMag, &QAbstractButton::clicked, this, &TfrKntMail::sbWybierzMagClick);
-    connect(sbDaneCzesci, &QAbstractButton::clicked, this, &TfrKntMail::sbDaneCzesciClick);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrKntMail::sbOKClick);
-    connect(sbDrukujMaszyny, &QAbstractButton::clicked, this, &TfrKntMail::sbDrukujMaszynyClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrKntMail::sbAnulujClick);
+    core::Connect(sbKnt, &QAbstractButton::clicked, this, &TfrKntMail::sbKntClick);
+    core::Connect(sbDaneMaszyny, &QAbstractButton::clicked, this, &TfrKntMail::sbDaneMaszynyClick);
+    core::Connect(sbDaneFirmy, &QAbstractButton::clicked, this, &TfrKntMail::sbDaneFirmyClick);
+    core::Connect(sbDaneNapraw, &QAbstractButton::clicked, this, &TfrKntMail::sbDaneNaprawClick);
+    core::Connect(sbWybierzPrzeglad, &QAbstractButton::clicked, this,
+                  &TfrKntMail::sbWybierzPrzegladClick);
+    core::Connect(sbWybierzMag, &QAbstractButton::clicked, this, &TfrKntMail::sbWybierzMagClick);
+    core::Connect(sbDaneCzesci, &QAbstractButton::clicked, this, &TfrKntMail::sbDaneCzesciClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrKntMail::sbOKClick);
+    core::Connect(sbDrukujMaszyny, &QAbstractButton::clicked, this,
+                  &TfrKntMail::sbDrukujMaszynyClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrKntMail::sbAnulujClick);
     FormCreate();
 }
 

@@ -12,6 +12,7 @@
 #include "contractors/RentalEditing.h"
 #include "contractors/uLogKontrahenci.h"
 #include "contractors/ufmKntLst.h"
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -108,8 +109,8 @@ TfrLsnEdc::TfrLsnEdc(const QString& id, core::TStringMap* params, QWidget* owner
                               QStringLiteral("KOD_MAS"), QStringLiteral("ID_MAS"), false);
     RegisterControlConnection(edKnt, kContractorField, QStringLiteral("KONTRAHENCI"),
                               QStringLiteral("NAZWA_KNT"), QStringLiteral("ID_KNT"), true);
-    connect(sbMid, &QToolButton::clicked, this, &TfrLsnEdc::sbMidClick);
-    connect(sbKnt, &QToolButton::clicked, this, &TfrLsnEdc::sbKntClick);
+    core::Connect(sbMid, &QToolButton::clicked, this, &TfrLsnEdc::sbMidClick);
+    core::Connect(sbKnt, &QToolButton::clicked, this, &TfrLsnEdc::sbKntClick);
 }
 
 int TfrLsnEdc::Prepare() {

@@ -13,6 +13,7 @@
 
 #include "contractors/RentalEditing.h"
 #include "contractors/uLogKontrahenci.h"
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -137,18 +138,18 @@ TfrMedEdc::TfrMedEdc(const QString& id, core::TStringMap* params, QWidget* owner
 
     AddPickMenuItem(sbNapPrz, QStringLiteral("Wybierz przegląd"), [this] { sbNapPrzClick(true); });
     AddPickMenuItem(sbNapPrz, QStringLiteral("Wybierz naprawę"), [this] { sbNapPrzClick(false); });
-    connect(lbtMas, &QToolButton::clicked, this, &TfrMedEdc::sbMasClick);
-    connect(lbtRdz, &QToolButton::clicked, this, &TfrMedEdc::sbMrClick);
-    connect(LMDDockButton2, &QToolButton::clicked, this, &TfrMedEdc::sbWydClick);
-    connect(lbtPrzUs, &QToolButton::clicked, this, &TfrMedEdc::lbtPrzUsClick);
-    connect(sbInfo, &QToolButton::clicked, this, &TfrMedEdc::sbInfoClick);
-    connect(rgRodzaj, &QButtonGroup::idToggled, this, [this](int, bool on) {
+    core::Connect(lbtMas, &QToolButton::clicked, this, &TfrMedEdc::sbMasClick);
+    core::Connect(lbtRdz, &QToolButton::clicked, this, &TfrMedEdc::sbMrClick);
+    core::Connect(LMDDockButton2, &QToolButton::clicked, this, &TfrMedEdc::sbWydClick);
+    core::Connect(lbtPrzUs, &QToolButton::clicked, this, &TfrMedEdc::lbtPrzUsClick);
+    core::Connect(sbInfo, &QToolButton::clicked, this, &TfrMedEdc::sbInfoClick);
+    core::Connect(rgRodzaj, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on)
             rgRodzajChange();
     });
-    connect(edNetto, &QLineEdit::textChanged, this, &TfrMedEdc::edNettoChange);
-    connect(cbStawka, &QComboBox::currentIndexChanged, this, &TfrMedEdc::edNettoChange);
-    connect(edVat, &QLineEdit::textEdited, this, &TfrMedEdc::edVatChange);
+    core::Connect(edNetto, &QLineEdit::textChanged, this, &TfrMedEdc::edNettoChange);
+    core::Connect(cbStawka, &QComboBox::currentIndexChanged, this, &TfrMedEdc::edNettoChange);
+    core::Connect(edVat, &QLineEdit::textEdited, this, &TfrMedEdc::edVatChange);
 }
 
 int TfrMedEdc::Prepare() {

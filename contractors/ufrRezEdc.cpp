@@ -8,6 +8,7 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "contractors/RentalEditing.h"
+#include "core/Connect.h"
 #include "core/uLogApp.h"
 #include "platform/controls/XDateTimePicker.h"
 
@@ -42,9 +43,9 @@ TfrRezEdc::TfrRezEdc(const QString& id, core::TStringMap* params, QWidget* owner
     LMDSpeedButton1->menu()->setObjectName(QStringLiteral("pmWMO"));
     LMDSpeedButton1->menu()->actions().at(0)->setObjectName(QStringLiteral("N11"));
     LMDSpeedButton1->menu()->actions().at(1)->setObjectName(QStringLiteral("N21"));
-    connect(sbWyd, &QToolButton::clicked, this,
-            [this] { PickEmployeeInto(*this, QStringLiteral("ID_PRAWYD_WYP"), edRez); });
-    connect(sbMie, &QToolButton::clicked, this, [this] { PickRentalLocation(*this, edMie); });
+    core::Connect(sbWyd, &QToolButton::clicked, this,
+                  [this] { PickEmployeeInto(*this, QStringLiteral("ID_PRAWYD_WYP"), edRez); });
+    core::Connect(sbMie, &QToolButton::clicked, this, [this] { PickRentalLocation(*this, edMie); });
 }
 
 int TfrRezEdc::Prepare() {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "contractors/RentalEditing.h"
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -78,8 +79,8 @@ TfrWdkEdc::TfrWdkEdc(const QString& id, core::TStringMap* params, QWidget* owner
     layout->addWidget(positions, 1);
     resize(900, 520);
 
-    connect(sbWyp, &QAbstractButton::clicked, this, &TfrWdkEdc::sbWypClick);
-    connect(sbUsunRez, &QAbstractButton::clicked, this, &TfrWdkEdc::sbUsunRezClick);
+    core::Connect(sbWyp, &QAbstractButton::clicked, this, &TfrWdkEdc::sbWypClick);
+    core::Connect(sbUsunRez, &QAbstractButton::clicked, this, &TfrWdkEdc::sbUsunRezClick);
 }
 
 int TfrWdkEdc::Prepare() {

@@ -8,6 +8,7 @@
 #include "calendar/uKalendarzSync.h"
 #include "contractors/RentalEditing.h"
 #include "contractors/uLogKontrahenci.h"
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -46,10 +47,10 @@ TfrWypEdc::TfrWypEdc(const QString& id, core::TStringMap* params, QWidget* owner
                     [this] { PickEmployeeBorrower(*this, edOdb); });
     AddPickMenuItem(sbPrcKnt, QStringLiteral("Wybierz kontrahenta"),
                     [this] { PickContractorBorrower(*this, edOdb); });
-    connect(sbWyd, &QToolButton::clicked, this,
-            [this] { PickEmployeeInto(*this, QStringLiteral("ID_PRAWYD_WYP"), edWyd); });
-    connect(sbMie, &QToolButton::clicked, this, [this] { PickRentalLocation(*this, edMie); });
-    connect(sbStan, &QToolButton::clicked, this, [this] { PickRentalState(*this, edSms); });
+    core::Connect(sbWyd, &QToolButton::clicked, this,
+                  [this] { PickEmployeeInto(*this, QStringLiteral("ID_PRAWYD_WYP"), edWyd); });
+    core::Connect(sbMie, &QToolButton::clicked, this, [this] { PickRentalLocation(*this, edMie); });
+    core::Connect(sbStan, &QToolButton::clicked, this, [this] { PickRentalState(*this, edSms); });
 }
 
 int TfrWypEdc::Prepare() {

@@ -8,6 +8,7 @@
 
 #include "calendar/uKalendarzSync.h"
 #include "contractors/RentalEditing.h"
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
@@ -73,10 +74,10 @@ TfrZwrEdc::TfrZwrEdc(const QString& id, core::TStringMap* params, QWidget* owner
                     [this] { PickEmployeeBorrower(*this, edOdb); });
     AddPickMenuItem(sbPraKnt, QStringLiteral("Wybierz kontrahenta"),
                     [this] { PickContractorBorrower(*this, edOdb); });
-    connect(sbWyd, &QToolButton::clicked, this,
-            [this] { PickEmployeeInto(*this, QStringLiteral("ID_PRAWYD_WYP"), edWyd); });
-    connect(sbStan, &QToolButton::clicked, this, [this] { PickRentalState(*this, edSms); });
-    connect(btKosztCzesci, &QAbstractButton::clicked, this, &TfrZwrEdc::btKosztCzesciClick);
+    core::Connect(sbWyd, &QToolButton::clicked, this,
+                  [this] { PickEmployeeInto(*this, QStringLiteral("ID_PRAWYD_WYP"), edWyd); });
+    core::Connect(sbStan, &QToolButton::clicked, this, [this] { PickRentalState(*this, edSms); });
+    core::Connect(btKosztCzesci, &QAbstractButton::clicked, this, &TfrZwrEdc::btKosztCzesciClick);
 }
 
 int TfrZwrEdc::Prepare() {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "platform/db/BusyFailures.h"
 
@@ -276,8 +277,8 @@ void InstallActionBoundaries() {
         return;
     boundaries = new Boundaries;
     QCoreApplication::instance()->installEventFilter(boundaries);
-    idleConnection = QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock,
-                                      boundaries, [] { boundaries->loopTurns(); });
+    idleConnection = core::Connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, boundaries,
+                                   [] { boundaries->loopTurns(); });
 }
 
 void RemoveActionBoundaries() {

@@ -6,8 +6,10 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/NewDatabase.h"
@@ -72,8 +74,8 @@ TAdminLoginForm::TAdminLoginForm(QWidget* parent) : QDialog(parent) {
     // keeps room for the whole title in the window's title bar.
     lblHeader->setMinimumWidth(platform::ui::titleBarWidth(this));
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TAdminLoginForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TAdminLoginForm::sbAnulujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TAdminLoginForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TAdminLoginForm::sbAnulujClick);
 }
 
 bool TAdminLoginForm::Execute() {
@@ -137,7 +139,7 @@ void TAdminLoginForm::sbAnulujClick() {
 }
 
 void TAdminLoginForm::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }

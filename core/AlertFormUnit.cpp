@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -115,9 +116,9 @@ TAlertForm::TAlertForm(QWidget* parent) : QDialog(parent) {
     bar->addLeftWidget(sbWiecej, Qt::AlignVCenter);
     layout->addWidget(Panel1);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TAlertForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TAlertForm::sbAnulujClick);
-    connect(sbWiecej, &QAbstractButton::clicked, this, &TAlertForm::sbWiecejClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TAlertForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TAlertForm::sbAnulujClick);
+    core::Connect(sbWiecej, &QAbstractButton::clicked, this, &TAlertForm::sbWiecejClick);
     FormCreate();
 }
 

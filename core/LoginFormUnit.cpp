@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/uConst.h"
 #include "core/uLogAppCtl.h"
@@ -95,8 +97,8 @@ TLoginForm::TLoginForm(QWidget* parent) : QDialog(parent) {
                                   platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(buttons);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TLoginForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TLoginForm::sbAnulujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TLoginForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TLoginForm::sbAnulujClick);
 }
 
 void TLoginForm::showEvent(QShowEvent* event) {
@@ -127,7 +129,7 @@ void TLoginForm::sbAnulujClick() {
 }
 
 void TLoginForm::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }

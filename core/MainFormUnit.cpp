@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/DatabaseStatistics.h"
@@ -302,7 +303,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     zegarStatus = new QTimer(this);
     zegarStatus->setObjectName(QStringLiteral("zegarStatus"));
     zegarStatus->setInterval(1000);
-    connect(zegarStatus, &QTimer::timeout, this, &TMainForm::zegarStatusTimer);
+    core::Connect(zegarStatus, &QTimer::timeout, this, &TMainForm::zegarStatusTimer);
 
     imEdc << QIcon(platform::ui::Icon(QStringLiteral("edit-find")).pixmap(32, 32))
           << QIcon(platform::ui::Icon(QStringLiteral("edit-clear")).pixmap(32, 32));
@@ -325,14 +326,14 @@ void TMainForm::buildMenu() {
                        void (TMainForm::*handler)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this,
-                [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        core::Connect(action, &QAction::triggered, this,
+                      [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
         return action;
     };
     auto moduleItem = [this](QMenu* menu, const QString& name, const QString& caption, int n) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [this, n] { WczytajModul(n); });
+        core::Connect(action, &QAction::triggered, this, [this, n] { WczytajModul(n); });
         return action;
     };
 
@@ -434,7 +435,7 @@ void TMainForm::buildMenu() {
     // "Wyjście" has no sub-items: the item itself is the exit (module number 800).
     miWyjscie = bar->addAction(QStringLiteral("Wyjści&e"));
     miWyjscie->setObjectName(QStringLiteral("miWyjscie"));
-    connect(miWyjscie, &QAction::triggered, this, [this] { WczytajModul(800); });
+    core::Connect(miWyjscie, &QAction::triggered, this, [this] { WczytajModul(800); });
 }
 
 void TMainForm::buildSidePanel() {
@@ -485,8 +486,8 @@ void TMainForm::buildSidePanel() {
         112, bpMenu->sizeHint().width() + psMenuScroll->verticalScrollBar()->sizeHint().width()));
     bpMenu->setButtonHint(12, QStringLiteral("Analizy"));
     bpMenu->setButtonHint(kExitButton, QStringLiteral("Wyjście z programu"));
-    connect(bpMenu, &platform::ui::TSideButtonPanel::clicked, this,
-            [this](int index) { guarded([this, index] { bpMenuButtonClick(index); }); });
+    core::Connect(bpMenu, &platform::ui::TSideButtonPanel::clicked, this,
+                  [this](int index) { guarded([this, index] { bpMenuButtonClick(index); }); });
 }
 
 void TMainForm::buildModulePanel() {

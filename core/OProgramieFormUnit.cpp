@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/uConst.h"
 #include "platform/ui/ButtonBar.h"
@@ -179,7 +180,7 @@ TOProgramieForm::TOProgramieForm(QWidget* parent) : QDialog(parent) {
     laWersja->setText(ProgramVersion);
     for (QLabel* link : {Label6, Label7, Label11})
         link->installEventFilter(this);
-    connect(sbOK, &QAbstractButton::clicked, this, &TOProgramieForm::sbOKClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TOProgramieForm::sbOKClick);
     adjustSize();
     platform::ui::centerWindow(this, parent);
 }

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QtMath>
 
+#include "core/Connect.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/WaitPainted.h"
@@ -12,7 +13,7 @@ namespace core {
 
 TClockAnimation::TClockAnimation(QWidget* parent) : QWidget(parent) {
     m_timer.setInterval(80);
-    connect(&m_timer, &QTimer::timeout, this, &TClockAnimation::Step);
+    core::Connect(&m_timer, &QTimer::timeout, this, &TClockAnimation::Step);
 }
 
 void TClockAnimation::Play() {

@@ -3,6 +3,7 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "platform/files/IniFile.h"
@@ -49,9 +50,9 @@ TWidokKolumnForm::TWidokKolumnForm(QWidget* owner)
                                platform::ui::Icon(QStringLiteral("dialog-cancel")), buttonSize);
     layout->addWidget(pnlOkAnuluj);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TWidokKolumnForm::sbOKClick);
-    connect(sbZapisz, &QAbstractButton::clicked, this, &TWidokKolumnForm::sbZapiszClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TWidokKolumnForm::sbAnulujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TWidokKolumnForm::sbOKClick);
+    core::Connect(sbZapisz, &QAbstractButton::clicked, this, &TWidokKolumnForm::sbZapiszClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TWidokKolumnForm::sbAnulujClick);
     resize(220, 275);
 }
 

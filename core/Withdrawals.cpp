@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/Connect.h"
 #include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
 #include "core/DocumentMarks.h"
@@ -93,7 +94,7 @@ void armRetry() {
         return;
     if (!work.timer) {
         work.timer = new QTimer(QCoreApplication::instance());
-        QObject::connect(work.timer, &QTimer::timeout, [] {
+        core::Connect(work.timer, &QTimer::timeout, [] {
             TryPendingWithdrawals();
             if (!somethingPending() && pendingWork().timer)
                 pendingWork().timer->stop();

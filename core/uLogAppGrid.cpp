@@ -9,6 +9,7 @@
 #include <QStyleOptionMenuItem>
 #include <algorithm>
 
+#include "core/Connect.h"
 #include "core/DataEvents.h"
 #include "core/uLogApp.h"
 #include "platform/db/SystemFormats.h"
@@ -381,8 +382,8 @@ int SetExtraFieldTitles(TXDBGrid* grid) {
     static const char* const kFollows = "zelmExtraTitlesFollow";
     if (!grid->property(kFollows).toBool()) {
         grid->setProperty(kFollows, true);
-        QObject::connect(&DataEvents(), &DataEventHub::extraFieldsRenamed, grid,
-                         [grid] { SetExtraFieldTitles(grid); });
+        core::Connect(&DataEvents(), &DataEventHub::extraFieldsRenamed, grid,
+                      [grid] { SetExtraFieldTitles(grid); });
     }
     return 1;
 }

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -87,7 +88,7 @@ TfrCoNowego::TfrCoNowego(QWidget* parent) : QDialog(parent) {
     barLayout->addWidget(sbOK);
     layout->addWidget(buttons);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrCoNowego::sbOKClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrCoNowego::sbOKClick);
 }
 
 void TfrCoNowego::showEvent(QShowEvent* event) {

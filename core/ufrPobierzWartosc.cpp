@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
+#include "core/DialogKeys.h"
 #include "core/uLogAppCtl.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/ButtonBar.h"
@@ -81,9 +83,9 @@ TfrPobierzWartosc::TfrPobierzWartosc(QWidget* parent) : QDialog(parent) {
                               platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(pnlOkAnuluj);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrPobierzWartosc::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrPobierzWartosc::sbAnulujClick);
-    connect(edNazwa, &TXEdit::OnKeyPress, this, &TfrPobierzWartosc::edNazwaKeyPress);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrPobierzWartosc::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrPobierzWartosc::sbAnulujClick);
+    core::Connect(edNazwa, &TXEdit::OnKeyPress, this, &TfrPobierzWartosc::edNazwaKeyPress);
 }
 
 QString TfrPobierzWartosc::GetValue(const QString& caption, const QString& prompt, int filter,
@@ -149,7 +151,7 @@ void TfrPobierzWartosc::showEvent(QShowEvent* event) {
 
 void TfrPobierzWartosc::keyPressEvent(QKeyEvent* event) {
     // Enter and Esc reach the dialog also from the edit, which lets them pass.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -55,7 +56,7 @@ TfrPopup::TfrPopup(QWidget* owner) : QDialog(owner) {
                           platform::ui::Icon(QStringLiteral("dialog-ok")));
     layout->addWidget(pnlOkAnuluj);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrPopup::sbOKClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrPopup::sbOKClick);
 }
 
 void TfrPopup::sbOKClick() {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <map>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/OpenDocument.h"
@@ -178,20 +179,22 @@ TDokumentyFrame::TDokumentyFrame(QWidget* owner) : QWidget(owner) {
     tvGenDok = newTree(tsDkmWdr, "tvGenDok");
     tsDkmWdr->layout()->addWidget(tvGenDok);
 
-    connect(tvDokumenty, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelectedDocument(); });
-    connect(tvDokumenty, &QTreeWidget::itemExpanded, this, [this] { UpdateTreePictures(); });
-    connect(tvDokumenty, &QTreeWidget::itemCollapsed, this, [this] { UpdateTreePictures(); });
-    connect(sbGnrDkm, &QAbstractButton::clicked, this, [this] { FillSelectedDocument(); });
-    connect(tvGenDok, &QTreeWidget::itemDoubleClicked, this, [this] { FillSelectedDocument(); });
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, [this] { sbWyslijUwagiClick(); });
+    core::Connect(tvDokumenty, &QTreeWidget::itemDoubleClicked, this,
+                  [this] { OpenSelectedDocument(); });
+    core::Connect(tvDokumenty, &QTreeWidget::itemExpanded, this, [this] { UpdateTreePictures(); });
+    core::Connect(tvDokumenty, &QTreeWidget::itemCollapsed, this, [this] { UpdateTreePictures(); });
+    core::Connect(sbGnrDkm, &QAbstractButton::clicked, this, [this] { FillSelectedDocument(); });
+    core::Connect(tvGenDok, &QTreeWidget::itemDoubleClicked, this,
+                  [this] { FillSelectedDocument(); });
+    core::Connect(sbWyslijUwagi, &QAbstractButton::clicked, this, [this] { sbWyslijUwagiClick(); });
 
     LoadDocumentTree(QStringLiteral("db/db.txt"));
     if (core::MainForm)
         core::MainForm->ConvertReportList(core::ProgramPath(QStringLiteral("db/raporty.txt")));
     FillDocumentKinds();
     pcDokumenty->setCurrentIndex(0);
-    connect(pcDokumenty, &QTabWidget::currentChanged, this,
-            [this](int index) { pcDokumentyChange(index); });
+    core::Connect(pcDokumenty, &QTabWidget::currentChanged, this,
+                  [this](int index) { pcDokumentyChange(index); });
 }
 
 QWidget* TDokumentyFrame::newSheet(const QString& name, const QString& caption) {

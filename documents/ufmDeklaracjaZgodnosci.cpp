@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -244,13 +245,13 @@ TfmDeklaracjaZgodnosci::TfmDeklaracjaZgodnosci(QWidget* owner)
     ShowHtmlFile(QStringLiteral("data/tekst01.html"), cwbPOZ);
     ShowHtmlFile(QStringLiteral("data/tekst02.html"), cwbDyrMa);
 
-    connect(sbWyslijUwagi, &QAbstractButton::clicked, this, [this] { sbWyslijUwagiClick(); });
-    connect(pcDeklaracja, &QTabWidget::currentChanged, this,
-            [this](int index) { pcDeklaracjaChange(index); });
-    connect(pcUzytkownicyMaszyn, &QTabWidget::currentChanged, this,
-            [this](int index) { pcUzytkownicyMaszynChange(index); });
-    connect(pcKontrola, &QTabWidget::currentChanged, this,
-            [this](int index) { pcKontrolaChange(index); });
+    core::Connect(sbWyslijUwagi, &QAbstractButton::clicked, this, [this] { sbWyslijUwagiClick(); });
+    core::Connect(pcDeklaracja, &QTabWidget::currentChanged, this,
+                  [this](int index) { pcDeklaracjaChange(index); });
+    core::Connect(pcUzytkownicyMaszyn, &QTabWidget::currentChanged, this,
+                  [this](int index) { pcUzytkownicyMaszynChange(index); });
+    core::Connect(pcKontrola, &QTabWidget::currentChanged, this,
+                  [this](int index) { pcKontrolaChange(index); });
 }
 
 QWidget* TfmDeklaracjaZgodnosci::buildAttestationPage() {
@@ -291,18 +292,21 @@ QWidget* TfmDeklaracjaZgodnosci::buildAttestationPage() {
     layout->addLayout(form, 2);
     layout->addWidget(rePZ, 3);
 
-    connect(sbSzukajMaszynyPZ, &QAbstractButton::clicked, this, [this] {
+    core::Connect(sbSzukajMaszynyPZ, &QAbstractButton::clicked, this, [this] {
         ChooseMachine();
         edMaszynaPZ->setText(slDaneMaszyny.value(1));
     });
-    connect(sbSzukajPracownikaPZ, &QAbstractButton::clicked, this, [this] {
+    core::Connect(sbSzukajPracownikaPZ, &QAbstractButton::clicked, this, [this] {
         ChoosePerson();
         edPracownikPZ->setText(slDanePracownika.value(1));
     });
-    connect(sbPunkty, &QAbstractButton::clicked, this, [this] { AddPoint(lvPozycjePZ, true); });
-    connect(sbUsunPunkt, &QAbstractButton::clicked, this, [this] { DeleteSelected(lvPozycjePZ); });
-    connect(sbPokazPodgladPZ, &QAbstractButton::clicked, this, [this] { PreviewAttestation(); });
-    connect(sbZapiszPZ, &QAbstractButton::clicked, this, [this] { FillAttestation(); });
+    core::Connect(sbPunkty, &QAbstractButton::clicked, this,
+                  [this] { AddPoint(lvPozycjePZ, true); });
+    core::Connect(sbUsunPunkt, &QAbstractButton::clicked, this,
+                  [this] { DeleteSelected(lvPozycjePZ); });
+    core::Connect(sbPokazPodgladPZ, &QAbstractButton::clicked, this,
+                  [this] { PreviewAttestation(); });
+    core::Connect(sbZapiszPZ, &QAbstractButton::clicked, this, [this] { FillAttestation(); });
     return page;
 }
 
@@ -356,20 +360,22 @@ QWidget* TfmDeklaracjaZgodnosci::buildProtocolPage() {
     layout->addLayout(form, 2);
     layout->addWidget(rePOT, 3);
 
-    connect(sbSzukajMaszynyPOT, &QAbstractButton::clicked, this, [this] {
+    core::Connect(sbSzukajMaszynyPOT, &QAbstractButton::clicked, this, [this] {
         ChooseMachine();
         edMaszynaPOT->setText(slDaneMaszyny.value(1));
     });
-    connect(sbSzukajPracownikaPOT, &QAbstractButton::clicked, this,
-            [this] { AddCommitteeMember(); });
-    connect(sbUsunPracownikaPOT, &QAbstractButton::clicked, this,
-            [this] { DeleteSelected(lvZespolPOT); });
-    connect(sbSzukajPozycji, &QAbstractButton::clicked, this,
-            [this] { AddPoint(lvPozycjePOT, false); });
-    connect(sbUsunPozycjePOT, &QAbstractButton::clicked, this,
-            [this] { DeleteSelected(lvPozycjePOT); });
-    connect(sbPodgladPOT, &QAbstractButton::clicked, this, [this] { PreviewAcceptanceProtocol(); });
-    connect(sbZapiszPOT, &QAbstractButton::clicked, this, [this] { FillAcceptanceProtocol(); });
+    core::Connect(sbSzukajPracownikaPOT, &QAbstractButton::clicked, this,
+                  [this] { AddCommitteeMember(); });
+    core::Connect(sbUsunPracownikaPOT, &QAbstractButton::clicked, this,
+                  [this] { DeleteSelected(lvZespolPOT); });
+    core::Connect(sbSzukajPozycji, &QAbstractButton::clicked, this,
+                  [this] { AddPoint(lvPozycjePOT, false); });
+    core::Connect(sbUsunPozycjePOT, &QAbstractButton::clicked, this,
+                  [this] { DeleteSelected(lvPozycjePOT); });
+    core::Connect(sbPodgladPOT, &QAbstractButton::clicked, this,
+                  [this] { PreviewAcceptanceProtocol(); });
+    core::Connect(sbZapiszPOT, &QAbstractButton::clicked, this,
+                  [this] { FillAcceptanceProtocol(); });
     return page;
 }
 
@@ -404,7 +410,7 @@ QWidget* TfmDeklaracjaZgodnosci::buildProducersPage() {
     form->addRow(QStringLiteral("Data WE:"), dtWE);
     meDodatkowyTekst = new QPlainTextEdit(page);
     meDodatkowyTekst->setObjectName(QStringLiteral("meDodatkowyTekst"));
-    connect(meDodatkowyTekst, &QPlainTextEdit::textChanged, this, [this] {
+    core::Connect(meDodatkowyTekst, &QPlainTextEdit::textChanged, this, [this] {
         // At most 500 characters.
         const QString text = meDodatkowyTekst->toPlainText();
         if (text.size() > 500)
@@ -424,16 +430,16 @@ QWidget* TfmDeklaracjaZgodnosci::buildProducersPage() {
     outer->addLayout(layout, 1);
     outer->addWidget(legend(page));
 
-    connect(sbSzukajMaszynyDZ, &QAbstractButton::clicked, this, [this] {
+    core::Connect(sbSzukajMaszynyDZ, &QAbstractButton::clicked, this, [this] {
         ChooseMachine();
         edMaszynaDZ->setText(slDaneMaszyny.value(1));
     });
-    connect(sbSzukajPracownikaDZ, &QAbstractButton::clicked, this, [this] {
+    core::Connect(sbSzukajPracownikaDZ, &QAbstractButton::clicked, this, [this] {
         ChoosePerson();
         edOsobaDZ->setText(slDanePracownika.value(1));
     });
-    connect(sbPodgladDZ, &QAbstractButton::clicked, this, [this] { PreviewEcDeclaration(); });
-    connect(sbZapiszDZ, &QAbstractButton::clicked, this, [this] { FillEcDeclaration(); });
+    core::Connect(sbPodgladDZ, &QAbstractButton::clicked, this, [this] { PreviewEcDeclaration(); });
+    core::Connect(sbZapiszDZ, &QAbstractButton::clicked, this, [this] { FillEcDeclaration(); });
     return page;
 }
 

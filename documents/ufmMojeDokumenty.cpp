@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/OpenDocument.h"
@@ -207,8 +208,8 @@ TfmMojeDokumenty::TfmMojeDokumenty(QWidget* owner, const QString& treeFile)
 
     const auto bind = [this](QAbstractButton* button, QAction* action,
                              const std::function<void()>& handler) {
-        connect(button, &QAbstractButton::clicked, this, handler);
-        connect(action, &QAction::triggered, this, handler);
+        core::Connect(button, &QAbstractButton::clicked, this, handler);
+        core::Connect(action, &QAction::triggered, this, handler);
     };
     bind(btnOtworz, OtworzDokument1, [this] { OpenSelected(); });
     bind(btnDodajDokument, DodajDokument1, [this] { AddItem(false, false); });
@@ -218,13 +219,15 @@ TfmMojeDokumenty::TfmMojeDokumenty(QWidget* owner, const QString& treeFile)
     bind(btnUsun, Usun1, [this] { DeleteSelected(); });
     bind(btnUsunWszystko, UsunWszystko1, [this] { DeleteAll(); });
     bind(btnWlasciwosci, Wlasciwosci1, [this] { EditProperties(); });
-    connect(tvMojeDokumenty, &QTreeWidget::itemDoubleClicked, this, [this] { OpenSelected(); });
-    connect(tvMojeDokumenty, &QTreeWidget::itemClicked, this, [this] { UpdateButtons(); });
-    connect(tvMojeDokumenty, &QTreeWidget::currentItemChanged, this, [this] { UpdateButtons(); });
-    connect(tvMojeDokumenty, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& point) {
-                pmMojePliki->popup(tvMojeDokumenty->viewport()->mapToGlobal(point));
-            });
+    core::Connect(tvMojeDokumenty, &QTreeWidget::itemDoubleClicked, this,
+                  [this] { OpenSelected(); });
+    core::Connect(tvMojeDokumenty, &QTreeWidget::itemClicked, this, [this] { UpdateButtons(); });
+    core::Connect(tvMojeDokumenty, &QTreeWidget::currentItemChanged, this,
+                  [this] { UpdateButtons(); });
+    core::Connect(tvMojeDokumenty, &QWidget::customContextMenuRequested, this,
+                  [this](const QPoint& point) {
+                      pmMojePliki->popup(tvMojeDokumenty->viewport()->mapToGlobal(point));
+                  });
 
     reportLoad(LoadTree(fullName()));
 }

@@ -20,6 +20,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -175,13 +176,14 @@ TfrDok::TfrDok(QWidget* owner) : QDialog(owner), m_printer(std::make_unique<QPri
         {QStringLiteral("Format HTML (*.html)"), QStringLiteral("Wszystkie (*)")});
     sa_SaveHTML->setDefaultSuffix(QStringLiteral("html"));
 
-    connect(btn1, &QAbstractButton::clicked, this, &TfrDok::btn1Click);
-    connect(btnPodgladWydruku, &QAbstractButton::clicked, this, &TfrDok::btnPodgladWydrukuClick);
-    connect(btnUstawieniaWydruku, &QAbstractButton::clicked, this,
-            &TfrDok::btnUstawieniaWydrukuClick);
-    connect(btnDrukuj, &QAbstractButton::clicked, this, &TfrDok::btnDrukujClick);
-    connect(btn_Zapisz, &QAbstractButton::clicked, this, &TfrDok::btn_ZapiszClick);
-    connect(btnZamknij, &QAbstractButton::clicked, this, &TfrDok::btnZamknijClick);
+    core::Connect(btn1, &QAbstractButton::clicked, this, &TfrDok::btn1Click);
+    core::Connect(btnPodgladWydruku, &QAbstractButton::clicked, this,
+                  &TfrDok::btnPodgladWydrukuClick);
+    core::Connect(btnUstawieniaWydruku, &QAbstractButton::clicked, this,
+                  &TfrDok::btnUstawieniaWydrukuClick);
+    core::Connect(btnDrukuj, &QAbstractButton::clicked, this, &TfrDok::btnDrukujClick);
+    core::Connect(btn_Zapisz, &QAbstractButton::clicked, this, &TfrDok::btn_ZapiszClick);
+    core::Connect(btnZamknij, &QAbstractButton::clicked, this, &TfrDok::btnZamknijClick);
 }
 
 TfrDok::~TfrDok() {
@@ -310,8 +312,8 @@ void TfrDok::btnPodgladWydrukuClick() {
     preview.setObjectName(QStringLiteral("PodgladWydruku"));
     // A page readable at once; ShowModal makes it smaller on a smaller screen.
     preview.resize(1000, 680);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* printer) { twbWebBrowser->document()->print(printer); });
+    core::Connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+                  [this](QPrinter* printer) { twbWebBrowser->document()->print(printer); });
     platform::ui::ShowModal(&preview);
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "documents/ufrWlasciwosci.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
@@ -36,8 +37,8 @@ TfrMDTytul::TfrMDTytul(QWidget* owner) : QDialog(owner) {
     layout->addWidget(edTytul);
     layout->addWidget(laSciezka);
     outer->addWidget(NewConfirmBar(this, &sbOK, &sbAnuluj));
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrMDTytul::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrMDTytul::sbAnulujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrMDTytul::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrMDTytul::sbAnulujClick);
     resize(380, 150);
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
@@ -66,9 +67,10 @@ TfrWlasciwosci::TfrWlasciwosci(QWidget* owner) : QDialog(owner) {
     layout->addStretch(1);
     outer->addWidget(NewConfirmBar(this, &sbOK, &sbAnuluj));
     od_Dokument = NewDocumentFileDialog(this);
-    connect(sbUstawSciezke, &QAbstractButton::clicked, this, &TfrWlasciwosci::sbUstawSciezkeClick);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrWlasciwosci::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrWlasciwosci::sbAnulujClick);
+    core::Connect(sbUstawSciezke, &QAbstractButton::clicked, this,
+                  &TfrWlasciwosci::sbUstawSciezkeClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrWlasciwosci::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrWlasciwosci::sbAnulujClick);
     resize(480, 130);
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
@@ -100,7 +101,7 @@ void TListaPracownikowForm::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

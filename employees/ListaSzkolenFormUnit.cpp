@@ -5,6 +5,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WindowDocument.h"
@@ -62,10 +64,10 @@ TListaSzkolenForm::TListaSzkolenForm(QWidget* owner) : QDialog(owner) {
 
     ConnectPickDialog(this, dbgLista, [this] { rdListaSzkolen->Refresh(true); },
                       {rdListaSzkolen, [this](bool) { rdListaSzkolen->Refresh(false); }});
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbDodajClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbEdytujClick);
-    connect(sbKlonuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbKlonujClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbUsunClick);
+    core::Connect(sbDodaj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbDodajClick);
+    core::Connect(sbEdytuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbEdytujClick);
+    core::Connect(sbKlonuj, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbKlonujClick);
+    core::Connect(sbUsun, &QAbstractButton::clicked, this, &TListaSzkolenForm::sbUsunClick);
     // A training's copy whose cancel had to wait is gone from the list once withdrawn.
     ReadAgainWhenDocumentsWithdrawn(this, [this] { rdListaSzkolen->Refresh(true); });
 
@@ -170,7 +172,7 @@ void TListaSzkolenForm::sbUsunClick() {
 
 void TListaSzkolenForm::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

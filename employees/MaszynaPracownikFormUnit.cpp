@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/NotReadText.h"
@@ -65,8 +67,8 @@ TMaszynaPracownikForm::TMaszynaPracownikForm(QWidget* owner) : QDialog(owner) {
     AddConfirmBar(
         this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
-    connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
-            &TMaszynaPracownikForm::sbSzukajClick);
+    core::Connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
+                  &TMaszynaPracownikForm::sbSzukajClick);
     resize(480, 230);
 }
 
@@ -171,7 +173,7 @@ void TMaszynaPracownikForm::sbAnulujClick() {
 
 void TMaszynaPracownikForm::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
@@ -33,10 +35,11 @@ TPokazMaszynePraForm::TPokazMaszynePraForm(QWidget* owner) : QDialog(owner) {
     AddConfirmBar(
         this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
-    connect(sbSzukajMaszyny, &QAbstractButton::clicked, this, &TPokazMaszynePraForm::sbSzukajClick);
-    connect(editMaszyna, &QLineEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
-    connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
-    connect(meUwagi, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
+    core::Connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
+                  &TPokazMaszynePraForm::sbSzukajClick);
+    core::Connect(editMaszyna, &QLineEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
+    core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
+    core::Connect(meUwagi, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
     resize(480, 300);
 }
 
@@ -161,7 +164,7 @@ void TPokazMaszynePraForm::sbAnulujClick() {
 
 void TPokazMaszynePraForm::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
@@ -42,9 +44,10 @@ TPraUprawnienieForm::TPraUprawnienieForm(QWidget* owner) : QDialog(owner) {
     AddConfirmBar(
         this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
-    connect(editNazwa, &QLineEdit::textChanged, this, &TPraUprawnienieForm::Zmiany);
-    connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPraUprawnienieForm::Zmiany);
-    connect(xcbUprawnienie, &QCheckBox::toggled, this, &TPraUprawnienieForm::xcbUprawnienieClick);
+    core::Connect(editNazwa, &QLineEdit::textChanged, this, &TPraUprawnienieForm::Zmiany);
+    core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPraUprawnienieForm::Zmiany);
+    core::Connect(xcbUprawnienie, &QCheckBox::toggled, this,
+                  &TPraUprawnienieForm::xcbUprawnienieClick);
     resize(460, 300);
 }
 
@@ -212,7 +215,7 @@ void TPraUprawnienieForm::sbAnulujClick() {
 
 void TPraUprawnienieForm::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

@@ -6,6 +6,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "employees/ListaPracownikowFormUnit.h"
 #include "employees/PracownicyGui.h"
@@ -67,9 +68,9 @@ TPraWypadekForm::TPraWypadekForm(QWidget* owner) : QDialog(owner) {
                               platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
-    connect(sbSzukaj, &QAbstractButton::clicked, this, &TPraWypadekForm::sbSzukajClick);
-    connect(sbOK, &QAbstractButton::clicked, this, &TPraWypadekForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TPraWypadekForm::sbAnulujClick);
+    core::Connect(sbSzukaj, &QAbstractButton::clicked, this, &TPraWypadekForm::sbSzukajClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TPraWypadekForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TPraWypadekForm::sbAnulujClick);
     resize(400, 230);
 }
 

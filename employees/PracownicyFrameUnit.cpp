@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -191,7 +192,7 @@ void TPracownicyFrame::buildForm() {
     frame.list(list);
     buildTabs();
 
-    connect(sbFiltruj, &QAbstractButton::clicked, this, &TPracownicyFrame::sbFiltrujClick);
+    core::Connect(sbFiltruj, &QAbstractButton::clicked, this, &TPracownicyFrame::sbFiltrujClick);
 }
 
 void TPracownicyFrame::RefreshList(bool keepPosition) {
@@ -500,20 +501,20 @@ void TPracownicyFrame::buildTabs() {
     for (platform::grid::TXDBGrid* grid : {dbgUprawnienia, dbgSzkolenia, dbgMaszyny}) {
         grid->SetMultiSelect(true);
         grid->installEventFilter(this);
-        connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
-                [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                    core::GridShiftClick(grid, modifiers);
-                });
+        core::Connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
+                      [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                          core::GridShiftClick(grid, modifiers);
+                      });
     }
     const std::pair<platform::grid::TXDBGrid*, const char*> keyFields[] = {
         {dbgUprawnienia, "id_upr"}, {dbgSzkolenia, "id_p2s"}, {dbgMaszyny, "id_p2m"}};
     for (const auto& [grid, field] : keyFields) {
-        connect(grid, &platform::grid::TXDBGrid::OnKeyUp, this,
-                [grid = grid](int key, Qt::KeyboardModifiers modifiers) {
-                    if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Insert &&
-                        key != Qt::Key_Delete)
-                        core::GridSelectionKeyUp(key, modifiers, grid);
-                });
+        core::Connect(grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+                      [grid = grid](int key, Qt::KeyboardModifiers modifiers) {
+                          if (key != Qt::Key_Return && key != Qt::Key_Enter &&
+                              key != Qt::Key_Insert && key != Qt::Key_Delete)
+                              core::GridSelectionKeyUp(key, modifiers, grid);
+                      });
     }
     const std::pair<platform::grid::TXDBGrid*, TADORefreshData*> titled[] = {
         {dbgUprawnienia, rdUprawnienia},
@@ -521,39 +522,42 @@ void TPracownicyFrame::buildTabs() {
         {dbgMaszyny, rdMaszyny},
         {dbgPowiadomienia, rdPowiadomienia}};
     for (const auto& [grid, list] : titled)
-        connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this,
-                [list = list](int) { list->Refresh(true); });
-    connect(dbWyp, &platform::grid::TXDBGrid::OnTitleClick, this,
-            [this](int) { RefreshRentals(); });
-    connect(cbZwr, &QAbstractButton::clicked, this, &TPracownicyFrame::RefreshRentals);
+        core::Connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this,
+                      [list = list](int) { list->Refresh(true); });
+    core::Connect(dbWyp, &platform::grid::TXDBGrid::OnTitleClick, this,
+                  [this](int) { RefreshRentals(); });
+    core::Connect(cbZwr, &QAbstractButton::clicked, this, &TPracownicyFrame::RefreshRentals);
 
-    connect(pcPracownicy, &QTabWidget::currentChanged, this, &TPracownicyFrame::pcPracownicyChange);
-    connect(sbDodajUprawnienie, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbDodajUprawnienieClick);
-    connect(sbEdytujUprawnienie, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbEdytujUprawnienieClick);
-    connect(dbgUprawnienia, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TPracownicyFrame::sbEdytujUprawnienieClick);
-    connect(sbUsunUprawnienie, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbUsunUprawnienieClick);
-    connect(sbDodajSzkolenie, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbDodajSzkolenieClick);
-    connect(sbEdytujSzkolenie, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbEdytujSzkolenieClick);
-    connect(dbgSzkolenia, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TPracownicyFrame::sbEdytujSzkolenieClick);
-    connect(sbUsunSzkolenie, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbUsunSzkolenieClick);
-    connect(sbDodajMaszyne, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbDodajMaszyneClick);
-    connect(sbEdytujMaszyne, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbEdytujMaszyneClick);
-    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TPracownicyFrame::sbEdytujMaszyneClick);
-    connect(sbUsunMaszyne, &QAbstractButton::clicked, this, &TPracownicyFrame::sbUsunMaszyneClick);
-    connect(sbDodajWiele, &QAbstractButton::clicked, this, &TPracownicyFrame::sbDodajWieleClick);
-    connect(sbUstawPowiadomienie, &QAbstractButton::clicked, this,
-            &TPracownicyFrame::sbDodajPowiadomienieClick);
+    core::Connect(pcPracownicy, &QTabWidget::currentChanged, this,
+                  &TPracownicyFrame::pcPracownicyChange);
+    core::Connect(sbDodajUprawnienie, &QAbstractButton::clicked, this,
+                  &TPracownicyFrame::sbDodajUprawnienieClick);
+    core::Connect(sbEdytujUprawnienie, &QAbstractButton::clicked, this,
+                  &TPracownicyFrame::sbEdytujUprawnienieClick);
+    core::Connect(dbgUprawnienia, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TPracownicyFrame::sbEdytujUprawnienieClick);
+    core::Connect(sbUsunUprawnienie, &QAbstractButton::clicked, this,
+                  &TPracownicyFrame::sbUsunUprawnienieClick);
+    core::Connect(sbDodajSzkolenie, &QAbstractButton::clicked, this,
+                  &TPracownicyFrame::sbDodajSzkolenieClick);
+    core::Connect(sbEdytujSzkolenie, &QAbstractButton::clicked, this,
+                  &TPracownicyFrame::sbEdytujSzkolenieClick);
+    core::Connect(dbgSzkolenia, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TPracownicyFrame::sbEdytujSzkolenieClick);
+    core::Connect(sbUsunSzkolenie, &QAbstractButton::clicked, this,
+                  &TPracownicyFrame::sbUsunSzkolenieClick);
+    core::Connect(sbDodajMaszyne, &QAbstractButton::clicked, this,
+                  &TPracownicyFrame::sbDodajMaszyneClick);
+    core::Connect(sbEdytujMaszyne, &QAbstractButton::clicked, this,
+                  &TPracownicyFrame::sbEdytujMaszyneClick);
+    core::Connect(dbgMaszyny, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TPracownicyFrame::sbEdytujMaszyneClick);
+    core::Connect(sbUsunMaszyne, &QAbstractButton::clicked, this,
+                  &TPracownicyFrame::sbUsunMaszyneClick);
+    core::Connect(sbDodajWiele, &QAbstractButton::clicked, this,
+                  &TPracownicyFrame::sbDodajWieleClick);
+    core::Connect(sbUstawPowiadomienie, &QAbstractButton::clicked, this,
+                  &TPracownicyFrame::sbDodajPowiadomienieClick);
 }
 
 QString TPracownicyFrame::employeeField(const char* field) const {

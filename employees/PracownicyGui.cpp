@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
@@ -138,8 +139,8 @@ void AddNameAndDescription(QDialog* dialog, QGridLayout* grid, int row, TXEdit**
     *description = NewDialogMemo(dialog, QStringLiteral("memoOpis"), 60);
     (*description)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->addWidget(*description, row + 1, 2);
-    QObject::connect(*name, &TXEdit::OnKeyPress, dialog,
-                     [](QChar& key) { key = core::FilterKey(key); });
+    core::Connect(*name, &TXEdit::OnKeyPress, dialog,
+                  [](QChar& key) { key = core::FilterKey(key); });
 }
 
 void AddMachineSearch(QDialog* dialog, QGridLayout* grid, int row, TXEdit** machine,
@@ -175,8 +176,8 @@ void AddConfirmBar(QDialog* dialog, QVBoxLayout* layout, platform::ui::TFlatButt
     *cancelButton = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
                                    platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
-    QObject::connect(*okButton, &QAbstractButton::clicked, dialog, ok);
-    QObject::connect(*cancelButton, &QAbstractButton::clicked, dialog, cancel);
+    core::Connect(*okButton, &QAbstractButton::clicked, dialog, ok);
+    core::Connect(*cancelButton, &QAbstractButton::clicked, dialog, cancel);
 }
 
 int RunEditDialog(QDialog* dialog, platform::ui::THeaderLabel* header, const QString& caption,

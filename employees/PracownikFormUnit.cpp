@@ -14,8 +14,10 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -116,8 +118,8 @@ void TPracownikForm::buildForm() {
         if (maxLength > 0)
             box->SetLengthLimit(maxLength);
         if (filtered)
-            QObject::connect(box, &TXEdit::OnKeyPress, box,
-                             [](QChar& key) { key = core::FilterKey(key); });
+            core::Connect(box, &TXEdit::OnKeyPress, box,
+                          [](QChar& key) { key = core::FilterKey(key); });
         return box;
     };
     const auto label = [](const QString& text, QWidget* parent) {
@@ -305,24 +307,28 @@ void TPracownikForm::buildForm() {
                               platform::ui::Icon(QStyle::SP_DialogCancelButton));
     layout->addWidget(bar);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TPracownikForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TPracownikForm::sbAnulujClick);
-    connect(sbDrukujPracownika, &QAbstractButton::clicked, this,
-            &TPracownikForm::sbDrukujPracownikaClick);
-    connect(btKomorka, &QAbstractButton::clicked, this, &TPracownikForm::btKomorkaClick);
-    connect(btStanowisko, &QAbstractButton::clicked, this, &TPracownikForm::btStanowiskoClick);
-    connect(btTypPra, &QAbstractButton::clicked, this, &TPracownikForm::btTypPraClick);
-    connect(btRzt, &QAbstractButton::clicked, this, &TPracownikForm::btRztClick);
-    connect(sbInfoKomorka, &QAbstractButton::clicked, this, &TPracownikForm::sbInfoKomorkaClick);
-    connect(sbInfoStanowisko, &QAbstractButton::clicked, this,
-            &TPracownikForm::sbInfoStanowiskoClick);
-    connect(sbInfoTyp, &QAbstractButton::clicked, this, &TPracownikForm::sbInfoTypClick);
-    connect(sbDodajMaszyne, &QAbstractButton::clicked, this, &TPracownikForm::sbDodajMaszyneClick);
-    connect(sbInfoMaszyna, &QAbstractButton::clicked, this, &TPracownikForm::sbInfoMaszynaClick);
-    connect(lvMaszyny, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem*, int) { lvMaszynyDblClick(); });
-    connect(lvMaszyny, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item, int) { lvMaszynyChange(item); });
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TPracownikForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TPracownikForm::sbAnulujClick);
+    core::Connect(sbDrukujPracownika, &QAbstractButton::clicked, this,
+                  &TPracownikForm::sbDrukujPracownikaClick);
+    core::Connect(btKomorka, &QAbstractButton::clicked, this, &TPracownikForm::btKomorkaClick);
+    core::Connect(btStanowisko, &QAbstractButton::clicked, this,
+                  &TPracownikForm::btStanowiskoClick);
+    core::Connect(btTypPra, &QAbstractButton::clicked, this, &TPracownikForm::btTypPraClick);
+    core::Connect(btRzt, &QAbstractButton::clicked, this, &TPracownikForm::btRztClick);
+    core::Connect(sbInfoKomorka, &QAbstractButton::clicked, this,
+                  &TPracownikForm::sbInfoKomorkaClick);
+    core::Connect(sbInfoStanowisko, &QAbstractButton::clicked, this,
+                  &TPracownikForm::sbInfoStanowiskoClick);
+    core::Connect(sbInfoTyp, &QAbstractButton::clicked, this, &TPracownikForm::sbInfoTypClick);
+    core::Connect(sbDodajMaszyne, &QAbstractButton::clicked, this,
+                  &TPracownikForm::sbDodajMaszyneClick);
+    core::Connect(sbInfoMaszyna, &QAbstractButton::clicked, this,
+                  &TPracownikForm::sbInfoMaszynaClick);
+    core::Connect(lvMaszyny, &QTreeWidget::itemDoubleClicked, this,
+                  [this](QTreeWidgetItem*, int) { lvMaszynyDblClick(); });
+    core::Connect(lvMaszyny, &QTreeWidget::itemChanged, this,
+                  [this](QTreeWidgetItem* item, int) { lvMaszynyChange(item); });
     resize(560, 560);
 }
 
@@ -752,7 +758,7 @@ void TPracownikForm::sbDrukujPracownikaClick() {
 
 void TPracownikForm::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

@@ -7,8 +7,10 @@
 #include <exception>
 
 #include "calendar/uKalendarzSync.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -68,13 +70,14 @@ TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
         this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
     for (TXEdit* edit : {editNazwa, editProwadzacy}) {
-        connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-        connect(edit, &QLineEdit::textChanged, this, &TSzkolenieForm::Zmiany);
+        core::Connect(edit, &TXEdit::OnKeyPress, this,
+                      [](QChar& key) { key = core::FilterKey(key); });
+        core::Connect(edit, &QLineEdit::textChanged, this, &TSzkolenieForm::Zmiany);
     }
-    connect(memoOpis, &QPlainTextEdit::textChanged, this, &TSzkolenieForm::Zmiany);
+    core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, &TSzkolenieForm::Zmiany);
     for (TXDateTimePicker* picker : {dtpSzkolenia, dtpKoniecSzkolenia})
-        connect(picker, &platform::ui::TCheckDatePicker::dateChanged, this,
-                &TSzkolenieForm::Zmiany);
+        core::Connect(picker, &platform::ui::TCheckDatePicker::dateChanged, this,
+                      &TSzkolenieForm::Zmiany);
     resize(460, 280);
 }
 
@@ -265,7 +268,7 @@ void TSzkolenieForm::done(int result) {
 
 void TSzkolenieForm::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <exception>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -29,8 +30,8 @@ TUprawnienieForm::TUprawnienieForm(QWidget* owner) : QDialog(owner) {
     AddConfirmBar(
         this, frame.layout, &sbOK, &sbAnuluj, [this] { sbOKClick(); }, [this] { sbAnulujClick(); });
 
-    connect(editNazwa, &QLineEdit::textChanged, this, &TUprawnienieForm::Zmiany);
-    connect(memoOpis, &QPlainTextEdit::textChanged, this, &TUprawnienieForm::Zmiany);
+    core::Connect(editNazwa, &QLineEdit::textChanged, this, &TUprawnienieForm::Zmiany);
+    core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, &TUprawnienieForm::Zmiany);
     resize(440, 240);
 }
 

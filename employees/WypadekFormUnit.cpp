@@ -13,8 +13,10 @@
 #include <exception>
 #include <memory>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -213,27 +215,31 @@ void AccidentForm::buildForm() {
         previous = control;
     }
 
-    connect(sbOK, &QAbstractButton::clicked, this, &AccidentForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &AccidentForm::sbAnulujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &AccidentForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &AccidentForm::sbAnulujClick);
     for (QPlainTextEdit* memo : {memoPrzyczyna, memoOkolicznosci, memoUwagi})
-        connect(memo, &QPlainTextEdit::textChanged, this, &AccidentForm::Zmiany);
+        core::Connect(memo, &QPlainTextEdit::textChanged, this, &AccidentForm::Zmiany);
     for (TXDateTimePicker* picker : {dtpWypadek, dtpWypadekTime})
-        connect(picker->dateEdit(), &QDateTimeEdit::dateTimeChanged, this, &AccidentForm::Zmiany);
-    connect(lvPracownicy, &QTreeWidget::itemChanged, this,
-            [this](QTreeWidgetItem* item, int) { lvPracownicyChange(item); });
-    connect(lvPracownicy, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem*, int) { EditInvolvedEmployee(false); });
-    connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
-            &AccidentForm::sbSzukajPracownikaClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, [this] { EditInvolvedEmployee(true); });
-    connect(sbInfoPracownik, &QAbstractButton::clicked, this, &AccidentForm::sbInfoPracownikClick);
+        core::Connect(picker->dateEdit(), &QDateTimeEdit::dateTimeChanged, this,
+                      &AccidentForm::Zmiany);
+    core::Connect(lvPracownicy, &QTreeWidget::itemChanged, this,
+                  [this](QTreeWidgetItem* item, int) { lvPracownicyChange(item); });
+    core::Connect(lvPracownicy, &QTreeWidget::itemDoubleClicked, this,
+                  [this](QTreeWidgetItem*, int) { EditInvolvedEmployee(false); });
+    core::Connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
+                  &AccidentForm::sbSzukajPracownikaClick);
+    core::Connect(sbEdytuj, &QAbstractButton::clicked, this,
+                  [this] { EditInvolvedEmployee(true); });
+    core::Connect(sbInfoPracownik, &QAbstractButton::clicked, this,
+                  &AccidentForm::sbInfoPracownikClick);
     if (module) {
-        connect(editMaszyna, &QLineEdit::textChanged, this, &AccidentForm::Zmiany);
-        connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
-                &AccidentForm::sbSzukajMaszynyClick);
-        connect(sbInfoMaszyna, &QAbstractButton::clicked, this, &AccidentForm::sbInfoMaszynaClick);
-        connect(sbDrukujWypadek, &QAbstractButton::clicked, this,
-                &AccidentForm::sbDrukujWypadekClick);
+        core::Connect(editMaszyna, &QLineEdit::textChanged, this, &AccidentForm::Zmiany);
+        core::Connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
+                      &AccidentForm::sbSzukajMaszynyClick);
+        core::Connect(sbInfoMaszyna, &QAbstractButton::clicked, this,
+                      &AccidentForm::sbInfoMaszynaClick);
+        core::Connect(sbDrukujWypadek, &QAbstractButton::clicked, this,
+                      &AccidentForm::sbDrukujWypadekClick);
     }
     resize(600, 540);
 }
@@ -551,7 +557,7 @@ void AccidentForm::sbDrukujWypadekClick() {
 
 void AccidentForm::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; its controls keep theirs.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }, this))
         event->ignore();
 }

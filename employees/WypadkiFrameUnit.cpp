@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
@@ -124,7 +125,7 @@ void TWypadkiFrame::buildForm() {
     frame.list(list);
     RestrictToUserMachines(rdWypadki, QStringLiteral("Wypadki"), QStringLiteral("id_mas_wyp"));
 
-    connect(sbFiltruj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbFiltrujClick);
+    core::Connect(sbFiltruj, &QAbstractButton::clicked, this, &TWypadkiFrame::sbFiltrujClick);
 }
 
 void TWypadkiFrame::RefreshList(bool keepPosition) {

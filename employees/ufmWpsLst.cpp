@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "employees/uLogWyposazenie.h"
 #include "employees/ufrWpsEdc.h"
@@ -34,7 +35,7 @@ TfmWpsLst::TfmWpsLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     paLeft->show();
     sbDrukuj->show();
     laFilter->hide();
-    connect(sbDrukuj, &QAbstractButton::clicked, this, &TfmWpsLst::sbDrukujClick);
+    core::Connect(sbDrukuj, &QAbstractButton::clicked, this, &TfmWpsLst::sbDrukujClick);
 }
 
 int TfmWpsLst::AddItem() {

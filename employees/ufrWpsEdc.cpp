@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QStyle>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/ModuleServices.h"
@@ -125,9 +126,10 @@ TfrWpsEdc::TfrWpsEdc(const QString& id, core::TStringMap* params, QWidget* owner
     RegisterControlConnection(
         edPraWydal, QStringLiteral("ID_PRA_WYDAL_WPS"), QStringLiteral("PRACOWNICY"),
         QStringLiteral(" IMIE_PRA & ' ' & NAZWISKO_PRA "), QStringLiteral("ID_PRA"), true);
-    connect(btProd, &QAbstractButton::clicked, this, &TfrWpsEdc::btProdClick);
-    connect(sbMas, &QAbstractButton::clicked, this, &TfrWpsEdc::sbMasClick);
-    connect(ckPrzypomnienie, &QAbstractButton::toggled, this, &TfrWpsEdc::ckPrzypomnienieClick);
+    core::Connect(btProd, &QAbstractButton::clicked, this, &TfrWpsEdc::btProdClick);
+    core::Connect(sbMas, &QAbstractButton::clicked, this, &TfrWpsEdc::sbMasClick);
+    core::Connect(ckPrzypomnienie, &QAbstractButton::toggled, this,
+                  &TfrWpsEdc::ckPrzypomnienieClick);
 }
 
 int TfrWpsEdc::Prepare() {

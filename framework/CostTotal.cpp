@@ -4,15 +4,16 @@
 #include <QLineEdit>
 #include <memory>
 
+#include "core/Connect.h"
+
 void FollowSum(QWidget* form, QLineEdit* total, const QList<QLineEdit*>& parts,
                QAbstractButton* sumButton, std::function<void()> sum) {
     auto byHand = std::make_shared<bool>(false);
-    QObject::connect(total, &QLineEdit::textEdited, total, [byHand] { *byHand = true; });
+    core::Connect(total, &QLineEdit::textEdited, total, [byHand] { *byHand = true; });
     if (sumButton)
-        QObject::connect(sumButton, &QAbstractButton::clicked, total,
-                         [byHand] { *byHand = false; });
+        core::Connect(sumButton, &QAbstractButton::clicked, total, [byHand] { *byHand = false; });
     for (QLineEdit* part : parts) {
-        QObject::connect(part, &QLineEdit::textChanged, total, [form, byHand, sum] {
+        core::Connect(part, &QLineEdit::textChanged, total, [form, byHand, sum] {
             if (!*byHand && form->isVisible())
                 sum();
         });

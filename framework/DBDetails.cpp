@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 
 TDBDetails::TDBDetails(QWidget* parent) : QFrame(parent), m_layout(new QVBoxLayout(this)) {
@@ -28,7 +29,7 @@ void TDBDetails::SetDataSource(TxDataSet* dataSource) {
         m_labels.clear();
         return;
     }
-    connect(m_dataSource, &TxDataSet::DataChanged, this, &TDBDetails::updateValues);
+    core::Connect(m_dataSource, &TxDataSet::DataChanged, this, &TDBDetails::updateValues);
     if (m_labels.isEmpty())
         m_labels = m_dataSource->FieldNames();
 }

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 #include <QWidget>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "platform/controls/XEdit.h"
 
@@ -49,9 +50,9 @@ void ClearListSearch(QComboBox* combo, QLineEdit* text) {
 
 void SearchAgainOnEnter(QLineEdit* text, std::function<bool()> notWhole,
                         std::function<void()> search) {
-    QObject::connect(text, &QLineEdit::returnPressed, text,
-                     [notWhole = std::move(notWhole), search = std::move(search)] {
-                         if (notWhole())
-                             search();
-                     });
+    core::Connect(text, &QLineEdit::returnPressed, text,
+                  [notWhole = std::move(notWhole), search = std::move(search)] {
+                      if (notWhole())
+                          search();
+                  });
 }

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -282,12 +283,11 @@ QMenu* AddGridSelectionMenu(platform::grid::TXDBGrid* grid, QWidget* owner, bool
     invert->setObjectName(QStringLiteral("mniOdwrzaznaczenie"));
     invert->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     core::SetGridMenuLook(menu);
-    QObject::connect(all, &QAction::triggered, owner, [grid] { core::GridSelectAll(grid); });
-    QObject::connect(invert, &QAction::triggered, owner,
-                     [grid] { core::GridInvertSelection(grid); });
+    core::Connect(all, &QAction::triggered, owner, [grid] { core::GridSelectAll(grid); });
+    core::Connect(invert, &QAction::triggered, owner, [grid] { core::GridInvertSelection(grid); });
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    QObject::connect(grid, &QWidget::customContextMenuRequested, owner,
-                     [grid, menu](const QPoint& at) { menu->popup(grid->mapToGlobal(at)); });
+    core::Connect(grid, &QWidget::customContextMenuRequested, owner,
+                  [grid, menu](const QPoint& at) { menu->popup(grid->mapToGlobal(at)); });
     return menu;
 }
 
@@ -390,10 +390,10 @@ DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, co
         grid->AddColumn(QString::fromLatin1(field), QString::fromUtf8(title), 100);
     if (setUpGrid)
         setUpGrid(grid);
-    QObject::connect(grid, &platform::grid::TXDBGrid::OnMouseUp, owner,
-                     [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                         core::GridShiftClick(grid, modifiers);
-                     });
+    core::Connect(grid, &platform::grid::TXDBGrid::OnMouseUp, owner,
+                  [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                      core::GridShiftClick(grid, modifiers);
+                  });
     list.query = new TxDataSet(owner);
     list.query->AddGrid(grid);
     list.query->SetMasterSource(master);
@@ -411,8 +411,8 @@ DetailList NewDetailList(QWidget* sheet, QObject* owner, QAnyStringView name, co
     TADORefreshData* rd = list.rd;
     // The click reads the list again in the new order, without a sort of the rows held first.
     grid->SetSortRows(false);
-    QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
-                     [rd](int) { core::RunInSlot([rd] { rd->Refresh(true); }); });
+    core::Connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
+                  [rd](int) { rd->Refresh(true); });
     return list;
 }
 
@@ -464,8 +464,7 @@ void AddToolButtons(QWidget* parent, QBoxLayout* layout, QObject* owner,
         if (spec.slot)
             *spec.slot = button;
         if (spec.click)
-            QObject::connect(button, &QAbstractButton::clicked, owner,
-                             [click = spec.click] { core::RunInSlot(click); });
+            core::Connect(button, &QAbstractButton::clicked, owner, spec.click);
         layout->addWidget(button);
     }
 }
@@ -507,8 +506,8 @@ CaptionedPanel NewCaptionedPanel(QWidget* parent, QAnyStringView panelName, bool
     body->setObjectName(bodyName);
     layout->addWidget(body, 1);
     body->hide();
-    QObject::connect(panel, &TXPanel::OnChangeState, panel,
-                     [panel, body] { body->setVisible(!panel->Folded()); });
+    core::Connect(panel, &TXPanel::OnChangeState, panel,
+                  [panel, body] { body->setVisible(!panel->Folded()); });
     return folding;
 }
 
@@ -583,9 +582,8 @@ void AddListFilter(TxfmLstBaz* list, QAnyStringView bodyName,
     // Under the filter bar.
     auto* layout = static_cast<QVBoxLayout*>(list->layout());
     layout->insertWidget(layout->indexOf(list->paFilters) + 1, panel);
-    QObject::connect(panel, &TXPanel::OnChangeState, list, [list, panel, body] {
-        list->RunGuarded([panel, body] { FitFoldedContent(panel, body); });
-    });
+    core::Connect(panel, &TXPanel::OnChangeState, list,
+                  [panel, body] { FitFoldedContent(panel, body); });
     list->pnlFiltrowanie = panel;
 }
 

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -93,8 +94,8 @@ TDodajElementForm::TDodajElementForm(QWidget* owner) : QDialog(owner) {
     buttons->addWidget(btZatwierdz);
     buttons->addWidget(btAnuluj);
     layout->addLayout(buttons);
-    connect(btZatwierdz, &QPushButton::clicked, this, &TDodajElementForm::btZatwierdzClick);
-    connect(btAnuluj, &QPushButton::clicked, this, [this] { done(2); });
+    core::Connect(btZatwierdz, &QPushButton::clicked, this, &TDodajElementForm::btZatwierdzClick);
+    core::Connect(btAnuluj, &QPushButton::clicked, this, [this] { done(2); });
     resize(420, 300);
 }
 
@@ -264,19 +265,22 @@ TListaElementowForm::TListaElementowForm(QWidget* owner) : QDialog(owner) {
     xeditSzukaj->clear();
     xcbSzukaj->clear();
 
-    connect(btWybierz, &QPushButton::clicked, this, &TListaElementowForm::ChooseCurrent);
-    connect(grid, &platform::grid::TXDBGrid::OnDblClick, this, &TListaElementowForm::ChooseCurrent);
-    connect(btAnuluj, &QPushButton::clicked, this, [this] {
+    core::Connect(btWybierz, &QPushButton::clicked, this, &TListaElementowForm::ChooseCurrent);
+    core::Connect(grid, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TListaElementowForm::ChooseCurrent);
+    core::Connect(btAnuluj, &QPushButton::clicked, this, [this] {
         m_result[3] = QStringLiteral("CANCEL");
         reject();
     });
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TListaElementowForm::AddClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TListaElementowForm::EditClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TListaElementowForm::DeleteClick);
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this, &TListaElementowForm::ShowAllClick);
-    connect(xeditSzukaj, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(xeditSzukaj, &QLineEdit::textChanged, this, &TListaElementowForm::SearchChanged);
-    connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [this](int) {
+    core::Connect(sbDodaj, &QAbstractButton::clicked, this, &TListaElementowForm::AddClick);
+    core::Connect(sbEdytuj, &QAbstractButton::clicked, this, &TListaElementowForm::EditClick);
+    core::Connect(sbUsun, &QAbstractButton::clicked, this, &TListaElementowForm::DeleteClick);
+    core::Connect(sbPokazWszystko, &QAbstractButton::clicked, this,
+                  &TListaElementowForm::ShowAllClick);
+    core::Connect(xeditSzukaj, &TXEdit::OnKeyPress, this,
+                  [](QChar& key) { key = core::FilterKey(key); });
+    core::Connect(xeditSzukaj, &QLineEdit::textChanged, this, &TListaElementowForm::SearchChanged);
+    core::Connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [this](int) {
         refillSearchColumns();
         refresh();
     });

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "core/DatabaseErrors.h"
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -51,8 +51,7 @@ void keep(T** slot, T* part) {
 void keepButton(QObject* owner, const ToolSlot& slot, platform::ui::TFlatButton* button) {
     keep(slot.slot, button);
     if (slot.click)
-        QObject::connect(button, &QAbstractButton::clicked, owner,
-                         [click = slot.click] { core::RunInSlot(click); });
+        core::Connect(button, &QAbstractButton::clicked, owner, slot.click);
 }
 
 // The top bar's search as the bar declares it.
@@ -62,11 +61,10 @@ ToolBarSearch addSearch(QObject* owner, QWidget* bar, QHBoxLayout* tools, const 
     keep(spec.searchColumn, search.column);
     keep(spec.searchText, search.text);
     keep(spec.searchCaption, search.caption);
-    QObject::connect(search.text, &TXEdit::OnKeyPress, owner,
-                     [](QChar& key) { key = core::FilterKey(key); });
+    core::Connect(search.text, &TXEdit::OnKeyPress, owner,
+                  [](QChar& key) { key = core::FilterKey(key); });
     if (spec.searchChanged)
-        QObject::connect(search.text, &QLineEdit::textChanged, owner,
-                         [changed = spec.searchChanged] { core::RunInSlot(changed); });
+        core::Connect(search.text, &QLineEdit::textChanged, owner, spec.searchChanged);
     return search;
 }
 
@@ -162,11 +160,11 @@ FilterPanelParts ModuleFrameBuilder::filterPanel(const FilterPanelSpec& spec) {
         QButtonGroup* kind = AddMachineKindChoice(panel, parts.header, frame_);
         *spec.machineKind = kind;
         if (spec.kindChosen)
-            QObject::connect(kind, &QButtonGroup::idToggled, frame_,
-                             [chosen = spec.kindChosen](int, bool checked) {
-                                 if (checked)
-                                     core::RunInSlot(chosen);
-                             });
+            core::Connect(kind, &QButtonGroup::idToggled, frame_,
+                          [chosen = spec.kindChosen](int, bool checked) {
+                              if (checked)
+                                  chosen();
+                          });
         parts.header->addStretch(1);
         filterLayout->addLayout(parts.header);
     } else {
@@ -189,10 +187,10 @@ FilterPanelParts ModuleFrameBuilder::filterPanel(const FilterPanelSpec& spec) {
     keep(spec.conditions, conditions_);
     filterLayout->addWidget(body, 1);
     FoldAtStart(panel, body, spec.unfoldedSize);
-    QObject::connect(panel, &TXPanel::OnChangeState, frame_, [panel, body, folded = spec.folded] {
+    core::Connect(panel, &TXPanel::OnChangeState, frame_, [panel, body, folded = spec.folded] {
         FitFoldedContent(panel, body);
         if (folded)
-            core::RunInSlot(folded);
+            folded();
     });
     layout_->addWidget(panel);
     return parts;
@@ -206,8 +204,8 @@ platform::grid::TXDBGrid* ModuleFrameBuilder::listWithDetails(const ListGridSpec
     keep(detailsSpec.content, details.content);
     keep(detailsSpec.scroller, details.scroller);
     keep(detailsSpec.details, details.details);
-    QObject::connect(details.panel, &TXPanel::OnChangeState, frame_,
-                     [details] { FitFoldedContent(details.panel, details.content); });
+    core::Connect(details.panel, &TXPanel::OnChangeState, frame_,
+                  [details] { FitFoldedContent(details.panel, details.content); });
     return listWithDetails(spec, details.panel);
 }
 
@@ -411,21 +409,19 @@ TADORefreshData* NewModuleList(QWidget* owner, platform::grid::TXDBGrid* grid,
         conditions->SetRefresh(spec.conditionsChanged ? spec.conditionsChanged : [] {});
     }
     if (spec.edit)
-        QObject::connect(grid, &platform::grid::TXDBGrid::OnDblClick, owner,
-                         [edit = spec.edit] { core::RunInSlot(edit); });
+        core::Connect(grid, &platform::grid::TXDBGrid::OnDblClick, owner, spec.edit);
     if (spec.keyUp)
-        QObject::connect(grid, &platform::grid::TXDBGrid::OnKeyUp, owner, spec.keyUp);
-    QObject::connect(grid, &platform::grid::TXDBGrid::OnMouseUp, owner,
-                     [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                         core::GridShiftClick(grid, modifiers);
-                     });
+        core::Connect(grid, &platform::grid::TXDBGrid::OnKeyUp, owner, spec.keyUp);
+    core::Connect(grid, &platform::grid::TXDBGrid::OnMouseUp, owner,
+                  [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                      core::GridShiftClick(grid, modifiers);
+                  });
     if (spec.titleClick) {
         // The click reads the list again in the new order; the grid does not sort the rows it
         // holds first, which would hold the window on a long list (they stay as they are
         // until the new ones come).
         grid->SetSortRows(false);
-        QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner,
-                         [click = spec.titleClick](int) { core::RunInSlot(click); });
+        core::Connect(grid, &platform::grid::TXDBGrid::OnTitleClick, owner, spec.titleClick);
     }
     return rd;
 }

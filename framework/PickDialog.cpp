@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/FormInput.h"
@@ -101,32 +102,30 @@ PickSearchParts NewPickSearch(QWidget* parent, QHBoxLayout* row, const PickSearc
 void ConnectPickParts(platform::grid::TXDBGrid* grid, QAbstractButton* ok, QAbstractButton* cancel,
                       const PickSearchParts& search, const PickActions& actions,
                       const PickSearch& searchActions) {
-    QObject::connect(ok, &QAbstractButton::clicked, ok, [run = actions.ok] { run(); });
-    QObject::connect(grid, &platform::grid::TXDBGrid::OnDblClick, grid,
-                     [run = actions.ok] { run(); });
-    QObject::connect(cancel, &QAbstractButton::clicked, cancel, [run = actions.cancel] { run(); });
+    core::Connect(ok, &QAbstractButton::clicked, ok, [run = actions.ok] { run(); });
+    core::Connect(grid, &platform::grid::TXDBGrid::OnDblClick, grid, [run = actions.ok] { run(); });
+    core::Connect(cancel, &QAbstractButton::clicked, cancel, [run = actions.cancel] { run(); });
     TXComboBox* column = search.column;
     TXEdit* text = search.text;
-    QObject::connect(search.showAll, &QAbstractButton::clicked, search.showAll,
-                     [column, text, searchActions] {
-                         if (!searchActions.keepColumn)
-                             SelectFirstSearchField(column);
-                         {
-                             const QSignalBlocker block(text);
-                             text->clear();
-                         }
-                         searchActions.rd->AddConditions().clear();
-                         searchActions.read(false);
-                     });
-    QObject::connect(text, &TXEdit::OnKeyPress, text,
-                     [](QChar& key) { key = core::FilterKey(key); });
-    QObject::connect(text, &QLineEdit::textChanged, text, [column, searchActions] {
+    core::Connect(search.showAll, &QAbstractButton::clicked, search.showAll,
+                  [column, text, searchActions] {
+                      if (!searchActions.keepColumn)
+                          SelectFirstSearchField(column);
+                      {
+                          const QSignalBlocker block(text);
+                          text->clear();
+                      }
+                      searchActions.rd->AddConditions().clear();
+                      searchActions.read(false);
+                  });
+    core::Connect(text, &TXEdit::OnKeyPress, text, [](QChar& key) { key = core::FilterKey(key); });
+    core::Connect(text, &QLineEdit::textChanged, text, [column, searchActions] {
         if (searchActions.anyColumn || !column->currentText().trimmed().isEmpty())
             searchActions.read(searchActions.searchKeepsPosition);
     });
     SearchAgainOnEnter(
         text, [grid] { return !grid->Notice().isEmpty(); },
         [searchActions] { searchActions.read(searchActions.searchKeepsPosition); });
-    QObject::connect(grid, &platform::grid::TXDBGrid::OnTitleClick, grid,
-                     [run = actions.titleClick](int) { run(); });
+    core::Connect(grid, &platform::grid::TXDBGrid::OnTitleClick, grid,
+                  [run = actions.titleClick](int) { run(); });
 }

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -204,7 +205,7 @@ TfrRmEdc::TfrRmEdc(const QString& id, core::TStringMap* params, QWidget* owner)
     form->addRow(QStringLiteral("Nazwa:"), edNazwa);
     form->addRow(QStringLiteral("Opis:"), meOpis);
     form->addRow(QStringLiteral("Jednostka domyślna: "), unit);
-    connect(sbJm, &QAbstractButton::clicked, this, &TfrRmEdc::sbJmClick);
+    core::Connect(sbJm, &QAbstractButton::clicked, this, &TfrRmEdc::sbJmClick);
 }
 
 int TfrRmEdc::SetControls() {

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "platform/ui/Icons.h"
 
 TFrozenConditionsPanel::TFrozenConditionsPanel(QWidget* parent) : QFrame(parent) {
@@ -42,9 +43,11 @@ TFrozenConditionsPanel::TFrozenConditionsPanel(QWidget* parent) : QFrame(parent)
     lstMF_Warunki->setSelectionMode(QAbstractItemView::SingleSelection);
     layout->addWidget(lstMF_Warunki, 1);
 
-    connect(tbMF_Dodaj, &QToolButton::clicked, this, &TFrozenConditionsPanel::tbMF_DodajClick);
-    connect(tbMF_Usun, &QToolButton::clicked, this, &TFrozenConditionsPanel::tbMF_UsunClick);
-    connect(tbMF_Czysc, &QToolButton::clicked, this, &TFrozenConditionsPanel::tbMF_CzyscClick);
+    core::Connect(tbMF_Dodaj, &QToolButton::clicked, this,
+                  &TFrozenConditionsPanel::tbMF_DodajClick);
+    core::Connect(tbMF_Usun, &QToolButton::clicked, this, &TFrozenConditionsPanel::tbMF_UsunClick);
+    core::Connect(tbMF_Czysc, &QToolButton::clicked, this,
+                  &TFrozenConditionsPanel::tbMF_CzyscClick);
 }
 
 void TFrozenConditionsPanel::SetRefreshData(TxRefreshData* component) {

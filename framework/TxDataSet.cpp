@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -144,7 +145,7 @@ private:
     explicit RowRelease(QObject* parent) : QObject(parent) {
         m_timer.setSingleShot(true);
         m_timer.setInterval(0);
-        connect(&m_timer, &QTimer::timeout, this, &RowRelease::releaseSlice);
+        core::Connect(&m_timer, &QTimer::timeout, this, &RowRelease::releaseSlice);
     }
 
     void releaseSlice() {
@@ -175,7 +176,7 @@ TxDataSet::TxDataSet(QObject* parent)
     : QObject(parent), m_result(emptyResult()), m_fetchTimer(new QTimer(this)) {
     m_fetchTimer->setSingleShot(true);
     m_fetchTimer->setInterval(0);
-    connect(m_fetchTimer, &QTimer::timeout, this, [this] { fetchRows(-1, kSliceMs); });
+    core::Connect(m_fetchTimer, &QTimer::timeout, this, [this] { fetchRows(-1, kSliceMs); });
 }
 
 TxDataSet::~TxDataSet() = default;
@@ -486,7 +487,7 @@ void TxDataSet::SetMasterSource(TxDataSet* master) {
         disconnect(m_master, nullptr, this, nullptr);
     m_master = master;
     if (m_master)
-        connect(m_master, &TxDataSet::DataChanged, this, &TxDataSet::masterChanged);
+        core::Connect(m_master, &TxDataSet::DataChanged, this, &TxDataSet::masterChanged);
 }
 
 void TxDataSet::masterChanged() {
@@ -508,7 +509,7 @@ void TxDataSet::AddGrid(TGridBase* grid) {
     if (!grid || Grids().contains(grid))
         return;
     m_grids.append(grid);
-    connect(grid, &TGridBase::RowChanged, this, [this, grid] { gridRowChanged(grid); });
+    core::Connect(grid, &TGridBase::RowChanged, this, [this, grid] { gridRowChanged(grid); });
     grid->SetResult(m_result, m_sql, fetcher());
     grid->SetStatementParts(m_parts);
     grid->SetStatementParams(m_boundParams);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/Connect.h"
 #include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
 #include "core/NoRowCondition.h"
@@ -357,7 +358,7 @@ void TxRefreshData::Requery(int idToLocate) {
     // The count of a list still being read is shown once its last rows are in.
     disconnect(m_countConnection);
     if (m_mainQuery && m_mainQuery->Fetching() && m_statusIlosc) {
-        m_countConnection = connect(m_mainQuery, &TxDataSet::RowsFetched, this, [this] {
+        m_countConnection = core::Connect(m_mainQuery, &TxDataSet::RowsFetched, this, [this] {
             if (m_mainQuery && !m_mainQuery->Fetching()) {
                 disconnect(m_countConnection);
                 writeCount();
@@ -479,10 +480,10 @@ void ReadListsAgain(std::initializer_list<ListReadAgain> reads) {
 }
 
 void ReadAgainWhenDocumentsWithdrawn(QObject* owner, std::function<void()> read) {
-    QObject::connect(&core::DataEvents(), &core::DataEventHub::documentsWithdrawn, owner,
-                     [read = std::move(read)] {
-                         ReadListsAgain({{nullptr, read}});
-                     });
+    core::Connect(&core::DataEvents(), &core::DataEventHub::documentsWithdrawn, owner,
+                  [read = std::move(read)] {
+                      ReadListsAgain({{nullptr, read}});
+                  });
 }
 
 void RefreshAndLocate(TxRefreshData* component, const QString& idText) {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogAppCtl.h"
@@ -95,7 +96,7 @@ void LayOutPerformerRow(QGridLayout* grid, int row, const QString& label,
           static_cast<QWidget*>(performer.minutes), static_cast<QWidget*>(performer.labour),
           static_cast<QWidget*>(performer.rate)})
         grid->addWidget(widget, row, column++);
-    QObject::connect(performer.person, &QLineEdit::textChanged, performer.person, [performer] {
+    core::Connect(performer.person, &QLineEdit::textChanged, performer.person, [performer] {
         core::EnablePerformerTime(performer.person, performer.days, performer.hours,
                                   performer.minutes, performer.labour, performer.rate);
     });

@@ -6,6 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/ContractorServices.h"
 #include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
@@ -245,13 +246,13 @@ void DetailDeleteKeyUp(int key, Qt::KeyboardModifiers modifiers, const DetailLis
 
 void RefreshOnPartsIssued(QObject* owner, const QString& kind, const DetailList& reserved,
                           const DetailList& used) {
-    QObject::connect(&core::DataEvents(), &core::DataEventHub::partsIssued, owner,
-                     [kind, reserved, used](const QString&, const QString& issuedKind) {
-                         if (issuedKind != kind)
-                             return;
-                         reserved.rd->Refresh(true);
-                         used.rd->Refresh(true);
-                     });
+    core::Connect(&core::DataEvents(), &core::DataEventHub::partsIssued, owner,
+                  [kind, reserved, used](const QString&, const QString& issuedKind) {
+                      if (issuedKind != kind)
+                          return;
+                      reserved.rd->Refresh(true);
+                      used.rd->Refresh(true);
+                  });
 }
 
 void AddMediaEntry(QWidget* owner, bool rowChosen, const QString& field, const QString& rowId,

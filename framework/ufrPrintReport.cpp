@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <numeric>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -109,8 +110,8 @@ TfrNazwaRaportu::TfrNazwaRaportu(QWidget* owner) : QDialog(owner) {
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
                               platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(bar);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrNazwaRaportu::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrNazwaRaportu::sbAnulujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrNazwaRaportu::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrNazwaRaportu::sbAnulujClick);
 }
 
 QStringList TfrNazwaRaportu::ExportHintLines() {

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
@@ -105,7 +106,7 @@ TxfmLst::TxfmLst(core::TStringMap* params, QWidget* owner) : TxfmLstBaz(params, 
     m_hideDetails =
         core::PeekMapValue(params, QStringLiteral("_@HIDE_DETAILS")) == QLatin1String("1");
 
-    connect(pcDetails, &QTabWidget::currentChanged, this, [this](int index) {
+    core::Connect(pcDetails, &QTabWidget::currentChanged, this, [this](int index) {
         // The first page added becomes current by itself; the list opens its detail
         // from CreateDetails, once it is initialised.
         if (m_addingPage) {
@@ -153,13 +154,8 @@ void TxfmLst::ShowColumnChoice() {
     sbKolumny->show();
     if (m_columnChoice)
         return;
-    m_columnChoice = connect(sbKolumny, &QAbstractButton::clicked, this, [this] {
-        try {
-            sbWidokClick();
-        } catch (const std::exception& e) {
-            core::ShowFailure(e);
-        }
-    });
+    m_columnChoice =
+        core::Connect(sbKolumny, &QAbstractButton::clicked, this, [this] { sbWidokClick(); });
 }
 
 void TxfmLst::TabChanging(int) {}

@@ -16,6 +16,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "core/Connect.h"
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -144,8 +145,7 @@ void TxfmLstBaz::BindClick(QAbstractButton* button, std::function<void()> handle
     if (!button)
         return;
     disconnect(button, &QAbstractButton::clicked, this, nullptr);
-    connect(button, &QAbstractButton::clicked, this,
-            [this, handler = std::move(handler)] { RunGuarded(handler); });
+    core::Connect(button, &QAbstractButton::clicked, this, std::move(handler));
 }
 
 void TxfmLstBaz::ReplaceCommand(ListCommand command, std::function<void()> handler) {
@@ -232,11 +232,6 @@ bool TxfmLstBaz::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TxfmLstBaz::buildForm() {
-    // Every handler that the user starts shows what escapes it as the last-resort message.
-    auto guard = [this](auto handler) {
-        return [this, handler] { RunGuarded([this, handler] { (this->*handler)(); }); };
-    };
-
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -424,8 +419,8 @@ void TxfmLstBaz::buildForm() {
     puMain->addSeparator();
     dfd1 = puMain->addAction(QStringLiteral("Odwróć zaznaczenie"));
     dfd1->setObjectName(QStringLiteral("dfd1"));
-    connect(eddf1, &QAction::triggered, this, guard(&TxfmLstBaz::eddf1Click));
-    connect(dfd1, &QAction::triggered, this, guard(&TxfmLstBaz::dfd1Click));
+    core::Connect(eddf1, &QAction::triggered, this, &TxfmLstBaz::eddf1Click);
+    core::Connect(dfd1, &QAction::triggered, this, &TxfmLstBaz::dfd1Click);
 
     pmWidok = new QMenu(this);
     pmWidok->setObjectName(QStringLiteral("pmWidok"));
@@ -458,14 +453,14 @@ void TxfmLstBaz::buildForm() {
              QKeySequence(Qt::Key_F9), false);
     miFiltry = item(QStringLiteral("miFiltry"), QStringLiteral("Filtry"), QKeySequence(), false);
     miFiltry->setVisible(false);
-    connect(miZaznaczWszystkie, &QAction::triggered, this, guard(&TxfmLstBaz::eddf1Click));
-    connect(miUsunZaznaczenie, &QAction::triggered, this, guard(&TxfmLstBaz::dfd1Click));
+    core::Connect(miZaznaczWszystkie, &QAction::triggered, this, &TxfmLstBaz::eddf1Click);
+    core::Connect(miUsunZaznaczenie, &QAction::triggered, this, &TxfmLstBaz::dfd1Click);
     // The tick items change their tick in their handlers (which tests call directly), so
     // the tick Qt has already toggled is put back first.
-    auto tickItem = [this, guard](QAction* action, void (TxfmLstBaz::*handler)()) {
-        connect(action, &QAction::triggered, this, [action, handler, guard](bool checked) {
+    auto tickItem = [this](QAction* action, void (TxfmLstBaz::*handler)()) {
+        core::Connect(action, &QAction::triggered, this, [this, action, handler](bool checked) {
             action->setChecked(!checked);
-            guard(handler)();
+            (this->*handler)();
         });
     };
     // The newer grid's items answer their keys only in that grid: held by the frame, they
@@ -475,7 +470,7 @@ void TxfmLstBaz::buildForm() {
         tvMain->addAction(action);
     }
     // The view's own title menu switches the same parts: the ticks follow it.
-    connect(tvMain, &TxGridView::OptionsChanged, this, [this] {
+    core::Connect(tvMain, &TxGridView::OptionsChanged, this, [this] {
         miGrupowanie->setChecked(tvMain->GroupByBoxVisible());
         miPodsumowania->setChecked(tvMain->FooterVisible());
         miWyszukiwarka->setChecked(tvMain->FilterRowVisible());
@@ -484,60 +479,36 @@ void TxfmLstBaz::buildForm() {
     tickItem(miPodsumowania, &TxfmLstBaz::miPodsumowaniaClick);
     tickItem(miGrupowanie, &TxfmLstBaz::miGrupowanieClick);
     tickItem(miDostosujSzerokosc, &TxfmLstBaz::miDostosujSzerokoscClick);
-    connect(miZapiszUklad, &QAction::triggered, this, guard(&TxfmLstBaz::sbWidokClick));
+    core::Connect(miZapiszUklad, &QAction::triggered, this, &TxfmLstBaz::sbWidokClick);
 
     ReplaceCommand(ListCommand::Add, [this] { sbDodajClick(); });
     ReplaceCommand(ListCommand::Edit, [this] { sbEdytujClick(); });
     ReplaceCommand(ListCommand::Delete, [this] { sbUsunClick(); });
     dbMain->installEventFilter(this);
     tvMain->installEventFilter(this);
-    connect(sbDrukujMaszynaRep, &QAbstractButton::clicked, this,
-            guard(&TxfmLstBaz::sbDrukujMaszynaRepClick));
-    connect(sbExcel, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbExcelClick));
-    connect(sbPokazWszystko, &QAbstractButton::clicked, this,
-            guard(&TxfmLstBaz::sbPokazWszystkoClick));
-    connect(sbKolumny, &QAbstractButton::clicked, this, guard(&TxfmLstBaz::sbWidokClick));
+    core::Connect(sbDrukujMaszynaRep, &QAbstractButton::clicked, this,
+                  &TxfmLstBaz::sbDrukujMaszynaRepClick);
+    core::Connect(sbExcel, &QAbstractButton::clicked, this, &TxfmLstBaz::sbExcelClick);
+    core::Connect(sbPokazWszystko, &QAbstractButton::clicked, this,
+                  &TxfmLstBaz::sbPokazWszystkoClick);
+    core::Connect(sbKolumny, &QAbstractButton::clicked, this, &TxfmLstBaz::sbWidokClick);
     // The user's choice of a search field (not the program's) and every change of the
     // search text run the search.
-    connect(cbFiltr, &QComboBox::activated, this, guard(&TxfmLstBaz::cbFiltrChange));
-    connect(edFiltr, &QLineEdit::textChanged, this, guard(&TxfmLstBaz::cbFiltrChange));
-    connect(edFiltr, &TXEdit::OnKeyPress, this, &TxfmLstBaz::edFiltrKeyPress);
+    core::Connect(cbFiltr, &QComboBox::activated, this, &TxfmLstBaz::cbFiltrChange);
+    core::Connect(edFiltr, &QLineEdit::textChanged, this, &TxfmLstBaz::cbFiltrChange);
+    core::Connect(edFiltr, &TXEdit::OnKeyPress, this, &TxfmLstBaz::edFiltrKeyPress);
     SearchAgainOnEnter(
         edFiltr, [this] { return qMain->NotRead() || qMain->ReadCut(); },
-        guard(&TxfmLstBaz::cbFiltrChange));
+        [this] { cbFiltrChange(); });
 
-    connect(dbMain, &TXDBGrid::OnCellClick, this, [this](int column) {
-        try {
-            dbMainCellClick(column);
-        } catch (const std::exception& e) {
-            core::ShowFailure(e);
-        }
+    core::Connect(dbMain, &TXDBGrid::OnCellClick, this, &TxfmLstBaz::dbMainCellClick);
+    core::Connect(dbMain, &TXDBGrid::OnKeyUp, this, &TxfmLstBaz::dbMainKeyUp);
+    core::Connect(dbMain, &TXDBGrid::OnMouseUp, this, &TxfmLstBaz::dbMainMouseUp);
+    core::Connect(dbMain, &TXDBGrid::OnTitleClick, this, &TxfmLstBaz::dbMainTitleClick);
+    core::Connect(tvMain, &TxGridView::OnDblClick, this, &TxfmLstBaz::tvMainDblClick);
+    core::Connect(dbMain, &QWidget::customContextMenuRequested, puMain, [this](const QPoint& pos) {
+        puMain->popup(dbMain->viewport()->mapToGlobal(pos));
     });
-    connect(dbMain, &TXDBGrid::OnKeyUp, this, [this](int key, Qt::KeyboardModifiers modifiers) {
-        try {
-            dbMainKeyUp(key, modifiers);
-        } catch (const std::exception& e) {
-            core::ShowFailure(e);
-        }
-    });
-    connect(dbMain, &TXDBGrid::OnMouseUp, this,
-            [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
-                try {
-                    dbMainMouseUp(button, modifiers);
-                } catch (const std::exception& e) {
-                    core::ShowFailure(e);
-                }
-            });
-    connect(dbMain, &TXDBGrid::OnTitleClick, this, [this](int column) {
-        try {
-            dbMainTitleClick(column);
-        } catch (const std::exception& e) {
-            core::ShowFailure(e);
-        }
-    });
-    connect(tvMain, &TxGridView::OnDblClick, this, guard(&TxfmLstBaz::tvMainDblClick));
-    connect(dbMain, &QWidget::customContextMenuRequested, puMain,
-            [this](const QPoint& pos) { puMain->popup(dbMain->viewport()->mapToGlobal(pos)); });
 }
 
 void TxfmLstBaz::takeViewTicks() {
@@ -640,13 +611,8 @@ void TxfmLstBaz::SetMultiSelect(bool on) {
 void TxfmLstBaz::EditOnDoubleClick() {
     if (m_editOnDoubleClick)
         return;
-    m_editOnDoubleClick = connect(dbMain, &TXDBGrid::OnDblClick, this, [this] {
-        try {
-            sbEdytujClick();
-        } catch (const std::exception& e) {
-            core::ShowFailure(e);
-        }
-    });
+    m_editOnDoubleClick =
+        core::Connect(dbMain, &TXDBGrid::OnDblClick, this, [this] { sbEdytujClick(); });
 }
 
 bool TxfmLstBaz::OldGridVisible() const {

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
@@ -46,8 +47,8 @@ TxfrDialog::TxfrDialog(QWidget* owner, const core::TObjectMap* objects, core::TS
                               platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(pnlButtons);
 
-    connect(sbZatwierdz, &QAbstractButton::clicked, this, &TxfrDialog::sbZatwierdzClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TxfrDialog::sbAnulujClick);
+    core::Connect(sbZatwierdz, &QAbstractButton::clicked, this, &TxfrDialog::sbZatwierdzClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TxfrDialog::sbAnulujClick);
 }
 
 void TxfrDialog::showEvent(QShowEvent* event) {

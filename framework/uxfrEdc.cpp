@@ -15,6 +15,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -170,9 +171,9 @@ TxfrEdc::TxfrEdc(const QString& id, TStringMap* params, QWidget* owner)
     pnlOkAnuluj = NewEditorButtonBar(this, &sbOK, &sbAnuluj);
     layout->addWidget(pnlOkAnuluj);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TxfrEdc::btOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TxfrEdc::btAnulujClick);
-    connect(pcDetails, &QTabWidget::currentChanged, this, &TxfrEdc::pcDetailsChange);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TxfrEdc::btOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TxfrEdc::btAnulujClick);
+    core::Connect(pcDetails, &QTabWidget::currentChanged, this, &TxfrEdc::pcDetailsChange);
 }
 
 TxfrEdc::~TxfrEdc() {

@@ -3,6 +3,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/uLogApp.h"
 #include "framework/uxfmLst.h"
 #include "platform/grid/TxGridView.h"
@@ -62,9 +63,9 @@ TxfrListaWyboru::TxfrListaWyboru(QWidget* owner, TxfmLst* list, core::TStringMap
         button->setFont(buttonFont);
         button->setTextColor(Qt::white);
     }
-    connect(sbOK, &QAbstractButton::clicked, this, &TxfrListaWyboru::btOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TxfrListaWyboru::btAnulujClick);
-    connect(sbZamknij, &QAbstractButton::clicked, this, &TxfrListaWyboru::sbZamknijClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TxfrListaWyboru::btOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TxfrListaWyboru::btAnulujClick);
+    core::Connect(sbZamknij, &QAbstractButton::clicked, this, &TxfrListaWyboru::sbZamknijClick);
 
     if (List) {
         List->setParent(paMain);
@@ -87,13 +88,13 @@ TxfrListaWyboru::TxfrListaWyboru(QWidget* owner, TxfmLst* list, core::TStringMap
         // A double click chooses the row instead of opening the record.
         if (List->dbMain) {
             disconnect(List->dbMain, &platform::grid::TXDBGrid::OnDblClick, nullptr, nullptr);
-            connect(List->dbMain, &platform::grid::TXDBGrid::OnDblClick, this,
-                    &TxfrListaWyboru::btOKClick);
+            core::Connect(List->dbMain, &platform::grid::TXDBGrid::OnDblClick, this,
+                          &TxfrListaWyboru::btOKClick);
         }
         if (List->tvMain) {
             disconnect(List->tvMain, &platform::grid::TxGridView::OnDblClick, nullptr, nullptr);
-            connect(List->tvMain, &platform::grid::TxGridView::OnDblClick, this,
-                    &TxfrListaWyboru::btOKClick);
+            core::Connect(List->tvMain, &platform::grid::TxGridView::OnDblClick, this,
+                          &TxfrListaWyboru::btOKClick);
         }
         // So does Enter.
         for (const int key : {int(Qt::Key_Return), int(Qt::Key_Enter)})

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -260,9 +261,9 @@ void TfmPrzeglady::buildForm() {
     RestrictToUserMachines(rdPrzeglady, QStringLiteral("Przeglądy"), QStringLiteral("id_mas_prz"));
     buildPartsTabs();
 
-    connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
-    connect(ckNieWykonane, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
-    connect(ckNieZatwierdzone, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
+    core::Connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
+    core::Connect(ckNieWykonane, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
+    core::Connect(ckNieZatwierdzone, &QAbstractButton::clicked, this, [this] { ApplyFilter(); });
 }
 
 bool TfmPrzeglady::FilterUnfolded() const {
@@ -461,22 +462,23 @@ void TfmPrzeglady::buildPartsTabs() {
     // An RW made from an inspection's reservations, wherever it was made, moves them from
     // the reservations to the parts used.
     RefreshOnPartsIssued(this, QStringLiteral("P"), Rez, Wyd);
-    connect(Rez.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TfmPrzeglady::sbEdRezClick);
-    connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) {
-                ReservedPartsKeyUp(
-                    key, modifiers, Rez, hasRows(), [this] { sbDodajRezClick(); },
-                    [this] { sbEdRezClick(); }, [this] { sbUsunRezClick(); });
-            });
-    connect(Wyd.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) {
-                DetailDeleteKeyUp(key, modifiers, Wyd, [this] { sbUsunWydClick(); });
-            });
+    core::Connect(Rez.grid, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TfmPrzeglady::sbEdRezClick);
+    core::Connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+                  [this](int key, Qt::KeyboardModifiers modifiers) {
+                      ReservedPartsKeyUp(
+                          key, modifiers, Rez, hasRows(), [this] { sbDodajRezClick(); },
+                          [this] { sbEdRezClick(); }, [this] { sbUsunRezClick(); });
+                  });
+    core::Connect(Wyd.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+                  [this](int key, Qt::KeyboardModifiers modifiers) {
+                      DetailDeleteKeyUp(key, modifiers, Wyd, [this] { sbUsunWydClick(); });
+                  });
     // Delete in the media list deletes the current entry, as its button does.
-    connect(Med.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) {
-                DetailDeleteKeyUp(key, modifiers, Med, [this] { SpeedButton5Click(); });
-            });
+    core::Connect(Med.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+                  [this](int key, Qt::KeyboardModifiers modifiers) {
+                      DetailDeleteKeyUp(key, modifiers, Med, [this] { SpeedButton5Click(); });
+                  });
 }
 
 void TfmPrzeglady::sbDodajRezClick() {

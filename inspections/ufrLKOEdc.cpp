@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QPlainTextEdit>
 
+#include "core/Connect.h"
 #include "core/uLogApp.h"
 #include "platform/controls/XEdit.h"
 
@@ -19,7 +20,7 @@ TfrLKOEdc::TfrLKOEdc(const QString& id, core::TStringMap* params, QWidget* owner
     mePytanie->setObjectName(QStringLiteral("mePytanie"));
     mePytanie->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     mePytanie->setMinimumSize(420, 140);
-    connect(mePytanie, &QPlainTextEdit::textChanged, this, [this] {
+    core::Connect(mePytanie, &QPlainTextEdit::textChanged, this, [this] {
         constexpr int kMax = 24000;
         if (mePytanie->toPlainText().size() > kMax) {
             QTextCursor cursor = mePytanie->textCursor();

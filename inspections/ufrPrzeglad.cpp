@@ -13,9 +13,11 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/Connect.h"
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -288,19 +290,23 @@ void TfrPrzeglad::buildForm() {
 
     // Key filters of the free texts.
     for (TXEdit* edit : {edFirma, edUdt, edNrFaktury})
-        connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
+        core::Connect(edit, &TXEdit::OnKeyPress, this,
+                      [](QChar& key) { key = core::FilterKey(key); });
 
-    connect(sbSzukajTypuPrzegladu, &QAbstractButton::clicked, this,
-            &TfrPrzeglad::sbSzukajTypuPrzegladuClick);
-    connect(sbSzukajMaszyny, &QAbstractButton::clicked, this, &TfrPrzeglad::sbSzukajMaszynyClick);
-    connect(btOdebral, &QAbstractButton::clicked, this, &TfrPrzeglad::btOdebralClick);
-    connect(ckWyk, &QCheckBox::toggled, this, &TfrPrzeglad::ckWykClick);
-    connect(ckZatwierdzono, &QCheckBox::toggled, this, &TfrPrzeglad::ckZatwierdzonoClick);
-    connect(sbCyklicznie, &QAbstractButton::clicked, this, &TfrPrzeglad::sbCyklicznieClick);
-    connect(dtpNastepnyPrzeglad, &TXDateTimePicker::dateChanged, this,
-            &TfrPrzeglad::ReminderChanged);
-    connect(spDni, qOverload<int>(&QSpinBox::valueChanged), this, &TfrPrzeglad::ReminderChanged);
-    connect(dtpZatrzymanie, &TXDateTimePicker::dateChanged, this, &TfrPrzeglad::ReminderChanged);
+    core::Connect(sbSzukajTypuPrzegladu, &QAbstractButton::clicked, this,
+                  &TfrPrzeglad::sbSzukajTypuPrzegladuClick);
+    core::Connect(sbSzukajMaszyny, &QAbstractButton::clicked, this,
+                  &TfrPrzeglad::sbSzukajMaszynyClick);
+    core::Connect(btOdebral, &QAbstractButton::clicked, this, &TfrPrzeglad::btOdebralClick);
+    core::Connect(ckWyk, &QCheckBox::toggled, this, &TfrPrzeglad::ckWykClick);
+    core::Connect(ckZatwierdzono, &QCheckBox::toggled, this, &TfrPrzeglad::ckZatwierdzonoClick);
+    core::Connect(sbCyklicznie, &QAbstractButton::clicked, this, &TfrPrzeglad::sbCyklicznieClick);
+    core::Connect(dtpNastepnyPrzeglad, &TXDateTimePicker::dateChanged, this,
+                  &TfrPrzeglad::ReminderChanged);
+    core::Connect(spDni, qOverload<int>(&QSpinBox::valueChanged), this,
+                  &TfrPrzeglad::ReminderChanged);
+    core::Connect(dtpZatrzymanie, &TXDateTimePicker::dateChanged, this,
+                  &TfrPrzeglad::ReminderChanged);
     // Within the smallest screen less its task bar; the long texts' boxes take what is left.
     resize(640, 680);
 }
@@ -340,10 +346,10 @@ QWidget* TfrPrzeglad::buildPerformersTab() {
         edKwotaPra[i]->setFixedWidth(80);
         LayOutPerformerRow(grid, i + 2, rows[i], performer(i));
         core::SetPerformerTimeEnabled(false, seDO[i], seGO[i], seMO[i], ckCzPO[i], edKwotaPra[i]);
-        connect(sbWyk[i], &QAbstractButton::clicked, this, [this, i] { PerformerPicked(i); });
-        connect(ckCzPO[i], &QCheckBox::toggled, this, [this, i] { PerformerBoxClicked(i); });
+        core::Connect(sbWyk[i], &QAbstractButton::clicked, this, [this, i] { PerformerPicked(i); });
+        core::Connect(ckCzPO[i], &QCheckBox::toggled, this, [this, i] { PerformerBoxClicked(i); });
         for (TXEdit* time : {seDO[i], seGO[i], seMO[i]})
-            connect(time, &QLineEdit::textChanged, this, &TfrPrzeglad::TimesChanged);
+            core::Connect(time, &QLineEdit::textChanged, this, &TfrPrzeglad::TimesChanged);
     }
     edUdt = NewTextEdit(page, QStringLiteral("edUdt"), 0);
     edUdt->setReadOnly(true);
@@ -354,8 +360,9 @@ QWidget* TfrPrzeglad::buildPerformersTab() {
     grid->addWidget(sbInspektor, 7, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(8, 1);
-    connect(sbFirmaSerwList, &QAbstractButton::clicked, this, &TfrPrzeglad::sbFirmaSerwListClick);
-    connect(sbInspektor, &QAbstractButton::clicked, this, &TfrPrzeglad::sbInspektorClick);
+    core::Connect(sbFirmaSerwList, &QAbstractButton::clicked, this,
+                  &TfrPrzeglad::sbFirmaSerwListClick);
+    core::Connect(sbInspektor, &QAbstractButton::clicked, this, &TfrPrzeglad::sbInspektorClick);
     return page;
 }
 
@@ -418,10 +425,11 @@ QWidget* TfrPrzeglad::buildCostsTab() {
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(row, 1);
     for (TXEdit* time : {seD, seG, seM})
-        connect(time, &QLineEdit::textChanged, this, &TfrPrzeglad::TimesChanged);
-    connect(sbInfoCzasPrzestoju, &QAbstractButton::clicked, this, [] { core::ShowDowntimeHint(); });
-    connect(btKosztCzesci, &QAbstractButton::clicked, this, &TfrPrzeglad::btKosztCzesciClick);
-    connect(sbKosztSuma, &QAbstractButton::clicked, this, &TfrPrzeglad::SumCosts);
+        core::Connect(time, &QLineEdit::textChanged, this, &TfrPrzeglad::TimesChanged);
+    core::Connect(sbInfoCzasPrzestoju, &QAbstractButton::clicked, this,
+                  [] { core::ShowDowntimeHint(); });
+    core::Connect(btKosztCzesci, &QAbstractButton::clicked, this, &TfrPrzeglad::btKosztCzesciClick);
+    core::Connect(sbKosztSuma, &QAbstractButton::clicked, this, &TfrPrzeglad::SumCosts);
     FollowSum(this, xedKosztPrz, {edKosztCzesci, edKosztRobocizny, edMed, edWartFak}, sbKosztSuma,
               [this] { SumCosts(); });
     return page;
@@ -780,7 +788,7 @@ void TfrPrzeglad::sbCyklicznieClick() {
 
 void TfrPrzeglad::keyPressEvent(QKeyEvent* event) {
     // Only the keys that reach the form itself; Esc and Enter in a control do nothing here.
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { Confirm(); }, [this] { btAnulujClick(); }, this))
         event->ignore();
 }

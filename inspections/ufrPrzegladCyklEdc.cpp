@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -87,8 +88,8 @@ TfrPrzegladCyklEdc::TfrPrzegladCyklEdc(QWidget* owner) : QDialog(owner) {
     for (auto* button : {sbOK, sbAnuluj})
         button->setTextColor(Qt::white);
     layout->addWidget(pnlOkAnuluj);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrPrzegladCyklEdc::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrPrzegladCyklEdc::sbAnulujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrPrzegladCyklEdc::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrPrzegladCyklEdc::sbAnulujClick);
     setFixedSize(300, 150);
 }
 

@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/Connect.h"
+#include "core/DialogKeys.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "framework/FormInput.h"
@@ -89,7 +91,7 @@ TListaMaszynForm::TListaMaszynForm(QWidget* owner) : QDialog(owner) {
     search.searchKeepsPosition = true;
     ConnectPickDialog(
         this, dbgLista, [this] { ApplyFilter(false); }, search);
-    connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { ApplyFilter(true); });
+    core::Connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { ApplyFilter(true); });
 
     xcbSzukaj->clear();
     xeditSzukaj->clear();
@@ -144,7 +146,7 @@ void TListaMaszynForm::keyPressEvent(QKeyEvent* event) {
         ApplyFilter(false);
         return;
     }
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/Connect.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "framework/ModuleFrame.h"
@@ -127,8 +128,8 @@ platform::ui::TFlatButton* toolButton(QWidget* parent, const QString& name, cons
 
 void installKeyFilter(QWidget* widget) {
     if (auto* edit = qobject_cast<TXEdit*>(widget)) {
-        QObject::connect(edit, &TXEdit::OnKeyPress, edit,
-                         [](QChar& key) { key = core::FilterKey(key); });
+        core::Connect(edit, &TXEdit::OnKeyPress, edit,
+                      [](QChar& key) { key = core::FilterKey(key); });
         return;
     }
     core::InstallKeyFilter(widget);
@@ -161,7 +162,7 @@ TOwnDrawnTabs::TOwnDrawnTabs(QWidget* parent) : QWidget(parent) {
     m_pages->setDocumentMode(true);
     layout->addWidget(m_rows);
     layout->addWidget(m_pages, 1);
-    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+    core::Connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
         m_rows->update();
         emit currentChanged(index);
     });

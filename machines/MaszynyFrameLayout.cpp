@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
@@ -112,7 +113,7 @@ void TMaszynyFrame::buildForm() {
         QGridLayout* grid = m_dateFilter.grid;
         sbFiltruj = machines::toolButton(body, QStringLiteral("sbFiltruj"),
                                          QStringLiteral("Filtruj"), QStyle::SP_ArrowRight);
-        connect(sbFiltruj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbFiltrujClick);
+        core::Connect(sbFiltruj, &QAbstractButton::clicked, this, &TMaszynyFrame::sbFiltrujClick);
         ckTylkoZgloszenia = new QCheckBox(QStringLiteral("Tylko ze zgłoszeniem"), body);
         ckTylkoZgloszenia->setObjectName(QStringLiteral("ckTylkoZgloszenia"));
         grid->addWidget(sbFiltruj, 0, 3);
@@ -128,7 +129,7 @@ void TMaszynyFrame::buildForm() {
             kinds, kindsLayout, this, "grRodzaj",
             {QStringLiteral("Wszystko"), QStringLiteral("Maszyny"), QStringLiteral("Osprzęt"),
              QStringLiteral("Narzędzia"), QStringLiteral("Wycofane")});
-        connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { grRodzajChange(); });
+        core::Connect(grRodzaj, &QButtonGroup::idClicked, this, [this](int) { grRodzajChange(); });
         grid->addWidget(kinds, 2, 0, 1, 6);
         grid->setColumnStretch(7, 1);
         return conditions;
@@ -208,8 +209,8 @@ void TMaszynyFrame::buildForm() {
                                            QStringLiteral("Dodaj Powiadomienie"), panel4);
     sbDodajPowiadomienie->setObjectName(QStringLiteral("sbDodajPowiadomienie"));
     sbDodajPowiadomienie->setToolTip(QStringLiteral("Ustaw Powiadomienie"));
-    connect(sbDodajPowiadomienie, &QAbstractButton::clicked, this,
-            &TMaszynyFrame::sbDodajPowiadomienieClick);
+    core::Connect(sbDodajPowiadomienie, &QAbstractButton::clicked, this,
+                  &TMaszynyFrame::sbDodajPowiadomienieClick);
     notificationBar->addWidget(sbDodajPowiadomienie);
     notificationBar->addStretch(1);
     lower->addWidget(panel4);
@@ -229,8 +230,8 @@ void TMaszynyFrame::buildForm() {
     };
     frame.list(list);
     RestrictToUserMachines(rdMaszyny, QStringLiteral("Maszyny"), QStringLiteral("id_mas"));
-    connect(dbgMaszyny, &platform::grid::TXDBGrid::OnTitleClick, this,
-            &TMaszynyFrame::dbgMaszynyTitleClick);
+    core::Connect(dbgMaszyny, &platform::grid::TXDBGrid::OnTitleClick, this,
+                  &TMaszynyFrame::dbgMaszynyTitleClick);
 }
 
 void TMaszynyFrame::buildTopBarEnd() {
@@ -296,8 +297,8 @@ QWidget* TMaszynyFrame::newDetailsPanel() {
     pnlSzczegolyTabeli->setWidget(dbDetailsMaszyny);
     panelLayout->addWidget(pnlSzczegolyTabeli, 1);
     FoldAtStart(pnlSzczegoly, pnlSzczegolyTabeli, 150);
-    connect(pnlSzczegoly, &TXPanel::OnChangeState, this,
-            [this] { pnlSzczegolyTabeli->setVisible(!pnlSzczegoly->Folded()); });
+    core::Connect(pnlSzczegoly, &TXPanel::OnChangeState, this,
+                  [this] { pnlSzczegolyTabeli->setVisible(!pnlSzczegoly->Folded()); });
     return pnlSzczegoly;
 }
 
@@ -371,10 +372,10 @@ void TMaszynyFrame::buildTabs() {
                         colour = QColor(255, 0, 0);
                     core::PaintGridCell(*grid, painter, rect, recNo, column, state, colour);
                 });
-            connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
-                    [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                        core::GridShiftClick(grid, modifiers);
-                    });
+            core::Connect(grid, &platform::grid::TXDBGrid::OnMouseUp, this,
+                          [grid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                              core::GridShiftClick(grid, modifiers);
+                          });
             // The notifications read as the production line's tab shows the same query.
             if (QLatin1String(spec.grid) == QLatin1String("dbgPowiadomienia")) {
                 grid->AddColumn(QStringLiteral("data_zdarzenia_pow"), QStringLiteral("Data"), 90);
@@ -394,7 +395,7 @@ void TMaszynyFrame::buildTabs() {
             tab.rd->AddConditions() << QLatin1String(spec.link) + QStringLiteral(" = :ID_MAS");
             // A title click refreshes the list keeping its row.
             TADORefreshData* rd = tab.rd;
-            connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [rd](int) {
+            core::Connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [rd](int) {
                 try {
                     rd->Refresh(true);
                 } catch (const std::exception&) {
@@ -407,8 +408,8 @@ void TMaszynyFrame::buildTabs() {
     // "Uprawnienia" is never shown.
     pcMaszyny->setTabVisible(Tabs.size() - 1, false);
     buildTabButtons();
-    connect(pcMaszyny, &machines::TOwnDrawnTabs::currentChanged, this,
-            &TMaszynyFrame::pcMaszynyChange);
+    core::Connect(pcMaszyny, &machines::TOwnDrawnTabs::currentChanged, this,
+                  &TMaszynyFrame::pcMaszynyChange);
 }
 
 void TMaszynyFrame::buildTabButtons() {
@@ -501,8 +502,8 @@ void TMaszynyFrame::buildTabButtons() {
     locations->AddColumn(QStringLiteral("miejsce_lok"), QStringLiteral("Miejsce"), 220);
     locations->AddColumn(QStringLiteral("data_od_lok"), QStringLiteral("Od"), 90);
     locations->AddColumn(QStringLiteral("data_do_lok"), QStringLiteral("Do"), 90);
-    connect(locations, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TMaszynyFrame::sbEdytujLokalizacjeClick);
+    core::Connect(locations, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TMaszynyFrame::sbEdytujLokalizacjeClick);
     platform::grid::TXDBGrid* insurance = Tab(QStringLiteral("tsUbz")).grid;
     insurance->AddColumn(QStringLiteral("NUMER_POLISY_UBZ"), QStringLiteral("Numer polisy"), 120);
     insurance->AddColumn(QStringLiteral("DATA_OD_UBZ"), QStringLiteral("Od"), 90);
@@ -511,7 +512,8 @@ void TMaszynyFrame::buildTabButtons() {
     insurance->AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod ubezpieczyciela"), 120);
     insurance->AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa ubezpieczyciela"), 200);
     insurance->AddColumn(QStringLiteral("UWAGI_UBZ"), QStringLiteral("Uwagi"), 200);
-    connect(insurance, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdUbzClick);
+    core::Connect(insurance, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TMaszynyFrame::sbEdUbzClick);
     platform::grid::TXDBGrid* inspections = Tab(QStringLiteral("tsPrzeglady")).grid;
     inspections->AddColumn(QStringLiteral("data_nastepnego_prz"), QStringLiteral("Data Planowana"),
                            100);
@@ -520,14 +522,14 @@ void TMaszynyFrame::buildTabButtons() {
     inspections->AddColumn(QStringLiteral("uwagi_prz"), QStringLiteral("Uwagi"), 200);
     inspections->AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Firma"), 150);
     inspections->AddColumn(QStringLiteral("zakres_prz"), QStringLiteral("Zakres Przeglądu"), 200);
-    connect(inspections, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TMaszynyFrame::sbEdytujPrzegladClick);
+    core::Connect(inspections, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TMaszynyFrame::sbEdytujPrzegladClick);
     platform::grid::TXDBGrid* accidents = Tab(QStringLiteral("tsWypadki")).grid;
     accidents->AddColumn(QStringLiteral("data_wypadku_wyp"), QStringLiteral("Data"), 100);
     accidents->AddColumn(QStringLiteral("przyczyna_wyp"), QStringLiteral("Przyczyna"), 250);
     accidents->AddColumn(QStringLiteral("uwagi_wyp"), QStringLiteral("Uwagi"), 250);
-    connect(accidents, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TMaszynyFrame::sbEdytujWypadekClick);
+    core::Connect(accidents, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TMaszynyFrame::sbEdytujWypadekClick);
     const auto columns = [this](const QString& sheet,
                                 std::initializer_list<std::pair<const char*, const char*>> list) {
         platform::grid::TXDBGrid* grid = Tab(sheet).grid;
@@ -546,15 +548,15 @@ void TMaszynyFrame::buildTabButtons() {
              {"nazwisko_pra", "Nazwisko"},
              {"imie_pra", "Imię"},
              {"nazwa_knt", "Firma"}});
-    connect(Tab(QStringLiteral("tsNaprawy")).grid, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TMaszynyFrame::sbEdytujNapraweClick);
+    core::Connect(Tab(QStringLiteral("tsNaprawy")).grid, &platform::grid::TXDBGrid::OnDblClick,
+                  this, &TMaszynyFrame::sbEdytujNapraweClick);
     columns(QStringLiteral("tsSzkolenia"), {{"data_szk", "Data Rozpoczęcia"},
                                             {"data_koniec_szk", "Data Zakończenia"},
                                             {"nazwa_szk", "Nazwa"},
                                             {"prowadzacy_szk", "Prowadzący"},
                                             {"opis_szk", "Opis"}});
-    connect(Tab(QStringLiteral("tsSzkolenia")).grid, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TMaszynyFrame::sbEdytujSzkolenieClick);
+    core::Connect(Tab(QStringLiteral("tsSzkolenia")).grid, &platform::grid::TXDBGrid::OnDblClick,
+                  this, &TMaszynyFrame::sbEdytujSzkolenieClick);
     columns(QStringLiteral("tsCzesci"), {{"kod_cze", "Kod Części"},
                                          {"nazwa_cze", "Nazwa"},
                                          {"stan_czesci", "Stan Magazynowy"},
@@ -592,8 +594,8 @@ void TMaszynyFrame::buildTabButtons() {
     people->AddColumn(QStringLiteral("nazwa_sta"), QStringLiteral("Stanowisko"), 120);
     people->AddColumn(QStringLiteral("czynnosci_p2m"), QStringLiteral("Obowiązki"), 200);
     people->AddColumn(QStringLiteral("uwagi_p2m"), QStringLiteral("Uwagi"), 200);
-    connect(people, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TMaszynyFrame::sbEdytujPracownikaClick);
+    core::Connect(people, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TMaszynyFrame::sbEdytujPracownikaClick);
     platform::grid::TXDBGrid* documents = Tab(QStringLiteral("tsDokumenty")).grid;
     documents->AddColumn(QStringLiteral("tytul_dok"), QStringLiteral("Tytuł"), 200);
     documents->AddColumn(QStringLiteral("opis_dok"), QStringLiteral("Opis dokumentu"), 200);
@@ -602,7 +604,8 @@ void TMaszynyFrame::buildTabButtons() {
                          300);
     documents->SetColumnVisible(
         documents->AddColumn(QStringLiteral("typ_dok"), QStringLiteral("Typ Dokumentu")), false);
-    connect(documents, &platform::grid::TXDBGrid::OnDblClick, this, &TMaszynyFrame::sbEdDokClick);
+    core::Connect(documents, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TMaszynyFrame::sbEdDokClick);
     columns(QStringLiteral("tsMed"), {{"NAZWA_MR", "Rodzaj"},
                                       {"GLOBALNE_TXT", "Typ"},
                                       {"ILOSC_MED", "Ilość"},
@@ -619,8 +622,8 @@ void TMaszynyFrame::buildTabButtons() {
     platform::grid::TXDBGrid* permissions = Tab(QStringLiteral("tsUprawnienia")).grid;
     permissions->AddColumn(QStringLiteral("nazwa_upr"), QStringLiteral("Nazwa"), 200);
     permissions->AddColumn(QStringLiteral("opis_upr"), QStringLiteral("Opis"), 300);
-    connect(permissions, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TMaszynyFrame::sbEdytujUprawnienieClick);
+    core::Connect(permissions, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TMaszynyFrame::sbEdytujUprawnienieClick);
     platform::grid::TXDBGrid* measurements = Tab(QStringLiteral("tsPomiary")).grid;
     measurements->AddColumn(QStringLiteral("nr_protokolu_pom"), QStringLiteral("Numer Protokołu"),
                             120);
@@ -628,6 +631,6 @@ void TMaszynyFrame::buildTabButtons() {
     measurements->AddColumn(QStringLiteral("data_nast_pom"),
                             QStringLiteral("Data Następnego Pomiaru"), 140);
     measurements->AddColumn(QStringLiteral("uwagi_pom"), QStringLiteral("Uwagi"), 250);
-    connect(measurements, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TMaszynyFrame::sbEdytujPomiarClick);
+    core::Connect(measurements, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TMaszynyFrame::sbEdytujPomiarClick);
 }

@@ -21,8 +21,10 @@
 #include <exception>
 #include <memory>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
@@ -400,48 +402,53 @@ void TPokazMaszyneForm::buildForm() {
         w->installEventFilter(this);
     for (TXEdit* e : {editKod, editNazwa, editTyp, editZadanie, editGrupa, editWytworca,
                       edNumerProt, eddod_mas1, eddod_mas2, edKodKreskowy, edCenaWyp})
-        connect(e, &QLineEdit::textChanged, this, &TPokazMaszyneForm::Zmiana);
+        core::Connect(e, &QLineEdit::textChanged, this, &TPokazMaszyneForm::Zmiana);
     for (TXEdit* e : xedCecha)
-        connect(e, &QLineEdit::textChanged, this, &TPokazMaszyneForm::Zmiana);
-    connect(cseRokProdukcji, qOverload<int>(&QSpinBox::valueChanged), this,
-            &TPokazMaszyneForm::Zmiana);
+        core::Connect(e, &QLineEdit::textChanged, this, &TPokazMaszyneForm::Zmiana);
+    core::Connect(cseRokProdukcji, qOverload<int>(&QSpinBox::valueChanged), this,
+                  &TPokazMaszyneForm::Zmiana);
     for (TXDateTimePicker* d : {dtpPrzeglad, dtpOdbior, dtpZakup, dtpPom, dtpWyc, dtDopuszczono}) {
-        connect(d, &platform::ui::TCheckDatePicker::dateChanged, this, &TPokazMaszyneForm::Zmiana);
-        connect(d, &platform::ui::TCheckDatePicker::checkedChanged, this,
-                &TPokazMaszyneForm::Zmiana);
+        core::Connect(d, &platform::ui::TCheckDatePicker::dateChanged, this,
+                      &TPokazMaszyneForm::Zmiana);
+        core::Connect(d, &platform::ui::TCheckDatePicker::checkedChanged, this,
+                      &TPokazMaszyneForm::Zmiana);
     }
-    connect(rgRodzaj, &QButtonGroup::idClicked, this, &TPokazMaszyneForm::Zmiana);
-    connect(ckDopuszczono, &QCheckBox::clicked, this, &TPokazMaszyneForm::ckDopuszczonoClick);
-    connect(ckRokProdukcji, &QCheckBox::clicked, this, &TPokazMaszyneForm::ckRokProdukcjiClick);
-    connect(dtpPom, &platform::ui::TCheckDatePicker::checkedChanged, this,
-            &TPokazMaszyneForm::dtpPomChange);
-    connect(sbOK, &QPushButton::clicked, this, &TPokazMaszyneForm::sbOKClick);
-    connect(sbAnuluj, &QPushButton::clicked, this, &TPokazMaszyneForm::sbAnulujClick);
-    connect(sbDrukuj, &QAbstractButton::clicked, this, &TPokazMaszyneForm::sbDrukujClick);
-    connect(sbSzukajTyp, &QAbstractButton::clicked, this, &TPokazMaszyneForm::sbSzukajTypClick);
-    connect(sbSzukajZadania, &QAbstractButton::clicked, this,
-            &TPokazMaszyneForm::sbSzukajZadaniaClick);
-    connect(sbSzukajNowaGrupa, &QAbstractButton::clicked, this,
-            &TPokazMaszyneForm::sbSzukajNowaGrupaClick);
-    connect(sbSzukajWytworce, &QAbstractButton::clicked, this,
-            &TPokazMaszyneForm::sbSzukajWytworceClick);
-    connect(sbInfo, &QAbstractButton::clicked, this, &TPokazMaszyneForm::sbInfoClick);
-    connect(SpeedButton1, &QAbstractButton::clicked, this, &TPokazMaszyneForm::SpeedButton1Click);
-    connect(sbInfoNowaGrupa, &QAbstractButton::clicked, this,
-            &TPokazMaszyneForm::sbInfoNowaGrupaClick);
-    connect(sbInfoWytworca, &QAbstractButton::clicked, this,
-            &TPokazMaszyneForm::sbInfoWytworcaClick);
-    connect(sbDodajCertyfikat, &QAbstractButton::clicked, this, &TPokazMaszyneForm::AddCertificate);
-    connect(sbEdytujCertyfikat, &QAbstractButton::clicked, this,
-            &TPokazMaszyneForm::EditCertificate);
-    connect(lvCertyfikaty, &QTreeWidget::itemDoubleClicked, this,
-            &TPokazMaszyneForm::EditCertificate);
-    connect(sbUsunCertyfikat, &QAbstractButton::clicked, this,
-            &TPokazMaszyneForm::sbUsunCertyfikatClick);
-    connect(cxButton1, &QPushButton::clicked, this, &TPokazMaszyneForm::cxButton1Click);
-    connect(cxButton2, &QPushButton::clicked, this, &TPokazMaszyneForm::cxButton2Click);
-    connect(pcDaneMaszyny, &machines::TOwnDrawnTabs::currentChanged, this,
-            &TPokazMaszyneForm::pcDaneMaszynyChange);
+    core::Connect(rgRodzaj, &QButtonGroup::idClicked, this, &TPokazMaszyneForm::Zmiana);
+    core::Connect(ckDopuszczono, &QCheckBox::clicked, this, &TPokazMaszyneForm::ckDopuszczonoClick);
+    core::Connect(ckRokProdukcji, &QCheckBox::clicked, this,
+                  &TPokazMaszyneForm::ckRokProdukcjiClick);
+    core::Connect(dtpPom, &platform::ui::TCheckDatePicker::checkedChanged, this,
+                  &TPokazMaszyneForm::dtpPomChange);
+    core::Connect(sbOK, &QPushButton::clicked, this, &TPokazMaszyneForm::sbOKClick);
+    core::Connect(sbAnuluj, &QPushButton::clicked, this, &TPokazMaszyneForm::sbAnulujClick);
+    core::Connect(sbDrukuj, &QAbstractButton::clicked, this, &TPokazMaszyneForm::sbDrukujClick);
+    core::Connect(sbSzukajTyp, &QAbstractButton::clicked, this,
+                  &TPokazMaszyneForm::sbSzukajTypClick);
+    core::Connect(sbSzukajZadania, &QAbstractButton::clicked, this,
+                  &TPokazMaszyneForm::sbSzukajZadaniaClick);
+    core::Connect(sbSzukajNowaGrupa, &QAbstractButton::clicked, this,
+                  &TPokazMaszyneForm::sbSzukajNowaGrupaClick);
+    core::Connect(sbSzukajWytworce, &QAbstractButton::clicked, this,
+                  &TPokazMaszyneForm::sbSzukajWytworceClick);
+    core::Connect(sbInfo, &QAbstractButton::clicked, this, &TPokazMaszyneForm::sbInfoClick);
+    core::Connect(SpeedButton1, &QAbstractButton::clicked, this,
+                  &TPokazMaszyneForm::SpeedButton1Click);
+    core::Connect(sbInfoNowaGrupa, &QAbstractButton::clicked, this,
+                  &TPokazMaszyneForm::sbInfoNowaGrupaClick);
+    core::Connect(sbInfoWytworca, &QAbstractButton::clicked, this,
+                  &TPokazMaszyneForm::sbInfoWytworcaClick);
+    core::Connect(sbDodajCertyfikat, &QAbstractButton::clicked, this,
+                  &TPokazMaszyneForm::AddCertificate);
+    core::Connect(sbEdytujCertyfikat, &QAbstractButton::clicked, this,
+                  &TPokazMaszyneForm::EditCertificate);
+    core::Connect(lvCertyfikaty, &QTreeWidget::itemDoubleClicked, this,
+                  &TPokazMaszyneForm::EditCertificate);
+    core::Connect(sbUsunCertyfikat, &QAbstractButton::clicked, this,
+                  &TPokazMaszyneForm::sbUsunCertyfikatClick);
+    core::Connect(cxButton1, &QPushButton::clicked, this, &TPokazMaszyneForm::cxButton1Click);
+    core::Connect(cxButton2, &QPushButton::clicked, this, &TPokazMaszyneForm::cxButton2Click);
+    core::Connect(pcDaneMaszyny, &machines::TOwnDrawnTabs::currentChanged, this,
+                  &TPokazMaszyneForm::pcDaneMaszynyChange);
     resize(720, 640);
 }
 
@@ -452,7 +459,7 @@ bool TPokazMaszyneForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TPokazMaszyneForm::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }

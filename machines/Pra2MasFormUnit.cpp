@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/TStringMap.h"
@@ -32,7 +34,7 @@ QPlainTextEdit* memo(QWidget* parent, const char* name) {
     edit->setFixedHeight(60);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     machines::installKeyFilter(edit);
-    QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
+    core::Connect(edit, &QPlainTextEdit::textChanged, edit, [edit] {
         const QString text = edit->toPlainText();
         if (text.size() > 255) {
             edit->setPlainText(text.left(255));
@@ -79,14 +81,14 @@ TPra2MasForm::TPra2MasForm(QWidget* owner) : QDialog(owner) {
         if (!m_loading && !isNewId(m_assignmentId))
             m_changed = true;
     };
-    connect(editPracownik, &QLineEdit::textChanged, this, markChanged);
-    connect(memoOpis, &QPlainTextEdit::textChanged, this, markChanged);
-    connect(meUwagi, &QPlainTextEdit::textChanged, this, markChanged);
-    connect(ckOdp, &QCheckBox::toggled, this, markChanged);
-    connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
-            &TPra2MasForm::sbSzukajPracownikaClick);
-    connect(sbOK, &QPushButton::clicked, this, &TPra2MasForm::sbOKClick);
-    connect(sbAnuluj, &QPushButton::clicked, this, &TPra2MasForm::sbAnulujClick);
+    core::Connect(editPracownik, &QLineEdit::textChanged, this, markChanged);
+    core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, markChanged);
+    core::Connect(meUwagi, &QPlainTextEdit::textChanged, this, markChanged);
+    core::Connect(ckOdp, &QCheckBox::toggled, this, markChanged);
+    core::Connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
+                  &TPra2MasForm::sbSzukajPracownikaClick);
+    core::Connect(sbOK, &QPushButton::clicked, this, &TPra2MasForm::sbOKClick);
+    core::Connect(sbAnuluj, &QPushButton::clicked, this, &TPra2MasForm::sbAnulujClick);
     resize(400, 330);
 }
 
@@ -241,7 +243,7 @@ void TPra2MasForm::sbAnulujClick() {
 }
 
 void TPra2MasForm::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
 #include "framework/WorkList.h"
@@ -50,7 +51,7 @@ TfmMasLst::TfmMasLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
         auto* check = new QCheckBox(caption, paFilters);
         check->setObjectName(QLatin1String(name));
         paFiltersLayout->addWidget(check);
-        connect(check, &QCheckBox::clicked, this, &TfmMasLst::ckMasClick);
+        core::Connect(check, &QCheckBox::clicked, this, &TfmMasLst::ckMasClick);
         return check;
     };
     ckMas = box("ckMas", QStringLiteral("Maszyny"));

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
+#include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "machines/MachineForms.h"
 #include "platform/controls/XEdit.h"
@@ -38,8 +40,8 @@ TfrCertyfikat::TfrCertyfikat(QWidget* owner) : QDialog(owner) {
         machines::installKeyFilter(edit);
         edit->installEventFilter(this);
     }
-    connect(sbOK, &QPushButton::clicked, this, &TfrCertyfikat::sbOKClick);
-    connect(sbAnuluj, &QPushButton::clicked, this, &TfrCertyfikat::sbAnulujClick);
+    core::Connect(sbOK, &QPushButton::clicked, this, &TfrCertyfikat::sbOKClick);
+    core::Connect(sbAnuluj, &QPushButton::clicked, this, &TfrCertyfikat::sbAnulujClick);
     resize(380, 140);
 }
 
@@ -74,14 +76,14 @@ void TfrCertyfikat::sbAnulujClick() {
 }
 
 void TfrCertyfikat::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }
 
 bool TfrCertyfikat::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
-        platform::ui::handleOkCancelKeys(
+        core::HandleOkCancelKeys(
             static_cast<QKeyEvent*>(event), [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         return true;
     return QDialog::eventFilter(watched, event);

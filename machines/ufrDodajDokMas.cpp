@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -29,7 +30,7 @@ namespace {
 
 // The memo keeps at most 255 characters.
 void limitMemo(QPlainTextEdit* memo) {
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
+    core::Connect(memo, &QPlainTextEdit::textChanged, memo, [memo] {
         const QString text = memo->toPlainText();
         if (text.size() > 255) {
             memo->setPlainText(text.left(255));
@@ -100,10 +101,11 @@ TfrDodajDokMas::TfrDodajDokMas(QWidget* owner) : QDialog(owner) {
         machines::installKeyFilter(memo);
         limitMemo(memo);
     }
-    connect(sbWybierzZDysku, &QPushButton::clicked, this, &TfrDodajDokMas::sbWybierzZDyskuClick);
-    connect(sbWybierzDok, &QPushButton::clicked, this, &TfrDodajDokMas::sbWybierzDokClick);
-    connect(sbOK, &QPushButton::clicked, this, &TfrDodajDokMas::sbOKClick);
-    connect(sbAnuluj, &QPushButton::clicked, this, &TfrDodajDokMas::sbAnulujClick);
+    core::Connect(sbWybierzZDysku, &QPushButton::clicked, this,
+                  &TfrDodajDokMas::sbWybierzZDyskuClick);
+    core::Connect(sbWybierzDok, &QPushButton::clicked, this, &TfrDodajDokMas::sbWybierzDokClick);
+    core::Connect(sbOK, &QPushButton::clicked, this, &TfrDodajDokMas::sbOKClick);
+    core::Connect(sbAnuluj, &QPushButton::clicked, this, &TfrDodajDokMas::sbAnulujClick);
     resize(460, 280);
 }
 

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -66,8 +67,8 @@ TfrGrupaMaszyny::TfrGrupaMaszyny(QWidget* owner) : QDialog(owner) {
     machines::installKeyFilter(memoOpis);
     for (TXEdit* edit : xedCecha)
         machines::installKeyFilter(edit);
-    connect(sbOK, &QPushButton::clicked, this, &TfrGrupaMaszyny::sbOKClick);
-    connect(sbAnuluj, &QPushButton::clicked, this, &TfrGrupaMaszyny::sbAnulujClick);
+    core::Connect(sbOK, &QPushButton::clicked, this, &TfrGrupaMaszyny::sbOKClick);
+    core::Connect(sbAnuluj, &QPushButton::clicked, this, &TfrGrupaMaszyny::sbAnulujClick);
     resize(560, 320);
 }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -74,9 +75,9 @@ TfrListaGrupaMaszyny::TfrListaGrupaMaszyny(QWidget* owner) : QDialog(owner) {
     layout->addWidget(machines::okCancelBar(this, sbOK, sbAnuluj, QStringLiteral("&Wybierz")));
 
     ConnectPickDialog(this, grid, [this] { requery(); }, {rd, [this](bool) { requery(); }});
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbDodajClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbEdytujClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbUsunClick);
+    core::Connect(sbDodaj, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbDodajClick);
+    core::Connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbEdytujClick);
+    core::Connect(sbUsun, &QAbstractButton::clicked, this, &TfrListaGrupaMaszyny::sbUsunClick);
 
     xeditSzukaj->clear();
     xcbSzukaj->FillFromGrid(grid, true);

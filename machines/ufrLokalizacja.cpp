@@ -9,8 +9,10 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
@@ -97,15 +99,16 @@ TfrLokalizacja::TfrLokalizacja(QWidget* owner) : QDialog(owner) {
         if (!m_loading)
             m_changed = true;
     };
-    connect(edMiejsce, &QLineEdit::textChanged, this, markChanged);
-    connect(dtOd, &TXDateTimePicker::dateChanged, this, markChanged);
-    connect(dtDo, &TXDateTimePicker::dateChanged, this, markChanged);
-    connect(dtOd->dateEdit(), &QDateTimeEdit::dateChanged, this, markChanged);
-    connect(dtDo->dateEdit(), &QDateTimeEdit::dateChanged, this, markChanged);
-    connect(ckLokalizacja, &QCheckBox::clicked, this, &TfrLokalizacja::ckLokalizacjaClick);
-    connect(sbLokalizacja, &QAbstractButton::clicked, this, &TfrLokalizacja::sbLokalizacjaClick);
-    connect(sbOK, &QPushButton::clicked, this, &TfrLokalizacja::sbOKClick);
-    connect(sbAnuluj, &QPushButton::clicked, this, &TfrLokalizacja::sbAnulujClick);
+    core::Connect(edMiejsce, &QLineEdit::textChanged, this, markChanged);
+    core::Connect(dtOd, &TXDateTimePicker::dateChanged, this, markChanged);
+    core::Connect(dtDo, &TXDateTimePicker::dateChanged, this, markChanged);
+    core::Connect(dtOd->dateEdit(), &QDateTimeEdit::dateChanged, this, markChanged);
+    core::Connect(dtDo->dateEdit(), &QDateTimeEdit::dateChanged, this, markChanged);
+    core::Connect(ckLokalizacja, &QCheckBox::clicked, this, &TfrLokalizacja::ckLokalizacjaClick);
+    core::Connect(sbLokalizacja, &QAbstractButton::clicked, this,
+                  &TfrLokalizacja::sbLokalizacjaClick);
+    core::Connect(sbOK, &QPushButton::clicked, this, &TfrLokalizacja::sbOKClick);
+    core::Connect(sbAnuluj, &QPushButton::clicked, this, &TfrLokalizacja::sbAnulujClick);
     resize(360, 230);
 }
 
@@ -309,14 +312,14 @@ void TfrLokalizacja::sbAnulujClick() {
 }
 
 void TfrLokalizacja::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }
 
 bool TfrLokalizacja::eventFilter(QObject* watched, QEvent* event) {
     if (watched == edMiejsce && event->type() == QEvent::KeyPress &&
-        platform::ui::handleOkCancelKeys(
+        core::HandleOkCancelKeys(
             static_cast<QKeyEvent*>(event), [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         return true;
     return QDialog::eventFilter(watched, event);

@@ -7,7 +7,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
@@ -63,7 +65,7 @@ TfrPomiar::TfrPomiar(QWidget* owner) : QDialog(owner) {
     meUwagi->setObjectName(QStringLiteral("meUwagi"));
     meUwagi->setFixedHeight(70);
     meUwagi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(meUwagi, &QPlainTextEdit::textChanged, this, [this] {
+    core::Connect(meUwagi, &QPlainTextEdit::textChanged, this, [this] {
         // The column holds 255 characters.
         const QString text = meUwagi->toPlainText();
         if (text.size() > 255) {
@@ -76,8 +78,8 @@ TfrPomiar::TfrPomiar(QWidget* owner) : QDialog(owner) {
     layout->addWidget(machines::okCancelBar(this, sbOK, sbAnuluj));
     machines::installKeyFilter(edNumerProt);
     machines::installKeyFilter(meUwagi);
-    connect(sbOK, &QPushButton::clicked, this, &TfrPomiar::sbOKClick);
-    connect(sbAnuluj, &QPushButton::clicked, this, &TfrPomiar::sbAnulujClick);
+    core::Connect(sbOK, &QPushButton::clicked, this, &TfrPomiar::sbOKClick);
+    core::Connect(sbAnuluj, &QPushButton::clicked, this, &TfrPomiar::sbAnulujClick);
     resize(380, 260);
 }
 
@@ -154,7 +156,7 @@ void TfrPomiar::sbAnulujClick() {
 }
 
 void TfrPomiar::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOKClick(); }, [this] { sbAnulujClick(); }))
         QDialog::keyPressEvent(event);
 }

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/uLogApp.h"
 #include "framework/uSlowniki.h"
 #include "machines/MachineForms.h"
@@ -71,7 +72,7 @@ TfrUbzEdc::TfrUbzEdc(const QString& id, core::TStringMap* params, QWidget* owner
     meUwagi = new QPlainTextEdit(paClient);
     meUwagi->setObjectName(QStringLiteral("meUwagi"));
     meUwagi->setFixedHeight(70);
-    connect(meUwagi, &QPlainTextEdit::textChanged, this, [this] {
+    core::Connect(meUwagi, &QPlainTextEdit::textChanged, this, [this] {
         // The column holds 255 characters.
         const QString text = meUwagi->toPlainText();
         if (text.size() > 255) {
@@ -80,8 +81,8 @@ TfrUbzEdc::TfrUbzEdc(const QString& id, core::TStringMap* params, QWidget* owner
         }
     });
     layout->addWidget(meUwagi);
-    connect(sbMas, &QAbstractButton::clicked, this, &TfrUbzEdc::sbMasClick);
-    connect(sbWyd, &QAbstractButton::clicked, this, &TfrUbzEdc::sbWydClick);
+    core::Connect(sbMas, &QAbstractButton::clicked, this, &TfrUbzEdc::sbMasClick);
+    core::Connect(sbWyd, &QAbstractButton::clicked, this, &TfrUbzEdc::sbWydClick);
 }
 
 int TfrUbzEdc::Prepare() {

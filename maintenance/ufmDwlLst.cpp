@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "core/Connect.h"
 #include "core/uLogApp.h"
 #include "framework/uInterface.h"
 #include "maintenance/ufrDwlEdc.h"
@@ -27,7 +28,7 @@ TfmDwlLst::TfmDwlLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     laFilter->hide();
     paLeft->show();
     sbDrukuj->show();
-    connect(sbDrukuj, &QAbstractButton::clicked, this, &TfmDwlLst::sbDrukujClick);
+    core::Connect(sbDrukuj, &QAbstractButton::clicked, this, &TfmDwlLst::sbDrukujClick);
 }
 
 int TfmDwlLst::AddItem() {

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/DatabaseStatistics.h"
@@ -234,16 +235,18 @@ TfrBackuper::TfrBackuper(QWidget* owner) : QDialog(owner) {
                           platform::ui::Icon(QStringLiteral("window-close")), QSize(80, 30));
     layout->addWidget(bar);
 
-    connect(flPlikiDanych, &QListWidget::currentRowChanged, this,
-            &TfrBackuper::flPlikiDanychChange);
-    connect(flPlikiArchiwum, &QListWidget::currentRowChanged, this,
-            &TfrBackuper::flPlikiArchiwumChange);
-    connect(sbWykonajKopie, &QAbstractButton::clicked, this, &TfrBackuper::sbWykonajKopieClick);
-    connect(sbPrzywroc, &QAbstractButton::clicked, this, &TfrBackuper::sbPrzywrocClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TfrBackuper::sbUsunClick);
-    connect(sbZmienOpis, &QAbstractButton::clicked, this, &TfrBackuper::sbZmienOpisClick);
-    connect(sbWskazKatalog, &QAbstractButton::clicked, this, &TfrBackuper::sbWskazKatalogClick);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrBackuper::sbOKClick);
+    core::Connect(flPlikiDanych, &QListWidget::currentRowChanged, this,
+                  &TfrBackuper::flPlikiDanychChange);
+    core::Connect(flPlikiArchiwum, &QListWidget::currentRowChanged, this,
+                  &TfrBackuper::flPlikiArchiwumChange);
+    core::Connect(sbWykonajKopie, &QAbstractButton::clicked, this,
+                  &TfrBackuper::sbWykonajKopieClick);
+    core::Connect(sbPrzywroc, &QAbstractButton::clicked, this, &TfrBackuper::sbPrzywrocClick);
+    core::Connect(sbUsun, &QAbstractButton::clicked, this, &TfrBackuper::sbUsunClick);
+    core::Connect(sbZmienOpis, &QAbstractButton::clicked, this, &TfrBackuper::sbZmienOpisClick);
+    core::Connect(sbWskazKatalog, &QAbstractButton::clicked, this,
+                  &TfrBackuper::sbWskazKatalogClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrBackuper::sbOKClick);
 
     m_dataDir = core::ProgramPath(QStringLiteral("db"));
     m_backupDir = ReadDirSetting(QStringLiteral("backupdir"));

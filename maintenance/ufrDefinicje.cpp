@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -75,8 +76,8 @@ TfrDefinicje::TfrDefinicje(QWidget* owner) : QDialog(owner) {
     sbAnuluj = pnlOkAnuluj->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
                                       platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(pnlOkAnuluj);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrDefinicje::bbOkClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrDefinicje::bbAnulujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrDefinicje::bbOkClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrDefinicje::bbAnulujClick);
 }
 
 bool TfrDefinicje::LoadNames() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "maintenance/uLogUstawienia.h"
@@ -77,8 +78,8 @@ TfrFirma::TfrFirma(QWidget* owner) : QDialog(owner) {
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Anuluj"),
                               platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(bar);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrFirma::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrFirma::sbAnulujClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrFirma::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrFirma::sbAnulujClick);
 }
 
 void TfrFirma::showEvent(QShowEvent* event) {

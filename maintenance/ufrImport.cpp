@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
@@ -175,11 +176,11 @@ TfrImport::TfrImport(QWidget* owner) : QDialog(owner) {
                                       platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(pnlOkAnuluj);
 
-    connect(sbSave, &QAbstractButton::clicked, this, &TfrImport::sbSaveClick);
-    connect(sbWybierz, &QAbstractButton::clicked, this, &TfrImport::sbWybierzClick);
-    connect(sbImport, &QAbstractButton::clicked, this, &TfrImport::btnOKClick);
-    connect(sbPomoc, &QAbstractButton::clicked, this, &TfrImport::sbPomocClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrImport::sbAnulujClick);
+    core::Connect(sbSave, &QAbstractButton::clicked, this, &TfrImport::sbSaveClick);
+    core::Connect(sbWybierz, &QAbstractButton::clicked, this, &TfrImport::sbWybierzClick);
+    core::Connect(sbImport, &QAbstractButton::clicked, this, &TfrImport::btnOKClick);
+    core::Connect(sbPomoc, &QAbstractButton::clicked, this, &TfrImport::sbPomocClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrImport::sbAnulujClick);
 }
 
 TfrImport::~TfrImport() = default;

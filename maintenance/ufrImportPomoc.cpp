@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
@@ -36,7 +37,7 @@ TfrImportPomoc::TfrImportPomoc(QWidget* owner) : QDialog(owner) {
     sbAnuluj = bar->addButton(QStringLiteral("sbAnuluj"), QStringLiteral("&Zamknij"),
                               platform::ui::Icon(QStringLiteral("dialog-cancel")));
     layout->addWidget(bar);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &QDialog::reject);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &QDialog::reject);
 }
 
 void TfrImportPomoc::showEvent(QShowEvent* event) {

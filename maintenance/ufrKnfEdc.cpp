@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "calendar/uEmail.h"
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -66,8 +67,8 @@ TfrKnfEdc::TfrKnfEdc(const QString& id, core::TStringMap* params, QWidget* owner
                                 field - 1, 0, Qt::AlignRight);
         approvalGrid->addWidget(edit, field - 1, 1);
         approvalGrid->addWidget(statuses, field - 1, 2);
-        connect(statuses, &QPushButton::clicked, this,
-                [this, field] { DefinicjeStatusowClick(field); });
+        core::Connect(statuses, &QPushButton::clicked, this,
+                      [this, field] { DefinicjeStatusowClick(field); });
     }
     ordersLayout->addWidget(approval);
     ordersLayout->addStretch(1);
@@ -108,8 +109,8 @@ TfrKnfEdc::TfrKnfEdc(const QString& id, core::TStringMap* params, QWidget* owner
     buttons->addWidget(test);
     buttons->addWidget(message);
     serverGrid->addLayout(buttons, serverGrid->rowCount(), 0, 1, 2);
-    connect(test, &QPushButton::clicked, this, &TfrKnfEdc::btTestClick);
-    connect(message, &QPushButton::clicked, this, &TfrKnfEdc::btWiadomoscClick);
+    core::Connect(test, &QPushButton::clicked, this, &TfrKnfEdc::btTestClick);
+    core::Connect(message, &QPushButton::clicked, this, &TfrKnfEdc::btWiadomoscClick);
 
     auto* other = new QGroupBox(QStringLiteral("Inne ustawienia"), mail);
     auto* otherGrid = new QGridLayout(other);
@@ -118,7 +119,7 @@ TfrKnfEdc::TfrKnfEdc(const QString& id, core::TStringMap* params, QWidget* owner
     meStopka = new QPlainTextEdit(other);
     meStopka->setObjectName(QStringLiteral("meStopka"));
     meStopka->setFixedHeight(70);
-    connect(meStopka, &QPlainTextEdit::textChanged, this, [this] {
+    core::Connect(meStopka, &QPlainTextEdit::textChanged, this, [this] {
         // The column holds 1000 characters.
         const QString text = meStopka->toPlainText();
         if (text.size() > 1000) {

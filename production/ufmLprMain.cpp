@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "calendar/uPowiadomienia.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -202,12 +203,10 @@ void TfmLprMain::buildTabs() {
                  {dbPra, qPra, sbDodajPracownika, sbEdytujPracownika, sbUsunPracownika}};
     for (const auto& k : keyed) {
         AddGridSelectionMenu(k.grid, this);
-        connect(k.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
-                [this, k](int key, Qt::KeyboardModifiers modifiers) {
-                    RunGuarded([&] {
-                        tabGridKeyUp(k.grid, k.query, key, modifiers, k.add, k.edit, k.remove);
-                    });
-                });
+        core::Connect(k.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+                      [this, k](int key, Qt::KeyboardModifiers modifiers) {
+                          tabGridKeyUp(k.grid, k.query, key, modifiers, k.add, k.edit, k.remove);
+                      });
     }
     pcDetails->setCurrentIndex(TabComponents);
 }

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/ModuleServices.h"
 #include "core/uHistoria.h"
@@ -103,10 +104,10 @@ TfrLprEdc::TfrLprEdc(const QString& id, core::TStringMap* params, QWidget* owner
 
     RegisterControlConnection(edGru, QStringLiteral("ID_GRU_MAS"), QStringLiteral("GRUPA"),
                               QStringLiteral("NAZWA_GRU"), QStringLiteral("ID_GRU"), true);
-    connect(sbGru, &QAbstractButton::clicked, this, &TfrLprEdc::sbGruClick);
-    connect(sbPrcKnt, &QToolButton::clicked, this, [this] { sbPrcKntClick(0); });
-    connect(miPracownik, &QAction::triggered, this, [this] { sbPrcKntClick(0); });
-    connect(miKontrahent, &QAction::triggered, this, [this] { sbPrcKntClick(1); });
+    core::Connect(sbGru, &QAbstractButton::clicked, this, &TfrLprEdc::sbGruClick);
+    core::Connect(sbPrcKnt, &QToolButton::clicked, this, [this] { sbPrcKntClick(0); });
+    core::Connect(miPracownik, &QAction::triggered, this, [this] { sbPrcKntClick(0); });
+    core::Connect(miKontrahent, &QAction::triggered, this, [this] { sbPrcKntClick(1); });
 }
 
 int TfrLprEdc::Prepare() {

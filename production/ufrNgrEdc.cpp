@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
@@ -66,7 +67,7 @@ TfrNgrEdc::TfrNgrEdc(const QString& id, core::TStringMap* params, QWidget* owner
                    {ckWyk});
     RegisterControlConnection(edPra, QStringLiteral("ID_PRC_NGR"), QStringLiteral("PRACOWNICY"),
                               kEmployeeDisplay, QStringLiteral("ID_PRA"), true);
-    connect(sbTpr, &QAbstractButton::clicked, this, &TfrNgrEdc::sbTprClick);
+    core::Connect(sbTpr, &QAbstractButton::clicked, this, &TfrNgrEdc::sbTprClick);
 }
 
 int TfrNgrEdc::Prepare() {

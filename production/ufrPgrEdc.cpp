@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include "core/Connect.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "framework/EditorControls.h"
@@ -47,7 +48,7 @@ TfrPgrEdc::TfrPgrEdc(const QString& id, core::TStringMap* params, QWidget* owner
                {});
     RegisterControlConnection(edTpr, QStringLiteral("ID_TPR_PGR"), QStringLiteral("TYPPRZEGLADU"),
                               QStringLiteral("NAZWA_TPRZ"), QStringLiteral("ID_TPRZ"), true);
-    connect(sbTpr, &QAbstractButton::clicked, this, &TfrPgrEdc::sbTprClick);
+    core::Connect(sbTpr, &QAbstractButton::clicked, this, &TfrPgrEdc::sbTprClick);
 }
 
 int TfrPgrEdc::Prepare() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/Connect.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/EditorControls.h"
@@ -48,7 +49,7 @@ TfrProdEdc::TfrProdEdc(const QString& id, core::TStringMap* params, QWidget* own
     grid->addWidget(meUwagi, 3, 1);
     grid->setColumnStretch(1, 1);
     resize(560, 360);
-    connect(sbJm, &QAbstractButton::clicked, this, &TfrProdEdc::sbJmClick);
+    core::Connect(sbJm, &QAbstractButton::clicked, this, &TfrProdEdc::sbJmClick);
 }
 
 int TfrProdEdc::Prepare() {

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/ModuleServices.h"
@@ -121,12 +122,12 @@ TfrPrzezEdc::TfrPrzezEdc(const QString& id, core::TStringMap* params, QWidget* o
     RegisterControlConnection(edPrd, QStringLiteral("FK_PRD_PRZEZ"),
                               QStringLiteral("PRZEZBROJENIA_RODZAJE"), QStringLiteral("NAZWA_PRD"),
                               QStringLiteral("ID"), true);
-    connect(btMas, &QAbstractButton::clicked, this, &TfrPrzezEdc::btMasClick);
-    connect(sbKnt, &QAbstractButton::clicked, this, &TfrPrzezEdc::sbKntClick);
-    connect(sbPrd, &QAbstractButton::clicked, this, &TfrPrzezEdc::sbPrdClick);
-    connect(lbtPrdUs, &QAbstractButton::clicked, this, &TfrPrzezEdc::lbtPrdUsClick);
+    core::Connect(btMas, &QAbstractButton::clicked, this, &TfrPrzezEdc::btMasClick);
+    core::Connect(sbKnt, &QAbstractButton::clicked, this, &TfrPrzezEdc::sbKntClick);
+    core::Connect(sbPrd, &QAbstractButton::clicked, this, &TfrPrzezEdc::sbPrdClick);
+    core::Connect(lbtPrdUs, &QAbstractButton::clicked, this, &TfrPrzezEdc::lbtPrdUsClick);
     for (StoredSpinBox* spin : {seD, seG, seM, seDp, seGp, seMp})
-        connect(spin, &QSpinBox::valueChanged, this, &TfrPrzezEdc::seDChange);
+        core::Connect(spin, &QSpinBox::valueChanged, this, &TfrPrzezEdc::seDChange);
 }
 
 int TfrPrzezEdc::Prepare() {

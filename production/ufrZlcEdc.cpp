@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "core/Connect.h"
 #include "core/ModuleServices.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -93,9 +94,9 @@ TfrZlcEdc::TfrZlcEdc(const QString& id, core::TStringMap* params, QWidget* owner
                               true);
     RegisterControlConnection(edMas, QStringLiteral("ID_MAS_ZLC"), QStringLiteral("MASZYNY"),
                               QStringLiteral("KOD_MAS"), QStringLiteral("ID_MAS"), true);
-    connect(btProd, &QAbstractButton::clicked, this, &TfrZlcEdc::btProdClick);
-    connect(sbMas, &QAbstractButton::clicked, this, &TfrZlcEdc::sbMasClick);
-    connect(lbtPrzUs, &QAbstractButton::clicked, this, &TfrZlcEdc::lbtPrzUsClick);
+    core::Connect(btProd, &QAbstractButton::clicked, this, &TfrZlcEdc::btProdClick);
+    core::Connect(sbMas, &QAbstractButton::clicked, this, &TfrZlcEdc::sbMasClick);
+    core::Connect(lbtPrzUs, &QAbstractButton::clicked, this, &TfrZlcEdc::lbtPrzUsClick);
 }
 
 int TfrZlcEdc::Prepare() {

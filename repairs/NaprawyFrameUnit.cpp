@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -225,9 +226,10 @@ void TNaprawyFrame::buildForm() {
     RestrictToUserMachines(rdNaprawy, QStringLiteral("Naprawy"), QStringLiteral("id_mas_nap"));
     buildLowerTabs();
 
-    connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilters(true); });
-    connect(ckNieWykonane, &QAbstractButton::clicked, this, [this] { ApplyFilters(false); });
-    connect(ckNieZatwierdzone, &QAbstractButton::clicked, this, [this] { ApplyFilters(false); });
+    core::Connect(sbFiltruj, &QAbstractButton::clicked, this, [this] { ApplyFilters(true); });
+    core::Connect(ckNieWykonane, &QAbstractButton::clicked, this, [this] { ApplyFilters(false); });
+    core::Connect(ckNieZatwierdzone, &QAbstractButton::clicked, this,
+                  [this] { ApplyFilters(false); });
 }
 
 TNaprawyFrame::PartsList TNaprawyFrame::partsList(QWidget* sheet, const char* name,
@@ -295,17 +297,18 @@ void TNaprawyFrame::buildLowerTabs() {
                     QStringLiteral("ID_NAP_MED = :ID_NAP"), MediaDetailColumns());
     med->layout()->addWidget(Med.grid);
 
-    connect(Rez.grid, &platform::grid::TXDBGrid::OnDblClick, this, &TNaprawyFrame::sbEdRezClick);
+    core::Connect(Rez.grid, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TNaprawyFrame::sbEdRezClick);
     // An RW made from a repair's reservations, wherever it was made, moves them from the
     // reservations to the parts used.
     RefreshOnPartsIssued(this, QStringLiteral("N"), Rez, Wyd);
-    connect(Med.grid, &platform::grid::TXDBGrid::OnDblClick, this,
-            &TNaprawyFrame::SpeedButton4Click);
-    connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TNaprawyFrame::dbgRezKeyUp);
-    connect(Wyd.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
-            [this](int key, Qt::KeyboardModifiers modifiers) {
-                DetailDeleteKeyUp(key, modifiers, Wyd, [this] { sbUsunWydClick(); });
-            });
+    core::Connect(Med.grid, &platform::grid::TXDBGrid::OnDblClick, this,
+                  &TNaprawyFrame::SpeedButton4Click);
+    core::Connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TNaprawyFrame::dbgRezKeyUp);
+    core::Connect(Wyd.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+                  [this](int key, Qt::KeyboardModifiers modifiers) {
+                      DetailDeleteKeyUp(key, modifiers, Wyd, [this] { sbUsunWydClick(); });
+                  });
 }
 
 void TNaprawyFrame::deleteMarkedReservations(const PartsList& list) {

@@ -12,9 +12,11 @@
 #include <memory>
 #include <utility>
 
+#include "core/Connect.h"
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DialogKeys.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -278,25 +280,26 @@ void TPokazNapraweForm::buildForm() {
     bottom->addWidget(sbAnuluj);
     layout->addLayout(bottom);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TPokazNapraweForm::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TPokazNapraweForm::sbAnulujClick);
-    connect(sbSzukajMaszyne, &QAbstractButton::clicked, this,
-            &TPokazNapraweForm::sbSzukajMaszyneClick);
-    connect(sbInfoMaszyna, &QAbstractButton::clicked, this, &TPokazNapraweForm::sbInfoMaszynaClick);
-    connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
-            &TPokazNapraweForm::sbSzukajPracownikaClick);
-    connect(sbInfoPracownik, &QAbstractButton::clicked, this,
-            &TPokazNapraweForm::sbInfoPracownikClick);
-    connect(sbWybierzFirme, &QAbstractButton::clicked, this,
-            &TPokazNapraweForm::sbWybierzFirmeClick);
-    connect(sbKnt, &QAbstractButton::clicked, this, &TPokazNapraweForm::sbKntClick);
-    connect(lbtPrzUs, &QAbstractButton::clicked, this, &TPokazNapraweForm::lbtPrzUsClick);
-    connect(btOdebral, &QAbstractButton::clicked, this, &TPokazNapraweForm::btOdebralClick);
-    connect(sbCzPInfo, &QAbstractButton::clicked, this, [] { core::ShowDowntimeHint(); });
-    connect(sbDrukujNaprawe, &QAbstractButton::clicked, this,
-            &TPokazNapraweForm::sbDrukujNapraweClick);
-    connect(ckZatwierdzono, &QAbstractButton::clicked, this,
-            &TPokazNapraweForm::ckZatwierdzonoClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TPokazNapraweForm::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TPokazNapraweForm::sbAnulujClick);
+    core::Connect(sbSzukajMaszyne, &QAbstractButton::clicked, this,
+                  &TPokazNapraweForm::sbSzukajMaszyneClick);
+    core::Connect(sbInfoMaszyna, &QAbstractButton::clicked, this,
+                  &TPokazNapraweForm::sbInfoMaszynaClick);
+    core::Connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
+                  &TPokazNapraweForm::sbSzukajPracownikaClick);
+    core::Connect(sbInfoPracownik, &QAbstractButton::clicked, this,
+                  &TPokazNapraweForm::sbInfoPracownikClick);
+    core::Connect(sbWybierzFirme, &QAbstractButton::clicked, this,
+                  &TPokazNapraweForm::sbWybierzFirmeClick);
+    core::Connect(sbKnt, &QAbstractButton::clicked, this, &TPokazNapraweForm::sbKntClick);
+    core::Connect(lbtPrzUs, &QAbstractButton::clicked, this, &TPokazNapraweForm::lbtPrzUsClick);
+    core::Connect(btOdebral, &QAbstractButton::clicked, this, &TPokazNapraweForm::btOdebralClick);
+    core::Connect(sbCzPInfo, &QAbstractButton::clicked, this, [] { core::ShowDowntimeHint(); });
+    core::Connect(sbDrukujNaprawe, &QAbstractButton::clicked, this,
+                  &TPokazNapraweForm::sbDrukujNapraweClick);
+    core::Connect(ckZatwierdzono, &QAbstractButton::clicked, this,
+                  &TPokazNapraweForm::ckZatwierdzonoClick);
 }
 
 QWidget* TPokazNapraweForm::buildCostsTab() {
@@ -331,8 +334,10 @@ QWidget* TPokazNapraweForm::buildCostsTab() {
     xcbWaluta = AddForeignAmountRow(grid, row, xedKosztWaluta);
     grid->setRowStretch(row, 1);
     grid->setColumnStretch(4, 1);
-    connect(btKosztCzesci, &QAbstractButton::clicked, this, &TPokazNapraweForm::btKosztCzesciClick);
-    connect(btSumaKoszt, &QAbstractButton::clicked, this, &TPokazNapraweForm::btSumaKosztClick);
+    core::Connect(btKosztCzesci, &QAbstractButton::clicked, this,
+                  &TPokazNapraweForm::btKosztCzesciClick);
+    core::Connect(btSumaKoszt, &QAbstractButton::clicked, this,
+                  &TPokazNapraweForm::btSumaKosztClick);
     FollowSum(this, xedKosztNap, {edKosztCzesci, edKosztRobocizny, edMed, edWartFak}, btSumaKoszt,
               [this] { btSumaKosztClick(); });
     return page;
@@ -362,10 +367,11 @@ QWidget* TPokazNapraweForm::buildPerformersTab() {
         ckCzPO[i] = NewLabourBox(page, n);
         edKwotaPra[i] = NewNumberEdit(page, "edKwotaPra" + n, 12, 2);
         LayOutPerformerRow(grid, i + 1, labels[i], performer(i));
-        connect(sbPrac[i], &QAbstractButton::clicked, this, [this, i] { PerformerPicked(i); });
-        connect(ckCzPO[i], &QCheckBox::toggled, this, [this, i] { PerformerBoxClicked(i); });
-        connect(edOsoba[i], &TXEdit::OnKeyPress, this,
-                [](QChar& key) { key = core::FilterKey(key); });
+        core::Connect(sbPrac[i], &QAbstractButton::clicked, this,
+                      [this, i] { PerformerPicked(i); });
+        core::Connect(ckCzPO[i], &QCheckBox::toggled, this, [this, i] { PerformerBoxClicked(i); });
+        core::Connect(edOsoba[i], &TXEdit::OnKeyPress, this,
+                      [](QChar& key) { key = core::FilterKey(key); });
     }
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(6, 1);
@@ -761,7 +767,7 @@ void TPokazNapraweForm::sbAnulujClick() {
 }
 
 void TPokazNapraweForm::keyPressEvent(QKeyEvent* event) {
-    if (!platform::ui::handleOkCancelKeys(
+    if (!core::HandleOkCancelKeys(
             event, [this] { sbOK->click(); }, [this] { sbAnuluj->click(); }))
         QDialog::keyPressEvent(event);
 }

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QTimer>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
 #include "framework/TxRefreshData.h"
@@ -71,7 +72,7 @@ TfmZgl2Lst::TfmZgl2Lst(core::TStringMap* params, QWidget* owner) : TxfmLst(param
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(60000);
-    connect(Timer1, &QTimer::timeout, this, [this] { RunGuarded([this] { Timer1Timer(); }); });
+    core::Connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
     Timer1->start();
 }
 

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -158,7 +159,7 @@ TfmZglLst::TfmZglLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     cbTylkoWykonane->setStyleSheet(QStringLiteral("font-weight: bold"));
     paFiltersLayout->insertWidget(0, cbTylkoWykonane);
     paFilters->show();
-    connect(cbTylkoWykonane, &QCheckBox::clicked, this, [this] { RefreshList(0); });
+    core::Connect(cbTylkoWykonane, &QCheckBox::clicked, this, [this] { RefreshList(0); });
 
     paLeft->show();
     sbPokazNapPrz =
@@ -177,9 +178,8 @@ TfmZglLst::TfmZglLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     BindClick(sbPokazNapPrz, [this] { sbPokazNapPrzClick(); });
     BindClick(sbDrukujZNP, [this] { sbDrukujZNPClick(); });
     BindClick(sbMail, [this] { sbMailClick(); });
-    connect(miEmail, &QAction::triggered, this, [this] { RunGuarded([this] { miEmailClick(); }); });
-    connect(miWiadomosc, &QAction::triggered, this,
-            [this] { RunGuarded([this] { miWiadomoscClick(); }); });
+    core::Connect(miEmail, &QAction::triggered, this, [this] { miEmailClick(); });
+    core::Connect(miWiadomosc, &QAction::triggered, this, [this] { miWiadomoscClick(); });
 }
 
 bool TfmZglLst::hasRows() const {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "calendar/uKalendarzSync.h"
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
@@ -61,8 +62,7 @@ TXEdit* makeEdit(QWidget* parent, const QString& name, int maxLength, bool enabl
     edit->setObjectName(name);
     edit->SetLengthLimit(maxLength);
     edit->setEnabled(enabled);
-    QObject::connect(edit, &TXEdit::OnKeyPress, edit,
-                     [](QChar& key) { key = core::FilterKey(key); });
+    core::Connect(edit, &TXEdit::OnKeyPress, edit, [](QChar& key) { key = core::FilterKey(key); });
     return edit;
 }
 
@@ -193,10 +193,10 @@ void TfrZgloszenieNP::buildForm() {
     bottom->addWidget(sbOK);
     bottom->addWidget(sbAnuluj);
     layout->addLayout(bottom);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbAnulujClick);
-    connect(sbDrukuj, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbDrukujClick);
-    connect(sbPrzeglad, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbPrzegladClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbAnulujClick);
+    core::Connect(sbDrukuj, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbDrukujClick);
+    core::Connect(sbPrzeglad, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbPrzegladClick);
 }
 
 QWidget* TfrZgloszenieNP::buildReporterTab() {
@@ -245,9 +245,10 @@ QWidget* TfrZgloszenieNP::buildReporterTab() {
     grid->addWidget(row(page, {rbNaprawa, rbPrzeglad, ckWyk}, false), r++, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(r - 2, 1);
-    connect(sbLokalizacja, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbLokalizacjaClick);
-    connect(sbSzukajZglaszajacy, &QAbstractButton::clicked, this,
-            [this] { pickEmployee(edZglaszajacy, &ReporterId); });
+    core::Connect(sbLokalizacja, &QAbstractButton::clicked, this,
+                  &TfrZgloszenieNP::sbLokalizacjaClick);
+    core::Connect(sbSzukajZglaszajacy, &QAbstractButton::clicked, this,
+                  [this] { pickEmployee(edZglaszajacy, &ReporterId); });
     return page;
 }
 
@@ -277,8 +278,8 @@ QWidget* TfrZgloszenieNP::buildMaintenanceTab() {
             pickButton(page, QStringLiteral("sbSzukajPrac%1").arg(i + 1), kPickEmployee);
         line(QStringLiteral("%1. ").arg(i + 1), row(page, {edPrac[i], sbSzukajPrac[i]}));
         TXEdit* edit = edPrac[i];
-        connect(sbSzukajPrac[i], &QAbstractButton::clicked, this,
-                [this, edit] { PickPerformerName(edit); });
+        core::Connect(sbSzukajPrac[i], &QAbstractButton::clicked, this,
+                      [this, edit] { PickPerformerName(edit); });
     }
     edFirma = makeEdit(page, QStringLiteral("edFirma"), 255, false);
     sbFirma = pickButton(page, QStringLiteral("sbFirma"), kPickEmployee);
@@ -308,13 +309,14 @@ QWidget* TfrZgloszenieNP::buildMaintenanceTab() {
     meUwagi->setMaximumHeight(60);
     line(QStringLiteral("    Uwagi: "), meUwagi);
     grid->setColumnStretch(1, 1);
-    connect(sbSzukajPrzyjmujacy, &QAbstractButton::clicked, this,
-            [this] { pickEmployee(edPrzyjmujacy, &AcceptorId); });
-    connect(sbFirma, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbFirmaClick);
-    connect(sbDodajDzialanie, &QAbstractButton::clicked, this, &TfrZgloszenieNP::AddAction);
-    connect(sbUsunDzialanie, &QAbstractButton::clicked, this, &TfrZgloszenieNP::RemoveAction);
-    connect(lvZakresDzialan, &QListWidget::itemSelectionChanged, this,
-            [this] { sbUsunDzialanie->setEnabled(!lvZakresDzialan->selectedItems().isEmpty()); });
+    core::Connect(sbSzukajPrzyjmujacy, &QAbstractButton::clicked, this,
+                  [this] { pickEmployee(edPrzyjmujacy, &AcceptorId); });
+    core::Connect(sbFirma, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbFirmaClick);
+    core::Connect(sbDodajDzialanie, &QAbstractButton::clicked, this, &TfrZgloszenieNP::AddAction);
+    core::Connect(sbUsunDzialanie, &QAbstractButton::clicked, this, &TfrZgloszenieNP::RemoveAction);
+    core::Connect(lvZakresDzialan, &QListWidget::itemSelectionChanged, this, [this] {
+        sbUsunDzialanie->setEnabled(!lvZakresDzialan->selectedItems().isEmpty());
+    });
     lvZakresDzialan->installEventFilter(this);
     return page;
 }
@@ -334,7 +336,8 @@ QWidget* TfrZgloszenieNP::buildRepresentativeTab() {
         grid->addWidget(new QLabel(QStringLiteral("%1. ").arg(i + 1), page), r, 0);
         grid->addWidget(row(page, {edPodzespol[i], sbPodzespol[i]}), r++, 1);
         TXEdit* edit = edPodzespol[i];
-        connect(sbPodzespol[i], &QAbstractButton::clicked, this, [this, edit] { pickPart(edit); });
+        core::Connect(sbPodzespol[i], &QAbstractButton::clicked, this,
+                      [this, edit] { pickPart(edit); });
     }
     edPrzedstawiciel = makeEdit(page, QStringLiteral("edPrzedstawiciel"), 255);
     grid->addWidget(new QLabel(QStringLiteral("Imię i Nazwisko: "), page), r, 0);
@@ -361,8 +364,8 @@ QWidget* TfrZgloszenieNP::buildReceiverTab() {
     grid->addWidget(row(page, {dtOdbierajacy}, false), 1, 1);
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(1, 1);
-    connect(sbOdbierajacy, &QAbstractButton::clicked, this,
-            [this] { pickEmployee(edOdbierajacy, &ReceiverId); });
+    core::Connect(sbOdbierajacy, &QAbstractButton::clicked, this,
+                  [this] { pickEmployee(edOdbierajacy, &ReceiverId); });
     return page;
 }
 
@@ -402,9 +405,10 @@ QWidget* TfrZgloszenieNP::buildPartsTab() {
     rdMain->SetViewName(QStringLiteral("qCze2Zgl"));
     rdMain->SetPrimaryKey(QStringLiteral("id_c2z"));
     rdMain->SetMainGrid(dbMain);
-    connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this, [this](int) { refreshParts(0); });
-    connect(sbDodajCze, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbDodajCzeClick);
-    connect(sbUsunCze, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbUsunCzeClick);
+    core::Connect(grid, &platform::grid::TXDBGrid::OnTitleClick, this,
+                  [this](int) { refreshParts(0); });
+    core::Connect(sbDodajCze, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbDodajCzeClick);
+    core::Connect(sbUsunCze, &QAbstractButton::clicked, this, &TfrZgloszenieNP::sbUsunCzeClick);
     return page;
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
 #include "core/UserSession.h"
@@ -55,7 +56,8 @@ void StockDocumentEditor::newDateBox() {
     dtpData = new TXDateTimePicker(paClient);
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setDate(QDate::currentDate());
-    connect(dtpData, &TXDateTimePicker::dateChanged, this, &StockDocumentEditor::dtpDataChange);
+    core::Connect(dtpData, &TXDateTimePicker::dateChanged, this,
+                  &StockDocumentEditor::dtpDataChange);
 }
 
 void StockDocumentEditor::newWarehouseLabel() {
@@ -82,8 +84,8 @@ void StockDocumentEditor::newBarcodePanel() {
     laKodInfo->setObjectName(QStringLiteral("laKodInfo"));
     laKodInfo->setStyleSheet(QStringLiteral("color: red"));
     barcode->addWidget(laKodInfo, 1);
-    connect(edKodKres, &QLineEdit::returnPressed, this, &StockDocumentEditor::edKodKresEnter);
-    connect(edKodKres, &QLineEdit::textEdited, laKodInfo, &QLabel::clear);
+    core::Connect(edKodKres, &QLineEdit::returnPressed, this, &StockDocumentEditor::edKodKresEnter);
+    core::Connect(edKodKres, &QLineEdit::textEdited, laKodInfo, &QLabel::clear);
 }
 
 void StockDocumentEditor::newItemsList(QWidget* parent, const char* name,
@@ -93,7 +95,7 @@ void StockDocumentEditor::newItemsList(QWidget* parent, const char* name,
     qPoz = new TxDataSet(this);
     qPoz->AddGrid(dbgPoz);
     m_itemKey = key;
-    connect(dbgPoz, &QAbstractItemView::doubleClicked, this, &StockDocumentEditor::EditItem);
+    core::Connect(dbgPoz, &QAbstractItemView::doubleClicked, this, &StockDocumentEditor::EditItem);
 }
 
 void StockDocumentEditor::newItemButtons(QWidget* parent) {
@@ -103,9 +105,9 @@ void StockDocumentEditor::newItemButtons(QWidget* parent) {
                                  QStringLiteral("document-edit"));
     sbUsun =
         NewDocumentButton(parent, "sbUsun", QStringLiteral("Usuń"), QStringLiteral("list-remove"));
-    connect(sbDodaj, &QAbstractButton::clicked, this, [this] { AddItem(QString()); });
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &StockDocumentEditor::EditItem);
-    connect(sbUsun, &QAbstractButton::clicked, this, &StockDocumentEditor::DeleteItem);
+    core::Connect(sbDodaj, &QAbstractButton::clicked, this, [this] { AddItem(QString()); });
+    core::Connect(sbEdytuj, &QAbstractButton::clicked, this, &StockDocumentEditor::EditItem);
+    core::Connect(sbUsun, &QAbstractButton::clicked, this, &StockDocumentEditor::DeleteItem);
 }
 
 void StockDocumentEditor::reloadItemRows(const QString& sql) {

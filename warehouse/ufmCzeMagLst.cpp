@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QStyle>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -66,8 +67,7 @@ TfmCzeMagLst::TfmCzeMagLst(core::TStringMap* params, QWidget* owner) : TxfmLst(p
         laFilter->hide();
         paFilters->show();
     }
-    connect(ckMas, &QAbstractButton::clicked, this,
-            [this] { RunGuarded([this] { ckMasClick(); }); });
+    core::Connect(ckMas, &QAbstractButton::clicked, this, [this] { ckMasClick(); });
     ReplaceCommand(ListCommand::Add, &TfmCzeMagLst::sbDodajClick);
     ReplaceCommand(ListCommand::Edit, &TfmCzeMagLst::sbEdytujClick);
     ReplaceCommand(ListCommand::Delete, &TfmCzeMagLst::sbUsunClick);

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QLabel>
 
+#include "core/Connect.h"
 #include "core/uLogApp.h"
 #include "framework/uInterface.h"
 #include "platform/grid/TxGridView.h"
@@ -30,8 +31,7 @@ TfmLklLst::TfmLklLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     paLeft->show();
     lbKlonuj->hide();
     sbDrukuj->show();
-    connect(sbDrukuj, &QAbstractButton::clicked, this,
-            [this] { RunGuarded([this] { sbDrukujClick(); }); });
+    core::Connect(sbDrukuj, &QAbstractButton::clicked, this, [this] { sbDrukujClick(); });
 }
 
 int TfmLklLst::AddItem() {

@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <tuple>
 
-#include "core/DatabaseErrors.h"
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
@@ -270,7 +270,7 @@ void TfmMag::buildUpperHalf() {
     frame.listWithDetails(grid, details);
     // The sort marked on the code's column; the details' width follows what they show.
     dbgMag->SetColumnNr(1);
-    connect(xpnlSzczegoly, &TXPanel::OnChangeState, this, &TfmMag::xpnlSzczegolyChangeState);
+    core::Connect(xpnlSzczegoly, &TXPanel::OnChangeState, this, &TfmMag::xpnlSzczegolyChangeState);
     dbgMag->SetDisplayFormat(QStringLiteral("cena_jednostkowa"), QStringLiteral("0.00"));
     dbgMag->SetOnDrawColumnCell([this](QPainter& painter, const QRect& rect, int recNo, int column,
                                        const platform::grid::TGridDrawState& state) {
@@ -308,14 +308,13 @@ void TfmMag::buildUpperHalf() {
     lower.tabs = &pcMag;
     frame.lowerPanel(lower);
 
-    connect(sbMas, &QAbstractButton::clicked, this,
-            [this] { core::RunInSlot([this] { sbMasClick(); }); });
-    connect(LMDSpeedButton1, &QAbstractButton::clicked, this,
-            [this] { core::RunInSlot([this] { LMDSpeedButton1Click(); }); });
-    connect(rgMag, &QButtonGroup::idClicked, this,
-            [this](int) { core::RunInSlot([this] { rgMagClick(); }); });
-    connect(cbMag, qOverload<int>(&QComboBox::activated), this, [this](int) { cbMagSelect(); });
-    connect(qMag, &TxDataSet::DataChanged, this, &TfmMag::fitDetailsWidth);
+    core::Connect(sbMas, &QAbstractButton::clicked, this, [this] { sbMasClick(); });
+    core::Connect(LMDSpeedButton1, &QAbstractButton::clicked, this,
+                  [this] { LMDSpeedButton1Click(); });
+    core::Connect(rgMag, &QButtonGroup::idClicked, this, [this](int) { rgMagClick(); });
+    core::Connect(cbMag, qOverload<int>(&QComboBox::activated), this,
+                  [this](int) { cbMagSelect(); });
+    core::Connect(qMag, &TxDataSet::DataChanged, this, &TfmMag::fitDetailsWidth);
 }
 
 void TfmMag::buildTabs() {
@@ -365,19 +364,20 @@ void TfmMag::buildTabs() {
         list.rd->SetSpecialChars(QStringLiteral("[]%-_^"));
         list.rd->SetCharsToDouble(QStringLiteral("'"));
         list.rd->SetConversionSequence(QStringLiteral("[a]"));
-        connect(list.edit, &TXEdit::OnKeyPress, this,
-                [](QChar& key) { key = core::FilterKey(key); });
-        connect(list.edit, &QLineEdit::textChanged, this, [this] { refreshTabInSlot(false); });
+        core::Connect(list.edit, &TXEdit::OnKeyPress, this,
+                      [](QChar& key) { key = core::FilterKey(key); });
+        core::Connect(list.edit, &QLineEdit::textChanged, this,
+                      [this] { refreshTabInSlot(false); });
         // The click reads the tab's list again in the new order, without a sort of the rows
         // held first.
         list.grid->SetSortRows(false);
-        connect(list.grid, &platform::grid::TXDBGrid::OnTitleClick, this,
-                [this](int) { refreshTabInSlot(true); });
+        core::Connect(list.grid, &platform::grid::TXDBGrid::OnTitleClick, this,
+                      [this](int) { refreshTabInSlot(true); });
         platform::grid::TXDBGrid* shiftGrid = list.grid;
-        connect(list.grid, &platform::grid::TXDBGrid::OnMouseUp, this,
-                [shiftGrid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
-                    core::GridShiftClick(shiftGrid, modifiers);
-                });
+        core::Connect(list.grid, &platform::grid::TXDBGrid::OnMouseUp, this,
+                      [shiftGrid](Qt::MouseButton, Qt::KeyboardModifiers modifiers) {
+                          core::GridShiftClick(shiftGrid, modifiers);
+                      });
     };
     // A folding filter panel of a tab, with "from" and "to" date pickers.
     const auto datePanel = [this](QWidget* sheet, const char* name, int unfoldedSize,
@@ -401,15 +401,15 @@ void TfmMag::buildTabs() {
         layout->addWidget(content, 1);
         FoldAtStart(panel, content, unfoldedSize);
         static_cast<QVBoxLayout*>(sheet->layout())->addWidget(panel);
-        connect(panel, &TXPanel::OnChangeState, this, [this, panel, content] {
+        core::Connect(panel, &TXPanel::OnChangeState, this, [this, panel, content] {
             FitFoldedContent(panel, content);
             refreshTabInSlot(false);
         });
         for (TXDateTimePicker* picker : {*from, *to}) {
-            connect(picker, &TXDateTimePicker::dateChanged, this,
-                    [this] { refreshTabInSlot(false); });
-            connect(picker, &TXDateTimePicker::checkedChanged, this,
-                    [this] { refreshTabInSlot(false); });
+            core::Connect(picker, &TXDateTimePicker::dateChanged, this,
+                          [this] { refreshTabInSlot(false); });
+            core::Connect(picker, &TXDateTimePicker::checkedChanged, this,
+                          [this] { refreshTabInSlot(false); });
         }
         return panel;
     };
@@ -441,7 +441,8 @@ void TfmMag::buildTabs() {
     }
     grStatus->button(0)->setChecked(true);
     static_cast<QHBoxLayout*>(statusParent->layout())->insertLayout(4, statuses);
-    connect(grStatus, &QButtonGroup::idClicked, this, [this](int) { refreshTabInSlot(false); });
+    core::Connect(grStatus, &QButtonGroup::idClicked, this,
+                  [this](int) { refreshTabInSlot(false); });
     for (const char* field : {"cena_netto_zam", "cena_brutto_zam"})
         Zam.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
     buildOrderButtons(tsZam);
@@ -478,8 +479,8 @@ void TfmMag::buildTabs() {
         // The title click reads the tab as every tab's does: the stock first when it is not
         // read, so that the list is of the current part.
         disconnect(made.grid, &platform::grid::TXDBGrid::OnTitleClick, this, nullptr);
-        connect(made.grid, &platform::grid::TXDBGrid::OnTitleClick, this,
-                [this](int) { refreshTabInSlot(true); });
+        core::Connect(made.grid, &platform::grid::TXDBGrid::OnTitleClick, this,
+                      [this](int) { refreshTabInSlot(true); });
         sheet->layout()->addWidget(made.grid);
     };
     detail(page("tsRezerwacje", QStringLiteral("Rezerwacje")), Rez, "dbRez",
@@ -510,7 +511,7 @@ void TfmMag::buildTabs() {
             {"jednostka_cze", "Jednostka"}});
     Inne.rd->SetSecondOrderField(QStringLiteral("id_mgz"));
     Inne.rd->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});
-    connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbRezKeyUp);
+    core::Connect(Rez.grid, &platform::grid::TXDBGrid::OnKeyUp, this, &TfmMag::dbRezKeyUp);
 
     QWidget* tsPpz = page("TabSheet1", QStringLiteral("Przyjęcia/Wydania"));
     searchList(tsPpz, Ppz, "dbPpz", QStringLiteral("MagPozPzLista"), kMovementColumns, "cbPpz",
@@ -521,7 +522,8 @@ void TfmMag::buildTabs() {
     ckPowiazane = new QCheckBox(QStringLiteral("Wszystkie części"), dtpPzWzOd->parentWidget());
     ckPowiazane->setObjectName(QStringLiteral("ckPowiazane"));
     static_cast<QHBoxLayout*>(dtpPzWzOd->parentWidget()->layout())->insertWidget(4, ckPowiazane);
-    connect(ckPowiazane, &QAbstractButton::clicked, this, [this] { refreshTabInSlot(false); });
+    core::Connect(ckPowiazane, &QAbstractButton::clicked, this,
+                  [this] { refreshTabInSlot(false); });
     for (const char* field : {"CENA_NETTO", "CENA_BRUTTO", "WARTOSC_NETTO", "WARTOSC_BRUTTO"})
         Ppz.grid->SetDisplayFormat(QString::fromLatin1(field), QStringLiteral("0.00"));
     // A receipt item and an issue item may share ID_POZ: rows are found again by a key made
@@ -533,10 +535,10 @@ void TfmMag::buildTabs() {
 
     declareRestrictions();
 
-    connect(pcMag, &QTabWidget::currentChanged, this, [this](int index) {
+    core::Connect(pcMag, &QTabWidget::currentChanged, this, [this](int index) {
         pcMagChanging(m_currentTab);
         m_currentTab = index;
-        core::RunInSlot([this, index] { pcMagChange(index); });
+        pcMagChange(index);
     });
 }
 
@@ -600,8 +602,7 @@ void TfmMag::placeListTools(QWidget* sheet, TabList& list, QFrame* column,
         auto* button = NewToolButton(sheet, QLatin1String(names[i]),
                                      QString::fromUtf8(looks[i].first), looks[i].second);
         *buttons[i] = button;
-        connect(button, &QAbstractButton::clicked, this,
-                [click = clicks[i]] { core::RunInSlot(click); });
+        core::Connect(button, &QAbstractButton::clicked, this, clicks[i]);
         row->insertWidget(at++, button);
     }
 }
@@ -609,13 +610,13 @@ void TfmMag::placeListTools(QWidget* sheet, TabList& list, QFrame* column,
 void TfmMag::connectListKeys(TabList& list, const std::function<void()>& add,
                              const std::function<void()>& edit,
                              const std::function<void()>& remove) {
-    connect(list.grid, &platform::grid::TXDBGrid::OnDblClick, this,
-            [edit] { core::RunInSlot(edit); });
-    connect(list.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
-            [this, &list, add, edit, remove](int key, Qt::KeyboardModifiers modifiers) {
-                if (RunListKey(key, hasRows(list), add, edit, remove) == ListKeyResult::NotListKey)
-                    core::GridSelectionKeyUp(key, modifiers, list.grid);
-            });
+    core::Connect(list.grid, &platform::grid::TXDBGrid::OnDblClick, this, edit);
+    core::Connect(
+        list.grid, &platform::grid::TXDBGrid::OnKeyUp, this,
+        [this, &list, add, edit, remove](int key, Qt::KeyboardModifiers modifiers) {
+            if (RunListKey(key, hasRows(list), add, edit, remove) == ListKeyResult::NotListKey)
+                core::GridSelectionKeyUp(key, modifiers, list.grid);
+        });
 }
 
 QFrame* TfmMag::newDocumentColumn(QWidget* sheet, const char* name, const DocumentTab& tab,
@@ -673,10 +674,8 @@ void TfmMag::buildMachineButtons(QWidget* sheet) {
     bar->addWidget(sbUsunMas);
     bar->addStretch(1);
     static_cast<QVBoxLayout*>(sheet->layout())->addLayout(bar);
-    connect(sbDodajMas, &QAbstractButton::clicked, this,
-            [this] { core::RunInSlot([this] { sbDodajMasClick(); }); });
-    connect(sbUsunMas, &QAbstractButton::clicked, this,
-            [this] { core::RunInSlot([this] { sbUsunMasClick(); }); });
+    core::Connect(sbDodajMas, &QAbstractButton::clicked, this, [this] { sbDodajMasClick(); });
+    core::Connect(sbUsunMas, &QAbstractButton::clicked, this, [this] { sbUsunMasClick(); });
 }
 
 }  // namespace warehouse

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormServices.h"
@@ -107,7 +108,7 @@ void TfmMag::buildOrderButtons(QWidget* sheet) {
                           QStringLiteral("Złóż zamówienie na zaznaczone pozycje"), "view-task");
     if (auto* actions = qobject_cast<QHBoxLayout*>(pnlAction->layout()))
         actions->insertWidget(actions->indexOf(sbDodaj) + 1, sbZam);
-    connect(sbZam, &QAbstractButton::clicked, this, &TfmMag::sbZamClick);
+    core::Connect(sbZam, &QAbstractButton::clicked, this, &TfmMag::sbZamClick);
 }
 
 bool TfmMag::IsDeliveryOverdue(const QString& delivery, const QString& fulfilled,

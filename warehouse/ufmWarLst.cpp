@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -47,8 +48,7 @@ TfmWarLst::TfmWarLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     dtData->setPickerDate(QDate::currentDate());
     paFiltersLayout->insertWidget(paFiltersLayout->count() - 1, dtData);
     paFilters->show();
-    connect(dtData, &TXDateTimePicker::dateChanged, this,
-            [this] { RunGuarded([this] { dtDataChange(); }); });
+    core::Connect(dtData, &TXDateTimePicker::dateChanged, this, [this] { dtDataChange(); });
 
     auto* footer = new QHBoxLayout(paInfo);
     footer->setContentsMargins(6, 2, 6, 2);
@@ -64,7 +64,7 @@ TfmWarLst::TfmWarLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     footer->addStretch(1);
     paInfo->show();
     // The sum of the marked rows follows every change of the marks.
-    connect(dbMain->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+    core::Connect(dbMain->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         laNettoZaz->setText(ColumnSumText(dbMain, QStringLiteral("WARTOSC"), true));
     });
 }

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <utility>
 
+#include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -155,11 +156,11 @@ TfrCzeEdc::TfrCzeEdc(const QString& id, core::TStringMap* params, QWidget* owner
                               kContractorKey, true);
     RegisterControlConnection(edDost, QStringLiteral("ID_DOSKNT_CZE"), kContractors,
                               kContractorName, kContractorKey, true);
-    connect(LMDDockButton1, &QAbstractButton::clicked, this, &TfrCzeEdc::LMDDockButton1Click);
-    connect(sbProducent, &QAbstractButton::clicked, this, &TfrCzeEdc::sbProducentClick);
-    connect(sbDost, &QAbstractButton::clicked, this, &TfrCzeEdc::sbDostClick);
-    connect(sbMie, &QAbstractButton::clicked, this, &TfrCzeEdc::sbMieClick);
-    connect(LMDDockButton2, &QAbstractButton::clicked, this, &TfrCzeEdc::LMDDockButton2Click);
+    core::Connect(LMDDockButton1, &QAbstractButton::clicked, this, &TfrCzeEdc::LMDDockButton1Click);
+    core::Connect(sbProducent, &QAbstractButton::clicked, this, &TfrCzeEdc::sbProducentClick);
+    core::Connect(sbDost, &QAbstractButton::clicked, this, &TfrCzeEdc::sbDostClick);
+    core::Connect(sbMie, &QAbstractButton::clicked, this, &TfrCzeEdc::sbMieClick);
+    core::Connect(LMDDockButton2, &QAbstractButton::clicked, this, &TfrCzeEdc::LMDDockButton2Click);
 }
 
 int TfrCzeEdc::Prepare() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
+#include "core/Connect.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "framework/uInterface.h"
@@ -65,7 +66,7 @@ TfrInwEdc::TfrInwEdc(const QString& id, core::TStringMap* params, QWidget* owner
 
     RegisterControlConnection(edMgz, QStringLiteral("FK_MGZ"), QStringLiteral("MAGAZYNY"),
                               QStringLiteral("NAZWA_MGZ"), QStringLiteral("ID_MGZ"), true);
-    connect(sbDost, &QAbstractButton::clicked, this, &TfrInwEdc::sbDostClick);
+    core::Connect(sbDost, &QAbstractButton::clicked, this, &TfrInwEdc::sbDostClick);
 }
 
 int TfrInwEdc::Prepare() {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
@@ -65,7 +66,7 @@ TfrIwpEdc::TfrIwpEdc(const QString& id, core::TStringMap* params, QWidget* owner
 
     RegisterControlConnection(edNazwa, QStringLiteral("FK_CZE"), QStringLiteral("CZESCI"),
                               QStringLiteral("KOD_CZE"), QStringLiteral("ID_CZE"), false);
-    connect(sbCze, &QAbstractButton::clicked, this, &TfrIwpEdc::sbCzeClick);
+    core::Connect(sbCze, &QAbstractButton::clicked, this, &TfrIwpEdc::sbCzeClick);
 }
 
 int TfrIwpEdc::Prepare() {

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DataEvents.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -219,14 +220,16 @@ TfrMagGenRW::TfrMagGenRW(QWidget* owner) : QDialog(owner) {
     qRw->AddGrid(dbRw);
     rdRw = listOf(this, QStringLiteral("pozycje_wz"), QStringLiteral("id_pwz"), qRw, dbRw);
 
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrMagGenRW::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrMagGenRW::sbAnulujClick);
-    connect(sbPrawo, &QAbstractButton::clicked, this, &TfrMagGenRW::sbPrawoClick);
-    connect(sbLewo, &QAbstractButton::clicked, this, &TfrMagGenRW::sbLewoClick);
-    connect(qCzesci, &TxDataSet::DataChanged, this, &TfrMagGenRW::qCzesciAfterScroll);
-    connect(dtpData, &TXDateTimePicker::dateChanged, this, &TfrMagGenRW::dtpDataChange);
-    connect(sbSzukajWystawil, &QAbstractButton::clicked, this, &TfrMagGenRW::sbSzukajWystawilClick);
-    connect(sbSzukajOdebral, &QAbstractButton::clicked, this, &TfrMagGenRW::sbSzukajOdebralClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrMagGenRW::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrMagGenRW::sbAnulujClick);
+    core::Connect(sbPrawo, &QAbstractButton::clicked, this, &TfrMagGenRW::sbPrawoClick);
+    core::Connect(sbLewo, &QAbstractButton::clicked, this, &TfrMagGenRW::sbLewoClick);
+    core::Connect(qCzesci, &TxDataSet::DataChanged, this, &TfrMagGenRW::qCzesciAfterScroll);
+    core::Connect(dtpData, &TXDateTimePicker::dateChanged, this, &TfrMagGenRW::dtpDataChange);
+    core::Connect(sbSzukajWystawil, &QAbstractButton::clicked, this,
+                  &TfrMagGenRW::sbSzukajWystawilClick);
+    core::Connect(sbSzukajOdebral, &QAbstractButton::clicked, this,
+                  &TfrMagGenRW::sbSzukajOdebralClick);
     resize(1000, 600);
 }
 

@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
 #include "core/MainFormUnit.h"
@@ -114,9 +115,10 @@ TfrMagPZ::TfrMagPZ(const QString& id, core::TStringMap* params, QWidget* owner)
     resize(900, 640);
 
     for (TXEdit* edit : {edPrzyjal, edKontrahent})
-        connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(sbKnt, &QAbstractButton::clicked, this, &TfrMagPZ::sbKntClick);
-    connect(sbPrc, &QAbstractButton::clicked, this, &TfrMagPZ::sbPrcClick);
+        core::Connect(edit, &TXEdit::OnKeyPress, this,
+                      [](QChar& key) { key = core::FilterKey(key); });
+    core::Connect(sbKnt, &QAbstractButton::clicked, this, &TfrMagPZ::sbKntClick);
+    core::Connect(sbPrc, &QAbstractButton::clicked, this, &TfrMagPZ::sbPrcClick);
 }
 
 int TfrMagPZ::NewDocument(const QString& warehouseId, QWidget* owner) {

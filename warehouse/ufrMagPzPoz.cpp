@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <iterator>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
@@ -113,11 +114,12 @@ TfrMagPzPoz::TfrMagPzPoz(const QString& id, core::TStringMap* params, QWidget* o
     seriesRow->addRow(QStringLiteral("Seria: "), edSeria);
     column->addLayout(seriesRow);
 
-    connect(sbSzukajCze, &QAbstractButton::clicked, this, &TfrMagPzPoz::sbSzukajCzeClick);
-    connect(xedNetto, &QLineEdit::textEdited, this, &TfrMagPzPoz::xedNettoChange);
-    connect(xedKwotaVat, &QLineEdit::textEdited, this, &TfrMagPzPoz::xedNettoChange);
-    connect(xedBrutto, &QLineEdit::textEdited, this, &TfrMagPzPoz::xedNettoChange);
-    connect(xcbStawkaVat, &QComboBox::currentIndexChanged, this, &TfrMagPzPoz::xedNettoChange);
+    core::Connect(sbSzukajCze, &QAbstractButton::clicked, this, &TfrMagPzPoz::sbSzukajCzeClick);
+    core::Connect(xedNetto, &QLineEdit::textEdited, this, &TfrMagPzPoz::xedNettoChange);
+    core::Connect(xedKwotaVat, &QLineEdit::textEdited, this, &TfrMagPzPoz::xedNettoChange);
+    core::Connect(xedBrutto, &QLineEdit::textEdited, this, &TfrMagPzPoz::xedNettoChange);
+    core::Connect(xcbStawkaVat, &QComboBox::currentIndexChanged, this,
+                  &TfrMagPzPoz::xedNettoChange);
 }
 
 int TfrMagPzPoz::AddItem(const QString& documentId, const QString& partId, QWidget* owner) {

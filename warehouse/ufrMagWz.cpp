@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
@@ -140,18 +141,19 @@ TfrMagWz::TfrMagWz(const QString& id, core::TStringMap* params, QWidget* owner)
     resize(900, 660);
 
     for (TXEdit* edit : {edWystawil, edOdebral})
-        connect(edit, &TXEdit::OnKeyPress, this, [](QChar& key) { key = core::FilterKey(key); });
-    connect(rgTypWzButtons, &QButtonGroup::idClicked, this, [this] { rgTypWzChange(); });
-    connect(cbMagazyn, &QComboBox::activated, this, [this] { storeTarget(); });
-    connect(edWystawil, &QLineEdit::editingFinished, this, [this] { storeIssuer(); });
-    connect(SpeedButton1, &QAbstractButton::clicked, this, [this] {
+        core::Connect(edit, &TXEdit::OnKeyPress, this,
+                      [](QChar& key) { key = core::FilterKey(key); });
+    core::Connect(rgTypWzButtons, &QButtonGroup::idClicked, this, [this] { rgTypWzChange(); });
+    core::Connect(cbMagazyn, &QComboBox::activated, this, [this] { storeTarget(); });
+    core::Connect(edWystawil, &QLineEdit::editingFinished, this, [this] { storeIssuer(); });
+    core::Connect(SpeedButton1, &QAbstractButton::clicked, this, [this] {
         PickEmployeeIntoEdit(edWystawil, this);
         storeIssuer();
     });
-    connect(sbSzukajOdebral, &QAbstractButton::clicked, this,
-            [this] { PickEmployeeIntoEdit(edOdebral, this); });
-    connect(sbCks, &QAbstractButton::clicked, this, &TfrMagWz::sbCksClick);
-    connect(lbtCksUs, &QAbstractButton::clicked, this, &TfrMagWz::lbtCksUsClick);
+    core::Connect(sbSzukajOdebral, &QAbstractButton::clicked, this,
+                  [this] { PickEmployeeIntoEdit(edOdebral, this); });
+    core::Connect(sbCks, &QAbstractButton::clicked, this, &TfrMagWz::sbCksClick);
+    core::Connect(lbtCksUs, &QAbstractButton::clicked, this, &TfrMagWz::lbtCksUsClick);
 }
 
 int TfrMagWz::ExecuteNew(const QString& warehouseId, QWidget* owner) {

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
@@ -158,12 +159,12 @@ TfrMagWzPoz::TfrMagWzPoz(const QString& id, core::TStringMap* params, QWidget* o
     ckDolicz->setEnabled(false);
     column->addWidget(ckDolicz);
 
-    connect(sbSzukajCze, &QAbstractButton::clicked, this, &TfrMagWzPoz::sbSzukajCzeClick);
-    connect(sbMas, &QAbstractButton::clicked, this, &TfrMagWzPoz::sbMasClick);
-    connect(sbNapPrz, &QAbstractButton::clicked, this, [this] { N11Click(0); });
-    connect(n11, &QAction::triggered, this, [this] { N11Click(0); });
-    connect(n21, &QAction::triggered, this, [this] { N11Click(1); });
-    connect(menuButton, &QAbstractButton::clicked, this, [this, menuButton] {
+    core::Connect(sbSzukajCze, &QAbstractButton::clicked, this, &TfrMagWzPoz::sbSzukajCzeClick);
+    core::Connect(sbMas, &QAbstractButton::clicked, this, &TfrMagWzPoz::sbMasClick);
+    core::Connect(sbNapPrz, &QAbstractButton::clicked, this, [this] { N11Click(0); });
+    core::Connect(n11, &QAction::triggered, this, [this] { N11Click(0); });
+    core::Connect(n21, &QAction::triggered, this, [this] { N11Click(1); });
+    core::Connect(menuButton, &QAbstractButton::clicked, this, [this, menuButton] {
         pmWMO->popup(menuButton->mapToGlobal(QPoint(0, menuButton->height())));
     });
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -133,18 +134,18 @@ TfrMagZamPoz::TfrMagZamPoz(QWidget* owner) : QDialog(owner) {
 
     outer->addWidget(NewEditorButtonBar(this, &sbOK, &sbAnuluj));
 
-    connect(sbSzukajCze, &QAbstractButton::clicked, this, &TfrMagZamPoz::sbSzukajCzeClick);
-    connect(sbOK, &QAbstractButton::clicked, this, &TfrMagZamPoz::sbOKClick);
-    connect(sbAnuluj, &QAbstractButton::clicked, this, [this] { done(2); });
+    core::Connect(sbSzukajCze, &QAbstractButton::clicked, this, &TfrMagZamPoz::sbSzukajCzeClick);
+    core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrMagZamPoz::sbOKClick);
+    core::Connect(sbAnuluj, &QAbstractButton::clicked, this, [this] { done(2); });
     for (TXEdit* edit : {xedNetto, xedKwotaVat}) {
-        connect(edit, &QLineEdit::textEdited, this, &TfrMagZamPoz::CalculateVat);
+        core::Connect(edit, &QLineEdit::textEdited, this, &TfrMagZamPoz::CalculateVat);
         // What the clerk typed, cut to the grosz on leaving, is what VAT and gross follow.
-        connect(edit, &TXEdit::OnExit, this, [this, edit] {
+        core::Connect(edit, &TXEdit::OnExit, this, [this, edit] {
             if (!edit->ShowsStoredValue() && edit->isModified())
                 CalculateVat();
         });
     }
-    connect(xcbStawkaVat, &QComboBox::currentTextChanged, this, &TfrMagZamPoz::CalculateVat);
+    core::Connect(xcbStawkaVat, &QComboBox::currentTextChanged, this, &TfrMagZamPoz::CalculateVat);
 }
 
 int TfrMagZamPoz::ExecuteAdd(const QString& orderId) {

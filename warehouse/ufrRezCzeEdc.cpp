@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/ModuleServices.h"
@@ -139,9 +140,9 @@ TfrRezCzeEdc::TfrRezCzeEdc(const QString& id, core::TStringMap* params, QWidget*
     RegisterControlConnection(edPra, QStringLiteral("ID_OS_REZ"), QStringLiteral("PRACOWNICY"),
                               kPersonDisplay, QStringLiteral("ID_PRA"), false);
 
-    connect(sbCzesc, &QAbstractButton::clicked, this, &TfrRezCzeEdc::sbCzescClick);
-    connect(sbPracownik, &QAbstractButton::clicked, this, &TfrRezCzeEdc::sbPracownikClick);
-    connect(cbMagazyn, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+    core::Connect(sbCzesc, &QAbstractButton::clicked, this, &TfrRezCzeEdc::sbCzescClick);
+    core::Connect(sbPracownik, &QAbstractButton::clicked, this, &TfrRezCzeEdc::sbPracownikClick);
+    core::Connect(cbMagazyn, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         if (isVisible())
             ShowStock();
     });

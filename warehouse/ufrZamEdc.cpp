@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
@@ -294,8 +295,8 @@ TfrZamEdc::TfrZamEdc(const QString& id, core::TStringMap* params, QWidget* owner
         acceptanceGrid->addWidget(laFkZst[level], level, 0);
         acceptanceGrid->addWidget(cbZst[level], level, 1);
         acceptanceGrid->addWidget(laPra[level], level, 2);
-        connect(cbZst[level], qOverload<int>(&QComboBox::activated), this,
-                [this, level] { StatusSelected(level + 1); });
+        core::Connect(cbZst[level], qOverload<int>(&QComboBox::activated), this,
+                      [this, level] { StatusSelected(level + 1); });
     }
     acceptanceGrid->setColumnStretch(2, 1);
     ckAkceptacja = new QCheckBox(QStringLiteral("Drukuj akceptacje"), acceptance);
@@ -360,16 +361,17 @@ TfrZamEdc::TfrZamEdc(const QString& id, core::TStringMap* params, QWidget* owner
 
     RegisterControlConnection(edMaszyna, QStringLiteral("FK_MAS_ZAM"), QStringLiteral("MASZYNY"),
                               QStringLiteral("NAZWA_MAS"), QStringLiteral("ID_MAS"), true);
-    connect(sbDodaj, &QAbstractButton::clicked, this, &TfrZamEdc::sbDodajClick);
-    connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrZamEdc::sbEdytujClick);
-    connect(sbUsun, &QAbstractButton::clicked, this, &TfrZamEdc::sbUsunClick);
-    connect(dtpData, &TXDateTimePicker::dateChanged, this, &TfrZamEdc::dtpDataChange);
-    connect(edRabat, &QLineEdit::textChanged, this, &TfrZamEdc::edRabatChange);
-    connect(LMDDockButton1, &QAbstractButton::clicked, this, &TfrZamEdc::LMDDockButton1Click);
-    connect(LMDDockButton2, &QAbstractButton::clicked, this, &TfrZamEdc::LMDDockButton2Click);
-    connect(btMaszyna, &QAbstractButton::clicked, this, &TfrZamEdc::btMaszynaClick);
-    connect(btGrupa, &QAbstractButton::clicked, this, &TfrZamEdc::btGrupaClick);
-    connect(btUsunUrzadzenie, &QAbstractButton::clicked, this, &TfrZamEdc::btUsunUrzadzenieClick);
+    core::Connect(sbDodaj, &QAbstractButton::clicked, this, &TfrZamEdc::sbDodajClick);
+    core::Connect(sbEdytuj, &QAbstractButton::clicked, this, &TfrZamEdc::sbEdytujClick);
+    core::Connect(sbUsun, &QAbstractButton::clicked, this, &TfrZamEdc::sbUsunClick);
+    core::Connect(dtpData, &TXDateTimePicker::dateChanged, this, &TfrZamEdc::dtpDataChange);
+    core::Connect(edRabat, &QLineEdit::textChanged, this, &TfrZamEdc::edRabatChange);
+    core::Connect(LMDDockButton1, &QAbstractButton::clicked, this, &TfrZamEdc::LMDDockButton1Click);
+    core::Connect(LMDDockButton2, &QAbstractButton::clicked, this, &TfrZamEdc::LMDDockButton2Click);
+    core::Connect(btMaszyna, &QAbstractButton::clicked, this, &TfrZamEdc::btMaszynaClick);
+    core::Connect(btGrupa, &QAbstractButton::clicked, this, &TfrZamEdc::btGrupaClick);
+    core::Connect(btUsunUrzadzenie, &QAbstractButton::clicked, this,
+                  &TfrZamEdc::btUsunUrzadzenieClick);
 }
 
 int TfrZamEdc::Prepare() {

@@ -1,8 +1,10 @@
-// The older routines that catch a failure of their own statement, under the faults of the
-// database: another program holding it and a file opened read-only. Each tells the cause by
-// its Polish sentence (after its own lead), writes nothing, and works once the fault is gone.
+// The older routines that catch a failure of their own statement, and the handlers of the
+// modules' clicks, under the faults of the database: another program holding it, a file
+// opened read-only, a damaged page. Each tells the cause by its Polish sentence (after its own
+// lead), writes nothing, and works once the fault is gone.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <functional>
 #include <string>
@@ -10,8 +12,12 @@
 
 #include "core/uLogAppCtl.h"
 #include "employees/uLogPracownicy.h"
+#include "framework/TxDataSet.h"
+#include "inspections/InspectionsRegistration.h"
 #include "inspections/uLogPrzeglady.h"
+#include "platform/controls/XPanel.h"
 #include "platform/db/BusyFailures.h"
+#include "repairs/RepairsRegistration.h"
 #include "repairs/ZgloszenieRecord.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/ShellTestFixture.h"
@@ -120,3 +126,61 @@ TEST_F(HandlersUnderFaultsTest, InspectionDatesOnAReadOnlyFileTellTheCauseOnce) 
 }
 
 }  // namespace
+
+// The filter button and ticks of "Naprawy" and "Przeglądy" read the list again: under another
+// program's lock or a damaged page the click tells the cause once and leaves the list not
+// read, nothing thrown past it; once the fault is gone the same click reads it.
+TEST_F(HandlersUnderFaultsTest, TheFilterClicksOfRepairsAndInspectionsTellAFailedReadInPlace) {
+    repairs::RegisterRepairs();
+    inspections::RegisterInspections();
+    insert(QStringLiteral("insert into NAPRAWY (ID_MAS_NAP, DATA_NAPRAWY_NAP, WYKONANO_NAP) "
+                          "values (%1, '2024-05-02 10:00:00', 'NIE')")
+               .arg(machine));
+    insert(QStringLiteral("insert into PRZEGLADY (ID_MAS_PRZ, DATA_NASTEPNEGO_PRZ) values (%1, "
+                          "'2024-05-02')")
+               .arg(machine));
+    addUser(QStringLiteral("jan"), QStringLiteral("Jan-1"), QStringLiteral("NR"));
+    ASSERT_TRUE(loginAs(QStringLiteral("jan"), QStringLiteral("Jan-1")));
+    form->resize(1280, 800);
+    struct Module {
+        int number;
+        const char* table;
+        const char* list;
+    };
+    for (const Module& module :
+         {Module{110, "NAPRAWY", "qNapNaprawy"}, Module{1100, "PRZEGLADY", "qPrzeglady"}}) {
+        form->WczytajModul(module.number);
+        QWidget* frame = form->CurrentModule;
+        ASSERT_NE(frame, nullptr) << module.number;
+        auto* list = frame->findChild<TxDataSet*>(QLatin1String(module.list));
+        ASSERT_NE(list, nullptr) << module.list;
+        ASSERT_EQ(list->RecordCount(), 1) << module.number;
+        frame->findChild<TXPanel*>(QStringLiteral("pnlFiltrowanie"))->ChangeState();  // unfold
+        platform::db::Connection other;
+        for (const zelmtest::DatabaseFault& fault :
+             zelmtest::LockedAndDamagedFaults(db(), other, path(), module.table)) {
+            for (const char* control : {"sbFiltruj", "ckNieWykonane", "ckNieZatwierdzone"}) {
+                SCOPED_TRACE(QStringLiteral("%1 %2 %3")
+                                 .arg(module.number)
+                                 .arg(QLatin1String(fault.what), QLatin1String(control))
+                                 .toStdString());
+                auto* button = frame->findChild<QAbstractButton*>(QLatin1String(control));
+                ASSERT_NE(button, nullptr);
+                platform::db::forgetBusyWait();
+                alerts.clear();
+                fault.fault();
+                EXPECT_NO_THROW(button->click());
+                fault.cure();
+                ASSERT_EQ(alerts.size(), 1u) << alertTexts().join('|').toStdString();
+                EXPECT_TRUE(alerts[0].text.contains(fault.phrase)) << alerts[0].text.toStdString();
+                EXPECT_TRUE(list->NotRead());
+
+                platform::db::forgetBusyWait();
+                alerts.clear();
+                button->click();
+                EXPECT_TRUE(alerts.empty()) << alertTexts().join('|').toStdString();
+                EXPECT_FALSE(list->NotRead());
+            }
+        }
+    }
+}

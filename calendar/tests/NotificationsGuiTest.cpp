@@ -25,6 +25,7 @@
 #include "calendar/ufrPrintLV.h"
 #include "core/AlertFormUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DatabaseErrors.h"
 #include "core/DatabaseStatistics.h"
 #include "core/MainFormServices.h"
 #include "core/tests/ShellTestFixture.h"
@@ -849,10 +850,11 @@ TEST_F(NotificationsModuleTest, ARestrictionNotReadNeverShowsEveryNotification) 
         EXPECT_FALSE(frame->qPowPowiadomienia->NotRead());
         // The next minute reads again.
         EXPECT_FALSE(frame->rdPowiadomienia->UnchangedSinceRead());
-        // The clerk's refresh, from the event loop.
+        // The clerk's refresh, from the event loop, as his button runs it (core::Connect).
         platform::db::forgetBusyWait();
         alerts.clear();
-        QTimer::singleShot(0, frame, [frame] { frame->RefreshList(0); });
+        QTimer::singleShot(0, frame,
+                           [frame] { core::RunInSlot([frame] { frame->RefreshList(0); }); });
         QCoreApplication::processEvents();
         const QStringList listShown = alertTexts();
         const QStringList listRows = listed(frame);

@@ -31,6 +31,7 @@
 #include "platform/ui/SideButtonPanel.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
+#include "tests/support/ProgramFaults.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -770,6 +771,8 @@ TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn) {
     form->bpMenu->button(0)->click();
     ASSERT_FALSE(action.isNull());
     core::InstallExceptionDisplay();
+    // The handler lets its failures out (no core::Connect): a fault, shown as the last resort.
+    const zelmtest::ExpectedProgramFaults escaping;
     const auto click = [&action] {
         const QPointF at(10, 10);
         QMouseEvent press(QEvent::MouseButtonPress, at, action->mapToGlobal(at), Qt::LeftButton,
@@ -798,6 +801,7 @@ TEST_F(MainFormTest, AnExceptionInAHandlerIsShownAndTheWindowGoesOn) {
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(errorBoxes.size(), 1);
     EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(escaping.texts().size(), 2);
 }
 
 // A box asked for inside a paint (a message, or the display of an exception that escapes
@@ -816,6 +820,7 @@ TEST_F(MainFormTest, WhatAPaintHasToTellIsShownAfterThePaint) {
     } widget;
     widget.resize(40, 30);
     core::InstallExceptionDisplay();
+    const zelmtest::ExpectedProgramFaults escaping;
     widget.grab();
     widget.grab();
     EXPECT_TRUE(alerts.empty());

@@ -1,9 +1,11 @@
 #include "platform/ui/Application.h"
 
+#include <QDebug>
 #include <QTimer>
 #include <optional>
 #include <stdexcept>
 
+#include "platform/Error.h"
 #include "platform/ui/OneLineEdit.h"
 #include "platform/ui/PaintScope.h"
 #include "platform/ui/ProgramFonts.h"
@@ -15,6 +17,18 @@ namespace {
 TApplication::ExceptionHandler& exceptionHandler() {
     static TApplication::ExceptionHandler handler;
     return handler;
+}
+
+// The text of a failure that escaped an event's handling; empty for an object that is no
+// std::exception.
+QString escapedText(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const std::exception& e) {
+        return ErrorText(e);
+    } catch (...) {
+        return QString();
+    }
 }
 
 void handle(const std::exception_ptr& failure) {
@@ -46,16 +60,24 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
     std::optional<PaintScope> painting;
     if (event->type() == QEvent::Paint)
         painting.emplace();
-    if (!exceptionHandler())
-        return QApplication::notify(receiver, event);
+    // Named before the event: its handling may delete the receiver.
+    const char* receiverClass = receiver->metaObject()->className();
+    const QString receiverName = receiver->objectName();
+    const int eventType = event->type();
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        // The program's handlers tell their own failures where they happen: one that reaches
+        // the event loop is a fault of the program, logged, then shown by the last resort.
+        const std::exception_ptr failure = std::current_exception();
+        qCritical().noquote() << "Wyjątek przekazany do pętli zdarzeń:" << receiverClass
+                              << receiverName << "zdarzenie" << eventType << "-"
+                              << escapedText(failure);
         // An exception that escapes a paint is told once the paint has ended.
         if (Painting())
-            QTimer::singleShot(0, this, [failure = std::current_exception()] { handle(failure); });
+            QTimer::singleShot(0, this, [failure] { handle(failure); });
         else
-            handle(std::current_exception());
+            handle(failure);
     }
     return false;
 }

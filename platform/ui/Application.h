@@ -7,11 +7,13 @@
 namespace platform::ui {
 
 // The application object with the original platform's last-resort exception display: an
-// exception that escapes an event handler is handed to the handler installed here, and the
-// event loop goes on, so one failed action never ends the program. Without a handler the
-// exception goes on as in QApplication. An escaping object that is no std::exception is
-// handed over as an exception with an empty message; one that escapes a paint is handed over
-// from the event loop once the paint has ended. Every paint event it delivers runs in a
+// exception that escapes an event handler is logged as a fault of the program (critical,
+// naming the receiver's class and name, the event and the exception's text: the program's
+// handlers tell their failures themselves, and the tests fail on it), handed to the handler
+// installed here (none: dropped), and the event loop goes on, so one failed action never
+// ends the program. An escaping object that is no std::exception is handed over as an
+// exception with an empty message; one that escapes a paint is handed over from the event
+// loop once the paint has ended. Every paint event it delivers runs in a
 // PaintScope (PaintScope.h). It registers the program's own faces (ProgramFonts.h) before
 // any window is built, and keeps every line edit on one line (OneLineEdit.h).
 class TApplication : public QApplication {

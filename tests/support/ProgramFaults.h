@@ -3,25 +3,42 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace zelmtest {
 
 // A program fault is what the program logs as critical (a window's document begun twice, a
-// modal dialog opened inside a paint): the test programs' main fails the running test on
-// one. A test that brings one on deliberately holds an ExpectedProgramFaults meanwhile.
+// modal dialog opened inside a paint, an exception that reached the event loop): the test
+// programs' main fails the running test on one. A test that brings one on deliberately holds
+// an ExpectedProgramFaults meanwhile, which keeps the texts logged while it lives.
 // Header only: the main functions include it.
 inline int& ExpectedProgramFaultScopes() {
     static int scopes = 0;
     return scopes;
 }
 
+inline QStringList& ExpectedProgramFaultTexts() {
+    static QStringList texts;
+    return texts;
+}
+
 class ExpectedProgramFaults {
 public:
-    ExpectedProgramFaults() { ++ExpectedProgramFaultScopes(); }
-    ~ExpectedProgramFaults() { --ExpectedProgramFaultScopes(); }
+    ExpectedProgramFaults() : m_first(ExpectedProgramFaultTexts().size()) {
+        ++ExpectedProgramFaultScopes();
+    }
+    ~ExpectedProgramFaults() {
+        if (--ExpectedProgramFaultScopes() == 0)
+            ExpectedProgramFaultTexts().clear();
+    }
     ExpectedProgramFaults(const ExpectedProgramFaults&) = delete;
     ExpectedProgramFaults& operator=(const ExpectedProgramFaults&) = delete;
+    // The faults logged since this scope began.
+    QStringList texts() const { return ExpectedProgramFaultTexts().mid(m_first); }
+
+private:
+    qsizetype m_first;
 };
 
 inline QtMessageHandler& PreviousMessageHandler() {
@@ -36,6 +53,8 @@ inline void FailTestsOnProgramFaults() {
         [](QtMsgType type, const QMessageLogContext& context, const QString& text) {
             if (type == QtCriticalMsg && ExpectedProgramFaultScopes() == 0)
                 ADD_FAILURE() << "program fault logged: " << text.toStdString();
+            else if (type == QtCriticalMsg)
+                ExpectedProgramFaultTexts() << text;
             if (PreviousMessageHandler())
                 PreviousMessageHandler()(type, context, text);
         });

@@ -160,12 +160,59 @@ TEST_F(ModalSeamTest, NothingWaitsForTheUserInsideAPaint) {
         handledInPaint = Painting();
     });
     widget.onPaint = [] { throw std::runtime_error("odczyt przerwany"); };
-    widget.grab();
-    EXPECT_TRUE(handled.isEmpty());
-    QApplication::processEvents();
+    {
+        const zelmtest::ExpectedProgramFaults logged;
+        widget.grab();
+        EXPECT_TRUE(handled.isEmpty());
+        QApplication::processEvents();
+        EXPECT_EQ(logged.texts().size(), 1);
+    }
     TApplication::setExceptionHandler(nullptr);
     EXPECT_EQ(handled, QStringList{QStringLiteral("odczyt przerwany")});
     EXPECT_FALSE(handledInPaint);
+}
+
+// A widget whose event handling throws what a test gives it.
+class ThrowingWidget : public QWidget {
+public:
+    std::function<void()> onEvent;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User && onEvent)
+            onEvent();
+        return QWidget::event(e);
+    }
+};
+
+// An exception that reaches the event loop is a fault of the program, logged with the
+// receiver and the exception's text (the tests fail on it), whether the program's display
+// shows it or nothing does; the event's sender goes on either way.
+TEST_F(ModalSeamTest, AnExceptionReachingTheEventLoopIsAProgramFaultNamingItsReceiver) {
+    ThrowingWidget widget;
+    widget.setObjectName(QStringLiteral("sbFiltruj"));
+    widget.onEvent = [] { throw std::runtime_error("baza danych jest zajęta"); };
+    for (const bool display : {false, true}) {
+        SCOPED_TRACE(display ? "with the display" : "without a display");
+        QStringList shown;
+        if (display)
+            TApplication::setExceptionHandler(
+                [&shown](const std::exception& e) { shown << QString::fromUtf8(e.what()); });
+        QStringList logged;
+        {
+            const zelmtest::ExpectedProgramFaults faults;
+            QEvent event(QEvent::User);
+            EXPECT_FALSE(QApplication::sendEvent(&widget, &event));
+            logged = faults.texts();
+        }
+        TApplication::setExceptionHandler(nullptr);
+        ASSERT_EQ(logged.size(), 1);
+        for (const QString& part : {QStringLiteral("QWidget"), QStringLiteral("sbFiltruj"),
+                                    QStringLiteral("baza danych jest zajęta")})
+            EXPECT_TRUE(logged[0].contains(part)) << logged[0].toStdString();
+        EXPECT_EQ(shown,
+                  display ? QStringList{QStringLiteral("baza danych jest zajęta")} : QStringList());
+    }
 }
 
 }  // namespace
