@@ -245,8 +245,13 @@ bool TfrWpsEdc::Validate() {
 int TfrWpsEdc::BeforeSave(core::TStringMap& values) {
     // The days as the box gives them: as read while the clerk left them, past its range too;
     // an item opened unticked keeps its stored days while the clerk changes neither.
+    const QString days = QStringLiteral("PRZYPOMNIENIE_DNI_WPS");
     if (!ckPrzypomnienie->isChecked() && !(m_openedWithoutReminder && spDni->showsStoredValue()))
-        values[QStringLiteral("PRZYPOMNIENIE_DNI_WPS")] = QStringLiteral("NULL");
+        values[days] = QStringLiteral("NULL");
+    // A reminder ticked over an item stored without days has the days the box shows: the
+    // box still holds the stored blank, which would save no reminder.
+    if (ckPrzypomnienie->isChecked() && core::PeekMapValue(&values, days).trimmed().isEmpty())
+        values[days] = QString::number(spDni->value());
     return 1;
 }
 

@@ -606,6 +606,50 @@ TEST_F(EquipmentTabTest, AnItemWithReminderDaysHasOneReminderLinkedToItsHolder) 
     EXPECT_EQ(count(QStringLiteral("pra2pow"), QStringLiteral("1 = 1")), 0);
 }
 
+// An item stored without reminder days (none, or a blank another program wrote): the clerk
+// ticks "Powiadomienie", leaves the days as the box shows them (0) and confirms: the days are
+// saved 0, the reminder is made on the usable-until day, and the item reopens ticked.
+TEST_F(EquipmentTabTest, AReminderTickedOverNoStoredDaysIsSavedWithTheDaysShown) {
+    TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsWps);
+    ASSERT_NE(frame, nullptr);
+    auto* list = qobject_cast<TfmWpsLst*>(frame->EquipmentList.data());
+    ASSERT_NE(list, nullptr);
+    for (const char* none : {"NULL", "''"}) {
+        SCOPED_TRACE(none);
+        exec(QStringLiteral("delete from powiadomienia"));
+        const qint64 item = exec(
+            QStringLiteral("insert into wyposazenie2 (ID_PRA_WPS, ID_PROD_WPS, ILOSC_WPS, "
+                           "ID_JM_WPS, DATA_WYDANIA_WPS, DATA_UZYWALNOSCI_WPS, ID_PRA_WYDAL_WPS, "
+                           "PRZYPOMNIENIE_DNI_WPS) values (%1, %2, 1, %3, '2024-01-10', "
+                           "'2024-05-20', %4, %5)")
+                .arg(employeeId, QString::number(boots), QString::number(pairs), issuer,
+                     QLatin1String(none)));
+        script<TfrWpsEdc>([](TfrWpsEdc& e) {
+            EXPECT_FALSE(e.ckPrzypomnienie->isChecked());
+            e.ckPrzypomnienie->click();
+            EXPECT_TRUE(e.spDni->isVisibleTo(&e));
+            EXPECT_EQ(e.spDni->value(), 0);
+            e.sbOK->click();
+        });
+        EXPECT_EQ(list->EditItem(static_cast<int>(item)), static_cast<int>(item));
+        EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(one(QStringLiteral("select quote(PRZYPOMNIENIE_DNI_WPS) from wyposazenie2 "
+                                     "where ID_WPS = ") +
+                      QString::number(item)),
+                  QStringLiteral("0"));
+        EXPECT_EQ(reminder(QStringLiteral("substr(DATA_START_POW, 1, 10) || '|' || "
+                                          "substr(DATA_ZDARZENIA_POW, 1, 10)")),
+                  QStringLiteral("2024-05-20|2024-05-20"));
+        script<TfrWpsEdc>([](TfrWpsEdc& e) {
+            EXPECT_TRUE(e.ckPrzypomnienie->isChecked());
+            EXPECT_EQ(e.spDni->value(), 0);
+            e.sbAnuluj->click();
+        });
+        list->EditItem(static_cast<int>(item));
+        exec(QStringLiteral("delete from wyposazenie2"));
+    }
+}
+
 TEST_F(EquipmentTabTest, IssuerMustBeARealEmployeeAndAReminderThatFailsRefusesTheSave) {
     TPracownicyFrame* frame = openOn(&TPracownicyFrame::tsWps);
     ASSERT_NE(frame, nullptr);
