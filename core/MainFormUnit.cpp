@@ -578,8 +578,8 @@ void TMainForm::FormShow() {
             SelectValue(QStringLiteral("wartosc_opcji"), QStringLiteral("opcje"),
                         QStringLiteral(" nazwa_opcji LIKE 'ilosc_uruchomien' "));
         if (!counter.isEmpty()) {
-            bool ok = false;
-            const int runs = counter.toInt(&ok);
+            qlonglong runs = 0;
+            const bool ok = ReadStoredCounter(counter, runs);
             dataModule().DoUpdate(QStringLiteral(" UPDATE opcje SET wartosc_opcji = ") +
                                   TextLiteral(QString::number(ok ? runs + 1 : 1)) +
                                   QStringLiteral(" WHERE nazwa_opcji LIKE 'ilosc_uruchomien'  "));

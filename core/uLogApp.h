@@ -115,6 +115,12 @@ int IsPositiveId(const QString& text);
 // The integer in text (blanks around it allowed) as the decimal text to write into SQL;
 // empty when text is no integer, so that no other text reaches a statement as a key.
 QString SqlId(const QString& text);
+// A counter stored as text (an option's value, a running number read back): the whole number
+// it reads as in any numeric form the database holds ("150000", " 150000", "150000.0",
+// "150000,0", "1e5"), a fraction taken up to the next whole number so that the counter never
+// goes back. False, value untouched, when text is no number or past a 64-bit whole number:
+// the caller's own rule for a counter that is none applies then.
+bool ReadStoredCounter(const QString& text, qlonglong& value);
 // ID_PRA of the system employee (pracownicy.systemowy); reported and empty when none, empty
 // also when the read failed (its cause told): a caller that acts on the answer takes a
 // DatabaseFailureMark to tell the two apart.

@@ -592,12 +592,10 @@ void TfmDeklaracjaZgodnosci::pcUzytkownicyMaszynChange(int index) {
         const QStringList row = core::DMMaszyny->DoSelect(
             QStringLiteral(" SELECT wartosc_opcji FROM opcje WHERE nazwa_opcji LIKE 'nr_pot' "));
         qlonglong number = 1;
-        if (row.size() == 2 && row.last() == QLatin1String("1")) {
-            bool ok = false;
-            number = row.first().trimmed().toLongLong(&ok);
-            if (!ok)
-                number = 1;
-        }
+        // A stored number in any numeric form goes on from that number; one that is none from 1.
+        if (row.size() == 2 && row.last() == QLatin1String("1") &&
+            !core::ReadStoredCounter(row.first(), number))
+            number = 1;
         showNextProtocol(number);
         edMaszynaPOT->setText(slDaneMaszyny.value(1));
     }

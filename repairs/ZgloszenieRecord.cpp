@@ -54,7 +54,11 @@ QString NextRequestNumber() {
                                                "zgloszenie ")) != 1) {
         return QString();
     }
-    return core::SqlId(core::PeekMapValue(&row, QStringLiteral("MAXZGL")));
+    // The largest number stored in any numeric form, plus one; none read gives no number.
+    qlonglong number = 0;
+    return core::ReadStoredCounter(core::PeekMapValue(&row, QStringLiteral("MAXZGL")), number)
+               ? QString::number(number)
+               : QString();
 }
 
 int InsertBlankRequest(const QString& machineId) {

@@ -57,6 +57,9 @@ int GetNextDocumentNumber(QString& number, QString& sequence, const QString& pre
         return -1;
     }
     sequence = core::PeekMapValue(&row, QStringLiteral("NOWY_NUMER"));
+    // The next number after one stored in any numeric form is that number's next whole one.
+    if (qlonglong next = 0; core::ReadStoredCounter(sequence, next))
+        sequence = QString::number(next);
     number = prefix + QLatin1Char(' ') + sequence + QLatin1Char('/');
     if (prefix != QLatin1String("ZAM"))
         number += month + QLatin1Char('/');

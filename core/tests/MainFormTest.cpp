@@ -209,6 +209,10 @@ TEST_F(MainFormTest, RunCounterIsIncrementedAfterTheVersionCheck) {
         {"41", QStringLiteral("42")},
         {"0", QStringLiteral("1")},
         {"abc", QStringLiteral("1")},
+        // Any numeric form goes on from its number.
+        {"41.0", QStringLiteral("42")},
+        {" 41", QStringLiteral("42")},
+        {"1e5", QStringLiteral("100001")},
         {nullptr, QStringLiteral("<no row>")},
     };
     for (const Case& c : cases) {

@@ -277,6 +277,35 @@ TEST_F(LogAppTest, NumberAndDateLiteralsStoreWhatTheirTextsStored) {
     platform::db::setDecimalSeparator(QLatin1Char(','));
 }
 
+// A counter stored in any numeric form reads as its number, a fraction as the next whole one;
+// a text that is no number (or past 64 bits) is no counter and leaves the value as it was.
+TEST(StoredCounter, AnyNumericTextReadsAsItsNumber) {
+    const struct {
+        const char* text;
+        bool read;
+        qlonglong value;
+    } cases[] = {{"150000", true, 150000},
+                 {" 150000 ", true, 150000},
+                 {"150000.0", true, 150000},
+                 {"150000,0", true, 150000},
+                 {"1e5", true, 100000},
+                 {" 1E+5", true, 100000},
+                 {"+7", true, 7},
+                 {"4.2", true, 5},
+                 {"-3", true, -3},
+                 {"", false, 0},
+                 {"abc", false, 0},
+                 {"12abc", false, 0},
+                 {"1e30", false, 0},
+                 {"nan", false, 0},
+                 {"1 000", false, 0}};
+    for (const auto& c : cases) {
+        qlonglong value = -99;
+        EXPECT_EQ(core::ReadStoredCounter(QString::fromLatin1(c.text), value), c.read) << c.text;
+        EXPECT_EQ(value, c.read ? c.value : -99) << c.text;
+    }
+}
+
 TEST(Quoting, EscapeQuotesDoublesEveryApostrophe) {
     EXPECT_EQ(core::EscapeQuotes(QStringLiteral("'a''b'")), QStringLiteral("''a''''b''"));
     EXPECT_EQ(core::EscapeQuotes(QStringLiteral("bez")), QStringLiteral("bez"));

@@ -250,6 +250,34 @@ TEST_F(DeclarationTest, AProtocolNumberPastTheBoxGoesOnFromTheStoredOne) {
     EXPECT_EQ(option("nr_pot"), "200002");
 }
 
+// A stored number in another numeric form than a whole number's digits numbers the protocol
+// as that number and the next is one more.
+TEST_F(DeclarationTest, AProtocolNumberStoredInAnyNumericFormGoesOnFromIt) {
+    const struct {
+        const char* stored;
+        int shown;
+        const char* number;
+        const char* next;
+    } cases[] = {{"150000.0", 100000, "150000", "150001"},
+                 {" 150000", 100000, "150000", "150001"},
+                 {"150000,0", 100000, "150000", "150001"},
+                 {"1e5", 100000, "100000", "100001"},
+                 {"17.0", 17, "17", "18"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        setOption("nr_pot", c.stored);
+        TfmDeklaracjaZgodnosci frame(nullptr);
+        frame.pcUzytkownicyMaszyn->setCurrentWidget(frame.tsOdbiorTechniczny);
+        EXPECT_EQ(frame.cseNrProtokolu->value(), c.shown);
+        addItems(frame.lvZespolPOT, {"Nowak Anna"});
+        const QString file = home.file("pot-any.rtf");
+        saveTo(file);
+        frame.sbZapiszPOT->click();
+        EXPECT_TRUE(read(file).contains(QByteArray("nr ") + c.number));
+        EXPECT_EQ(option("nr_pot"), c.next);
+    }
+}
+
 TEST_F(DeclarationTest, PreviewsShowTheirTexts) {
     TfmDeklaracjaZgodnosci frame(nullptr);
     std::vector<platform::report::Document> shown;
