@@ -157,12 +157,34 @@ double numberOf(const QString& text) {
     return platform::db::parseNumber(text, value, true) ? value : 0.0;
 }
 
-// The sum of a list of unit texts over days first to last (1-based); empty texts count 0.
-double sumOf(const QStringList& texts, int first, int last) {
+// The units of day d (1-based) as a number: the value kept, else the text's.
+double unitsOf(const HoursMonth& month, int day) {
+    return day >= 1 && day <= month.UnitValues.size() ? month.UnitValues.at(day - 1)
+                                                      : numberOf(month.Units.value(day - 1));
+}
+double othersOf(const HoursMonth& month, int day) {
+    return day >= 1 && day <= month.OtherValues.size() ? month.OtherValues.at(day - 1)
+                                                       : numberOf(month.Others.value(day - 1));
+}
+// The units of days first to last (1-based), of the employee or of the others.
+double sumOf(const HoursMonth& month, double (*of)(const HoursMonth&, int), int first, int last) {
     double sum = 0;
-    for (int d = std::max(1, first); d <= std::min(last, static_cast<int>(texts.size())); ++d)
-        sum += numberOf(texts.at(d - 1));
+    for (int d = std::max(1, first); d <= std::min(last, month.days()); ++d)
+        sum += of(month, d);
     return sum;
+}
+
+// Day d's units shown as text and counted as value; the day changed.
+void setDay(HoursMonth& month, int day, const QString& text, double value) {
+    if (day < 1 || day > month.days())
+        return;
+    month.Units[day - 1] = text;
+    while (month.UnitValues.size() < month.Units.size())
+        month.UnitValues << numberOf(month.Units.at(month.UnitValues.size()));
+    month.UnitValues[day - 1] = value;
+    while (month.Changed.size() < month.Units.size())
+        month.Changed << false;
+    month.Changed[day - 1] = true;
 }
 
 bool dayIsEmpty(const HoursMonth& month, int day) {
@@ -182,6 +204,8 @@ HoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, c
         month.Units << QString();
         month.Others << QString();
         month.Changed << false;
+        month.UnitValues << 0.0;
+        month.OtherValues << 0.0;
     }
     const QString m = core::SqlId(machineId);
     const QString p = core::SqlId(employeeId);
@@ -213,20 +237,23 @@ HoursMonth LoadHoursMonth(const QString& machineId, const QString& employeeId, c
         if (d < 1 || d > days)
             continue;
         const double own = q.field(ownField).asFloat();
+        const double others = q.field(othersField).asFloat();
         if (own > 0)
             month.Units[d - 1] = HoursText(own);
-        month.Others[d - 1] = HoursText(q.field(othersField).asFloat());
+        month.Others[d - 1] = HoursText(others);
+        month.UnitValues[d - 1] = own;
+        month.OtherValues[d - 1] = others;
     }
     month.Read = true;
     return month;
 }
 
 double CounterOfDay(const HoursMonth& month, int day) {
-    return month.Opening + sumOf(month.Units, 1, day) + sumOf(month.Others, 1, day);
+    return month.Opening + sumOf(month, unitsOf, 1, day) + sumOf(month, othersOf, 1, day);
 }
 
 double CounterBeforeDay(const HoursMonth& month, int day) {
-    return month.Opening + sumOf(month.Units, 1, day - 1) + sumOf(month.Others, 1, day);
+    return month.Opening + sumOf(month, unitsOf, 1, day - 1) + sumOf(month, othersOf, 1, day);
 }
 
 QString HoursText(double value) {
@@ -236,7 +263,7 @@ QString HoursText(double value) {
 QString DaySumText(const HoursMonth& month, int day) {
     if (dayIsEmpty(month, day))
         return QString();
-    return HoursText(numberOf(month.Units.value(day - 1)) + numberOf(month.Others.value(day - 1)));
+    return HoursText(unitsOf(month, day) + othersOf(month, day));
 }
 
 QString DayCounterText(const HoursMonth& month, int day) {
@@ -255,8 +282,8 @@ QString CheckUnitsText(const QString& text) {
 namespace {
 
 // Whether every total the card shows and saves stays a finite number with units as day d's.
-bool totalsFinite(HoursMonth month, int day, const QString& units) {
-    month.Units[day - 1] = units;
+bool totalsFinite(HoursMonth month, int day, double units) {
+    setDay(month, day, QString(), units);
     // The units are never negative: the last day's counter is the largest total.
     return std::isfinite(CounterOfDay(month, month.days()));
 }
@@ -276,7 +303,7 @@ QString CheckCounterText(const HoursMonth& month, int day, const QString& text) 
                    "Stan licznika nie może być mniejszy niż stan z poprzedniego dnia "
                    "(") +
                HoursText(before) + QStringLiteral(").");
-    if (day >= 1 && day <= month.days() && !totalsFinite(month, day, HoursText(value - before)))
+    if (day >= 1 && day <= month.days() && !totalsFinite(month, day, value - before))
         return QStringLiteral("Stan licznika: ") + kTotalsTooLarge;
     return QString();
 }
@@ -285,7 +312,7 @@ QString CheckUnitsText(const HoursMonth& month, int day, const QString& text) {
     const QString why = CheckUnitsText(text);
     if (!why.isEmpty() || text.trimmed().isEmpty() || day < 1 || day > month.days())
         return why;
-    if (!totalsFinite(month, day, text.trimmed()))
+    if (!totalsFinite(month, day, numberOf(text)))
         return QStringLiteral("Jednostki: ") + kTotalsTooLarge;
     return QString();
 }
@@ -295,17 +322,13 @@ bool ApplyCounterReading(HoursMonth& month, int day, const QString& text) {
         return false;
     double value = 0;
     platform::db::parseNumber(text, value, true);
-    SetDayUnits(month, day, HoursText(value - CounterBeforeDay(month, day)));
+    const double units = value - CounterBeforeDay(month, day);
+    setDay(month, day, HoursText(units), units);
     return true;
 }
 
 void SetDayUnits(HoursMonth& month, int day, const QString& units) {
-    if (day < 1 || day > month.days())
-        return;
-    month.Units[day - 1] = units;
-    while (month.Changed.size() < month.Units.size())
-        month.Changed << false;
-    month.Changed[day - 1] = true;
+    setDay(month, day, units, numberOf(units));
 }
 
 bool SaveHoursMonth(const HoursMonth& month) {
@@ -342,11 +365,11 @@ bool SaveHoursMonth(const HoursMonth& month) {
             connection.execute(statement);
             if (u.isEmpty())
                 continue;
-            // The typed text is written as the number it reads as.
+            // The number typed, or the reading less the counter before the day, unrounded.
             statement = QStringLiteral(
                             " INSERT INTO rejestr(id_mas_rej, ilosc_rej, data_rej, "
                             "id_pra_rej )  VALUES (  ") +
-                        m + QStringLiteral(", ") + core::NumberLiteral(numberOf(u)) +
+                        m + QStringLiteral(", ") + core::NumberLiteral(unitsOf(month, d)) +
                         QStringLiteral(", ") + core::DateLiteral(month.First.addDays(d - 1)) +
                         QStringLiteral(", ") + p + QStringLiteral(" ) ");
             connection.execute(statement);

@@ -57,9 +57,12 @@ QStringList GetDueActivities(const QString& machineId);
 namespace analyses {
 
 // One calendar month of the hours card: a machine, an employee and, per day, the
-// employee's units as typed and the units of the other employees (both texts, "" for
-// none). The opening counter sums every employee's rows of the machine before the month:
-// the machine's reading, like the counters of the days.
+// employee's units as shown and the units of the other employees (both texts, "" for
+// none), and both as numbers: as stored, as typed, or a counter reading less the counter
+// before the day. The counters, the sums and the save take the numbers, never the texts of
+// two decimals (a month made without them counts its texts). The opening counter sums every
+// employee's rows of the machine before the month: the machine's reading, like the counters
+// of the days.
 struct HoursMonth {
     QString MachineId;
     QString EmployeeId;
@@ -67,6 +70,8 @@ struct HoursMonth {
     double Opening = 0;
     QStringList Units;
     QStringList Others;
+    QList<double> UnitValues;
+    QList<double> OtherValues;
     // The days the clerk typed (units or counter): only these are written at a save.
     QList<bool> Changed;
     // The days were read from REJESTR: a month that was not read is never saved.
@@ -99,8 +104,8 @@ QString CheckCounterText(const HoursMonth& month, int day, const QString& text);
 // day's sum, a counter, the month's and so the machine's) would be no finite number.
 QString CheckUnitsText(const HoursMonth& month, int day, const QString& text);
 // Takes a typed counter reading of day d: the day's units become the reading less the
-// counter before the day, the day changed. False, and nothing changed, when CheckCounterText
-// refuses it.
+// counter before the day (shown with two decimals, kept whole), the day changed. False, and nothing
+// changed, when CheckCounterText refuses it.
 bool ApplyCounterReading(HoursMonth& month, int day, const QString& text);
 // Takes units typed for day d (1-based): the day's units and the day changed.
 void SetDayUnits(HoursMonth& month, int day, const QString& units);

@@ -124,6 +124,35 @@ TEST_F(HoursCardTest, SaveDeletesUpdatesAndInsertsOnlyTheEmployeesTouchedDays) {
     EXPECT_TRUE(alerts.empty());
 }
 
+// Days stored with more decimals than the grid shows (1234.567, 0.005, a day of two rows
+// 3 + 4, another employee's 0.004): the counters and sums count them as stored, and a counter
+// reading typed on a later day makes the machine's stored total the reading itself.
+TEST_F(HoursCardTest, CountersComeFromTheStoredDaysNotTheirTwoDecimals) {
+    units(jan, QStringLiteral("2024-02-20"), 100);
+    units(jan, QStringLiteral("2024-03-01"), 1234.567);
+    units(jan, QStringLiteral("2024-03-02"), 0.005);
+    units(jan, QStringLiteral("2024-03-03"), 3);
+    units(jan, QStringLiteral("2024-03-03"), 4);
+    units(ewa, QStringLiteral("2024-03-03"), 0.004);
+    HoursMonth month = march(jan);
+    EXPECT_EQ(month.Units.at(0), QStringLiteral("1234,57"));
+    EXPECT_DOUBLE_EQ(analyses::CounterBeforeDay(month, 10), 100 + 1234.567 + 0.005 + 7.004);
+    EXPECT_EQ(analyses::DayCounterText(month, 2), QStringLiteral("1334,57"));
+    EXPECT_EQ(analyses::DaySumText(month, 3), QStringLiteral("7,00"));
+    ASSERT_TRUE(analyses::ApplyCounterReading(month, 10, QStringLiteral("2000")));
+    EXPECT_EQ(month.Units.at(9), QStringLiteral("658,42"));
+    EXPECT_EQ(analyses::DayCounterText(month, 10), QStringLiteral("2000,00"));
+    ASSERT_TRUE(analyses::SaveHoursMonth(month));
+    EXPECT_EQ(one(QStringLiteral("select round(sum(ilosc_rej), 9) from rejestr where "
+                                 "id_mas_rej = ") +
+                  machine),
+              QStringLiteral("2000.0"));
+    EXPECT_EQ(one(QStringLiteral("select round(ilosc_rej, 9) from rejestr where data_rej = "
+                                 "'2024-03-10'")),
+              QStringLiteral("658.424"));
+    EXPECT_TRUE(alerts.empty());
+}
+
 TEST_F(HoursCardTest, AFailingStatementRollsTheWholeMonthBack) {
     units(jan, QStringLiteral("2024-03-03"), 8);
     exec(
