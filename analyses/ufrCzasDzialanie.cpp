@@ -206,6 +206,8 @@ void TfrCzasDzialanie::ShowMachine(const QString& machineId) {
 }
 
 void TfrCzasDzialanie::LoadActivity(const QString& activityId) {
+    // What the record's reading sets in the controls is no change.
+    const StoredValue::LoadScope load;
     const QString id = core::SqlId(activityId);
     if (id.isEmpty())
         return;

@@ -31,6 +31,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "platform/controls/LimitedMemo.h"
+#include "platform/controls/StoredValue.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/db/JetValue.h"
 #include "platform/db/Query.h"
@@ -296,6 +297,8 @@ void TPokazPowiadomienieForm::ClearFields() {
 }
 
 void TPokazPowiadomienieForm::LoadRecord() {
+    // What the record's reading sets in the controls is no change.
+    const StoredValue::LoadScope load;
     core::TStringMap row;
     const int found =
         core::SelectToMap(&row, QStringLiteral(" select * from powiadomienia where id_pow = ") +

@@ -425,6 +425,8 @@ void TPracownikForm::lookupName(TXEdit* box, const QString& sql, const QString& 
 }
 
 void TPracownikForm::LoadEmployee() {
+    // What the record's reading sets in the controls is no change.
+    const StoredValue::LoadScope load;
     const QString id = NumberOr(m_recordId, QString());
     if (id.isEmpty() || id.toLongLong() < 1)
         return;

@@ -78,7 +78,7 @@ void MinutesToSpinEdits(StoredSpinBox* days, StoredSpinBox* hours, StoredSpinBox
 QString SpinEditsToMinutes(const StoredSpinBox* days, const StoredSpinBox* hours,
                            const StoredSpinBox* minutes) {
     const bool changed =
-        days->changedByClerk() || hours->changedByClerk() || minutes->changedByClerk();
+        days->changedSinceShown() || hours->changedSinceShown() || minutes->changedSinceShown();
     // Held whole (a blank, no number) when the hours hold no part: nothing to add up then.
     const bool split = !hours->stored().value().isEmpty();
     if (!changed && days->showsStoredValue() && !split)

@@ -249,6 +249,8 @@ int TxfrEdc::Execute() {
     if (!title.isEmpty())
         paTitle->setCaption(title);
 
+    // What the load and the first tab set in the controls is the record as read: no change.
+    const StoredValue::LoadScope load;
     if (!loadRecordWhole())
         return -1;
     m_currentTab = pcDetails->currentIndex();
@@ -516,6 +518,37 @@ void TxfrEdc::WriteControl(const QString& fieldName) {
     bool known = false;
     const QString shown = controlValue(fieldName, control, known);
     m_written[fieldName].hold(value, shown);
+    watch(fieldName, control);
+}
+
+void TxfrEdc::watch(const QString& fieldName, QWidget* control) {
+    if (!m_watched.insert(fieldName).second)
+        return;
+    // Any value the control is given after the load, by the clerk or by a handler, is a change
+    // of its field (StoredValue's rule), also one it shows as it showed the stored value.
+    const auto changed = [this, fieldName] {
+        const auto written = m_written.find(fieldName);
+        if (written != m_written.end())
+            written->second.markChanged();
+    };
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+        core::Connect(edit, &QLineEdit::textChanged, this, changed);
+    if (auto* spin = qobject_cast<QSpinBox*>(control))
+        core::Connect(spin, qOverload<int>(&QSpinBox::valueChanged), this, changed);
+    if (auto* picker = qobject_cast<platform::ui::TCheckDatePicker*>(control))
+        core::Connect(picker, &platform::ui::TCheckDatePicker::dateChanged, this, changed);
+    if (auto* picker = qobject_cast<QDateTimeEdit*>(control))
+        core::Connect(picker, &QDateTimeEdit::dateTimeChanged, this, changed);
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        core::Connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, changed);
+        core::Connect(combo, &QComboBox::currentTextChanged, this, changed);
+    }
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+        core::Connect(memo, &QPlainTextEdit::textChanged, this, changed);
+    if (auto* memo = qobject_cast<QTextEdit*>(control))
+        core::Connect(memo, &QTextEdit::textChanged, this, changed);
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        core::Connect(box, &QCheckBox::toggled, this, changed);
 }
 
 void TxfrEdc::ReadControls() {

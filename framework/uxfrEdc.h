@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
@@ -285,6 +286,8 @@ private:
     bool keptAsRead(const QString& fieldName) const;
     // What the control of a field gives now; known false for a control of no kind read.
     QString controlValue(const QString& fieldName, QWidget* control, bool& known) const;
+    // Marks the field changed whenever its control is given a value after the load.
+    void watch(const QString& fieldName, QWidget* control);
     void save();
 
     int m_saveLevel = 0;
@@ -301,6 +304,7 @@ private:
     // Per field of a loaded record: the value written into its control and what the control
     // gave for it then.
     std::map<QString, StoredValue> m_written;
+    std::set<QString> m_watched;  // the fields whose control is watched
     // Per field: the value its column held when the record was loaded.
     core::TStringMap m_asLoaded;
 };

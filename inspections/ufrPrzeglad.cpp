@@ -449,6 +449,8 @@ int TfrPrzeglad::SetControls() {
 }
 
 int TfrPrzeglad::LoadRecord() {
+    // What the record's reading sets in the controls is no change.
+    const StoredValue::LoadScope load;
     const QString copyFrom = core::PeekMapValue(Params, QStringLiteral("_@KOPIA#"));
     m_copy = IsNew && core::IsPositiveId(copyFrom) == 1;
     if (m_copy) {
@@ -555,6 +557,8 @@ void TfrPrzeglad::ClearFields() {
 }
 
 bool TfrPrzeglad::LoadInspection() {
+    // What the record's reading sets in the controls is no change.
+    const StoredValue::LoadScope load;
     const QString id = RecordId;
     core::TStringMap row;
     if (core::IsPositiveId(id) != 1 ||

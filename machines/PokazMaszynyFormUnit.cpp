@@ -512,6 +512,8 @@ void TPokazMaszyneForm::clearCard() {
 }
 
 bool TPokazMaszyneForm::loadMachine(const QString& id) {
+    // What the record's reading sets in the controls is no change.
+    const StoredValue::LoadScope load;
     machines::MachineRecord r;
     if (machines::LoadMachine(id, r) != 1)
         return false;

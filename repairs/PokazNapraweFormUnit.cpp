@@ -508,6 +508,8 @@ void TPokazNapraweForm::ClearForNewRepair() {
 }
 
 void TPokazNapraweForm::LoadRepair() {
+    // What the record's reading sets in the controls is no change.
+    const StoredValue::LoadScope load;
     RepairRecord record;
     if (!LoadRepairRecord(RepairId, &record)) {
         core::ShowAlert(core::AlertError,

@@ -177,6 +177,8 @@ int TfrMagZamPoz::ExecuteEdit(const QString& itemId) {
 }
 
 bool TfrMagZamPoz::loadItem() {
+    // What the record's reading sets in the controls is no change.
+    const StoredValue::LoadScope load;
     core::TStringMap item;
     if (core::SelectToMap(&item, QStringLiteral("select * from pozycje_zam where id_poz = ") +
                                      ItemId + QStringLiteral(" ")) != 1)

@@ -4,9 +4,14 @@
 #include <algorithm>
 
 StoredSpinBox::StoredSpinBox(QWidget* parent) : QSpinBox(parent) {
-    // The line edit tells an edit of the clerk's (a key, a paste, a drop) apart from the text
-    // the program sets.
+    // The clerk's edit (a key, a paste, a drop), his arrows and any value set after the load.
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_stored.markChanged(); });
+    connect(this, &QSpinBox::valueChanged, this, [this] { m_stored.markChanged(); });
+}
+
+void StoredSpinBox::setValue(int value) {
+    QSpinBox::setValue(value);
+    m_stored.markChanged();
 }
 
 void StoredSpinBox::showStoredValue(const QString& value) {
@@ -18,7 +23,7 @@ void StoredSpinBox::showStoredValue(const QString& value) {
 }
 
 void StoredSpinBox::showStoredValue(const QString& value, int shown) {
-    setValue(shown);
+    QSpinBox::setValue(shown);
     m_stored.hold(value, QString::number(this->value()));
 }
 

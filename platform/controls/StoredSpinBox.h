@@ -6,8 +6,8 @@
 
 // A spin box of whole numbers that keeps the value it was given as read (StoredValue): a
 // value it cannot show (beyond its range, no number, blank) is shown as the caller says and
-// saved as read until the clerk changes the box by its keys, its arrows, the wheel or a paste.
-// setValue, the program's, is no change of the clerk's.
+// saved as read until the box is changed: by the clerk's keys, its arrows, the wheel or a
+// paste, or by a value the program sets outside a load (setValue, also of the value shown).
 class StoredSpinBox : public QSpinBox {
     Q_OBJECT
 public:
@@ -17,11 +17,14 @@ public:
     // shown when given (what the box shows for a value it cannot show).
     void showStoredValue(const QString& value);
     void showStoredValue(const QString& value, int shown);
+    // Sets the value as QSpinBox does; outside a load (StoredValue::LoadScope) it is a change of
+    // the box, even of the value it shows.
+    void setValue(int value);
     // Forgets the value held: the box's own value is saved (a new record, a field cleared).
     void releaseStoredValue() { m_stored.release(); }
-    // The clerk changed the box since the value was shown.
-    bool changedByClerk() const { return m_stored.changed(); }
-    // The box still holds the value read, the clerk having changed nothing.
+    // The box was changed since the value was shown.
+    bool changedSinceShown() const { return m_stored.changed(); }
+    // The box still holds the value read, nobody having changed it.
     bool showsStoredValue() const { return m_stored.holds(); }
     // The value as read while the box holds it, else the number it shows.
     QString valueToSave() const { return m_stored.toSave(QString::number(value())); }

@@ -3,13 +3,26 @@
 #include <QString>
 
 // The value a control shows as read from the database, kept so that a save writes it as read
-// until the clerk changes that control. What the control shows for it may differ (an amount
-// rounded to its decimals, a year the box cannot show, a time split into days, hours and
-// minutes); a save still gets the value itself. Only the clerk's own input into the control
-// (keys, its arrows, the wheel, a pick, a paste) counts as a change, never a value the program
-// or another control's handler sets: the control reports that input by markChanged.
+// until the control is changed. What the control shows for it may differ (an amount rounded to
+// its decimals, a year the box cannot show, a time split into days, hours and minutes); a save
+// still gets the value itself. One rule for what is a change: a value the control is given
+// while a load is open (LoadScope: the editor's or card's reading of its record, the handlers
+// that run meanwhile included) never is; any later one is, whoever sets it: the clerk's input
+// (keys, arrows, the wheel, a pick, a paste) or the program's (a handler that computes it from
+// another control, a tick that gives it its meaning), even one that shows the same text.
 class StoredValue {
 public:
+    // Open while an editor or card loads its record: what its controls are given then is the
+    // record as read, no change. Scopes nest; the program loads on one thread.
+    class LoadScope {
+    public:
+        LoadScope() { ++depth(); }
+        ~LoadScope() { --depth(); }
+        LoadScope(const LoadScope&) = delete;
+        LoadScope& operator=(const LoadScope&) = delete;
+    };
+    static bool loading() { return depth() > 0; }
+
     // Holds value, which the control shows as shown; the clerk has changed nothing yet.
     void hold(const QString& value, const QString& shown) {
         m_value = value;
@@ -24,11 +37,14 @@ public:
         m_held = false;
         m_changed = false;
     }
-    // The clerk's own input went into the control.
-    void markChanged() { m_changed = true; }
+    // A value went into the control: a change unless a load is open.
+    void markChanged() {
+        if (!loading())
+            m_changed = true;
+    }
 
     bool changed() const { return m_changed; }
-    // A value is held and the clerk has not changed the control since.
+    // A value is held and the control has not been changed since.
     bool holds() const { return m_held && !m_changed; }
     const QString& value() const { return m_value; }
     const QString& shown() const { return m_shown; }
@@ -37,6 +53,11 @@ public:
     QString toSave(const QString& current) const { return holds() ? m_value : current; }
 
 private:
+    static int& depth() {
+        static int open = 0;
+        return open;
+    }
+
     QString m_value;
     QString m_shown;
     bool m_held = false;

@@ -10,22 +10,32 @@
 TXComboBox::TXComboBox(QWidget* parent) : QComboBox(parent) {
     m_colorFocused = palette().color(QPalette::Base);
     m_colorUnfocused = m_colorFocused;
-    // A pick of the clerk's, even of the item shown, is his change.
+    // A pick of the clerk's, even of the item shown, and any item set after the load is a
+    // change.
     connect(this, &QComboBox::activated, this, [this] { m_position.markChanged(); });
+    connect(this, &QComboBox::currentIndexChanged, this, [this] { m_position.markChanged(); });
 }
 
 void TXComboBox::showStoredPosition(const QString& code, int fallback) {
     bool ok = false;
     const qlonglong position = code.trimmed().toLongLong(&ok);
-    setCurrentIndex(ok && position >= 0 && position < count() ? static_cast<int>(position)
-                                                              : fallback);
+    QComboBox::setCurrentIndex(
+        ok && position >= 0 && position < count() ? static_cast<int>(position) : fallback);
     m_position.hold(code, QString::number(currentIndex()));
 }
 
 QString TXComboBox::positionToSave() const {
-    // Another item shown, set by the clerk or by the program, is a change as well.
-    const QString position = QString::number(currentIndex());
-    return position == m_position.shown() ? m_position.toSave(position) : position;
+    return m_position.toSave(QString::number(currentIndex()));
+}
+
+void TXComboBox::setCurrentIndex(int index) {
+    QComboBox::setCurrentIndex(index);
+    m_position.markChanged();
+}
+
+void TXComboBox::setCurrentText(const QString& text) {
+    QComboBox::setCurrentText(text);
+    m_position.markChanged();
 }
 
 void TXComboBox::SetColorUnfocused(const QColor& color) {

@@ -45,9 +45,12 @@ public:
     // names none (past the list, no number, none), and positionToSave() gives the code back as
     // read until the clerk picks an item.
     void showStoredPosition(const QString& code, int fallback);
-    // The code as read while the clerk has picked nothing and the item shown is the one shown
-    // for it, else the position chosen.
+    // The code as read while the box was not changed since (StoredValue's rule: a pick of the
+    // clerk's, an item the program set after the load), else the position chosen.
     QString positionToSave() const;
+    // Set the item as QComboBox does; outside a load a change of the box, even of the item shown.
+    void setCurrentIndex(int index);
+    void setCurrentText(const QString& text);
 
 signals:
     void OnEnter();

@@ -219,8 +219,13 @@ void TXEdit::ShowStoredValue(const QString& value) {
                     plain ? platform::db::formatPlainNumber(number, DecimalSeparator()) : value);
 }
 
+void TXEdit::setText(const QString& text) {
+    QLineEdit::setText(text);
+    m_stored.markChanged();
+}
+
 void TXEdit::ShowStoredValue(const QString& value, const QString& shown) {
-    setText(shown);
+    QLineEdit::setText(shown);
     // A blank value (none) is held too: shown as the box shows it ("0,00" for a blank amount),
     // saved blank until the clerk changes the box.
     m_stored.hold(value, text());

@@ -142,6 +142,9 @@ public:
     // measures a paste without the blanks around it.
     int LengthLimit() const { return m_maxLength; }
     void SetLengthLimit(int length) { m_maxLength = length; }
+    // Sets the text as QLineEdit does; outside a load (StoredValue::LoadScope) it is a change of
+    // the box, even of the text it shows: a stored value is then saved as the text.
+    void setText(const QString& text);
     // The line edit's own limit cuts what the program sets: never set on this box.
     void setMaxLength(int) = delete;
     int maxLength() const = delete;
@@ -157,8 +160,9 @@ public:
     // not as cut or rounded to the box's decimals. A blank value is read as the text shown.
     void ShowStoredValue(const QString& value);
     void ShowStoredValue(const QString& value, const QString& shown);
-    // Whether the box still shows the value ShowStoredValue gave it, the clerk having typed
-    // nothing over it (a number typed is saved as typed, even when it reads as the text shown).
+    // Whether the box still shows the value ShowStoredValue gave it: the clerk typed nothing
+    // over it (a number typed is saved as typed, even when it reads as the text shown) and the
+    // program set no text since the load.
     bool ShowsStoredValue() const;
     // What a save reads from the box, and its check checks: the stored value while the box
     // shows it, else the text as the box shows it once left (TextAsLeft).

@@ -309,6 +309,33 @@ TEST_F(OrderEditorTest, TheItemDialogWarnsInOrderAndOrdersANameWithAnApostrophe)
               QStringLiteral("6"));
 }
 
+// An item stored with more decimals than it shows (net 10.003, VAT 2.3, gross 12.304): the clerk
+// types the net 10,00; the VAT and gross recomputed show as before, yet the gross is saved from
+// the net and VAT as they stand, so that the stored row adds up.
+TEST_F(OrderEditorTest, ANetTypedSavesTheGrossComputedFromItEvenWhenItShowsTheSame) {
+    const QString o = order();
+    const QString p = part(QStringLiteral("P1"));
+    const QString i = item(o, p, 1, 10.003, QStringLiteral("23"), 2.3);
+    exec(QStringLiteral("update POZYCJE_ZAM set cena_brutto_poz = 12.304 where id_poz = ") + i);
+    dialogs.next([&](QDialog* d) {
+        auto* dialog = qobject_cast<TfrMagZamPoz*>(d);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->xedBrutto->text(), QStringLiteral("12,30"));
+        dialog->xedNetto->setFocus();
+        dialog->xedNetto->selectAll();
+        typeText(dialog->xedNetto, QStringLiteral("10,00"));
+        EXPECT_EQ(dialog->xedKwotaVat->text(), QStringLiteral("2,30"));
+        EXPECT_EQ(dialog->xedBrutto->text(), QStringLiteral("12,30"));
+        dialog->sbOK->click();
+    });
+    TfrMagZamPoz dialog;
+    EXPECT_EQ(dialog.ExecuteEdit(i), 1);
+    EXPECT_EQ(one("select cena_netto_poz || '|' || kwota_vat_poz || '|' || cena_brutto_poz from "
+                  "POZYCJE_ZAM where id_poz = " +
+                  i),
+              QStringLiteral("10.0|2.3|12.3"));
+}
+
 TEST_F(OrderEditorTest, ACancelledNewOrderLeavesNothingAndTheNumberIsUsedAgain) {
     const QString p = part(QStringLiteral("P1"));
     QString number;

@@ -21,9 +21,9 @@ std::unique_ptr<StoredSpinBox> reminderDays() {
     return box;
 }
 
-// A value the box cannot show is shown as the box shows it and saved as read, also after the
-// program sets the box; a value it can show is saved as read too.
-TEST(StoredSpinBoxTest, AValueReadIsSavedAsReadUntilTheClerkChangesTheBox) {
+// A value the box cannot show is shown as the box shows it and saved as read, also after a load
+// set the box meanwhile; a value it can show is saved as read too.
+TEST(StoredSpinBoxTest, AValueReadIsSavedAsReadUntilTheBoxIsChanged) {
     const struct {
         const char* stored;
         int shown;
@@ -34,8 +34,12 @@ TEST(StoredSpinBoxTest, AValueReadIsSavedAsReadUntilTheClerkChangesTheBox) {
         box->showStoredValue(QString::fromLatin1(c.stored));
         EXPECT_EQ(box->value(), c.shown);
         EXPECT_EQ(box->valueToSave(), QString::fromLatin1(c.stored));
-        // The program's own value is no change of the clerk's.
-        box->setValue(12);
+        // A value set while a load is open is the load's own, no change.
+        {
+            const StoredValue::LoadScope load;
+            box->setValue(12);
+            static_cast<QSpinBox*>(box.get())->setValue(13);
+        }
         EXPECT_TRUE(box->showsStoredValue());
         EXPECT_EQ(box->valueToSave(), QString::fromLatin1(c.stored));
     }
@@ -79,9 +83,29 @@ TEST(StoredSpinBoxTest, EveryInputOfTheClerksIsAChange) {
         box->showStoredValue(QStringLiteral("1500"));
         ASSERT_EQ(box->value(), 999);
         input(box.get());
-        EXPECT_TRUE(box->changedByClerk());
+        EXPECT_TRUE(box->changedSinceShown());
         EXPECT_EQ(box->valueToSave(), QString::number(box->value()));
         EXPECT_NE(box->value(), 999);
+    }
+}
+
+// A value the program sets after the load (a handler's) is a change, whoever's pointer sets
+// it and even when it is the value shown: the box is then saved as it shows.
+TEST(StoredSpinBoxTest, AValueSetAfterTheLoadIsAChange) {
+    const std::pair<const char*, std::function<void(StoredSpinBox*)>> sets[] = {
+        {"the value shown", [](StoredSpinBox* box) { box->setValue(box->value()); }},
+        {"another value", [](StoredSpinBox* box) { box->setValue(5); }},
+        {"through the base class",
+         [](StoredSpinBox* box) { static_cast<QSpinBox*>(box)->setValue(6); }},
+    };
+    const auto box = reminderDays();
+    for (const auto& [name, set] : sets) {
+        SCOPED_TRACE(name);
+        box->showStoredValue(QString());
+        ASSERT_TRUE(box->showsStoredValue());
+        set(box.get());
+        EXPECT_TRUE(box->changedSinceShown());
+        EXPECT_EQ(box->valueToSave(), QString::number(box->value()));
     }
 }
 
