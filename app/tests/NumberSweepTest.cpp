@@ -13,7 +13,10 @@
 #include <sqlite3.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QDialog>
 #include <QDirIterator>
 #include <QFile>
@@ -23,7 +26,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTableWidget>
+#include <QTest>
+#include <QTextCursor>
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -48,6 +54,7 @@
 #include "employees/ufrWpsEdc.h"
 #include "framework/SlownikiEdc.h"
 #include "framework/uInterface.h"
+#include "framework/uxfrEdc.h"
 #include "inspections/ufrLKOEdc.h"
 #include "inspections/ufrPrzeglad.h"
 #include "machines/PokazMaszynyFormUnit.h"
@@ -58,6 +65,7 @@
 #include "machines/ufrUbzEdc.h"
 #include "maintenance/ufrKnfEdc.h"
 #include "platform/controls/XEdit.h"
+#include "platform/ui/CheckDatePicker.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
 #include "production/ufrNgrEdc.h"
@@ -1133,6 +1141,52 @@ protected:
         }
     }
 
+    // A control a clerk can change: shown, enabled, not read-only, and, for a list, one with
+    // another item to pick.
+    static bool clerkCanChange(QWidget* control, QWidget* dialog) {
+        if (!control || !control->isVisibleTo(dialog) || !control->isEnabled())
+            return false;
+        if (auto* line = qobject_cast<QLineEdit*>(control))
+            return !line->isReadOnly();
+        if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
+            return !memo->isReadOnly();
+        if (auto* combo = qobject_cast<QComboBox*>(control))
+            return combo->count() > 1;
+        return qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QCheckBox*>(control) ||
+               qobject_cast<platform::ui::TCheckDatePicker*>(control);
+    }
+
+    // Changes the control once as a clerk would: a key typed at the end of a text, an arrow on
+    // a spin box or a date, the next item of a list picked with its arrow, a tick clicked.
+    static void changeAsAClerk(QWidget* control) {
+        if (auto* picker = qobject_cast<platform::ui::TCheckDatePicker*>(control)) {
+            if (!picker->isChecked()) {
+                picker->checkBox()->click();
+                return;
+            }
+            control = picker->dateEdit();
+        }
+        if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+            QTest::keyClick(spin, spin->value() < spin->maximum() ? Qt::Key_Up : Qt::Key_Down);
+        } else if (auto* date = qobject_cast<QDateTimeEdit*>(control)) {
+            date->setCurrentSection(QDateTimeEdit::DaySection);
+            QTest::keyClick(date, date->date().day() > 1 ? Qt::Key_Down : Qt::Key_Up);
+        } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+            QTest::keyClick(combo,
+                            combo->currentIndex() + 1 < combo->count() ? Qt::Key_Down : Qt::Key_Up);
+        } else if (auto* box = qobject_cast<QCheckBox*>(control)) {
+            box->click();
+        } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+            line->setFocus();
+            line->end(false);
+            QTest::keyClicks(line, line->text().endsWith(QLatin1Char('7')) ? QStringLiteral("8")
+                                                                           : QStringLiteral("7"));
+        } else if (auto* memo = qobject_cast<QPlainTextEdit*>(control)) {
+            memo->moveCursor(QTextCursor::End);
+            QTest::keyClicks(memo, QStringLiteral("7"));
+        }
+    }
+
 private:
     QString m_machine, m_contractor, m_employee;
 };
@@ -1424,6 +1478,66 @@ INSTANTIATE_TEST_SUITE_P(Editors, EveryColumnSweepTest, ::testing::ValuesIn(kSwe
                              return std::string(info.param);
                          });
 INSTANTIATE_TEST_SUITE_P(RecordEditors, EveryColumnSweepTest, ::testing::ValuesIn(kFromTheRegistry),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+
+class EveryControlSweepTest : public NumberSweepTest,
+                              public ::testing::WithParamInterface<const char*> {};
+
+// The pass the other way: every field of a record editor whose control a clerk can change,
+// found from the fields the editor registered, is changed once as a clerk would (a key, an
+// arrow, a pick, a tick, a date) and confirmed: its column is stored as changed.
+TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
+    const std::optional<Swept> found = sweptEditor(GetParam());
+    ASSERT_TRUE(found);
+    const Swept& swept = *found;
+    const QString id = swept.make();
+    std::set<QString> tableColumnNames;
+    const std::vector<TableColumn> columns = tableColumns(swept);
+    for (const TableColumn& column : columns)
+        tableColumnNames.insert(column.name);
+    std::vector<std::pair<QString, QString>> fields;  // column, control's name
+    bool recordEditor = false;
+    dialogs.next([&](QDialog* dialog) {
+        if (auto* editor = qobject_cast<TxfrEdc*>(dialog)) {
+            recordEditor = true;
+            for (const auto& [field, control] : editor->FieldControls) {
+                if (tableColumnNames.count(field.toLower()) &&
+                    clerkCanChange(control.data(), dialog) && !control->objectName().isEmpty())
+                    fields.emplace_back(field.toLower(), control->objectName());
+            }
+        }
+        dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
+    });
+    swept.open(id);
+    if (!recordEditor)
+        GTEST_SKIP() << "a card: no fields registered with the record editor";
+    ASSERT_FALSE(fields.empty());
+    for (const auto& [column, name] : fields) {
+        SCOPED_TRACE(column.toStdString() + " by " + name.toStdString());
+        const std::map<QString, QString> before = storedRow(swept, columns, id);
+        bool closed = false;
+        dialogs.next([&, &name = name](QDialog* dialog) {
+            changeAsAClerk(dialog->findChild<QWidget*>(name));
+            alerts.clear();
+            dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
+            closed = !dialog->isVisible();
+            if (!closed)
+                dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
+        });
+        swept.open(id);
+        EXPECT_TRUE(closed) << alertTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_NE(storedRow(swept, columns, id).at(column), before.at(column));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, EveryControlSweepTest, ::testing::ValuesIn(kSwept),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
+INSTANTIATE_TEST_SUITE_P(RecordEditors, EveryControlSweepTest,
+                         ::testing::ValuesIn(kFromTheRegistry),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              return std::string(info.param);
                          });
