@@ -268,8 +268,7 @@ QList<core::TStringMap> DueNotificationsReader::Read(int maxMs, bool firstOnly) 
         };
         for (; m_next < result.rows.size(); ++m_next) {
             if (idColumn >= 0) {
-                const qint64 id =
-                    result.rows[m_next][static_cast<size_t>(idColumn)].toLongLong();
+                const qint64 id = result.rows[m_next][static_cast<size_t>(idColumn)].toLongLong();
                 if (id <= m_testedTo)
                     continue;
                 m_testedTo = id;

@@ -228,8 +228,8 @@ private:
     void incomingRead();
     bool incomingReady() const;
     // Shows a new read's rows in place of those shown, the row current (0: the first).
-    void showRows(std::shared_ptr<platform::db::ResultSet> rows,
-                  const platform::db::Params& params, int current = 0);
+    void showRows(std::shared_ptr<platform::db::ResultSet> rows, const platform::db::Params& params,
+                  int current = 0);
     void keepEarlierRows(const platform::db::DbError& e);
     // Reads rows until the row index exists or every row is read.
     void fetchUpTo(int row) const;

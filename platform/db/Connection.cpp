@@ -515,9 +515,10 @@ constexpr int kRowsPerClockLook = 16;
 // texts and blobs sort after numbers).
 QVariant lowestValueOf(const QString& declaredType) {
     const QString type = declaredType.toUpper();
-    const bool text = !type.contains(QLatin1String("INT")) &&
-                      (type.contains(QLatin1String("CHAR")) ||
-                       type.contains(QLatin1String("CLOB")) || type.contains(QLatin1String("TEXT")));
+    const bool text =
+        !type.contains(QLatin1String("INT")) &&
+        (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+         type.contains(QLatin1String("TEXT")));
     return text ? QVariant(QStringLiteral("")) : QVariant(-std::numeric_limits<double>::infinity());
 }
 
@@ -754,9 +755,8 @@ bool Cursor::waitsForTransaction() const {
 
 void Cursor::restart() {
     m_restartDue = false;
-    std::unique_ptr<Cursor> fresh = m_select
-                                        ? m_connection->openPagedCursor(*m_select, m_params)
-                                        : m_connection->openCursor(m_jet, m_params);
+    std::unique_ptr<Cursor> fresh = m_select ? m_connection->openPagedCursor(*m_select, m_params)
+                                             : m_connection->openCursor(m_jet, m_params);
     // The old read's sorting (and its thread) ends before the new one's is taken.
     m_sorting.reset();
     m_pages = std::move(fresh->m_pages);
@@ -1667,9 +1667,8 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
             return nullptr;
         byKey.rowFields.push_back({field, key.ascending});
     }
-    std::unique_ptr<Cursor> cursor = keysInPages
-                                         ? openStatement(keys.statement(), keyParams, &keys)
-                                         : openStatement(keys.select, params, nullptr);
+    std::unique_ptr<Cursor> cursor = keysInPages ? openStatement(keys.statement(), keyParams, &keys)
+                                                 : openStatement(keys.select, params, nullptr);
     if ((keysInPages && !cursor->m_pages) || cursor->m_result->names.size() != columns.size())
         return nullptr;
     cursor->m_result = std::move(result);

@@ -99,9 +99,7 @@ TEST_F(MovementKeysTest, TheKeysOfAnOrderNoIndexGivesAreReadWithoutASortWhatever
         std::function<void(platform::db::Connection&)> take;
     } statistics[] = {
         {"taken by the program",
-         [](platform::db::Connection& db) {
-             ASSERT_FALSE(core::RefreshStatistics(db).isEmpty());
-         }},
+         [](platform::db::Connection& db) { ASSERT_FALSE(core::RefreshStatistics(db).isEmpty()); }},
         {"taken by ANALYZE",
          [](platform::db::Connection& db) { db.executeScript(QStringLiteral("ANALYZE;")); }},
     };
