@@ -230,6 +230,7 @@ void DueNotificationsReader::openNextRange() {
                    QString::number(m_readTo);
     m_cursor = m_connection->openPagedCursor(select);
     m_next = 0;
+    m_restarts = 0;
     m_rangeMs = 0;
 }
 
@@ -250,6 +251,13 @@ QList<core::TStringMap> DueNotificationsReader::Read(int maxMs, bool firstOnly) 
     core::TStringMap row;
     for (;;) {
         const platform::db::ResultSet& result = *m_cursor->result();
+        // A range read again from its first row (a write of this workstation stopped its
+        // statement): the rows up to the last one tested were tested.
+        if (m_cursor->restarts() != m_restarts) {
+            m_restarts = m_cursor->restarts();
+            m_next = 0;
+        }
+        const int idColumn = static_cast<int>(result.names.indexOf(QStringLiteral("ID")));
         QList<int> columns;
         for (const QString& name : tested)
             columns << static_cast<int>(result.names.indexOf(name));
@@ -259,6 +267,12 @@ QList<core::TStringMap> DueNotificationsReader::Read(int maxMs, bool firstOnly) 
                                                   result.kinds[static_cast<size_t>(c)]);
         };
         for (; m_next < result.rows.size(); ++m_next) {
+            if (idColumn >= 0) {
+                const qint64 id = result.rows[m_next][static_cast<size_t>(idColumn)].toLongLong();
+                if (id <= m_testedTo)
+                    continue;
+                m_testedTo = id;
+            }
             for (int i = 0; i < tested.size(); ++i)
                 row[tested[i]] = text(m_next, columns[i]);
             if (!IsNotificationDueToday(row, m_today))

@@ -68,8 +68,11 @@ private:
     QDate m_today;
     platform::db::Connection* m_connection = nullptr;
     std::unique_ptr<platform::db::Cursor> m_cursor;
-    // The next candidate row to test.
+    // The next candidate row to test, the highest ID tested (the rows come by ID), and the
+    // cursor's restarts seen.
     size_t m_next = 0;
+    qint64 m_testedTo = 0;
+    int m_restarts = 0;
     // The IDs read up to, the highest ID of the table (taken again once it is reached), how
     // many IDs the next range takes, and how long the range being read has taken.
     qint64 m_readTo = 0;

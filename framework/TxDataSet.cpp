@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QtDebug>
 #include <algorithm>
@@ -35,6 +36,9 @@ constexpr int kPaintWaitMs = 50;
 // How long Open reads a statement whose rows may come later (they are ordered in memory
 // first, or a timed read holds them back) before it lets the window go on.
 constexpr int kHeldOpenMs = 50;
+// How often the rest is tried again while the connection is in a transaction (a slice read
+// waits for its end; see platform::db::Cursor).
+constexpr int kTransactionWaitMs = 10;
 
 thread_local int timedReads = 0;
 
@@ -295,12 +299,12 @@ void TxDataSet::Open() {
         throw;
     }
     std::shared_ptr<ResultSet> rows = cursor->result();
-    if (!cursor->atEnd()) {
+    if (!cursor->atEnd())
         m_cursor = std::move(cursor);
-        m_cursor->setRowsReadHandler([this] { rowsRead(); });
-    }
     if (holding && m_cursor) {
         m_incomingTimed = timed;
+        m_incomingRows = 1;
+        m_incomingCurrent = 0;
         if (!incomingReady()) {
             m_incoming = true;
             m_incomingParams = params;
@@ -321,7 +325,8 @@ void TxDataSet::Replace(const QString& sql, const std::optional<platform::db::Pa
     Open();
 }
 
-void TxDataSet::showRows(std::shared_ptr<ResultSet> rows, const platform::db::Params& params) {
+void TxDataSet::showRows(std::shared_ptr<ResultSet> rows, const platform::db::Params& params,
+                         int current) {
     m_incoming = false;
     std::shared_ptr<ResultSet> previous = std::move(m_result);
     m_result = std::move(rows);
@@ -330,6 +335,11 @@ void TxDataSet::showRows(std::shared_ptr<ResultSet> rows, const platform::db::Pa
     m_current = m_result->rows.empty() ? -1 : 0;
     m_readState = ReadState::Whole;
     publish();
+    if (current > 0 && !m_result->rows.empty()) {
+        // Told once, with the new rows, below.
+        const QSignalBlocker quiet(this);
+        setCurrent(std::min(current, FetchedCount() - 1), nullptr);
+    }
     RowRelease::add(std::move(previous));
     emit AfterOpen();
     emit DataChanged();
@@ -337,7 +347,8 @@ void TxDataSet::showRows(std::shared_ptr<ResultSet> rows, const platform::db::Pa
 
 bool TxDataSet::incomingReady() const {
     return !m_cursor || m_cursor->atEnd() ||
-           (!m_incomingTimed && !m_cursor->result()->rows.empty());
+           (!m_incomingTimed &&
+            m_cursor->result()->rows.size() >= static_cast<size_t>(m_incomingRows));
 }
 
 void TxDataSet::keepEarlierRows(const platform::db::DbError& e) {
@@ -374,13 +385,13 @@ void TxDataSet::incomingRead() {
         return;
     }
     if (!incomingReady()) {
-        m_fetchTimer->start(0);
+        m_fetchTimer->start(m_cursor->waitsForTransaction() ? kTransactionWaitMs : 0);
         return;
     }
     // A locate waiting for the new rows goes on waiting for them.
     const int field = m_pendingField;
     const QString text = m_pendingText;
-    showRows(m_cursor->result(), m_incomingParams);
+    showRows(m_cursor->result(), m_incomingParams, m_incomingCurrent);
     m_pendingField = field;
     m_pendingText = text;
     m_pendingFrom = 0;
@@ -784,6 +795,16 @@ void TxDataSet::fetchRows(int count, int maxMs) {
 void TxDataSet::rowsRead() {
     if (!m_cursor)
         return;
+    if (!m_incoming && m_cursor->result() != m_result) {
+        // A write of this workstation stopped the statement, which reads again from its first
+        // row: the rows shown stay until the new read has as many (or all of its own), and
+        // the current row stays where it was.
+        m_incoming = true;
+        m_incomingTimed = false;
+        m_incomingParams = m_boundParams;
+        m_incomingRows = std::max(1, FetchedCount());
+        m_incomingCurrent = m_current;
+    }
     if (m_incoming) {
         incomingRead();
         return;
@@ -804,7 +825,7 @@ void TxDataSet::rowsRead() {
         m_cursor.reset();
         m_fetchTimer->stop();
     } else {
-        m_fetchTimer->start(0);
+        m_fetchTimer->start(m_cursor->waitsForTransaction() ? kTransactionWaitMs : 0);
     }
     if (failure) {
         qWarning().noquote() << "Nie odczytano wszystkich wierszy:" << failure->what();

@@ -37,7 +37,10 @@ class TGridBase;
 // rows are not all of one moment (see platform::db::Cursor).
 // Whatever needs every row reads the rest first: the record count, a row or record number
 // beyond those read, Locate (LocateWhenRead waits for the rows instead), Result, a grid's own
-// order, filter, groups and summaries, and any write on the connection.
+// order, filter, groups and summaries. A write on the connection reads nothing of it: the
+// rest is read after the write's transaction, and a read of one moment that the write
+// stopped reads again from its first row, its rows shown in place of those shown once it has
+// as many, the current row kept (see platform::db::Cursor).
 //
 // A read in an order that no index gives is ordered in memory once every row is in (see
 // platform::db::Cursor): while it reads, the list keeps showing the rows it showed (when it
@@ -224,9 +227,9 @@ private:
     // read, the first ones else), the rows shown kept when the read failed.
     void incomingRead();
     bool incomingReady() const;
-    // Shows a new read's rows in place of those shown.
-    void showRows(std::shared_ptr<platform::db::ResultSet> rows,
-                  const platform::db::Params& params);
+    // Shows a new read's rows in place of those shown, the row current (0: the first).
+    void showRows(std::shared_ptr<platform::db::ResultSet> rows, const platform::db::Params& params,
+                  int current = 0);
     void keepEarlierRows(const platform::db::DbError& e);
     // Reads rows until the row index exists or every row is read.
     void fetchUpTo(int row) const;
@@ -258,6 +261,10 @@ private:
     bool m_incoming = false;
     bool m_incomingTimed = false;
     platform::db::Params m_incomingParams;
+    // How many rows the cursor's read has before they are shown (a read begun again after a
+    // write: as many as were shown), and the row then made current.
+    int m_incomingRows = 1;
+    int m_incomingCurrent = 0;
     bool m_keptEarlier = false;
     // Since when a timed read's statement has met another workstation's lock (tried again
     // meanwhile); invalid while none has.

@@ -155,7 +155,10 @@ void benchAnalysesModule() {
     module->resize(1366, 740);
     module->show();
     timer.restart();
-    core::DMMaszyny->ADOConnection.finishCursors();
+    module->qMainSrc->FetchAll();
+    module->qMasDest->FetchAll();
+    if (module->SummaryList())
+        module->SummaryList()->qMain->FetchAll();
     const double listsMs = ms(timer);
     timer.restart();
     module->pcAnalizy->setCurrentIndex(2);

@@ -17,9 +17,11 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/db/BusyFailures.h"
+#include "platform/db/Transaction.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
 #include "tests/support/DamagedPages.h"
+#include "tests/support/RowsStepped.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -229,18 +231,38 @@ TEST_F(PagedListTest, RowsNoLongerShownAreFreedFromTheEventLoop) {
         EXPECT_TRUE(rows.expired());
 }
 
-// A write on the connection reads every open list to its end first: the rows are those
-// from before the write, and nothing waits on the list's read.
-TEST_F(PagedListTest, AWriteReadsTheOpenListsToTheirEndFirst) {
+// A write on the connection reads no row of an open list, nor do the events served inside
+// its transaction; after it the list reads again from its first row (its statement was held
+// open), showing the rows it showed, with the current row, until the new read has as many:
+// then the rows of one moment after the write, the current row where it was.
+TEST_F(PagedListTest, AWriteReadsNoListAndTheListReadsAgainAfterIt) {
     TxDataSet list;
     TXDBGrid grid;
     open(list, grid);
     ASSERT_TRUE(list.Fetching());
-    db().execute(QStringLiteral("DELETE FROM KONTRAHENCI WHERE KOD_KNT = 'K1500'"));
+    const int shown = list.FetchedCount();
+    list.SetCurrentRow(5);
+    ASSERT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0006"));
+    zelmtest::RowsStepped read(db());
+    {
+        platform::db::Transaction transaction(db());
+        db().execute(QStringLiteral("DELETE FROM KONTRAHENCI WHERE KOD_KNT = 'K1500'"));
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(list.FetchedCount(), shown);
+        transaction.commit();
+    }
+    EXPECT_EQ(read.count(), 0);
+    EXPECT_TRUE(list.Fetching());
+    EXPECT_EQ(grid.gridModel()->rowCount(), shown);
+    QElapsedTimer guard;
+    guard.start();
+    while (list.Fetching() && guard.elapsed() < 10000)
+        QCoreApplication::processEvents();
     EXPECT_FALSE(list.Fetching());
-    EXPECT_EQ(grid.gridModel()->rowCount(), kRows);
-    EXPECT_EQ(grid.FieldText(kRows, QStringLiteral("kod_knt")), QStringLiteral("K1500"));
-    list.Open();
+    EXPECT_EQ(grid.gridModel()->rowCount(), kRows - 1);
+    EXPECT_EQ(grid.FieldText(kRows - 1, QStringLiteral("kod_knt")), QStringLiteral("K1499"));
+    EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0006"));
     EXPECT_EQ(list.RecordCount(), kRows - 1);
 }
 

@@ -82,9 +82,8 @@ LastFailure lastFailureOnThisThread();
 // thread's counts of failures and of waits run out, its last failure and its one wait per
 // action are as they were before it, so that a failed try is neither told nor shortens the
 // waits of the action around it. Only for a connection with no cursor open
-// (Connection::hasOpenCursors): a write's begin reads every open cursor to its end, under the
-// same short wait, and a lock met there would cut the list the cursor feeds, whose owner
-// tells it.
+// (Connection::hasOpenCursors): a cursor read under the same short wait that met a lock there
+// would cut the list the cursor feeds, whose owner tells it.
 class BriefAttempt {
     Q_DISABLE_COPY(BriefAttempt)
 

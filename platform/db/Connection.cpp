@@ -18,6 +18,7 @@
 #include <ctime>
 #include <deque>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -508,6 +509,19 @@ constexpr size_t kFirstKeys = 8 * 128;
 // Rows a page reads between two looks at the clock (a power of two).
 constexpr int kRowsPerClockLook = 16;
 
+// The lowest value a column of the declared type holds but NULL, as a parameter compared
+// with it: the empty text where the type gives the column text affinity (its values are
+// texts, each at or after it in any collation), else minus infinity (below every number, and
+// texts and blobs sort after numbers).
+QVariant lowestValueOf(const QString& declaredType) {
+    const QString type = declaredType.toUpper();
+    const bool text =
+        !type.contains(QLatin1String("INT")) &&
+        (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+         type.contains(QLatin1String("TEXT")));
+    return text ? QVariant(QStringLiteral("")) : QVariant(-std::numeric_limits<double>::infinity());
+}
+
 // A row key's value as one text (a number and a text of the same digits differ), to find
 // the row read for it.
 QString keyText(const QVariant& value) {
@@ -727,9 +741,61 @@ void Cursor::giveUp() {
     finish();
 }
 
+void Cursor::stopForWrite() {
+    // A statement prepared and not yet stepped holds no lock and reads the moment it starts.
+    if (!m_stmt || !m_started || m_readEnded)
+        return;
+    endStatement();
+    m_restartDue = true;
+}
+
+bool Cursor::waitsForTransaction() const {
+    return m_waited && !m_done && m_connection->inTransaction();
+}
+
+void Cursor::restart() {
+    m_restartDue = false;
+    std::unique_ptr<Cursor> fresh = m_select ? m_connection->openPagedCursor(*m_select, m_params)
+                                             : m_connection->openCursor(m_jet, m_params);
+    // The old read's sorting (and its thread) ends before the new one's is taken.
+    m_sorting.reset();
+    m_pages = std::move(fresh->m_pages);
+    m_sorting = std::move(fresh->m_sorting);
+    m_sql = fresh->m_sql;
+    m_stmt = std::exchange(fresh->m_stmt, nullptr);
+    m_result = fresh->m_result;
+    m_done = fresh->m_done;
+    m_readEnded = fresh->m_readEnded;
+    m_started = fresh->m_started;
+    m_failure = fresh->m_failure;
+    m_lockMet.reset();
+    // One cursor of the two stays among the connection's open ones: this, unless it is read.
+    fresh->m_readEnded = true;
+    m_connection->m_cursors.removeOne(fresh.get());
+    if (m_readEnded)
+        m_connection->m_cursors.removeOne(this);
+    ++m_restarts;
+}
+
 int Cursor::fetch(int maxRows, int maxMs) {
     const LockWaitScope statement;
     m_lockMet.reset();
+    m_waited = false;
+    // A slice read inside a transaction would take in its writes, which may yet be undone.
+    if (!m_done && (maxRows >= 0 || maxMs >= 0) && m_connection->inTransaction()) {
+        m_waited = true;
+        return 0;
+    }
+    if (m_restartDue) {
+        try {
+            restart();
+        } catch (const DbError& e) {
+            m_failure = e;
+            m_done = true;
+            finish();
+            throw;
+        }
+    }
     if (m_sorting)
         return fetchSorted(maxRows, maxMs);
     if (m_pages)
@@ -1431,7 +1497,7 @@ auto Connection::inOwnTransaction(Work work) {
 }
 
 int Connection::execute(const QString& jetSql, const Params& params) {
-    finishCursors();
+    stopCursors();
     endForgottenTransaction();
     const auto runIt = [&] {
         run(jetSql, params, nullptr, nullptr);
@@ -1456,11 +1522,22 @@ ResultSet Connection::select(const QString& jetSql, const Params& params) {
 }
 
 std::unique_ptr<Cursor> Connection::openCursor(const QString& jetSql, const Params& params) {
-    return openStatement(jetSql, params, nullptr);
+    std::unique_ptr<Cursor> cursor = openStatement(jetSql, params, nullptr);
+    cursor->m_jet = jetSql;
+    cursor->m_params = params;
+    return cursor;
 }
 
 std::unique_ptr<Cursor> Connection::openPagedCursor(const PagedSelect& select,
                                                     const Params& params) {
+    std::unique_ptr<Cursor> cursor = openPaged(select, params);
+    cursor->m_jet = select.statement();
+    cursor->m_params = params;
+    cursor->m_select = select;
+    return cursor;
+}
+
+std::unique_ptr<Cursor> Connection::openPaged(const PagedSelect& select, const Params& params) {
     if (select.keys.isEmpty() || m_level > 0)
         return openCursor(select.statement(), params);
     if (!sortsBeforeFirstRow(*this, select.statement()))
@@ -1537,6 +1614,21 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
                   QStringLiteral(" FROM (") + source + QStringLiteral(")");
     keys.keys << PagedSelect::Key{named(keyName), true};
     keys.rowKey << named(keyName);
+    // Every page of the keys is a range of the key from a lower bound, the first page too: the
+    // bare order may be taken by a sort once the file's statistics weigh against the key's
+    // index (a view of two tables, one joined from a small one), a range on it is not. The
+    // bound lies below every value of the key but NULL, whose row no key finds anyway.
+    Params keyParams = params;
+    {
+        const QString sql = translate(keys.select);
+        sqlite3_stmt* stmt = prepare(sql, keys.select);
+        ResultSet described;
+        describeColumns(stmt, described);
+        release(sql, stmt);
+        keyParams.insert(QString::fromLatin1(Cursor::LowestKeyParam),
+                         lowestValueOf(described.declaredTypes.value(0)));
+    }
+    keys.where = named(keyName) + QStringLiteral(" >= ") + QLatin1String(Cursor::LowestKeyParam);
     Cursor::Sorting::ByKey byKey;
     byKey.jet = QStringLiteral("SELECT * FROM (") + source + QStringLiteral(") WHERE ") +
                 named(keyName) + QStringLiteral(" IN (SELECT value FROM json_each(") +
@@ -1548,6 +1640,8 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
     // one statement without an order (it holds the lock until the keys are in, the rows
     // being read afterwards).
     const bool keysInPages = !sortsBeforeFirstRow(*this, keys.statement());
+    if (!keysInPages)
+        keys.where.clear();
     // The rows' columns, as the list's statement gives them.
     auto result = std::make_shared<ResultSet>();
     {
@@ -1573,7 +1667,7 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
             return nullptr;
         byKey.rowFields.push_back({field, key.ascending});
     }
-    std::unique_ptr<Cursor> cursor = keysInPages ? openStatement(keys.statement(), params, &keys)
+    std::unique_ptr<Cursor> cursor = keysInPages ? openStatement(keys.statement(), keyParams, &keys)
                                                  : openStatement(keys.select, params, nullptr);
     if ((keysInPages && !cursor->m_pages) || cursor->m_result->names.size() != columns.size())
         return nullptr;
@@ -1643,18 +1737,13 @@ std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const P
     return cursor;
 }
 
-void Connection::finishCursors() {
-    while (!m_cursors.isEmpty()) {
-        Cursor* cursor = m_cursors.first();
-        const std::function<void()> handler = cursor->m_rowsRead;
-        try {
-            cursor->fetch(-1);
-        } catch (const DbError&) {
-            // The rows read so far stay; the write goes on.
-        }
-        if (handler)
-            handler();
-    }
+void Connection::stopCursors() {
+    for (Cursor* cursor : std::as_const(m_cursors))
+        cursor->stopForWrite();
+}
+
+bool Connection::inTransaction() const {
+    return m_db && (m_level > 0 || !sqlite3_get_autocommit(m_db));
 }
 
 namespace {
@@ -1719,7 +1808,7 @@ void Connection::executeTemporary(const std::vector<TemporaryWrite>& writes) {
     }
     sqlite3_set_authorizer(m_db, nullptr, nullptr);
 
-    // Only a cursor that reads a table written is read to its end first.
+    // Only a cursor that reads a table written is stopped.
     const auto readsWritten = [&written](const Cursor* cursor) {
         for (const QString& table : written) {
             if (cursor->m_sql.contains(table, Qt::CaseInsensitive))
@@ -1727,18 +1816,9 @@ void Connection::executeTemporary(const std::vector<TemporaryWrite>& writes) {
         }
         return false;
     };
-    for (;;) {
-        const auto reading = std::find_if(m_cursors.cbegin(), m_cursors.cend(), readsWritten);
-        if (reading == m_cursors.cend())
-            break;
-        Cursor* cursor = *reading;
-        const std::function<void()> handler = cursor->m_rowsRead;
-        try {
-            cursor->fetch(-1);
-        } catch (const DbError&) {
-        }
-        if (handler)
-            handler();
+    for (Cursor* cursor : std::as_const(m_cursors)) {
+        if (readsWritten(cursor))
+            cursor->stopForWrite();
     }
 
     // Outside a transaction the savepoint begins one, deferred (the temporary tables need no
@@ -1782,7 +1862,7 @@ void Connection::executeTemporary(const std::vector<TemporaryWrite>& writes) {
 void Connection::executeScript(const QString& sqliteSql) {
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"), sqliteSql);
-    finishCursors();
+    stopCursors();
     endForgottenTransaction();
     try {
         if (journalRecording()) {
@@ -1813,7 +1893,7 @@ qint64 Connection::lastInsertId() const {
 int Connection::beginTransaction(TransactionMode mode) {
     if (!m_db)
         throw DbError(QStringLiteral("Brak połączenia z bazą danych"));
-    finishCursors();
+    stopCursors();
     endForgottenTransaction();
     if (m_level > 0 && sqlite3_get_autocommit(m_db)) {
         // SQLite ended the transaction itself after an error; start afresh.
@@ -1856,6 +1936,7 @@ void Connection::commit() {
         throw DbError(QStringLiteral("Transakcja została wycofana przez bazę danych"));
     }
     if (m_level == 1) {
+        stopCursors();
         try {
             // The journal's check of the write refuses it as a failed COMMIT would be.
             if (m_journal) {
@@ -1896,6 +1977,7 @@ void Connection::rollback() {
         return;
     }
     if (m_level == 1) {
+        stopCursors();
         if (m_journal)
             m_journal->transactionEnded();
         // Outside the transaction even when the ROLLBACK fails: the transaction left open is
@@ -1950,7 +2032,7 @@ void Connection::endForgottenTransaction() {
         return;
     qWarning().noquote() << "Połączenie z bazą danych" << m_path
                          << "było w transakcji pozostawionej przez błąd; wycofano ją.";
-    finishCursors();
+    stopCursors();
     rollBackAll();
 }
 

@@ -65,10 +65,16 @@ struct PagedSelect {
 };
 
 // A statement whose rows are read a slice at a time into a result that grows in place
-// (shared with whoever shows it). The connection reads every open cursor to its end before
-// it writes, begins or ends a transaction, so that no row read later comes from a write of
-// its own that may yet be undone (but for writes of its temporary tables alone, see
-// Connection::executeTemporary).
+// (shared with whoever shows it). A write of the connection never waits for a cursor's
+// rows: before it writes, begins or ends a transaction, the connection stops every cursor
+// that holds its statement open (a plain one, or one read to its end in one statement), and
+// that cursor reads again from its first row at its next fetch, into a new result (the rows
+// of one moment, none of them from before the write and some from after). A cursor read in
+// pages holds no statement between two fetches and goes on from its last page. While the
+// connection is in a transaction, a fetch that reads a slice (a row count or a time limit)
+// reads nothing (waitsForTransaction), so that no row read comes from a write of its own
+// that may yet be undone; a fetch of every row left reads them now, as the transaction sees
+// them (whoever needs every row needs them now).
 //
 // A plain cursor keeps its statement while it has rows left, and with it the file's read
 // lock, which stops every other workstation's write: its rows are those of the moment the
@@ -111,8 +117,12 @@ public:
     // maxMs milliseconds have passed (no limit when maxMs < 0); answers how many it read. A
     // failing step ends the cursor (the rows read stay) and throws DbError.
     int fetch(int maxRows, int maxMs = -1);
-    // Called after the connection read the cursor to its end on its own (before a write).
-    void setRowsReadHandler(std::function<void()> handler) { m_rowsRead = std::move(handler); }
+    // Whether the last fetch read nothing because the connection is in a transaction: the
+    // read goes on once it has ended.
+    bool waitsForTransaction() const;
+    // How many times a write of the connection stopped the cursor's statement and the read
+    // began again from its first row (each time into a new result).
+    int restarts() const { return m_restarts; }
     // The failure that ended the read before the last row (also one the connection met
     // reading on its own); null while rows are left and after a read to the end.
     const DbError* failure() const { return m_failure ? &*m_failure : nullptr; }
@@ -136,6 +146,12 @@ private:
            std::shared_ptr<ResultSet> result);
     // Ends the statement being stepped, if any (its lock goes with it).
     void endStatement();
+    // Before a write of the connection: a statement held open is ended, and read again from
+    // its first row at the next fetch.
+    void stopForWrite();
+    // Opens the cursor's statement again (as it was first opened) and takes over the new
+    // cursor's state and result.
+    void restart();
     void finish();
     int fetchPaged(int maxRows, int maxMs);
     int fetchSorted(int maxRows, int maxMs);
@@ -149,6 +165,8 @@ private:
                         const std::function<void(sqlite3_stmt*)>& onRow);
     // The parameter that lists the keys of the rows to read (a JSON array).
     static constexpr const char* KeysParam = ":ZELM_ROW_KEYS";
+    // The parameter of the lower bound of every page of the row keys (below every key).
+    static constexpr const char* LowestKeyParam = ":ZELM_LOWEST_KEY";
     // Reads the statement's row into the result, or among the rows held back to be ordered.
     void readRow();
     // Steps the statement once: true with its row read; false at its end, the statement
@@ -164,7 +182,14 @@ private:
     QString m_sql;
     sqlite3_stmt* m_stmt;
     std::shared_ptr<ResultSet> m_result;
-    std::function<void()> m_rowsRead;
+    // How the cursor was opened, for its restart: the statement and its values, and the
+    // list's pieces when it was opened as one.
+    QString m_jet;
+    Params m_params;
+    std::optional<PagedSelect> m_select;
+    bool m_restartDue = false;
+    int m_restarts = 0;
+    bool m_waited = false;
     bool m_done = false;
     // The database has no more rows to give this cursor (its statement ended for good).
     bool m_readEnded = false;
@@ -226,16 +251,20 @@ public:
     // memory. When the result lacks one of the order's or the row key's columns, or no index
     // gives the row key's order either, the whole statement is read by a plain cursor.
     std::unique_ptr<Cursor> openPagedCursor(const PagedSelect& select, const Params& params = {});
-    // Reads every open cursor to its end, telling their owners.
-    void finishCursors();
+    // Stops the statement of every open cursor that holds one (see Cursor): before a write,
+    // a transaction's begin or end. No cursor is read meanwhile.
+    void stopCursors();
     // Whether a cursor still has rows left to read (a list still reading).
     bool hasOpenCursors() const { return !m_cursors.isEmpty(); }
+    // Whether SQLite holds a transaction open on the connection (one begun here or by a
+    // statement of the caller's).
+    bool inTransaction() const;
     // Writes of this connection's temporary tables only (a screen's work tables), each
     // statement run once for each set of values it is given (once when none), all in one
-    // savepoint. The open cursors are not read to their end first: their rows cannot come
-    // from these writes, except for a cursor whose statement names a table written, which
-    // is read to its end first all the same. So a long list still reading does not hold up
-    // a screen that only fills its own tables. Outside the change journal (it records the
+    // savepoint. The open cursors are not stopped: their rows cannot come from these writes,
+    // except for a cursor whose statement names a table written, which is stopped as before
+    // any write (it reads again from its first row). So a long list still reading does not
+    // hold up a screen that only fills its own tables. Outside the change journal (it records the
     // database's own tables). Throws DbError, nothing written, when a statement would write
     // or change anything but the temporary tables' rows.
     struct TemporaryWrite {
@@ -319,6 +348,8 @@ private:
     // Runs a statement for a cursor (a paged one when paged is given).
     std::unique_ptr<Cursor> openStatement(const QString& jetSql, const Params& params,
                                           const PagedSelect* paged);
+    // openPagedCursor's choice of how the list is read.
+    std::unique_ptr<Cursor> openPaged(const PagedSelect& select, const Params& params);
     // A list in an order no index gives, read as its row keys and order values first and its
     // rows by their keys once they are ordered (see openPagedCursor); null where no index
     // serves either read.

@@ -4,11 +4,17 @@
 // of that order read on the window's thread as it was read before (in the same run); the list
 // read again in its own order, beside one statement of it. For each: the writer's longest wait,
 // the longest time the window's thread stayed away from its event loop, when the first rows
-// were shown and when the whole list was read. A measurement, not a test:
-//   zelm_bench_movements_order
+// were shown and when the whole list was read. Then the module's "+" while the list is still
+// being read in an order no index gives ("Jednostka", then "Cena netto", "+" at once): when the
+// editor "NOWY MAGAZYN" appeared after the click, the window's longest stretch meanwhile and
+// the writer's longest wait. The statistics are those the program's start takes; "--no-analyze"
+// leaves the file without them. A measurement, not a test:
+//   zelm_bench_movements_order [--no-analyze]
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <cstdio>
@@ -23,19 +29,25 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/bench/OrderBench.h"
+#include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/ui/ModalSeam.h"
 #include "warehouse/WarehouseRegistration.h"
 #include "warehouse/bench/WarehouseModuleHost.h"
 #include "warehouse/ufmMag.h"
+#include "warehouse/ufrMgzEdc.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    bench::WarehouseModuleHost module(bench::WarehouseModuleHost::Statistics::Taken);
+    const bool analyze = !app.arguments().contains(QStringLiteral("--no-analyze"));
+    bench::WarehouseModuleHost module(analyze ? bench::WarehouseModuleHost::Statistics::Taken
+                                              : bench::WarehouseModuleHost::Statistics::Left);
+    std::printf("statistics %s\n", analyze ? "taken as the program's start takes them" : "none");
     int boxes = 0;
     core::SetAlertHook([&boxes](int, const QString&, const QString&) {
         ++boxes;
@@ -89,6 +101,33 @@ int main(int argc, char** argv) {
     {
         const bench::Figures f = bench::Measure(list, [&] { frame->Ppz.grid->TitleClick(sztuk); });
         bench::Print("title click on Ilość again (descending)", f, writer.takeLongest());
+    }
+    // "+" while the list is read in an order no index gives: the editor is answered (cancelled)
+    // as soon as it appears.
+    {
+        const int jednostka = frame->Ppz.grid->ColumnIndex(QStringLiteral("JEDNOSTKA"));
+        const int cena = frame->Ppz.grid->ColumnIndex(QStringLiteral("CENA_NETTO"));
+        platform::ui::setModalScripting(true);
+        QElapsedTimer sincePlus;
+        double editorAtMs = -1;
+        QString caption;
+        platform::ui::pushModalHandler([&](QDialog* dialog) {
+            editorAtMs = static_cast<double>(sincePlus.nsecsElapsed()) / 1e6;
+            caption = dialog->windowTitle();
+            dialog->reject();
+        });
+        const bench::Figures f = bench::Measure(list, [&] {
+            frame->Ppz.grid->TitleClick(jednostka);
+            frame->Ppz.grid->TitleClick(cena);
+            sincePlus.start();
+            // What "+" runs once the user's right is checked (the bench has no main window).
+            Interface::EdcSimple<warehouse::TfrMgzEdc>(QStringLiteral("0"), nullptr, frame.get());
+        });
+        bench::Print("Jednostka, Cena netto, \"+\" during the read", f, writer.takeLongest());
+        std::printf("  the editor appeared %.1f ms after \"+\" (%s), the list then %s\n",
+                    editorAtMs, qPrintable(caption),
+                    list->Fetching() ? "still reading" : "read whole");
+        platform::ui::setModalScripting(false);
     }
     std::printf("writes that failed: %d, boxes: %d\n", writer.failed(), boxes);
     frame.reset();

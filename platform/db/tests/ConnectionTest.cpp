@@ -23,6 +23,7 @@
 #include "platform/db/Transaction.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/NoTransactionLeft.h"
+#include "tests/support/RowsStepped.h"
 #include "tests/support/TestHome.h"
 
 using namespace platform::db;
@@ -472,10 +473,12 @@ TEST(ConnectionOpen, MissingFileIsAnError) {
 
 namespace {
 
-// A cursor reads its rows a slice at a time into one growing result; a write on the
-// connection first reads it to its end (telling its owner), so the rows are those from
-// before the write; inside a transaction a cursor reads everything at once.
-TEST_F(ConnectionTest, ACursorReadsInSlicesAndAWriteFinishesItFirst) {
+// A cursor reads its rows a slice at a time into one growing result. A write on the
+// connection reads none of its rows: it stops the cursor's statement, and the cursor reads
+// again from its first row at its next fetch, into a new result whose rows are all of one
+// moment after the write. Inside a transaction a slice reads nothing until it ends, and a
+// cursor opened there reads everything at once.
+TEST_F(ConnectionTest, ACursorReadsInSlicesAndAWriteStopsItWithoutReadingIt) {
     db.executeScript(QStringLiteral(
         "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 50) "
         "INSERT INTO MASZYNY (kod_mas) SELECT printf('M%02d', n) FROM s;"));
@@ -483,20 +486,35 @@ TEST_F(ConnectionTest, ACursorReadsInSlicesAndAWriteFinishesItFirst) {
     EXPECT_EQ(cursor->result()->names, QStringList{QStringLiteral("kod_mas")});
     EXPECT_EQ(cursor->fetch(10), 10);
     EXPECT_FALSE(cursor->atEnd());
-    int told = 0;
-    cursor->setRowsReadHandler([&told] { ++told; });
-    db.execute(QStringLiteral("INSERT INTO MASZYNY (kod_mas) VALUES ('M99')"));
-    EXPECT_EQ(told, 1);
-    EXPECT_TRUE(cursor->atEnd());
-    ASSERT_EQ(cursor->result()->rows.size(), 50u);
-    EXPECT_EQ(cursor->result()->rows.back()[0].toString(), QStringLiteral("M50"));
-    EXPECT_EQ(cursor->fetch(-1), 0);
+    const std::shared_ptr<ResultSet> first = cursor->result();
+    {
+        zelmtest::RowsStepped rows(db);
+        db.execute(QStringLiteral("INSERT INTO MASZYNY (kod_mas) VALUES ('M00')"));
+        EXPECT_EQ(rows.count(), 0);
+    }
+    EXPECT_FALSE(cursor->atEnd());
+    EXPECT_EQ(first->rows.size(), 10u);
+    EXPECT_EQ(cursor->restarts(), 0);
 
+    // Inside a transaction a slice waits for its end; the restart comes after it.
     db.beginTransaction();
+    db.execute(QStringLiteral("INSERT INTO MASZYNY (kod_mas) VALUES ('M000')"));
+    EXPECT_EQ(cursor->fetch(5), 0);
+    EXPECT_TRUE(cursor->waitsForTransaction());
     auto inside = db.openCursor(QStringLiteral("SELECT kod_mas FROM MASZYNY"));
     EXPECT_TRUE(inside->atEnd());
-    EXPECT_EQ(inside->result()->rows.size(), 51u);
+    EXPECT_EQ(inside->result()->rows.size(), 52u);
     db.rollback();
+
+    EXPECT_EQ(cursor->fetch(-1), 51);
+    EXPECT_FALSE(cursor->waitsForTransaction());
+    EXPECT_EQ(cursor->restarts(), 1);
+    EXPECT_TRUE(cursor->atEnd());
+    EXPECT_NE(cursor->result(), first);
+    EXPECT_EQ(first->rows.size(), 10u);
+    ASSERT_EQ(cursor->result()->rows.size(), 51u);
+    EXPECT_EQ(cursor->result()->rows.front()[0].toString(), QStringLiteral("M00"));
+    EXPECT_EQ(cursor->result()->rows.back()[0].toString(), QStringLiteral("M50"));
 
     // A cursor dropped with rows left lets the same statement run again.
     auto dropped = db.openCursor(QStringLiteral("SELECT kod_mas FROM MASZYNY ORDER BY kod_mas"));
@@ -530,13 +548,18 @@ TEST_F(ConnectionTest, TemporaryWritesLeaveTheCursorsReading) {
     EXPECT_EQ(column(QStringLiteral("SELECT ID & '|' & DZIEN FROM PRACA ORDER BY ID")),
               QStringList({"1|2024-03-01", "2|2024-03-02", "150|"}));
 
-    // A cursor over a table written is read to its end first; the other one reads on.
+    // A cursor over a table written is stopped and reads the table again as written; the
+    // other one reads on where it was.
     auto work = db.openCursor(QStringLiteral("SELECT ID FROM PRACA ORDER BY ID"));
     ASSERT_EQ(work->fetch(1), 1);
     db.executeTemporary({{QStringLiteral("DELETE FROM PRACA WHERE ID = 1"), {}}});
-    EXPECT_TRUE(work->atEnd());
-    EXPECT_EQ(work->result()->rows.size(), 3u);
+    EXPECT_FALSE(work->atEnd());
+    work->fetch(-1);
+    EXPECT_EQ(work->restarts(), 1);
+    ASSERT_EQ(work->result()->rows.size(), 2u);
+    EXPECT_EQ(work->result()->rows.front()[0].toInt(), 2);
     EXPECT_FALSE(list->atEnd());
+    EXPECT_EQ(list->restarts(), 0);
 
     // A write of the database's own tables, or of the schema, is refused and the whole call
     // writes nothing; so does a failing statement.

@@ -10,6 +10,7 @@
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/OrderPlan.h"
+#include "tests/support/RowsStepped.h"
 #include "tests/support/TestHome.h"
 
 using namespace platform::db;
@@ -287,6 +288,80 @@ TEST_F(PagedCursorTest, AnOrderNoIndexGivesIsTakenInMemory) {
     EXPECT_EQ(ids(*cursor->result()), expected);
     ASSERT_FALSE(cursor->result()->rows.empty());
     EXPECT_EQ(cursor->result()->rows.back()[2].toInt(), 5);
+}
+
+// A write of this workstation reads no row of an open cursor, whatever its kind: inside the
+// write's transaction a slice reads nothing, and after it the cursor goes on (by its pages,
+// from the last one read) or, where it held its statement open (a plain one, one whose keys
+// repeat), reads again from its first row. Either way it lists every row once, in the
+// statement's order, as committed: the row the write inserted when it committed, not when it
+// was rolled back.
+TEST_F(PagedCursorTest, AWriteOfThisWorkstationReadsNoCursorAndTheCursorsGoOnAfterIt) {
+    fill(20000);
+    db.executeScript(QStringLiteral("CREATE INDEX CZESCI_grupa ON CZESCI (grupa);"));
+    using K = PagedSelect::Key;
+    enum class Kind { Plain, Paged, ToTheEnd, InMemory };
+    const struct {
+        const char* what;
+        Kind kind;
+        PagedSelect select;
+        bool restarts;
+    } cases[] = {
+        {"a plain statement", Kind::Plain, byKeys({K{QStringLiteral("ID_CZE")}}), true},
+        {"pages in an index's order", Kind::Paged,
+         byKeys({K{QStringLiteral("grupa")}, K{QStringLiteral("ID_CZE")}}), false},
+        {"a row key that repeats, read to the end", Kind::ToTheEnd,
+         [] {
+             PagedSelect select = byKeys({K{QStringLiteral("grupa")}});
+             select.rowKey = QStringList{QStringLiteral("grupa")};
+             return select;
+         }(),
+         true},
+        {"an order no index gives, taken in memory", Kind::InMemory,
+         byKeys({K{QStringLiteral("nazwa"), false}, K{QStringLiteral("ID_CZE")}}), false},
+    };
+    for (const bool commit : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (commit ? ", committed" : ", rolled back"));
+            const int total = db.select(QStringLiteral("SELECT count(*) FROM CZESCI"))
+                                  .rows.front()
+                                  .front()
+                                  .toInt();
+            std::unique_ptr<Cursor> cursor = c.kind == Kind::Plain
+                                                 ? db.openCursor(c.select.statement())
+                                                 : db.openPagedCursor(c.select);
+            ASSERT_EQ(cursor->holdsRowsBack(), c.kind == Kind::InMemory);
+            {
+                zelmtest::RowsStepped read(db);
+                if (c.kind == Kind::InMemory)
+                    cursor->fetch(200, 1);
+                else
+                    cursor->fetch(100);
+                ASSERT_LT(read.count(), total);
+                ASSERT_FALSE(cursor->atEnd());
+            }
+            const size_t shown = cursor->result()->rows.size();
+            zelmtest::RowsStepped read(db);
+            db.beginTransaction();
+            db.execute(QStringLiteral("INSERT INTO CZESCI (nazwa, grupa) VALUES ('Żuraw', 2)"));
+            EXPECT_EQ(cursor->fetch(100, 5), 0);
+            EXPECT_TRUE(cursor->waitsForTransaction());
+            if (commit)
+                db.commit();
+            else
+                db.rollback();
+            EXPECT_EQ(read.count(), 0);
+            EXPECT_EQ(cursor->result()->rows.size(), shown);
+            readInPages(*cursor, 100);
+            EXPECT_EQ(cursor->restarts(), c.restarts ? 1 : 0);
+            const ResultSet whole = db.select(c.select.statement());
+            EXPECT_EQ(static_cast<int>(whole.rows.size()), total + (commit ? 1 : 0));
+            if (c.kind == Kind::ToTheEnd) {
+                EXPECT_FALSE(cursor->paged());
+            }
+            EXPECT_EQ(ids(*cursor->result()), ids(whole));
+        }
+    }
 }
 
 // Under a brief try, the statement that meets another workstation's lock (a page of its own
