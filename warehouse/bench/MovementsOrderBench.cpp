@@ -110,10 +110,12 @@ int main(int argc, char** argv) {
         platform::ui::setModalScripting(true);
         QElapsedTimer sincePlus;
         double editorAtMs = -1;
+        bool readingAtEditor = false;
         QString caption;
         platform::ui::pushModalHandler([&](QDialog* dialog) {
             editorAtMs = static_cast<double>(sincePlus.nsecsElapsed()) / 1e6;
             caption = dialog->windowTitle();
+            readingAtEditor = list->Fetching();
             dialog->reject();
         });
         const bench::Figures f = bench::Measure(list, [&] {
@@ -126,7 +128,7 @@ int main(int argc, char** argv) {
         bench::Print("Jednostka, Cena netto, \"+\" during the read", f, writer.takeLongest());
         std::printf("  the editor appeared %.1f ms after \"+\" (%s), the list then %s\n",
                     editorAtMs, qPrintable(caption),
-                    list->Fetching() ? "still reading" : "read whole");
+                    readingAtEditor ? "still reading" : "read whole");
         platform::ui::setModalScripting(false);
     }
     std::printf("writes that failed: %d, boxes: %d\n", writer.failed(), boxes);

@@ -1,8 +1,9 @@
 // The movements list ("Przyjęcia/Wydania", qPpzPwz: receipt and issue items in one view) in an
 // order no index gives is read by its row keys first: on a file whose statistics were taken, by
-// the program's own refresh or by a plain ANALYZE, no statement of that read sorts before its
-// first row (a sort would hold the file's read lock, and every other workstation's write, until
-// the whole view is sorted).
+// the program's own refresh or by a plain ANALYZE, or are those of a larger file, no statement
+// of that read sorts before its first row (a sort would hold the file's read lock, and every
+// other workstation's write, until the whole view is sorted), and the keys are read in pages
+// (one statement for all of them would hold that lock as long).
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -102,6 +103,18 @@ TEST_F(MovementKeysTest, TheKeysOfAnOrderNoIndexGivesAreReadWithoutASortWhatever
          [](platform::db::Connection& db) { ASSERT_FALSE(core::RefreshStatistics(db).isEmpty()); }},
         {"taken by ANALYZE",
          [](platform::db::Connection& db) { db.executeScript(QStringLiteral("ANALYZE;")); }},
+        // Few issue documents of many items each, as the planner reads them: the bare order of
+        // the keys scans the documents and sorts their items.
+        {"of a file of few large issue documents",
+         [](platform::db::Connection& db) {
+             db.executeScript(QStringLiteral(
+                 "DELETE FROM sqlite_stat1;"
+                 "INSERT INTO sqlite_stat1 VALUES ('WZ', 'IX_WZ_ID_MGZ_WZ', '100 4'), "
+                 "('WZ', 'IX_WZ_FK_CKS_WZ', '100 4'), ('WZ', 'IX_WZ_DATA_WZ', '100 2'), "
+                 "('POZYCJE_WZ', 'IX_POZYCJE_WZ_ID_WZ_PWZ', '1000 2 1000 1000'), "
+                 "('POZYCJE_PZ', 'IX_POZYCJE_PZ_ID_PZ_PPZ', '1000 2');"
+                 "ANALYZE sqlite_schema;"));
+         }},
     };
     const QStringList columns = db().columns(QStringLiteral("qPpzPwz"));
     ASSERT_GT(columns.size(), 20);
@@ -126,6 +139,7 @@ TEST_F(MovementKeysTest, TheKeysOfAnOrderNoIndexGivesAreReadWithoutASortWhatever
                     << sql.toStdString() << "\n"
                     << planOf(db().handle(), sql).join(QLatin1Char('\n')).toStdString();
             }
+            EXPECT_TRUE(cursor->paged()) << "read as one statement";
             if (cursor->holdsRowsBack())
                 ++readByKeys;
             // Every row of the statement, once.
