@@ -128,12 +128,14 @@ TEST_F(HoursCardTest, SaveDeletesUpdatesAndInsertsOnlyTheEmployeesTouchedDays) {
 // 3 + 4, another employee's 0.004): the counters and sums count them as stored, and a counter
 // reading typed on a later day makes the machine's stored total the reading itself.
 TEST_F(HoursCardTest, CountersComeFromTheStoredDaysNotTheirTwoDecimals) {
-    units(jan, QStringLiteral("2024-02-20"), 100);
-    units(jan, QStringLiteral("2024-03-01"), 1234.567);
-    units(jan, QStringLiteral("2024-03-02"), 0.005);
-    units(jan, QStringLiteral("2024-03-03"), 3);
-    units(jan, QStringLiteral("2024-03-03"), 4);
-    units(ewa, QStringLiteral("2024-03-03"), 0.004);
+    const std::pair<const QString*, const char*> days[] = {
+        {&jan, "'2024-02-20', 100"},   {&jan, "'2024-03-01', 1234.567"},
+        {&jan, "'2024-03-02', 0.005"}, {&jan, "'2024-03-03', 3"},
+        {&jan, "'2024-03-03', 4"},     {&ewa, "'2024-03-03', 0.004"}};
+    for (const auto& [employee, dayAndUnits] : days)
+        insert(QStringLiteral("insert into rejestr (id_mas_rej, id_pra_rej, data_rej, ilosc_rej) "
+                              "values (%1, %2, %3)")
+                   .arg(machine, *employee, QLatin1String(dayAndUnits)));
     HoursMonth month = march(jan);
     EXPECT_EQ(month.Units.at(0), QStringLiteral("1234,57"));
     EXPECT_DOUBLE_EQ(analyses::CounterBeforeDay(month, 10), 100 + 1234.567 + 0.005 + 7.004);
@@ -143,13 +145,15 @@ TEST_F(HoursCardTest, CountersComeFromTheStoredDaysNotTheirTwoDecimals) {
     EXPECT_EQ(month.Units.at(9), QStringLiteral("658,42"));
     EXPECT_EQ(analyses::DayCounterText(month, 10), QStringLiteral("2000,00"));
     ASSERT_TRUE(analyses::SaveHoursMonth(month));
-    EXPECT_EQ(one(QStringLiteral("select round(sum(ilosc_rej), 9) from rejestr where "
+    // The machine's stored total is the reading typed; the day holds the reading less the
+    // stored counter before it, unrounded.
+    EXPECT_EQ(one(QStringLiteral("select round(sum(ilosc_rej), 9) = 2000 from rejestr where "
                                  "id_mas_rej = ") +
                   machine),
-              QStringLiteral("2000.0"));
-    EXPECT_EQ(one(QStringLiteral("select round(ilosc_rej, 9) from rejestr where data_rej = "
-                                 "'2024-03-10'")),
-              QStringLiteral("658.424"));
+              QStringLiteral("1"));
+    EXPECT_EQ(one(QStringLiteral("select round(ilosc_rej, 9) = 658.424 from rejestr where "
+                                 "data_rej = '2024-03-10'")),
+              QStringLiteral("1"));
     EXPECT_TRUE(alerts.empty());
 }
 

@@ -263,6 +263,7 @@ TEST_F(DeclarationTest, AProtocolNumberStoredInAnyNumericFormGoesOnFromIt) {
                  {"150000,0", 100000, "150000", "150001"},
                  {"1e5", 100000, "100000", "100001"},
                  {"17.0", 17, "17", "18"}};
+    int saved = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         setOption("nr_pot", c.stored);
@@ -270,7 +271,8 @@ TEST_F(DeclarationTest, AProtocolNumberStoredInAnyNumericFormGoesOnFromIt) {
         frame.pcUzytkownicyMaszyn->setCurrentWidget(frame.tsOdbiorTechniczny);
         EXPECT_EQ(frame.cseNrProtokolu->value(), c.shown);
         addItems(frame.lvZespolPOT, {"Nowak Anna"});
-        const QString file = home.file("pot-any.rtf");
+        // A file of its own per case: an existing one would ask whether to overwrite it.
+        const QString file = home.file(QStringLiteral("pot-%1.rtf").arg(++saved));
         saveTo(file);
         frame.sbZapiszPOT->click();
         EXPECT_TRUE(read(file).contains(QByteArray("nr ") + c.number));
