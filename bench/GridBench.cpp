@@ -111,9 +111,12 @@ void BM_OpenAndPaint(benchmark::State& state) {
 }
 
 // A click on the name title: the first sort of that column (its Polish order is computed)
-// and the repaint.
-void BM_TitleClickSort(benchmark::State& state) {
+// and the repaint. With the row key: a list's grid, whose rows of equal names come in the
+// order of their keys as the list's statement orders them.
+void BM_TitleClickSort(benchmark::State& state, bool rowKey) {
     platform::grid::TXDBGrid grid;
+    if (rowKey)
+        grid.gridModel()->setTieFields({QStringLiteral("ID_MAS")});
     setUpColumns(grid);
     grid.SetFormatColumnTitles(true);
     grid.SetShowSortDirection(true);
@@ -155,7 +158,8 @@ BENCHMARK_TEMPLATE(BM_OpenAndPaint, platform::grid::TXDBGrid)
 BENCHMARK_TEMPLATE(BM_OpenAndPaint, platform::grid::TxGridView)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK(BM_TitleClickSort)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_TitleClickSort, Plain, false)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_TitleClickSort, RowKey, true)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FilterTo100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

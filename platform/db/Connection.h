@@ -57,9 +57,16 @@ struct PagedSelect {
     QString where;
     QVector<Key> keys;
     QStringList rowKey;
+    // The columns of the order (as the result names them) ordered and compared as texts in
+    // the Polish case-insensitive collation, written COLLATE after each: a text column, and an
+    // expression, which has no collation of its own (SQLite would compare it by bytes). The
+    // connection finds them when it opens the cursor (Connection::markTextColumns).
+    QStringList textColumns;
     // The order's keys and then the row key's columns not among them (in the last key's
     // direction).
     QVector<Key> totalOrder() const;
+    // A key's column as the statement compares it: with the collation for a text column.
+    QString compared(const QString& column) const;
     // The whole statement: select, condition and the total order.
     QString statement() const;
 };
@@ -226,6 +233,9 @@ public:
     // memory. When the result lacks one of the order's or the row key's columns, or no index
     // gives the row key's order either, the whole statement is read by a plain cursor.
     std::unique_ptr<Cursor> openPagedCursor(const PagedSelect& select, const Params& params = {});
+    // Fills select's textColumns: those of its order (row key included) that the result
+    // declares as texts or computes. Throws DbError when the select does not prepare.
+    void markTextColumns(PagedSelect& select);
     // Reads every open cursor to its end, telling their owners.
     void finishCursors();
     // Whether a cursor still has rows left to read (a list still reading).
