@@ -192,7 +192,10 @@ protected:
         // its condition either, is read as one statement.
         if (!sortsOnlyFewRows(*paged)) {
             EXPECT_TRUE(cursor->paged()) << "read in one piece";
-            for (const QString& page : pageStatements(*paged))
+            // As the connection writes them: its text keys in the Polish collation.
+            platform::db::PagedSelect written = *paged;
+            db().markTextColumns(written);
+            for (const QString& page : pageStatements(written))
                 EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), page))
                     << qPrintable(page) << "\n"
                     << qPrintable(zelmtest::QueryPlan(db(), page).join(QLatin1Char('\n')));
@@ -230,7 +233,7 @@ protected:
         QStringList equal;
         for (int i = 0; i < keys.size(); ++i) {
             const QString param = QStringLiteral(":ZELM_PAGE_KEY%1").arg(i + 1);
-            const QString& column = keys[i].column;
+            const QString column = select.compared(keys[i].column);
             const QString beyond = keys[i].ascending
                                        ? column + QStringLiteral(" > ") + param
                                        : QLatin1Char('(') + column + QStringLiteral(" < ") + param +
@@ -245,7 +248,7 @@ protected:
         QStringList conditions;
         if (!select.where.trimmed().isEmpty())
             conditions << QLatin1Char('(') + select.where + QLatin1Char(')');
-        conditions << keys.front().column +
+        conditions << select.compared(keys.front().column) +
                           (keys.front().ascending ? QStringLiteral(" >= ")
                                                   : QStringLiteral(" <= ")) +
                           QStringLiteral(":ZELM_PAGE_KEY1");
