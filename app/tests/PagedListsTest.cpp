@@ -449,6 +449,8 @@ TEST_F(PagedListsTest, EveryListOrdersItsRowsAsSQLiteInTheStatementAndInMemory) 
     const QStringList dates = {"'2024-05-01'", "'2024-05-01 10:30:00'", "NULL", "'2023-12-31'",
                                "'2024-05-01'", "'2024-11-02'",          "NULL"};
     const QStringList truths = {"-1", "0", "NULL", "0", "-1", "-1"};
+    // A computed column may give numbers among its texts.
+    const QStringList mixed = texts + QStringList{"10", "9", "2.5", "10"};
     int compared = 0;
     int computed = 0;
     for (const OrderedList& list : found) {
@@ -479,7 +481,8 @@ TEST_F(PagedListsTest, EveryListOrdersItsRowsAsSQLiteInTheStatementAndInMemory) 
             const QStringList& values = kind == platform::db::ColumnKind::Number    ? numbers
                                         : kind == platform::db::ColumnKind::Date    ? dates
                                         : kind == platform::db::ColumnKind::Boolean ? truths
-                                                                                    : texts;
+                                        : kind == platform::db::ColumnKind::Text    ? texts
+                                                                                    : mixed;
             SCOPED_TRACE((list.where + QLatin1Char(' ') + list.view + QLatin1Char('.') + name +
                           QLatin1Char(' ') + declared)
                              .toStdString());

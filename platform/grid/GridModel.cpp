@@ -327,6 +327,8 @@ const std::vector<int>& GridModel::ranks(int field) const {
     std::deque<std::string> converted;
     std::vector<std::string_view> texts;
     std::vector<int> textOfRow(n, -1);
+    // Numbers among texts come before them, by value, as SQLite orders them.
+    std::vector<std::pair<double, int>> numbers;
     for (int r = 0; r < n; ++r) {
         const db::Row& row = m_result->rows[r];
         std::string_view text;
@@ -334,6 +336,10 @@ const std::vector<int>& GridModel::ranks(int field) const {
             const QVariant v = row.at(static_cast<size_t>(field));
             if (isNull(v))
                 continue;
+            if (!isDate && isNumberType(v)) {
+                numbers.emplace_back(v.toDouble(), r);
+                continue;
+            }
             const QString form = isDate ? db::textForm(v, db::ColumnKind::Date) : v.toString();
             converted.push_back(form.toStdString());
             text = converted.back();
@@ -399,8 +405,17 @@ const std::vector<int>& GridModel::ranks(int field) const {
             textRank[order[i]] = rank;
         }
     }
-    for (int r = 0; r < n; ++r)
-        cache[r] = textOfRow[r] < 0 ? 0 : textRank[textOfRow[r]];
+    std::sort(numbers.begin(), numbers.end());
+    int numberRanks = 0;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i == 0 || numbers[i].first != numbers[i - 1].first)
+            ++numberRanks;
+        cache[numbers[i].second] = numberRanks;
+    }
+    for (int r = 0; r < n; ++r) {
+        if (textOfRow[r] >= 0)
+            cache[r] = numberRanks + textRank[textOfRow[r]];
+    }
     return cache;
 }
 
