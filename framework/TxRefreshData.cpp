@@ -323,8 +323,9 @@ void TxRefreshData::Requery(int idToLocate) {
     // A list that shows a record more than once finds the current row by its whole row key.
     QStringList rowKeyFields;
     QStringList rowKeyTexts;
+    // (The current row of the rows read so far: a list still reading is not read to its end.)
     if (idToLocate == 0 && m_rowKey.size() > 1 && m_mainQuery->Active() &&
-        m_mainQuery->RecordCount() > 0) {
+        m_mainQuery->CurrentRow() >= 0) {
         for (const QString& column : m_rowKey) {
             rowKeyFields << resultName(column);
             rowKeyTexts << m_mainQuery->FieldText(rowKeyFields.back());
