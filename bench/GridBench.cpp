@@ -111,9 +111,13 @@ void BM_OpenAndPaint(benchmark::State& state) {
 }
 
 // A click on the name title: the first sort of that column (its Polish order is computed)
-// and the repaint.
-void BM_TitleClickSort(benchmark::State& state) {
+// and the repaint. With the row key: a list's grid, whose rows of equal values come in the
+// order of their keys as the list's statement orders them; also on the group title (four
+// values, every row a tie of many).
+void BM_TitleClickSort(benchmark::State& state, bool rowKey, int column) {
     platform::grid::TXDBGrid grid;
+    if (rowKey)
+        grid.gridModel()->setTieFields({QStringLiteral("ID_MAS")});
     setUpColumns(grid);
     grid.SetFormatColumnTitles(true);
     grid.SetShowSortDirection(true);
@@ -124,7 +128,7 @@ void BM_TitleClickSort(benchmark::State& state) {
         grid.SetResult(rows, kView);  // a fresh result forgets the orders computed
         QApplication::processEvents();
         state.ResumeTiming();
-        grid.TitleClick(2);
+        grid.TitleClick(column);
         grid.viewport()->repaint();
     }
 }
@@ -155,7 +159,14 @@ BENCHMARK_TEMPLATE(BM_OpenAndPaint, platform::grid::TXDBGrid)
 BENCHMARK_TEMPLATE(BM_OpenAndPaint, platform::grid::TxGridView)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
-BENCHMARK(BM_TitleClickSort)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_TitleClickSort, Plain, false, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_TitleClickSort, RowKey, true, 2)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_TitleClickSort, GroupPlain, false, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_TitleClickSort, GroupRowKey, true, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_FilterTo100Rows)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

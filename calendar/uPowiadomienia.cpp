@@ -103,7 +103,10 @@ QString DueNotificationsSql(const QDate& today) {
     return DueNotificationsSelect(today).statement();
 }
 
-platform::db::PagedSelect DueNotificationsSelect(const QDate& today) {
+namespace {
+
+// The candidates statement without the user's restriction.
+platform::db::PagedSelect dueCandidatesSelect(const QDate& today) {
     const QString day = core::DateLiteral(today);
     platform::db::PagedSelect select;
     select.select = QStringLiteral(
@@ -158,10 +161,17 @@ platform::db::PagedSelect DueNotificationsSelect(const QDate& today) {
            QStringLiteral(" AND ABS(MONTH(") + first + QStringLiteral(") - ") +
            QString::number(today.month()) + QStringLiteral(") Mod ") + divisor(11) +
            QStringLiteral(" = 0 ) ) ) ) ");
+    select.where = sql;
+    return select;
+}
+
+}  // namespace
+
+platform::db::PagedSelect DueNotificationsSelect(const QDate& today) {
+    platform::db::PagedSelect select = dueCandidatesSelect(today);
     const QString condition = UserNotificationsCondition(QStringLiteral("Powiadomienia na dziś"));
     if (!condition.isEmpty())
-        sql += QStringLiteral(" AND ") + condition;
-    select.where = sql;
+        select.where += QStringLiteral(" AND ") + condition;
     return select;
 }
 
@@ -202,6 +212,10 @@ namespace {
 
 // How long the statement of one range of IDs should take.
 constexpr qint64 kRangeMs = 20;
+// The IDs a restricted user may see that one range's statement reads at most.
+constexpr size_t kAllowedPerRange = 512;
+// The parameter listing them (a JSON array).
+const QString kAllowedParam = QStringLiteral(":ZELM_DUE_IDS");
 
 qint64 highestNotificationId(platform::db::Connection& connection) {
     return connection.select(QStringLiteral("SELECT MAX(id_pow) FROM powiadomienia"))
@@ -217,18 +231,52 @@ DueNotificationsReader::DueNotificationsReader(const QDate& today)
       m_connection(core::DMMaszyny ? core::DMMaszyny->SharedConnection() : nullptr) {
     if (!m_connection)
         return;
+    m_select = dueCandidatesSelect(today);
+    // The restriction asked once; a restricted user's notifications read once, by one
+    // statement, and every range then reads only those among its IDs.
+    m_restriction = UserNotificationsCondition(QStringLiteral("Powiadomienia na dziś"));
     m_lastId = highestNotificationId(*m_connection);
+    if (!m_restriction.isEmpty())
+        readAllowed();
     openNextRange();
 }
 
+void DueNotificationsReader::readAllowed() {
+    const platform::db::ResultSet ids =
+        m_connection->select(QStringLiteral("SELECT id_pow FROM powiadomienia WHERE (") +
+                             m_restriction + QStringLiteral(") AND id_pow > ") +
+                             QString::number(m_allowedTo) + QStringLiteral(" AND id_pow <= ") +
+                             QString::number(m_lastId) + QStringLiteral(" ORDER BY id_pow"));
+    m_allowedTo = m_lastId;
+    m_allowed.clear();
+    m_allowedNext = 0;
+    for (const platform::db::Row& row : ids.rows)
+        m_allowed.push_back(row.at(0).toLongLong());
+}
+
 void DueNotificationsReader::openNextRange() {
-    platform::db::PagedSelect select = DueNotificationsSelect(m_today);
+    platform::db::PagedSelect select = m_select;
+    platform::db::Params params;
     const qint64 from = m_readTo;
-    m_readTo = from + m_span;
+    if (m_restriction.isEmpty()) {
+        m_readTo = from + m_span;
+    } else {
+        // The next of the user's IDs; none left: an empty range up to the last ID known.
+        const size_t end = std::min(m_allowed.size(), m_allowedNext + kAllowedPerRange);
+        QString list;
+        for (size_t i = m_allowedNext; i < end; ++i)
+            list +=
+                (list.isEmpty() ? QString() : QStringLiteral(",")) + QString::number(m_allowed[i]);
+        m_allowedNext = end;
+        m_readTo = end < m_allowed.size() ? m_allowed[end - 1] : m_allowedTo;
+        params.insert(kAllowedParam, QLatin1Char('[') + list + QLatin1Char(']'));
+        select.where += QStringLiteral(" AND pow.id_pow IN (SELECT value FROM json_each(") +
+                        kAllowedParam + QStringLiteral("))");
+    }
     select.where = QLatin1Char('(') + select.where + QStringLiteral(") AND pow.id_pow > ") +
                    QString::number(from) + QStringLiteral(" AND pow.id_pow <= ") +
                    QString::number(m_readTo);
-    m_cursor = m_connection->openPagedCursor(select);
+    m_cursor = m_connection->openPagedCursor(select, params);
     m_next = 0;
     m_restarts = 0;
     m_rangeMs = 0;
@@ -290,8 +338,12 @@ QList<core::TStringMap> DueNotificationsReader::Read(int maxMs, bool firstOnly) 
         if (m_cursor->atEnd()) {
             // The next range (a notification added meanwhile is read too), its IDs as many
             // as take about kRangeMs.
-            if (m_readTo >= m_lastId)
+            if (m_readTo >= m_lastId) {
                 m_lastId = highestNotificationId(*m_connection);
+                // The user's among those added meanwhile.
+                if (!m_restriction.isEmpty() && m_allowedTo < m_lastId)
+                    readAllowed();
+            }
             if (m_readTo >= m_lastId)
                 return due;
             m_span = std::clamp<qint64>(m_span * kRangeMs / std::max<qint64>(1, m_rangeMs),

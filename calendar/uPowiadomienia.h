@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 #include "core/TStringMap.h"
 #include "platform/db/Connection.h"
@@ -62,11 +63,22 @@ public:
 private:
     size_t rowCount() const { return m_cursor ? m_cursor->result()->rows.size() : 0; }
     // The cursor of the next range of IDs, as many as the last range read in about
-    // kRangeMs took.
+    // kRangeMs took (for a restricted user, the next of his notifications' IDs).
     void openNextRange();
+    // The IDs of the restricted user's notifications after m_allowedTo up to m_lastId.
+    void readAllowed();
 
     QDate m_today;
     platform::db::Connection* m_connection = nullptr;
+    // The candidates statement, and the user's restriction asked when the read began (empty:
+    // none).
+    platform::db::PagedSelect m_select;
+    QString m_restriction;
+    // With a restriction: the IDs of the notifications he may see, read up to m_allowedTo,
+    // and the next one no range has read yet.
+    std::vector<qint64> m_allowed;
+    size_t m_allowedNext = 0;
+    qint64 m_allowedTo = 0;
     std::unique_ptr<platform::db::Cursor> m_cursor;
     // The next candidate row to test, the highest ID tested (the rows come by ID), and the
     // cursor's restarts seen.

@@ -391,9 +391,13 @@ void TxDataSet::incomingRead() {
     // A locate waiting for the new rows goes on waiting for them.
     const int field = m_pendingField;
     const QString text = m_pendingText;
+    const std::vector<int> more = m_pendingMore;
+    const QStringList moreTexts = m_pendingMoreTexts;
     showRows(m_cursor->result(), m_incomingParams, m_incomingCurrent);
     m_pendingField = field;
     m_pendingText = text;
+    m_pendingMore = more;
+    m_pendingMoreTexts = moreTexts;
     m_pendingFrom = 0;
     rowsRead();
 }
@@ -692,24 +696,36 @@ bool TxDataSet::Locate(const QString& field, const QString& text) {
 }
 
 bool TxDataSet::LocateWhenRead(const QString& field, const QString& text) {
-    if (!m_cursor)
-        return Locate(field, text);
-    m_pendingField = -1;
-    int f = FieldIndex(field);
-    if (m_incoming) {
-        f = -1;
-        const QStringList& names = m_cursor->result()->names;
-        for (int i = 0; i < names.size() && f < 0; ++i) {
-            if (names[i].compare(field, Qt::CaseInsensitive) == 0)
-                f = i;
-        }
-    }
-    if (f < 0)
+    return LocateWhenRead(QStringList{field}, QStringList{text});
+}
+
+bool TxDataSet::LocateWhenRead(const QStringList& fields, const QStringList& texts) {
+    if (fields.isEmpty() || fields.size() != texts.size())
         return false;
+    if (!m_cursor && fields.size() == 1)
+        return Locate(fields.front(), texts.front());
+    m_pendingField = -1;
+    std::vector<int> found;
+    for (const QString& field : fields) {
+        int f = FieldIndex(field);
+        if (m_incoming) {
+            f = -1;
+            const QStringList& names = m_cursor->result()->names;
+            for (int i = 0; i < names.size() && f < 0; ++i) {
+                if (names[i].compare(field, Qt::CaseInsensitive) == 0)
+                    f = i;
+            }
+        }
+        if (f < 0)
+            return false;
+        found.push_back(f);
+    }
     // While rows are being read the grids show them in the statement's order (an order of
     // their own reads every row first), so the rows read are looked at in their own order.
-    m_pendingField = f;
-    m_pendingText = text;
+    m_pendingField = found.front();
+    m_pendingText = texts.front();
+    m_pendingMore.assign(found.begin() + 1, found.end());
+    m_pendingMoreTexts = texts.mid(1);
     m_pendingFrom = 0;
     return resolvePendingLocate();
 }
@@ -717,18 +733,23 @@ bool TxDataSet::LocateWhenRead(const QString& field, const QString& text) {
 bool TxDataSet::resolvePendingLocate() {
     if (m_pendingField < 0 || m_incoming)
         return false;
-    const auto kind = m_result->kinds[static_cast<size_t>(m_pendingField)];
+    const auto matches = [this](const platform::db::Row& cells, int field, const QString& text) {
+        return platform::db::textForm(cells[static_cast<size_t>(field)],
+                                      m_result->kinds[static_cast<size_t>(field)]) == text;
+    };
     const int count = FetchedCount();
     for (int row = m_pendingFrom; row < count; ++row) {
         const auto& cells = m_result->rows[static_cast<size_t>(row)];
-        if (platform::db::textForm(cells[static_cast<size_t>(m_pendingField)], kind) ==
-            m_pendingText) {
+        bool all = matches(cells, m_pendingField, m_pendingText);
+        for (size_t i = 0; all && i < m_pendingMore.size(); ++i)
+            all = matches(cells, m_pendingMore[i], m_pendingMoreTexts[static_cast<int>(i)]);
+        if (all) {
             setCurrent(row, nullptr);
             return true;
         }
     }
     m_pendingFrom = count;
-    // Every row is read and none holds the text: the current row stays.
+    // Every row is read and none holds the texts: the current row stays.
     if (!m_cursor)
         m_pendingField = -1;
     return false;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
@@ -189,6 +190,9 @@ public:
     // row, another Locate, Open or Close before that drops it; so does the end of the rows.
     // True when the row was found at once.
     bool LocateWhenRead(const QString& field, const QString& text);
+    // The same for the first row whose fields' texts all equal texts (one for each field): a
+    // row of a list that shows a record more than once (a part in each warehouse).
+    bool LocateWhenRead(const QStringList& fields, const QStringList& texts);
     // Whether a LocateWhenRead is still waiting for its row.
     bool LocatePending() const { return m_pendingField >= 0; }
     // The current row into a map: one entry per field, keyed by the upper-case field name,
@@ -274,6 +278,9 @@ private:
     // rows already looked at.
     int m_pendingField = -1;
     QString m_pendingText;
+    // Its further fields and texts, all to match as well.
+    std::vector<int> m_pendingMore;
+    QStringList m_pendingMoreTexts;
     int m_pendingFrom = 0;
     // How the last read ended, why (the failure, the clerk's sentence of it, the busy wait
     // it belongs to), and which read was told (reads counted by Open).

@@ -222,6 +222,28 @@ QString TxRefreshData::OrderPart() const {
     return order;
 }
 
+QString TxRefreshData::resultName(const QString& column) const {
+    if (column.startsWith(QLatin1Char('[')))
+        return column.mid(1, column.size() - 2);
+    const QString view = m_viewName.trimmed();
+    if (column.startsWith(view + QLatin1Char('.'), Qt::CaseInsensitive))
+        return column.mid(view.size() + 1);
+    return column;
+}
+
+QStringList TxRefreshData::tieFields() const {
+    QStringList fields;
+    const QStringList rowKey = m_rowKey.isEmpty() ? QStringList{m_primaryKey} : m_rowKey;
+    for (const QString& column : QStringList{m_secondOrderField} + rowKey) {
+        if (!isPlainName(column))
+            continue;
+        const QString name = resultName(column);
+        if (!fields.contains(name, Qt::CaseInsensitive))
+            fields << name;
+    }
+    return fields;
+}
+
 std::optional<platform::db::PagedSelect> TxRefreshData::PagedStatement() const {
     const QStringList rowKey = m_rowKey.isEmpty() ? QStringList{m_primaryKey} : m_rowKey;
     if (!m_pagedRead || m_viewName.isEmpty() || !m_sortData || !m_mainGrid ||
@@ -298,6 +320,17 @@ void TxRefreshData::Requery(int idToLocate) {
     const int target = idToLocate != 0         ? idToLocate
                        : m_mainQuery->Active() ? m_mainQuery->FieldAsInteger(m_primaryKey)
                                                : m_currentBeforeFailure;
+    // A list that shows a record more than once finds the current row by its whole row key.
+    QStringList rowKeyFields;
+    QStringList rowKeyTexts;
+    // (The current row of the rows read so far: a list still reading is not read to its end.)
+    if (idToLocate == 0 && m_rowKey.size() > 1 && m_mainQuery->Active() &&
+        m_mainQuery->CurrentRow() >= 0) {
+        for (const QString& column : m_rowKey) {
+            rowKeyFields << resultName(column);
+            rowKeyTexts << m_mainQuery->FieldText(rowKeyFields.back());
+        }
+    }
     if (m_restriction) {
         try {
             m_restrictionConditions = m_restriction();
@@ -325,6 +358,13 @@ void TxRefreshData::Requery(int idToLocate) {
             m_aggregateValues << m_aggsQuery->FieldText(QStringLiteral("AG") + QString::number(i));
         m_aggsQuery->Close();
     }
+    // Rows a grid sorts itself that are equal on its keys come as the list's statement puts
+    // them: by the second order field and the row key, in the direction of the last key.
+    if (m_mainQuery) {
+        const QStringList ties = tieFields();
+        for (platform::grid::TGridBase* grid : m_mainQuery->Grids())
+            grid->gridModel()->setTieFields(ties);
+    }
     // The grid takes the rows in the order they come; it sorts them itself only when the
     // user asks for another order.
     if (m_mainGrid && m_sortData && isPlainName(m_mainGrid->FieldName()) &&
@@ -350,7 +390,9 @@ void TxRefreshData::Requery(int idToLocate) {
     // found as its rows arrive, the first rows shown meanwhile; a record asked for by its
     // key is found now, reading the rest first when needed.
     if (target != -1 && m_mainQuery) {
-        if (idToLocate == 0)
+        if (!rowKeyFields.isEmpty())
+            m_mainQuery->LocateWhenRead(rowKeyFields, rowKeyTexts);
+        else if (idToLocate == 0)
             m_mainQuery->LocateWhenRead(m_primaryKey, QString::number(target));
         else
             m_mainQuery->Locate(m_primaryKey, QString::number(target));

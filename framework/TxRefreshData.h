@@ -194,6 +194,11 @@ public:
     virtual QString FieldExpression(const QString& field) const;
 
 private:
+    // The fields that order the rows a grid finds equal on its keys, as the statement orders
+    // them: the second order field, then the row key's columns (as the result names them).
+    QStringList tieFields() const;
+    // A column of the view (plain, in brackets or with the view's name) as the result names it.
+    QString resultName(const QString& column) const;
     // The live search's field (the data of the chosen item) as the statement names it, empty
     // without a usable one.
     QString searchField() const;

@@ -298,7 +298,7 @@ void TfmMag::buildUpperHalf() {
     list.secondOrderField = QStringLiteral("id_mgz");
     list.conditionsChanged = [this] { RefreshStock(false); };
     list.edit = [this] { dbgMagDblClick(); };
-    list.titleClick = [this] { RefreshStock(false); };
+    list.titleClick = [this] { RefreshStock(true); };
     frame.list(list);
     // A part is listed once a warehouse.
     rdMag->SetRowKey({QStringLiteral("id_cze"), QStringLiteral("ID_MGZ")});

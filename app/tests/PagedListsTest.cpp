@@ -13,6 +13,8 @@
 #include <QSet>
 #include <QTabWidget>
 #include <algorithm>
+#include <functional>
+#include <numeric>
 
 #include "app/tests/ModuleRegistration.h"
 #include "calendar/uPowiadomienia.h"
@@ -24,11 +26,15 @@
 #include "employees/ListaSzkolenFormUnit.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "framework/uInterface.h"
 #include "machines/ListaMaszynFormUnit.h"
 #include "platform/controls/XComboBox.h"
+#include "platform/grid/GridModel.h"
+#include "platform/grid/XDBGrid.h"
 #include "tests/support/QueryPlan.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/uLogMag.h"
+#include "warehouse/ufmCzeMagLst.h"
 #include "warehouse/ufmMag.h"
 
 namespace {
@@ -186,7 +192,10 @@ protected:
         // its condition either, is read as one statement.
         if (!sortsOnlyFewRows(*paged)) {
             EXPECT_TRUE(cursor->paged()) << "read in one piece";
-            for (const QString& page : pageStatements(*paged))
+            // As the connection writes them: its text keys in the Polish collation.
+            platform::db::PagedSelect written = *paged;
+            db().markTextColumns(written);
+            for (const QString& page : pageStatements(written))
                 EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), page))
                     << qPrintable(page) << "\n"
                     << qPrintable(zelmtest::QueryPlan(db(), page).join(QLatin1Char('\n')));
@@ -224,7 +233,7 @@ protected:
         QStringList equal;
         for (int i = 0; i < keys.size(); ++i) {
             const QString param = QStringLiteral(":ZELM_PAGE_KEY%1").arg(i + 1);
-            const QString& column = keys[i].column;
+            const QString column = select.compared(keys[i].column);
             const QString beyond = keys[i].ascending
                                        ? column + QStringLiteral(" > ") + param
                                        : QLatin1Char('(') + column + QStringLiteral(" < ") + param +
@@ -239,7 +248,7 @@ protected:
         QStringList conditions;
         if (!select.where.trimmed().isEmpty())
             conditions << QLatin1Char('(') + select.where + QLatin1Char(')');
-        conditions << keys.front().column +
+        conditions << select.compared(keys.front().column) +
                           (keys.front().ascending ? QStringLiteral(" >= ")
                                                   : QStringLiteral(" <= ")) +
                           QStringLiteral(":ZELM_PAGE_KEY1");
@@ -251,52 +260,63 @@ protected:
         return {first, page.statement()};
     }
 
+    // Calls visit for every open list of every module (each statement once), every tab shown in
+    // turn, and the stock list of each choice of warehouses: all together, each on its own,
+    // all by warehouse.
+    void eachModuleList(const std::function<void(const QString&, TxRefreshData*)>& visit) {
+        const int modules[] = {100,  110,  120,  200,  300,  400,  500,  1000, 1100, 1200, 1300,
+                               1400, 1500, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300};
+        for (const int module : modules) {
+            form->WczytajModul(module);
+            QWidget* frame = form->CurrentModule;
+            ASSERT_NE(frame, nullptr) << module;
+            QSet<QString> visited;
+            const auto visitOpenLists = [&] {
+                QApplication::processEvents();
+                for (TxRefreshData* rd : frame->findChildren<TxRefreshData*>()) {
+                    const QString statement = rd->MainStatement();
+                    if (!visited.contains(statement) && rd->MainQuery() &&
+                        rd->MainQuery()->Active()) {
+                        visited << statement;
+                        visit(QString::number(module) + QLatin1Char(' ') + rd->objectName(), rd);
+                    }
+                }
+            };
+            visitOpenLists();
+            QList<QPointer<QTabWidget>> found;
+            for (QTabWidget* tabs : frame->findChildren<QTabWidget*>())
+                found << tabs;
+            for (const QPointer<QTabWidget>& tabs : found) {
+                for (int t = 0; tabs && t < tabs->count(); ++t) {
+                    tabs->setCurrentIndex(t);
+                    visitOpenLists();
+                }
+            }
+            if (auto* mag = qobject_cast<warehouse::TfmMag*>(frame)) {
+                mag->pcMag->setCurrentIndex(0);
+                for (int i = 0; i < mag->cbMag->count(); ++i) {
+                    mag->cbMag->setCurrentIndex(i);
+                    mag->cbMagSelect();
+                    visitOpenLists();
+                }
+            }
+        }
+    }
+
+    // Waits for a list's read and a locate waiting for its rows.
+    static void waitForRead(TxDataSet* query) {
+        for (int guard = 0; (query->Fetching() || query->LocatePending()) && guard < 100000;
+             ++guard)
+            QApplication::processEvents();
+    }
+
     int pagedLists = 0;
     // Paged lists in which the record key repeats (their row key is more than it).
     int repeatedRecordKeys = 0;
 };
 
 TEST_F(PagedListsTest, EveryModuleListReadInPagesListsTheRowsOfItsStatement) {
-    const int modules[] = {100,  110,  120,  200,  300,  400,  500,  1000, 1100, 1200, 1300,
-                           1400, 1500, 1600, 1700, 1800, 1900, 2000, 2100, 2200, 2300};
-    for (const int module : modules) {
-        form->WczytajModul(module);
-        QWidget* frame = form->CurrentModule;
-        ASSERT_NE(frame, nullptr) << module;
-        // The open lists, each statement once.
-        QSet<QString> checked;
-        const auto checkOpenLists = [&] {
-            QApplication::processEvents();
-            for (TxRefreshData* rd : frame->findChildren<TxRefreshData*>()) {
-                const QString statement = rd->MainStatement();
-                if (!checked.contains(statement) && rd->MainQuery() && rd->MainQuery()->Active()) {
-                    checked << statement;
-                    check(QString::number(module) + QLatin1Char(' ') + rd->objectName(), rd);
-                }
-            }
-        };
-        checkOpenLists();
-        // Every tab, so that the lists made or opened by their tab are read too.
-        QList<QPointer<QTabWidget>> found;
-        for (QTabWidget* tabs : frame->findChildren<QTabWidget*>())
-            found << tabs;
-        for (const QPointer<QTabWidget>& tabs : found) {
-            for (int t = 0; tabs && t < tabs->count(); ++t) {
-                tabs->setCurrentIndex(t);
-                checkOpenLists();
-            }
-        }
-        // The stock list of each choice of warehouses: all together, each on its own, all
-        // by warehouse.
-        if (auto* mag = qobject_cast<warehouse::TfmMag*>(frame)) {
-            mag->pcMag->setCurrentIndex(0);
-            for (int i = 0; i < mag->cbMag->count(); ++i) {
-                mag->cbMag->setCurrentIndex(i);
-                mag->cbMagSelect();
-                checkOpenLists();
-            }
-        }
-    }
+    eachModuleList([this](const QString& where, TxRefreshData* rd) { check(where, rd); });
     EXPECT_GT(pagedLists, 30);
     EXPECT_GT(repeatedRecordKeys, 0);
 }
@@ -318,6 +338,244 @@ TEST_F(PagedListsTest, PickersAndTheStartUpWindowReadTheirListsWithoutSortingThe
     const QString due = calendar::DueNotificationsSql(QDate::currentDate());
     EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), due))
         << qPrintable(zelmtest::QueryPlan(db(), due).join(QLatin1Char('\n')));
+}
+
+// A list's grid with its columns, the view it shows and the columns that order its rows after
+// the one clicked (the second order field, the row key).
+struct OrderedList {
+    QString where;
+    QString view;
+    QStringList fields;
+    QStringList ties;
+    QString second;
+    QStringList rowKey;
+};
+
+// Every list of every module, and the stock list "Stany magazynowe", keeps its current row (a
+// row other than the first) at each title click on each of its columns, ascending and then
+// descending: whether the click reads the list again in the new order or the grid sorts the
+// rows it holds.
+TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
+    int clicks = 0;
+    QStringList lists;
+    const auto clickEveryTitle = [&](const QString& where, TxRefreshData* rd) {
+        TxDataSet* query = rd->MainQuery();
+        platform::grid::TXDBGrid* grid = rd->MainGrid();
+        if (!grid || !query->Grids().contains(grid))
+            return;
+        waitForRead(query);
+        if (query->RecordCount() < 3)
+            return;
+        SCOPED_TRACE((where + QLatin1Char(' ') + rd->ViewName()).toStdString());
+        lists << where;
+        const QStringList key =
+            rd->RowKey().isEmpty() ? QStringList{rd->PrimaryKey()} : rd->RowKey();
+        const auto current = [&] {
+            QStringList texts;
+            for (const QString& column : key)
+                texts << query->FieldText(column.mid(column.lastIndexOf(QLatin1Char('.')) + 1));
+            return texts;
+        };
+        for (int column = 0; column < grid->ColumnCount(); ++column) {
+            if (grid->ColumnFieldName(column).isEmpty() || !grid->ColumnVisible(column))
+                continue;
+            for (int direction = 0; direction < 2; ++direction) {
+                // The row before the last in the order shown.
+                grid->SetRecNo(query->RecordCount() - 1);
+                const QStringList before = current();
+                grid->TitleClick(column);
+                waitForRead(query);
+                EXPECT_EQ(current(), before)
+                    << qPrintable(grid->ColumnTitle(column)) << (direction ? " -" : " +");
+                ++clicks;
+            }
+        }
+    };
+    eachModuleList(clickEveryTitle);
+    QWidget owner;
+    auto* stock = Interface::FrameSimple<warehouse::TfmCzeMagLst>(nullptr, &owner);
+    ASSERT_NE(stock, nullptr);
+    clickEveryTitle(QStringLiteral("Stany magazynowe"), stock->rdMain);
+    EXPECT_TRUE(lists.contains(QStringLiteral("1400 rdMag")))
+        << lists.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lists.contains(QStringLiteral("Stany magazynowe")));
+    EXPECT_GT(clicks, 200);
+}
+
+// Every column of every list (as its grid shows it), ordered in either direction: the rows of
+// a table of that column's kind, with ties, NULLs, letter case and Polish letters, come in one
+// order from the list's statement as the connection writes it, from the connection's own sort
+// in memory (a list no index orders) and from the grid's sort of the rows it holds; the order
+// of SQLite's ORDER BY with every text, computed ones included, in the Polish collation
+// without regard to case, and the rows equal on the key in the key's direction by the second
+// order field and the row key.
+TEST_F(PagedListsTest, EveryListOrdersItsRowsAsSQLiteInTheStatementAndInMemory) {
+    std::vector<OrderedList> found;
+    const auto take = [&](const QString& where, TxRefreshData* rd) {
+        platform::grid::TXDBGrid* grid = rd->MainGrid();
+        if (!grid || !rd->MainQuery()->Grids().contains(grid) || rd->ViewName().trimmed().isEmpty())
+            return;
+        OrderedList list{where,
+                         rd->ViewName().trimmed(),
+                         {},
+                         grid->gridModel()->tieFields(),
+                         rd->SecondOrderField(),
+                         rd->RowKey().isEmpty() ? QStringList{rd->PrimaryKey()} : rd->RowKey()};
+        for (int column = 0; column < grid->ColumnCount(); ++column) {
+            const QString field = grid->ColumnFieldName(column);
+            if (!field.isEmpty() && !list.fields.contains(field, Qt::CaseInsensitive))
+                list.fields << field;
+        }
+        found.push_back(list);
+    };
+    eachModuleList(take);
+    {
+        QWidget owner;
+        auto* stock = Interface::FrameSimple<warehouse::TfmCzeMagLst>(nullptr, &owner);
+        ASSERT_NE(stock, nullptr);
+        take(QStringLiteral("Stany magazynowe"), stock->rdMain);
+    }
+    const auto bare = [](const QString& column) {
+        QString name = column.trimmed();
+        if (name.startsWith(QLatin1Char('[')))
+            return name.mid(1, name.size() - 2);
+        return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+    };
+    // The values of a column of each kind; equal ones more than once.
+    const QStringList texts = {"'Łódź'", "'lódź'", "'Lodz'", "NULL",    "'ala'",  "'Ala'",
+                               "'ąb'",   "'ab'",   "'Żaba'", "'zebra'", "'źle'",  "'10'",
+                               "'9'",    "'Ala'",  "NULL",   "'ćma'",   "'Cyrk'", "''"};
+    const QStringList numbers = {"3", "1.5", "2", "NULL", "2", "-1", "0", "3", "NULL", "10"};
+    const QStringList dates = {"'2024-05-01'", "'2024-05-01 10:30:00'", "NULL", "'2023-12-31'",
+                               "'2024-05-01'", "'2024-11-02'",          "NULL"};
+    const QStringList truths = {"-1", "0", "NULL", "0", "-1", "-1"};
+    // A computed column may give numbers among its texts.
+    const QStringList mixed = texts + QStringList{"10", "9", "2.5", "10"};
+    int compared = 0;
+    int computed = 0;
+    for (const OrderedList& list : found) {
+        const ResultSet described =
+            db().select(QStringLiteral("SELECT * FROM ") + list.view + QStringLiteral(" WHERE 0"));
+        // The columns after the one clicked: the second order field, then the row key's.
+        QStringList rowKey;
+        for (const QString& column : list.rowKey)
+            rowKey << bare(column);
+        QStringList keyColumns;
+        for (const QString& column : QStringList{bare(list.second)} + rowKey) {
+            if (!column.isEmpty() && !keyColumns.contains(column, Qt::CaseInsensitive))
+                keyColumns << column;
+        }
+        for (const QString& field : list.fields) {
+            const QString name = bare(field);
+            const auto at = std::find_if(
+                described.names.begin(), described.names.end(),
+                [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+            if (at == described.names.end() || keyColumns.contains(name, Qt::CaseInsensitive))
+                continue;
+            const int index = static_cast<int>(at - described.names.begin());
+            const platform::db::ColumnKind kind = described.kinds[static_cast<size_t>(index)];
+            const QString declared = described.declaredTypes[index];
+            const bool text =
+                kind == platform::db::ColumnKind::Text || kind == platform::db::ColumnKind::Unknown;
+            computed += kind == platform::db::ColumnKind::Unknown ? 1 : 0;
+            const QStringList& values = kind == platform::db::ColumnKind::Number    ? numbers
+                                        : kind == platform::db::ColumnKind::Date    ? dates
+                                        : kind == platform::db::ColumnKind::Boolean ? truths
+                                        : kind == platform::db::ColumnKind::Text    ? texts
+                                                                                    : mixed;
+            SCOPED_TRACE((list.where + QLatin1Char(' ') + list.view + QLatin1Char('.') + name +
+                          QLatin1Char(' ') + declared)
+                             .toStdString());
+            // The probe: the column as the view declares it, the second order field and the row
+            // key as numbers; a row key of one column is the table's key, of more an index.
+            QStringList definitions{QLatin1Char('[') + name + QStringLiteral("] ") + declared};
+            for (const QString& column : keyColumns)
+                definitions << QLatin1Char('[') + column + QStringLiteral("] INTEGER") +
+                                   (keyColumns.size() == 1 ? QStringLiteral(" PRIMARY KEY")
+                                                           : QString());
+            db().executeScript(QStringLiteral("DROP TABLE IF EXISTS temp.zelm_order; CREATE TEMP "
+                                              "TABLE zelm_order (") +
+                               definitions.join(QStringLiteral(", ")) + QStringLiteral(");"));
+            if (keyColumns.size() > 1)
+                db().executeScript(QStringLiteral("CREATE INDEX temp.zelm_order_key ON "
+                                                  "zelm_order (") +
+                                   rowKey.join(QStringLiteral(", ")) + QStringLiteral(");"));
+            // Rows not in the key's order; the key's columns repeat their values but for the last.
+            const int rows = 2 * static_cast<int>(values.size());
+            for (int r = 0; r < rows; ++r) {
+                const int key = r % 2 == 0 ? rows - r : r;
+                QStringList row{values[r % values.size()]};
+                for (const QString& column : keyColumns)
+                    row << QString::number(
+                        column.compare(rowKey.last(), Qt::CaseInsensitive) == 0 ? key : key % 3);
+                db().executeScript(QStringLiteral("INSERT INTO zelm_order VALUES (") +
+                                   row.join(QStringLiteral(", ")) + QStringLiteral(");"));
+            }
+            const auto keysOf = [&](const ResultSet& result, const std::vector<int>& order) {
+                QStringList out;
+                for (const int r : order) {
+                    QStringList cells;
+                    for (const QString& column : keyColumns)
+                        cells << result.rows[static_cast<size_t>(r)]
+                                     .at(static_cast<size_t>(result.names.indexOf(column)))
+                                     .toString();
+                    out << cells.join(QLatin1Char('/'));
+                }
+                return out;
+            };
+            const auto inOrder = [](const ResultSet& result) {
+                std::vector<int> order(result.rows.size());
+                std::iota(order.begin(), order.end(), 0);
+                return order;
+            };
+            for (const bool ascending : {true, false}) {
+                const QString direction = ascending ? QString() : QStringLiteral(" DESC");
+                QStringList by{QLatin1Char('[') + name + QLatin1Char(']') +
+                               (text ? QStringLiteral(" COLLATE POLISH_NOCASE") : QString()) +
+                               direction};
+                for (const QString& column : keyColumns)
+                    by << QLatin1Char('[') + column + QLatin1Char(']') + direction;
+                const ResultSet sqlite =
+                    db().select(QStringLiteral("SELECT * FROM zelm_order ORDER BY ") +
+                                by.join(QStringLiteral(", ")));
+                const QStringList expected = keysOf(sqlite, inOrder(sqlite));
+
+                platform::db::PagedSelect select;
+                select.select = QStringLiteral("SELECT * FROM zelm_order");
+                select.keys << platform::db::PagedSelect::Key{name, ascending};
+                if (!list.second.isEmpty())
+                    select.keys << platform::db::PagedSelect::Key{bare(list.second), ascending};
+                select.rowKey = rowKey;
+                platform::db::PagedSelect statement = select;
+                db().markTextColumns(statement);
+                const ResultSet written = db().select(statement.statement());
+                EXPECT_EQ(keysOf(written, inOrder(written)), expected)
+                    << "the statement" << direction.toStdString() << "\n"
+                    << qPrintable(statement.statement());
+
+                auto cursor = db().openPagedCursor(select);
+                EXPECT_TRUE(cursor->holdsRowsBack()) << "no sort in memory";
+                for (int guard = 0; !cursor->atEnd() && guard < 100000; ++guard)
+                    cursor->fetch(-1);
+                EXPECT_EQ(keysOf(*cursor->result(), inOrder(*cursor->result())), expected)
+                    << "the connection's sort" << direction.toStdString();
+
+                // The grid's sort of the rows as they came (in the probe's order).
+                platform::grid::GridModel model;
+                auto held = std::make_shared<ResultSet>(
+                    db().select(QStringLiteral("SELECT * FROM zelm_order ORDER BY rowid")));
+                model.setResult(held);
+                model.setTieFields(list.ties);
+                model.setSortKeys({platform::grid::GridSortKey{name, ascending}});
+                EXPECT_EQ(keysOf(*held, model.orderedRows()), expected)
+                    << "the grid's sort" << direction.toStdString();
+                ++compared;
+            }
+        }
+    }
+    db().executeScript(QStringLiteral("DROP TABLE IF EXISTS temp.zelm_order;"));
+    EXPECT_GT(compared, 400);
+    EXPECT_GT(computed, 10);
 }
 
 }  // namespace

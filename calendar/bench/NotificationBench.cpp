@@ -125,10 +125,11 @@ void BM_DueNotifications_Unrestricted(benchmark::State& s) {
     runDueNotifications(s, fixture().plainUser, false);
 }
 
-// The statement alone, unrestricted: the share of the database layer in the figures above.
-void BM_DueStatementOnly(benchmark::State& state) {
+// The candidates statement alone, read whole as one statement (as the read before its
+// ranges of IDs did): the share of the database layer in the figures above.
+void runStatementOnly(benchmark::State& state, const QString& userId, bool onlyMachines) {
     Fixture& f = fixture();
-    core::UserSession().UserId = f.plainUser;
+    core::UserSession() = {QStringLiteral("NOWAK"), userId, false, f.employee, onlyMachines};
     const QDate today = QDate::currentDate();
     for (auto _ : state) {
         platform::db::Query q(&f.dm->ADOConnection);
@@ -142,8 +143,16 @@ void BM_DueStatementOnly(benchmark::State& state) {
     core::ClearUserSession();
 }
 
+void BM_DueStatementOnly(benchmark::State& s) {
+    runStatementOnly(s, fixture().plainUser, false);
+}
+void BM_DueStatementOnly_Restricted(benchmark::State& s) {
+    runStatementOnly(s, fixture().restrictedUser, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_DueNotifications_Restricted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DueNotifications_Unrestricted)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DueStatementOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DueStatementOnly_Restricted)->Unit(benchmark::kMillisecond);

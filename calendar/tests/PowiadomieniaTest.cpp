@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <QDate>
 
 #include "calendar/tests/CalendarTestFixture.h"
@@ -217,12 +219,22 @@ TEST_F(NotificationTest, RestrictedUserSeesLinkedNotificationsOnly) {
         ids.sort();
         return ids;
     };
+    // The due ones the start-up window's reader finds (every candidate here is due).
+    const auto due = [&] {
+        QStringList ids;
+        for (const core::TStringMap& row : calendar::DueNotifications(day("2024-03-01")))
+            ids << core::PeekMapValue(&row, QStringLiteral("ID"));
+        ids.sort();
+        return ids;
+    };
     core::UserSession() = {QStringLiteral("NOWAK"), user, false, employee, true};
     EXPECT_EQ(visible(), (QStringList{notifications[0], notifications[1]}));
+    EXPECT_EQ(due(), (QStringList{notifications[0], notifications[1]}));
 
     exec(QStringLiteral("update uzytkownicy set tylko_maszyny_pra_uzt = false where id_uzy = ") +
          user);
     EXPECT_EQ(visible(), (QStringList{notifications[0], notifications[1]}));
+    EXPECT_EQ(due(), (QStringList{notifications[0], notifications[1]}));
     EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('\n')).toStdString();
 
     exec(QStringLiteral("update uzytkownicy set tylko_maszyny_pra_uzt = true, id_prc_uzt = NULL "
@@ -231,10 +243,96 @@ TEST_F(NotificationTest, RestrictedUserSeesLinkedNotificationsOnly) {
     EXPECT_EQ(calendar::UserNotificationsCondition(QStringLiteral("t")), core::NoRowCondition);
     EXPECT_EQ(visible(), QStringList());
     EXPECT_EQ(shown(), QStringList{core::UserChangedMessage(QStringLiteral("NOWAK"))});
+    EXPECT_EQ(due(), QStringList());
 
     // Logged in without the flag: everything.
     core::UserSession() = {QStringLiteral("NOWAK"), user, false, employee, false};
     EXPECT_EQ(visible(), notifications);
+    EXPECT_EQ(due(), notifications);
+}
+
+// Counts the statements a connection runs that name a table.
+class StatementCount {
+public:
+    StatementCount(platform::db::Connection& db, const char* table) : m_db(db), m_table(table) {
+        sqlite3_trace_v2(m_db.handle(), SQLITE_TRACE_STMT, &StatementCount::trace, this);
+    }
+    ~StatementCount() { sqlite3_trace_v2(m_db.handle(), 0, nullptr, nullptr); }
+    int count() const { return m_count; }
+
+private:
+    static int trace(unsigned type, void* context, void*, void* sql) {
+        auto* self = static_cast<StatementCount*>(context);
+        if (type == SQLITE_TRACE_STMT &&
+            QString::fromUtf8(static_cast<const char*>(sql))
+                .contains(QLatin1String(self->m_table), Qt::CaseInsensitive))
+            ++self->m_count;
+        return 0;
+    }
+    platform::db::Connection& m_db;
+    const char* m_table;
+    int m_count = 0;
+};
+
+// A restricted user's due notifications read in many ranges of IDs: his notifications are
+// found by one statement for the whole read (one more for those added meanwhile), every one
+// of them and no other is listed in the order of IDs, one added during the read included.
+TEST_F(NotificationTest, RestrictedDueNotificationsFindTheUsersSetOncePerRead) {
+    const QString employee =
+        insert(QStringLiteral("insert into pracownicy (nazwisko_pra) values ('Nowak')"));
+    const QString machine = insert(QStringLiteral("insert into maszyny (kod_mas) values ('M1')"));
+    exec(QStringLiteral("insert into pra2mas (id_pra_p2m, id_mas_p2m) values (%1, %2)")
+             .arg(employee, machine));
+    const QString user = insert(
+        QStringLiteral("insert into uzytkownicy (login_uzy, id_prc_uzt, tylko_maszyny_pra_uzt) "
+                       "values ('NOWAK', %1, true)")
+            .arg(employee));
+    const QString notification = QStringLiteral(
+        "insert into powiadomienia (opis_pow, data_start_pow, data_zdarzenia_pow, "
+        "czestotliwosc_pow, id_cpo_pow, zawsze_pow, data_zaznaczenia_pow, id_spo_pow, "
+        "id_tpo_pow) ");
+    exec(notification +
+         QStringLiteral("WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE "
+                        "n < 30000) SELECT 'P' || n, '2024-01-01', '2024-01-01', 1, 1, 1, "
+                        "'2024-01-01', 1, 23 FROM s"));
+    // Every seventh through the machine, every eleventh through the employee.
+    exec(QStringLiteral("insert into mas2pow (id_mas_m2p, id_pow_m2p) select %1, id_pow from "
+                        "powiadomienia where id_pow % 7 = 0")
+             .arg(machine));
+    exec(QStringLiteral("insert into pra2pow (id_pra_p2p, id_pow_p2p) select %1, id_pow from "
+                        "powiadomienia where id_pow % 11 = 0")
+             .arg(employee));
+    QStringList expected;
+    for (const auto& row :
+         db().select(QStringLiteral("select id_pow from powiadomienia where id_pow % 7 = 0 or "
+                                    "id_pow % 11 = 0 order by id_pow"))
+             .rows)
+        expected << row.at(0).toString();
+    ASSERT_GT(expected.size(), 6000);
+
+    core::UserSession() = {QStringLiteral("NOWAK"), user, false, employee, true};
+    const StatementCount statements(db(), "pra2mas");
+    calendar::DueNotificationsReader reader(day("2024-03-01"));
+    QStringList read;
+    const auto readSome = [&](bool firstOnly) {
+        for (const core::TStringMap& row : reader.Read(-1, firstOnly))
+            read << core::PeekMapValue(&row, QStringLiteral("ID"));
+    };
+    readSome(true);
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_FALSE(reader.AtEnd());
+    const QString added =
+        insert(notification + QStringLiteral("values ('nowe', '2024-01-01', '2024-01-01', "
+                                             "1, 1, 1, '2024-01-01', 1, 23)"));
+    insert(notification +
+           QStringLiteral("values ('obce', '2024-01-01', '2024-01-01', 1, 1, 1, '2024-01-01', 1, "
+                          "23)"));
+    exec(QStringLiteral("insert into mas2pow (id_mas_m2p, id_pow_m2p) values (%1, %2)")
+             .arg(machine, added));
+    readSome(false);
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_EQ(read, expected + QStringList{added});
+    EXPECT_EQ(statements.count(), 2);
 }
 
 }  // namespace

@@ -290,13 +290,23 @@ QVector<PagedSelect::Key> PagedSelect::totalOrder() const {
     return order;
 }
 
+QString PagedSelect::compared(const QString& column) const {
+    const QString name = keyColumnName(column);
+    const bool text = std::any_of(
+        textColumns.begin(), textColumns.end(),
+        [&name](const QString& c) { return c.compare(name, Qt::CaseInsensitive) == 0; });
+    return text ? column + QStringLiteral(" COLLATE ") + QLatin1String(PolishCollationName)
+                : column;
+}
+
 QString PagedSelect::statement() const {
     QString sql = select;
     if (!where.trimmed().isEmpty())
         sql += QStringLiteral(" WHERE ") + where;
     const QVector<Key> order = totalOrder();
     for (int i = 0; i < order.size(); ++i) {
-        sql += (i == 0 ? QStringLiteral(" ORDER BY ") : QStringLiteral(", ")) + order[i].column;
+        sql += (i == 0 ? QStringLiteral(" ORDER BY ") : QStringLiteral(", ")) +
+               compared(order[i].column);
         if (!order[i].ascending)
             sql += QStringLiteral(" DESC");
     }
@@ -456,7 +466,7 @@ struct Cursor::Pages {
                 if (ascending)
                     next = Phase::ValuesOnly;
             } else {
-                conditions << first +
+                conditions << select.compared(first) +
                                   (ascending ? QStringLiteral(" >= ") : QStringLiteral(" <= ")) +
                                   param(0);
                 if (!ascending)
@@ -469,20 +479,21 @@ struct Cursor::Pages {
             QStringList equal;
             for (int i = 0; i < keys.size(); ++i) {
                 const QString& column = keys[i].column;
+                const QString compared = select.compared(column);
                 const bool null = last[static_cast<size_t>(i)].isNull();
                 QString beyond;
                 if (keys[i].ascending)
                     beyond = null ? column + QStringLiteral(" IS NOT NULL")
-                                  : column + QStringLiteral(" > ") + param(i);
+                                  : compared + QStringLiteral(" > ") + param(i);
                 else if (!null)
-                    beyond = QLatin1Char('(') + column + QStringLiteral(" < ") + param(i) +
+                    beyond = QLatin1Char('(') + compared + QStringLiteral(" < ") + param(i) +
                              QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL)");
                 if (!beyond.isEmpty())
                     after << QLatin1Char('(') +
                                  (equal + QStringList{beyond}).join(QStringLiteral(" AND ")) +
                                  QLatin1Char(')');
                 equal << (null ? column + QStringLiteral(" IS NULL")
-                               : column + QStringLiteral(" = ") + param(i));
+                               : compared + QStringLiteral(" = ") + param(i));
             }
             after << QLatin1Char('(') + equal.join(QStringLiteral(" AND ")) + QLatin1Char(')');
             conditions << QLatin1Char('(') + after.join(QStringLiteral(" OR ")) + QLatin1Char(')');
@@ -1528,8 +1539,34 @@ std::unique_ptr<Cursor> Connection::openCursor(const QString& jetSql, const Para
     return cursor;
 }
 
-std::unique_ptr<Cursor> Connection::openPagedCursor(const PagedSelect& select,
+void Connection::markTextColumns(PagedSelect& select) {
+    ResultSet described;
+    {
+        const QString sql = translate(select.select);
+        sqlite3_stmt* stmt = prepare(sql, select.select);
+        describeColumns(stmt, described);
+        release(sql, stmt);
+    }
+    select.textColumns.clear();
+    for (const PagedSelect::Key& key : select.totalOrder()) {
+        const QString name = keyColumnName(key.column);
+        for (int i = 0; i < described.names.size(); ++i) {
+            const ColumnKind kind = described.kinds[static_cast<size_t>(i)];
+            if (described.names[i].compare(name, Qt::CaseInsensitive) == 0 &&
+                (kind == ColumnKind::Text || kind == ColumnKind::Unknown)) {
+                select.textColumns << name;
+                break;
+            }
+        }
+    }
+}
+
+std::unique_ptr<Cursor> Connection::openPagedCursor(const PagedSelect& given,
                                                     const Params& params) {
+    // Every text key in the Polish collation, as the rows ordered in memory compare them.
+    PagedSelect select = given;
+    if (!select.keys.isEmpty())
+        markTextColumns(select);
     std::unique_ptr<Cursor> cursor = openPaged(select, params);
     cursor->m_jet = select.statement();
     cursor->m_params = params;
@@ -1629,6 +1666,7 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
                          lowestValueOf(described.declaredTypes.value(0)));
     }
     keys.where = named(keyName) + QStringLiteral(" >= ") + QLatin1String(Cursor::LowestKeyParam);
+    keys.textColumns = select.textColumns;
     Cursor::Sorting::ByKey byKey;
     byKey.jet = QStringLiteral("SELECT * FROM (") + source + QStringLiteral(") WHERE ") +
                 named(keyName) + QStringLiteral(" IN (SELECT value FROM json_each(") +

@@ -57,9 +57,16 @@ struct PagedSelect {
     QString where;
     QVector<Key> keys;
     QStringList rowKey;
+    // The columns of the order (as the result names them) ordered and compared as texts in
+    // the Polish case-insensitive collation, written COLLATE after each: a text column, and an
+    // expression, which has no collation of its own (SQLite would compare it by bytes). The
+    // connection finds them when it opens the cursor (Connection::markTextColumns).
+    QStringList textColumns;
     // The order's keys and then the row key's columns not among them (in the last key's
     // direction).
     QVector<Key> totalOrder() const;
+    // A key's column as the statement compares it: with the collation for a text column.
+    QString compared(const QString& column) const;
     // The whole statement: select, condition and the total order.
     QString statement() const;
 };
@@ -254,6 +261,9 @@ public:
     // Stops the statement of every open cursor that holds one (see Cursor): before a write,
     // a transaction's begin or end. No cursor is read meanwhile.
     void stopCursors();
+    // Fills select's textColumns: those of its order (row key included) that the result
+    // declares as texts or computes. Throws DbError when the select does not prepare.
+    void markTextColumns(PagedSelect& select);
     // Whether a cursor still has rows left to read (a list still reading).
     bool hasOpenCursors() const { return !m_cursors.isEmpty(); }
     // Whether SQLite holds a transaction open on the connection (one begun here or by a

@@ -327,6 +327,8 @@ const std::vector<int>& GridModel::ranks(int field) const {
     std::deque<std::string> converted;
     std::vector<std::string_view> texts;
     std::vector<int> textOfRow(n, -1);
+    // Numbers among texts come before them, by value, as SQLite orders them.
+    std::vector<std::pair<double, int>> numbers;
     for (int r = 0; r < n; ++r) {
         const db::Row& row = m_result->rows[r];
         std::string_view text;
@@ -334,6 +336,10 @@ const std::vector<int>& GridModel::ranks(int field) const {
             const QVariant v = row.at(static_cast<size_t>(field));
             if (isNull(v))
                 continue;
+            if (!isDate && isNumberType(v)) {
+                numbers.emplace_back(v.toDouble(), r);
+                continue;
+            }
             const QString form = isDate ? db::textForm(v, db::ColumnKind::Date) : v.toString();
             converted.push_back(form.toStdString());
             text = converted.back();
@@ -399,8 +405,17 @@ const std::vector<int>& GridModel::ranks(int field) const {
             textRank[order[i]] = rank;
         }
     }
-    for (int r = 0; r < n; ++r)
-        cache[r] = textOfRow[r] < 0 ? 0 : textRank[textOfRow[r]];
+    std::sort(numbers.begin(), numbers.end());
+    int numberRanks = 0;
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        if (i == 0 || numbers[i].first != numbers[i - 1].first)
+            ++numberRanks;
+        cache[numbers[i].second] = numberRanks;
+    }
+    for (int r = 0; r < n; ++r) {
+        if (textOfRow[r] >= 0)
+            cache[r] = numberRanks + textRank[textOfRow[r]];
+    }
     return cache;
 }
 
@@ -553,43 +568,53 @@ void GridModel::applyOrder() {
         bool ascending;
     };
     std::vector<Key> keys;
+    QSet<int> keyFields;
+    bool ascending = true;
     for (const auto* list : {&m_groupKeys, &m_sortKeys}) {
         for (const GridSortKey& k : *list) {
             const int field = fieldIndex(k.fieldName);
-            if (field >= 0)
+            if (field >= 0) {
                 keys.push_back({&ranks(field), k.ascending});
+                keyFields.insert(field);
+                ascending = k.ascending;
+            }
         }
     }
-    if (keys.empty())
+    if (keys.empty() || m_order.empty())
         return;
-    if (keys.size() == 1) {
-        // One key: a counting sort by rank, stable as the sort below.
-        const std::vector<int>& rank = *keys.front().ranks;
+    // One key that tells every row apart leaves no ties to order.
+    const bool ties = keys.size() > 1 ||
+                      *std::max_element(keys.front().ranks->begin(), keys.front().ranks->end()) <
+                          static_cast<int>(keys.front().ranks->size());
+    for (const QString& name : ties ? m_tieFields : QStringList()) {
+        const int field = fieldIndex(name);
+        if (field >= 0 && !keyFields.contains(field)) {
+            keys.push_back({&ranks(field), ascending});
+            keyFields.insert(field);
+        }
+    }
+    // Stable counting sorts by rank from the last key to the first: each key orders the rows
+    // its earlier ones leave equal, rows equal on every key keep the order they came in.
+    std::vector<int> sorted(m_order.size());
+    std::vector<int> first;
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+        const std::vector<int>& rank = *k->ranks;
         int top = 0;
         for (const int r : m_order)
             top = std::max(top, rank[r]);
-        const bool ascending = keys.front().ascending;
-        const auto bucket = [&](int r) { return ascending ? rank[r] : top - rank[r]; };
-        std::vector<int> first(static_cast<size_t>(top) + 2, 0);
+        const bool up = k->ascending;
+        const auto bucket = [&](int r) {
+            return static_cast<size_t>(up ? rank[r] : top - rank[r]);
+        };
+        first.assign(static_cast<size_t>(top) + 2, 0);
         for (const int r : m_order)
-            ++first[static_cast<size_t>(bucket(r)) + 1];
+            ++first[bucket(r) + 1];
         for (size_t b = 1; b < first.size(); ++b)
             first[b] += first[b - 1];
-        std::vector<int> sorted(m_order.size());
         for (const int r : m_order)
-            sorted[static_cast<size_t>(first[static_cast<size_t>(bucket(r))]++)] = r;
+            sorted[static_cast<size_t>(first[bucket(r)]++)] = r;
         m_order.swap(sorted);
-        return;
     }
-    std::stable_sort(m_order.begin(), m_order.end(), [&keys](int a, int b) {
-        for (const Key& k : keys) {
-            const int ra = (*k.ranks)[a];
-            const int rb = (*k.ranks)[b];
-            if (ra != rb)
-                return k.ascending ? ra < rb : ra > rb;
-        }
-        return false;
-    });
 }
 
 void GridModel::buildGroups() {

@@ -210,6 +210,13 @@ public:
     // between keeps it for the next.
     void setResultOrder(const QVector<GridSortKey>& keys) { m_nextResultOrder = keys; }
 
+    // The fields that order the rows whose group and sort keys are equal, as the list's
+    // statement orders them after the keys it is given: each in the direction of the last key
+    // (every one descending after a descending key). Without them such rows keep the order
+    // they came in.
+    void setTieFields(const QStringList& fields) { m_tieFields = fields; }
+    const QStringList& tieFields() const { return m_tieFields; }
+
     // Ordering (after the group keys).
     void setSortKeys(const QVector<GridSortKey>& keys);
     const QVector<GridSortKey>& sortKeys() const { return m_sortKeys; }
@@ -335,6 +342,7 @@ private:
     bool m_booleanChecks = false;
 
     QVector<GridSortKey> m_sortKeys;
+    QStringList m_tieFields;
     QVector<GridSortKey> m_nextResultOrder;
     QVector<GridSortKey> m_resultOrder;
     FilterGroup m_customFilter;
