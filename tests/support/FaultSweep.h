@@ -10,11 +10,14 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/DatabaseBusy.h"
@@ -175,6 +178,23 @@ inline QStringList shapes(const QStringList& statements) {
     return shaped;
 }
 
+// ZELM_SWEEP_JITTER set (milliseconds): the connection pauses now and then for up to that
+// long while it runs a statement, as on a busy machine, to show that the runs of a sweep take
+// their statements alike whatever the load.
+inline int jitterProgress(void* most) {
+    static std::mt19937 random(std::random_device{}());
+    if (random() % 16 == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            random() % (static_cast<unsigned>(*static_cast<int*>(most)) * 1000 + 1)));
+    return 0;
+}
+
+inline void jitter(platform::db::Connection& db) {
+    static int most = qEnvironmentVariableIntValue("ZELM_SWEEP_JITTER");
+    if (most > 0 && db.handle())
+        sqlite3_progress_handler(db.handle(), 10, jitterProgress, &most);
+}
+
 inline QString rowsText(const QStringList& rows) {
     QStringList shown = rows.mid(0, 3);
     if (rows.size() > 3)
@@ -244,6 +264,7 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
     const auto run = [&](std::vector<Views>& views, std::vector<int>& counts, int cureAfter,
                          StatementFaults::Kind kind, std::vector<sweepdetail::StepTold>* causes) {
         sweep.start();
+        sweepdetail::jitter(db);
         platform::db::forgetBusyWait();
         // The sentence of the fault's cause (for the file the start opened).
         const QString cause = kind == StatementFaults::Kind::Busy
