@@ -28,6 +28,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/StatementFaults.h"
 #include "platform/ui/ModalSeam.h"
+#include "tests/support/CountedTime.h"
 
 namespace zelmtest {
 
@@ -153,18 +154,16 @@ struct StepTold {
     bool stopped = false;
 };
 
-inline void settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // The statements' texts without their numbers (a temporary trigger's serial), brackets, blanks
 // and order, and without the keyset pages read from the event loop (how many are read before
 // a click depends on the machine's speed), to tell whether two runs took the same way.
-inline QStringList shapes(const QStringList& statements) {
+// numbers: the number (from 1) of each statement kept.
+inline QStringList shapes(const QStringList& statements, std::vector<int>* numbers = nullptr) {
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
     QStringList shaped;
+    int number = 0;
     for (const QString& statement : statements) {
+        ++number;
         if (statement.contains(QLatin1String("ZELM_PAGE_KEY")))
             continue;
         // A list read whole or as its first page: the same conditions, bracketed otherwise.
@@ -172,8 +171,11 @@ inline QStringList shapes(const QStringList& statements) {
         shape.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
         shape = shape.left(shape.indexOf(QLatin1String("ORDERBY")));
         // The last page of a list read in pages: the rows whose key is NULL.
-        if (!shape.endsWith(QLatin1String("ISNULL")))
+        if (!shape.endsWith(QLatin1String("ISNULL"))) {
             shaped << shape;
+            if (numbers)
+                numbers->push_back(number);
+        }
     }
     return shaped;
 }
@@ -239,6 +241,8 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
     QElapsedTimer timer;
     timer.start();
     StatementFaults faults;
+    // The sweep's time (CountedTime), set back at each run's start.
+    CountedTime time;
     int letOut = 0;
     const auto act = [&](const FaultSweep::Step& step) {
         platform::db::forgetBusyWait();
@@ -251,7 +255,11 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
                 result.letOutAt << step.name + QStringLiteral(": ") +
                                        QString::fromUtf8(e.what()).left(160);
         }
-        sweepdetail::settle();
+        if (!RunQueuedWork(time))
+            result.broken << QStringLiteral(
+                                 "step \"%1\": what it queued for the event loop "
+                                 "never ends")
+                                 .arg(step.name);
         platform::ui::clearModalHandlers();
     };
     const auto drainTold = [&] {
@@ -263,6 +271,7 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
     // statements failed in it and how many boxes told cause (nothing counted when empty).
     const auto run = [&](std::vector<Views>& views, std::vector<int>& counts, int cureAfter,
                          StatementFaults::Kind kind, std::vector<sweepdetail::StepTold>* causes) {
+        time.restart();
         sweep.start();
         sweepdetail::jitter(db);
         platform::db::forgetBusyWait();
@@ -420,15 +429,26 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
                                                                : QString())
                                                     .arg(told.boxes);
                 }
-                const QStringList shaped = sweepdetail::shapes(statements.mid(0, n - 1));
+                // Up to the fault the run takes the statements the run without one took; where
+                // it does not, what moved: the step, and the statement each run took there.
+                std::vector<int> numbers;
+                const QStringList shaped = sweepdetail::shapes(statements.mid(0, n - 1), &numbers);
                 const QStringList ran = sweepdetail::shapes(faults.statements().mid(0, n - 1));
                 for (int i = 0; i < shaped.size() && i < ran.size(); ++i) {
                     if (ran[i] != shaped[i]) {
-                        result.broken << what + QStringLiteral(
-                                                    ": the run went another way before it, "
-                                                    "at #%1 (%2)")
-                                                    .arg(i + 1)
-                                                    .arg(ran[i].left(120));
+                        size_t at = 0;
+                        while (at < cleanCounts.size() &&
+                               cleanCounts[at] < numbers[static_cast<size_t>(i)])
+                            ++at;
+                        result.broken
+                            << what + QStringLiteral(
+                                          ": the run went another way before it, at #%1 in step "
+                                          "\"%2\": it ran %3 where the run without a fault ran "
+                                          "%4")
+                                          .arg(numbers[static_cast<size_t>(i)])
+                                          .arg(at < sweep.steps.size() ? sweep.steps[at].name
+                                                                       : QString())
+                                          .arg(ran[i].left(120), shaped[i].left(120));
                         break;
                     }
                 }
