@@ -26,6 +26,7 @@
 #include "framework/TxRefreshData.h"
 #include "machines/ListaMaszynFormUnit.h"
 #include "platform/controls/XComboBox.h"
+#include "tests/support/CountedTime.h"
 #include "tests/support/QueryPlan.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/uLogMag.h"
@@ -251,6 +252,9 @@ protected:
         return {first, page.statement()};
     }
 
+    // The lists' reads are cut into slices by counted time, whatever the machine's load, and
+    // each is read to its end before it is checked.
+    zelmtest::CountedTime time;
     int pagedLists = 0;
     // Paged lists in which the record key repeats (their row key is more than it).
     int repeatedRecordKeys = 0;
@@ -266,7 +270,7 @@ TEST_F(PagedListsTest, EveryModuleListReadInPagesListsTheRowsOfItsStatement) {
         // The open lists, each statement once.
         QSet<QString> checked;
         const auto checkOpenLists = [&] {
-            QApplication::processEvents();
+            ASSERT_TRUE(zelmtest::RunQueuedWork(time));
             for (TxRefreshData* rd : frame->findChildren<TxRefreshData*>()) {
                 const QString statement = rd->MainStatement();
                 if (!checked.contains(statement) && rd->MainQuery() && rd->MainQuery()->Active()) {
