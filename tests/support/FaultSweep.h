@@ -155,8 +155,8 @@ struct StepTold {
 };
 
 // The statements' texts without their numbers (a temporary trigger's serial), brackets, blanks
-// and order, and without the keyset pages read from the event loop (how many are read before
-// a click depends on the machine's speed), to tell whether two runs took the same way.
+// and order, to tell whether two runs took the same way: every one of them, the keyset pages
+// read from the event loop too (on counted time a run reads as many before a click as another).
 // numbers: the number (from 1) of each statement kept.
 inline QStringList shapes(const QStringList& statements, std::vector<int>* numbers = nullptr) {
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
@@ -164,18 +164,13 @@ inline QStringList shapes(const QStringList& statements, std::vector<int>* numbe
     int number = 0;
     for (const QString& statement : statements) {
         ++number;
-        if (statement.contains(QLatin1String("ZELM_PAGE_KEY")))
-            continue;
         // A list read whole or as its first page: the same conditions, bracketed otherwise.
         QString shape = QString(statement).replace(digits, QStringLiteral("#"));
         shape.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
         shape = shape.left(shape.indexOf(QLatin1String("ORDERBY")));
-        // The last page of a list read in pages: the rows whose key is NULL.
-        if (!shape.endsWith(QLatin1String("ISNULL"))) {
-            shaped << shape;
-            if (numbers)
-                numbers->push_back(number);
-        }
+        shaped << shape;
+        if (numbers)
+            numbers->push_back(number);
     }
     return shaped;
 }
