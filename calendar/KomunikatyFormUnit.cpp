@@ -1,7 +1,6 @@
 #include "calendar/KomunikatyFormUnit.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -26,6 +25,7 @@
 #include "core/uLogApp.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/SliceClock.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/Icons.h"
@@ -192,7 +192,7 @@ bool TKomunikatyForm::LoadDueNotifications() {
     // Until the first due one is found (or none is): whether the window has entries; then
     // what the first slice's time reads. The rest is read from the event loop, a slice at a
     // time, the window showing meanwhile.
-    QElapsedTimer timer;
+    platform::db::SliceTimer timer;
     timer.start();
     while (lvPowiadomienia->topLevelItemCount() == 0 && !m_reader->AtEnd())
         addNotifications(m_reader->Read(kReadSliceMs, true));

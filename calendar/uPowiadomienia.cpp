@@ -1,6 +1,5 @@
 #include "calendar/uPowiadomienia.h"
 
-#include <QElapsedTimer>
 #include <algorithm>
 #include <cstdlib>
 
@@ -15,6 +14,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/JetValue.h"
 #include "platform/db/Query.h"
+#include "platform/db/SliceClock.h"
 
 namespace calendar {
 namespace {
@@ -290,7 +290,7 @@ QList<core::TStringMap> DueNotificationsReader::Read(int maxMs, bool firstOnly) 
     QList<core::TStringMap> due;
     if (!m_cursor)
         return due;
-    QElapsedTimer timer;
+    platform::db::SliceTimer timer;
     timer.start();
     // The due test reads five columns; the whole row is taken for the due ones only.
     const QStringList tested = {QStringLiteral("DATA_ZDARZENIA"), QStringLiteral("PIERWSZE"),
@@ -354,7 +354,7 @@ QList<core::TStringMap> DueNotificationsReader::Read(int maxMs, bool firstOnly) 
         if (maxMs >= 0 && left <= 0)
             return due;
         // Rows of the candidates' pages, the rest of the slice's time at most.
-        QElapsedTimer fetching;
+        platform::db::SliceTimer fetching;
         fetching.start();
         m_cursor->fetch(-1, maxMs < 0 ? -1 : static_cast<int>(std::max<qint64>(1, left)));
         m_rangeMs += fetching.elapsed();

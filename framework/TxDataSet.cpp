@@ -1,7 +1,6 @@
 #include "framework/TxDataSet.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -153,7 +152,7 @@ private:
     }
 
     void releaseSlice() {
-        QElapsedTimer slice;
+        platform::db::SliceTimer slice;
         slice.start();
         while (!m_pending.empty()) {
             std::vector<platform::db::Row>& rows = m_pending.front()->rows;

@@ -18,6 +18,7 @@
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/SliceClock.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/StatementParts.h"
 
@@ -272,7 +273,7 @@ private:
     bool m_keptEarlier = false;
     // Since when a timed read's statement has met another workstation's lock (tried again
     // meanwhile); invalid while none has.
-    QElapsedTimer m_lockMetSince;
+    platform::db::SliceTimer m_lockMetSince;
     QTimer* m_fetchTimer;
     // The locate waiting for rows not read yet: its field (-1: none), its text and the
     // rows already looked at.

@@ -295,7 +295,7 @@ TEST_F(CancelUnderLockTest, AReceiptWhoseCancelMetALockIsWithdrawnOnceTheLockIsG
     core::RetryPendingWithdrawals(10);
     QElapsedTimer waited;
     waited.start();
-    while (core::WithdrawalsPending() && waited.elapsed() < 5000)
+    while (core::WithdrawalsPending() && waited.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     core::RetryPendingWithdrawals(0);
     EXPECT_EQ(dump(), before);

@@ -31,6 +31,7 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/XDBGrid.h"
+#include "tests/support/CountedTime.h"
 #include "tests/support/QueryPlan.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/uLogMag.h"
@@ -272,7 +273,7 @@ protected:
             ASSERT_NE(frame, nullptr) << module;
             QSet<QString> visited;
             const auto visitOpenLists = [&] {
-                QApplication::processEvents();
+                ASSERT_TRUE(zelmtest::RunQueuedWork(time));
                 for (TxRefreshData* rd : frame->findChildren<TxRefreshData*>()) {
                     const QString statement = rd->MainStatement();
                     if (!visited.contains(statement) && rd->MainQuery() &&
@@ -310,6 +311,9 @@ protected:
             QApplication::processEvents();
     }
 
+    // The lists' reads are cut into slices by counted time, whatever the machine's load, and
+    // each is read to its end before it is checked.
+    zelmtest::CountedTime time;
     int pagedLists = 0;
     // Paged lists in which the record key repeats (their row key is more than it).
     int repeatedRecordKeys = 0;

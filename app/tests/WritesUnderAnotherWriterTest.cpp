@@ -30,6 +30,7 @@
 #include "tests/support/FindChild.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/ShellTestFixture.h"
+#include "tests/support/WaitsSeen.h"
 #include "warehouse/ufrMagZamPoz.h"
 
 namespace {
@@ -49,12 +50,11 @@ struct WritePath {
 
 // What the other workstation does meanwhile.
 enum class Other {
-    ShortHold,     // holds its write lock for less than the busy timeout, then commits
+    ShortHold,     // holds its write lock until the write has begun to wait, then ends
     SteadyWriter,  // commits again and again, holding the lock 200 ms and pausing 4 ms
     LongHold,      // holds its write lock for longer than the busy timeout
 };
 
-constexpr int kShortHoldMs = 300;
 // The busy timeout under the long hold, shorter than the program's to keep the test fast.
 constexpr int kShortTimeoutMs = 1000;
 // Far past the timeout, also for a write that reaches its statement late on a loaded machine;
@@ -302,20 +302,25 @@ protected:
             m_holder = std::make_unique<zelmtest::LockHolder>();
             if (!m_lockInWrite)
                 takeLock();
+            const int waitsRunOut = platform::db::busyWaitsRunOut();
             QElapsedTimer timer;
             timer.start();
             const bool wrote = p.write();
             const qint64 ms = timer.elapsed();
+            const int waited = m_waits ? m_waits->count() : 0;
+            m_waits.reset();
             switch (other) {
                 case Other::ShortHold:
                     EXPECT_TRUE(wrote);
                     // It waited for the lock to come free.
-                    EXPECT_GE(ms, kShortHoldMs - 50);
+                    EXPECT_GE(waited, 1);
+                    EXPECT_EQ(platform::db::busyWaitsRunOut(), waitsRunOut);
                     EXPECT_TRUE(alerts.empty()) << alertTexts().join(" / ").toStdString();
                     break;
                 case Other::SteadyWriter:
                     EXPECT_TRUE(wrote);
-                    EXPECT_LT(ms, platform::db::Connection::DefaultBusyTimeoutMs);
+                    // No wait ran out.
+                    EXPECT_EQ(platform::db::busyWaitsRunOut(), waitsRunOut);
                     EXPECT_TRUE(alerts.empty()) << alertTexts().join(" / ").toStdString();
                     break;
                 case Other::LongHold:
@@ -341,11 +346,14 @@ protected:
     }
 
     // The other workstation begins what m_other says (once per write).
+    // A short hold ends once the write has begun to wait for it (the other workstation ended),
+    // however late the write begins on a busy machine.
     void takeLock() {
         ASSERT_TRUE(m_other == Other::SteadyWriter
                         ? m_holder->holdWrites(path(), 200, 4)
-                        : m_holder->holdWriteLockFor(
-                              path(), m_other == Other::ShortHold ? kShortHoldMs : kLongHoldMs));
+                        : m_holder->holdWriteLockFor(path(), kLongHoldMs));
+        if (m_other == Other::ShortHold)
+            m_waits.emplace([this] { m_holder->kill(); });
         m_taken = true;
     }
 
@@ -354,6 +362,8 @@ protected:
     // Set by a write's prepare when the write takes the lock itself, past its own opening.
     bool m_lockInWrite = false;
     bool m_taken = false;
+    // The waits of the write under a short hold.
+    std::optional<zelmtest::WaitsSeen> m_waits;
     std::optional<core::DocumentSession> m_session;
     core::SaveCheck m_check;
 };

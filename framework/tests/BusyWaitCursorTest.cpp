@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "core/DatabaseBusy.h"
@@ -18,6 +19,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/PaintScope.h"
 #include "tests/support/ShellTestFixture.h"
+#include "tests/support/WaitsSeen.h"
 
 namespace {
 
@@ -88,20 +90,29 @@ TEST_F(BusyWaitCursorTest, AStatementWaitingForALockShowsTheWaitCursorUntilItEnd
     EXPECT_TRUE(waitCursors.isEmpty());
     EXPECT_EQ(waitsEnded, 0);
 
-    // Released while the statement waits: the statement reads, the cursor goes with its end.
+    // Released while the statement waits (150 ms after its wait began, however late that
+    // is): the statement reads, the cursor goes with its end.
     std::atomic<bool> locked{false};
+    std::promise<void> waiting;
     std::thread holder([&] {
         platform::db::Connection other;
         other.open(db().path());
         other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
         locked = true;
+        waiting.get_future().wait();
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         other.close();
     });
     while (!locked)
         std::this_thread::yield();
-    EXPECT_NO_THROW(db().select(count));
-    holder.join();
+    {
+        const zelmtest::WaitsSeen waits([&waiting] { waiting.set_value(); });
+        EXPECT_NO_THROW(db().select(count));
+        EXPECT_EQ(waits.count(), 1);
+        if (waits.count() == 0)
+            waiting.set_value();
+        holder.join();
+    }
     EXPECT_EQ(waitCursors, QList<int>{Qt::WaitCursor});
     EXPECT_EQ(waitsEnded, 1);
     EXPECT_EQ(overrideShape(), kNoOverride);

@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QStatusBar>
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include "platform/db/Transaction.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
+#include "tests/support/CountedTime.h"
 #include "tests/support/DamagedPages.h"
 #include "tests/support/RowsStepped.h"
 #include "tests/support/ShellTestFixture.h"
@@ -121,6 +121,9 @@ TEST_F(PagedListTest, PaintingTheFirstRowsReadsNoFurther) {
 // A shown grid paints the first rows before the rest is read: no slice of the rest holds
 // them back from the screen.
 TEST_F(PagedListTest, AShownGridPaintsTheFirstRowsBeforeTheRestIsRead) {
+    // Counted time: the first paint is not raced by the wait for it running out on a busy
+    // machine.
+    zelmtest::CountedTime time;
     TxDataSet list;
     TXDBGrid grid;
     grid.resize(400, 300);
@@ -221,12 +224,8 @@ TEST_F(PagedListTest, RowsNoLongerShownAreFreedFromTheEventLoop) {
         ASSERT_FALSE(rows.expired());
         EXPECT_EQ(rows.lock()->rows.size(), static_cast<size_t>(kRows));
     }
-    QElapsedTimer waited;
-    waited.start();
-    while (
-        std::any_of(released.begin(), released.end(), [](const auto& r) { return !r.expired(); }) &&
-        waited.elapsed() < 5000)
-        QCoreApplication::processEvents();
+    zelmtest::CountedTime time;
+    ASSERT_TRUE(zelmtest::RunQueuedWork(time));
     for (const auto& rows : released)
         EXPECT_TRUE(rows.expired());
 }

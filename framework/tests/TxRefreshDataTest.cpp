@@ -485,11 +485,14 @@ TEST_F(RefreshDataTest, ATimedRefreshReadsAfterAWriteAndNeverTellsALock) {
     other.execute(QStringLiteral("INSERT INTO KONTRAHENCI (NAZWA_KNT) VALUES ('Drugi')"));
     other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
     alerts.clear();
+    // The connection's own wait made ten minutes long: the refresh, which tries briefly, ends
+    // far sooner than that however busy the machine, one that waited as long would not.
+    db().setBusyTimeout(600000);
     QElapsedTimer tried;
     tried.start();
     minute();
-    // Far from the program's wait of 10 s.
-    EXPECT_LT(tried.elapsed(), 5000);
+    EXPECT_LT(tried.elapsed(), 300000);
+    db().setBusyTimeout(platform::db::Connection::DefaultBusyTimeoutMs);
     EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(ids(w).size(), 8);
     EXPECT_FALSE(w.query.NotRead());

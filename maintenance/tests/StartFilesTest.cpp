@@ -262,6 +262,7 @@ TEST_F(StartFilesTest, AFileAnotherWorkstationWritesIsNeverRefused) {
     core::DMMaszyny = nullptr;
     std::atomic<bool> stop{false};
     std::atomic<int> commits{0};
+    std::atomic<bool> writing{true};
     QString failure;
     std::thread writer([&] {
         try {
@@ -276,9 +277,15 @@ TEST_F(StartFilesTest, AFileAnotherWorkstationWritesIsNeverRefused) {
         } catch (const platform::db::DbError& e) {
             failure = e.message();
         }
+        writing = false;
     });
     int started = 0;
     for (int attempt = 0; attempt < 10; ++attempt) {
+        // Each start after another commit of the writer, however seldom a busy machine lets
+        // its thread run.
+        const int before = commits;
+        while (commits == before && writing)
+            std::this_thread::yield();
         messages.clear();
         platform::db::forgetBusyWait();
         dm = std::make_unique<core::TDMMaszyny>();
@@ -296,7 +303,7 @@ TEST_F(StartFilesTest, AFileAnotherWorkstationWritesIsNeverRefused) {
     writer.join();
     EXPECT_EQ(failure, QString());
     EXPECT_GT(started, 0);
-    EXPECT_GT(commits.load(), 10);
+    EXPECT_GE(commits.load(), 10);
 }
 
 // A side file that holds nothing to recover costs the start no copy of the database: an

@@ -31,6 +31,7 @@
 #include "platform/db/JetFunctions.h"
 #include "platform/db/OrderPlan.h"
 #include "platform/db/RowOrder.h"
+#include "platform/db/SliceClock.h"
 #include "platform/db/SystemFormats.h"
 
 namespace platform::db {
@@ -60,13 +61,6 @@ void noteFailure(int code, const QString& message, const QString& path) {
 
 // The brief tries (BriefAttempt) under way on this thread.
 thread_local int briefAttempts = 0;
-
-// The processor time this thread has used, in milliseconds.
-qint64 threadCpuMs() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-}
 
 // The hooks of setBusyWaitHooks, the statements of LockWaitScope under way and whether
 // one of them began waiting for a lock.
@@ -347,11 +341,11 @@ struct Cursor::Pages {
     bool toEnd = false;
     // A row key was met twice in one statement.
     bool notUnique = false;
-    QElapsedTimer pageTimer;
+    SliceTimer pageTimer;
     // The processor time the statement being read took to its first row (a wait for another
     // connection's lock or a busy machine takes none); -1 before that row.
     qint64 firstRowMs = -1;
-    // The thread's processor time when the statement being read began (see threadCpuMs).
+    // The thread's processor time when the statement being read began (see sliceWorkMs).
     qint64 cpuAtStart = 0;
     int page = 0;
     // The row keys read so far, each with the page that read it, so that a row met again
@@ -738,7 +732,7 @@ bool Cursor::keptForRetry(int rc, bool first, const DbError& failure) {
     m_lockMet = failure;
     if (m_pages) {
         m_pages->pageTimer.start();
-        m_pages->cpuAtStart = threadCpuMs();
+        m_pages->cpuAtStart = sliceWorkMs();
     }
     return true;
 }
@@ -811,7 +805,7 @@ int Cursor::fetch(int maxRows, int maxMs) {
         return fetchSorted(maxRows, maxMs);
     if (m_pages)
         return fetchPaged(maxRows, maxMs);
-    QElapsedTimer timer;
+    SliceTimer timer;
     timer.start();
     int read = 0;
     while (m_stmt && (maxRows < 0 || read < maxRows) && (maxMs < 0 || timer.elapsed() < maxMs)) {
@@ -837,7 +831,7 @@ void Cursor::startPage() {
     m_started = false;
     m_pages->pageTimer.start();
     m_pages->firstRowMs = -1;
-    m_pages->cpuAtStart = threadCpuMs();
+    m_pages->cpuAtStart = sliceWorkMs();
 }
 
 bool Cursor::paged() const {
@@ -857,7 +851,7 @@ qint64 pageLength(qint64 firstRowMs) {
 }  // namespace
 
 int Cursor::fetchPaged(int maxRows, int maxMs) {
-    QElapsedTimer timer;
+    SliceTimer timer;
     timer.start();
     int read = 0;
     Pages& pages = *m_pages;
@@ -901,7 +895,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 // The work to the first row (a sort shows there), not the time: on a busy
                 // machine that is longer without the statement doing more.
                 if (pages.firstRowMs < 0)
-                    pages.firstRowMs = std::max<qint64>(0, threadCpuMs() - pages.cpuAtStart);
+                    pages.firstRowMs = std::max<qint64>(0, sliceWorkMs() - pages.cpuAtStart);
                 // A page after another starts at the row the last one ended at, read then;
                 // another row with all its keys shows they are not unique.
                 if (pages.statementRows++ == 0)
@@ -969,7 +963,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
 }
 
 int Cursor::fetchSorted(int maxRows, int maxMs) {
-    QElapsedTimer timer;
+    SliceTimer timer;
     timer.start();
     Sorting& s = *m_sorting;
     const auto timeLeft = [&] { return maxMs < 0 || timer.elapsed() < maxMs; };
@@ -1017,10 +1011,14 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
     bool whole = false;
     {
         std::unique_lock<std::mutex> lock(s.mutex);
-        const auto ready = [&s, maxMs] {
-            return s.sorted || (maxMs >= 0 && s.byKey && s.next < s.firstPart.size());
+        // Under a clock of the caller's the sort is awaited whole: how far the thread has come
+        // by a moment of its own does not decide what is read.
+        const bool awaitWhole = maxMs < 0 || sliceClockSet();
+        const auto ready = [&s, maxMs, awaitWhole] {
+            return s.sorted ||
+                   (!awaitWhole && maxMs >= 0 && s.byKey && s.next < s.firstPart.size());
         };
-        if (maxMs < 0)
+        if (awaitWhole)
             s.done.wait(lock, ready);
         else if (!s.done.wait_for(
                      lock, std::chrono::milliseconds(std::max<qint64>(0, maxMs - timer.elapsed())),
@@ -1104,7 +1102,7 @@ void Cursor::readRowsOfKeys(const std::vector<QVariant>& keys,
     m_connection->run(m_sorting->byKey->jet, params, nullptr, onRow);
 }
 
-int Cursor::fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer, bool whole) {
+int Cursor::fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool whole) {
     Sorting& s = *m_sorting;
     const std::vector<int>& order = whole ? s.permutation : s.firstPart;
     const size_t count = order.size();
@@ -1766,7 +1764,7 @@ std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const P
         pages->params = params;
         pages->last.resize(pages->keyFields.size());
         pages->pageTimer.start();
-        pages->cpuAtStart = threadCpuMs();
+        pages->cpuAtStart = sliceWorkMs();
         cursor->m_pages = std::move(pages);
     }
     // A read kept open inside a transaction would outlive its end; a write is done at once.

@@ -21,11 +21,11 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
-class QElapsedTimer;
 
 namespace platform::db {
 
 class ChangeJournal;
+class SliceTimer;
 class Connection;
 
 // One result read in full: column names, their kinds, and the rows as SQLite values.
@@ -164,7 +164,7 @@ private:
     int fetchSorted(int maxRows, int maxMs);
     // Hands over rows read by their keys in the order, a statement per slice of keys: of every
     // key once all are sorted (whole), else of the first keys only.
-    int fetchByKey(int maxRows, int maxMs, const QElapsedTimer& timer, bool whole);
+    int fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool whole);
     // The row key repeats: every row of the keys read is read, to be ordered as rows.
     void readRowsOfRepeatedKeys();
     // Runs the statement of the rows of the keys given (one statement).

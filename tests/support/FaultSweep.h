@@ -10,11 +10,14 @@
 #include <QString>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <functional>
 #include <iostream>
 #include <map>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/DatabaseBusy.h"
@@ -25,6 +28,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/StatementFaults.h"
 #include "platform/ui/ModalSeam.h"
+#include "tests/support/CountedTime.h"
 
 namespace zelmtest {
 
@@ -150,29 +154,42 @@ struct StepTold {
     bool stopped = false;
 };
 
-inline void settle() {
-    for (int i = 0; i < 3; ++i)
-        QCoreApplication::processEvents();
-}
-
 // The statements' texts without their numbers (a temporary trigger's serial), brackets, blanks
-// and order, and without the keyset pages read from the event loop (how many are read before
-// a click depends on the machine's speed), to tell whether two runs took the same way.
-inline QStringList shapes(const QStringList& statements) {
+// and order, to tell whether two runs took the same way: every one of them, the keyset pages
+// read from the event loop too (on counted time a run reads as many before a click as another).
+// numbers: the number (from 1) of each statement kept.
+inline QStringList shapes(const QStringList& statements, std::vector<int>* numbers = nullptr) {
     static const QRegularExpression digits(QStringLiteral("[0-9]+"));
     QStringList shaped;
+    int number = 0;
     for (const QString& statement : statements) {
-        if (statement.contains(QLatin1String("ZELM_PAGE_KEY")))
-            continue;
+        ++number;
         // A list read whole or as its first page: the same conditions, bracketed otherwise.
         QString shape = QString(statement).replace(digits, QStringLiteral("#"));
         shape.remove(QLatin1Char('(')).remove(QLatin1Char(')')).remove(QLatin1Char(' '));
         shape = shape.left(shape.indexOf(QLatin1String("ORDERBY")));
-        // The last page of a list read in pages: the rows whose key is NULL.
-        if (!shape.endsWith(QLatin1String("ISNULL")))
-            shaped << shape;
+        shaped << shape;
+        if (numbers)
+            numbers->push_back(number);
     }
     return shaped;
+}
+
+// ZELM_SWEEP_JITTER set (milliseconds): the connection pauses now and then for up to that
+// long while it runs a statement, as on a busy machine, to show that the runs of a sweep take
+// their statements alike whatever the load.
+inline int jitterProgress(void* most) {
+    static std::mt19937 random(std::random_device{}());
+    if (random() % 16 == 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(
+            random() % (static_cast<unsigned>(*static_cast<int*>(most)) * 1000 + 1)));
+    return 0;
+}
+
+inline void jitter(platform::db::Connection& db) {
+    static int most = qEnvironmentVariableIntValue("ZELM_SWEEP_JITTER");
+    if (most > 0 && db.handle())
+        sqlite3_progress_handler(db.handle(), 10, jitterProgress, &most);
 }
 
 inline QString rowsText(const QStringList& rows) {
@@ -219,6 +236,8 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
     QElapsedTimer timer;
     timer.start();
     StatementFaults faults;
+    // The sweep's time (CountedTime), set back at each run's start.
+    CountedTime time;
     int letOut = 0;
     const auto act = [&](const FaultSweep::Step& step) {
         platform::db::forgetBusyWait();
@@ -231,7 +250,11 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
                 result.letOutAt << step.name + QStringLiteral(": ") +
                                        QString::fromUtf8(e.what()).left(160);
         }
-        sweepdetail::settle();
+        if (!RunQueuedWork(time))
+            result.broken << QStringLiteral(
+                                 "step \"%1\": what it queued for the event loop "
+                                 "never ends")
+                                 .arg(step.name);
         platform::ui::clearModalHandlers();
     };
     const auto drainTold = [&] {
@@ -243,7 +266,9 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
     // statements failed in it and how many boxes told cause (nothing counted when empty).
     const auto run = [&](std::vector<Views>& views, std::vector<int>& counts, int cureAfter,
                          StatementFaults::Kind kind, std::vector<sweepdetail::StepTold>* causes) {
+        time.restart();
         sweep.start();
+        sweepdetail::jitter(db);
         platform::db::forgetBusyWait();
         // The sentence of the fault's cause (for the file the start opened).
         const QString cause = kind == StatementFaults::Kind::Busy
@@ -399,15 +424,26 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
                                                                : QString())
                                                     .arg(told.boxes);
                 }
-                const QStringList shaped = sweepdetail::shapes(statements.mid(0, n - 1));
+                // Up to the fault the run takes the statements the run without one took; where
+                // it does not, what moved: the step, and the statement each run took there.
+                std::vector<int> numbers;
+                const QStringList shaped = sweepdetail::shapes(statements.mid(0, n - 1), &numbers);
                 const QStringList ran = sweepdetail::shapes(faults.statements().mid(0, n - 1));
                 for (int i = 0; i < shaped.size() && i < ran.size(); ++i) {
                     if (ran[i] != shaped[i]) {
-                        result.broken << what + QStringLiteral(
-                                                    ": the run went another way before it, "
-                                                    "at #%1 (%2)")
-                                                    .arg(i + 1)
-                                                    .arg(ran[i].left(120));
+                        size_t at = 0;
+                        while (at < cleanCounts.size() &&
+                               cleanCounts[at] < numbers[static_cast<size_t>(i)])
+                            ++at;
+                        result.broken
+                            << what + QStringLiteral(
+                                          ": the run went another way before it, at #%1 in step "
+                                          "\"%2\": it ran %3 where the run without a fault ran "
+                                          "%4")
+                                          .arg(numbers[static_cast<size_t>(i)])
+                                          .arg(at < sweep.steps.size() ? sweep.steps[at].name
+                                                                       : QString())
+                                          .arg(ran[i].left(120), shaped[i].left(120));
                         break;
                     }
                 }

@@ -30,6 +30,7 @@
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
 #include "tests/support/LockHolder.h"
+#include "tests/support/WaitsSeen.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufrInwEdc.h"
@@ -297,27 +298,28 @@ TEST_F(EditorOpeningTest, AnEditorOpensWhileAnotherWorkstationWritesAndSavesOver
         id(QStringLiteral("insert into INWENTARYZACJE (NAZWA, DATA, FK_MGZ) "
                           "values ('Roczna', '2024-06-01', 1)"));
     constexpr int kTimeoutMs = 2000;
-    constexpr int kShortHoldMs = 300;
     db().setBusyTimeout(kTimeoutMs);
     platform::db::forgetBusyWait();
     zelmtest::LockHolder writer;
     ASSERT_TRUE(writer.holdWriteLockFor(path, 30000));
-    QElapsedTimer timer;
-    qint64 openedAfter = -1;
+    // Opened without a wait for the lock, which the writer holds past the busy timeout: no
+    // wait of the opening ran out.
+    const int waitsBefore = platform::db::busyWaitsRunOut();
+    bool opened = false;
 
     dialogs.next([&](QDialog* d) {
-        openedAfter = timer.elapsed();
+        opened = true;
+        EXPECT_EQ(platform::db::busyWaitsRunOut(), waitsBefore);
         EXPECT_EQ(zelmtest::child<QLineEdit>(d, "edNazwa")->text(), QStringLiteral("Hala 3"));
         zelmtest::child<QAbstractButton>(d, "sbAnuluj")->click();
     });
-    timer.start();
     EXPECT_EQ(Interface::EdcSimple<TfrMieEdc>(place, nullptr, nullptr), 0);
-    EXPECT_GE(openedAfter, 0);
-    EXPECT_LT(openedAfter, kTimeoutMs);
+    EXPECT_TRUE(opened);
 
-    openedAfter = -1;
+    opened = false;
     editor<warehouse::TfrInwEdc>([&](warehouse::TfrInwEdc& e) {
-        openedAfter = timer.elapsed();
+        opened = true;
+        EXPECT_EQ(platform::db::busyWaitsRunOut(), waitsBefore);
         EXPECT_EQ(e.edNazwa->text(), QStringLiteral("Roczna"));
         EXPECT_EQ(e.edMgz->text(), QStringLiteral("MAGAZYN GŁÓWNY"));
         writer.kill();
@@ -333,20 +335,19 @@ TEST_F(EditorOpeningTest, AnEditorOpensWhileAnotherWorkstationWritesAndSavesOver
             one(QStringLiteral("select FK_MGZ from INWENTARYZACJE where ID_INW = ") + counting),
             second);
         e.edNazwa->setText(QStringLiteral("Roczna 2024"));
-        // A write in progress shorter than the wait: the save waits for it.
+        // A write in progress shorter than the wait: the save waits for it (the other ends it
+        // once the save has begun to wait).
         zelmtest::LockHolder brief;
-        ASSERT_TRUE(brief.holdWriteLockFor(path, kShortHoldMs));
-        QElapsedTimer save;
-        save.start();
+        ASSERT_TRUE(brief.holdWriteLockFor(path, 60000));
+        const zelmtest::WaitsSeen waits([&brief] { brief.kill(); });
         e.sbOK->click();
-        EXPECT_GE(save.elapsed(), kShortHoldMs - 50);
+        EXPECT_GE(waits.count(), 1);
         EXPECT_FALSE(e.isVisible());
     });
-    timer.start();
     EXPECT_EQ(Interface::EdcSimple<warehouse::TfrInwEdc>(counting, nullptr, nullptr),
               counting.toInt());
-    EXPECT_GE(openedAfter, 0);
-    EXPECT_LT(openedAfter, kTimeoutMs);
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(platform::db::busyWaitsRunOut(), waitsBefore);
     // No question whether to save over another workstation's change: the change was its own.
     EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(

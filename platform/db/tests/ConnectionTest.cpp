@@ -25,6 +25,7 @@
 #include "tests/support/NoTransactionLeft.h"
 #include "tests/support/RowsStepped.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/WaitsSeen.h"
 
 using namespace platform::db;
 
@@ -405,20 +406,21 @@ TEST_F(ConnectionTest, AWriteTransactionTakesTheWriteLockAtItsBegin) {
 TEST_F(ConnectionTest, AWriteTransactionThatReadsFirstWaitsForAnotherWriter) {
     const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
     db.open(path);
+    // The other holds its lock until the write has begun to wait for it.
     zelmtest::LockHolder other;
-    ASSERT_TRUE(other.holdWriteLockFor(path, 300));
-    QElapsedTimer timer;
-    timer.start();
+    ASSERT_TRUE(other.holdWriteLockFor(path, 60000));
+    zelmtest::WaitsSeen waits([&other] { other.kill(); });
     {
         Transaction reading(db, TransactionMode::ReadsOnly);
         EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("0"));
         reading.commit();
     }
+    EXPECT_EQ(waits.count(), 0);
     Transaction transaction(db);
     EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("0"));
     db.execute(QStringLiteral("insert into maszyny (kod_mas, data_rej) values ('x', '2025-4-1')"));
     transaction.commit();
-    EXPECT_GE(timer.elapsed(), 250);
+    EXPECT_GE(waits.count(), 1);
     EXPECT_EQ(one(QStringLiteral("select data_rej from maszyny")), QStringLiteral("2025-04-01"));
 }
 
@@ -670,9 +672,9 @@ TEST_F(ConnectionTest, OneBusyWaitPerAction) {
     const int waitsBefore = busyWaitsRunOut();
     EXPECT_GE(busyRead(), 250);
     EXPECT_TRUE(busyWaitedOut());
-    const qint64 again = busyRead();
-    EXPECT_GE(again, 0);
-    EXPECT_LT(again, 100);
+    // Refused at once: no second wait runs out.
+    EXPECT_GE(busyRead(), 0);
+    EXPECT_EQ(busyWaitsRunOut(), waitsBefore + 1);
     EXPECT_THROW(db.execute(QStringLiteral("insert into maszyny (kod_mas) values ('x')")), DbError);
     EXPECT_EQ(busyWaitsRunOut(), waitsBefore + 1);
 

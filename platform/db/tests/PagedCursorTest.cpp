@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <future>
 #include <thread>
 
 #include "platform/db/BusyFailures.h"
@@ -12,6 +13,7 @@
 #include "platform/db/OrderPlan.h"
 #include "tests/support/RowsStepped.h"
 #include "tests/support/TestHome.h"
+#include "tests/support/WaitsSeen.h"
 
 using namespace platform::db;
 
@@ -417,36 +419,48 @@ TEST_F(PagedCursorTest, AStatementThatMetALockInABriefTryIsTriedAgain) {
 
 // Reading the whole rest in one call still ends each page's statement within a few tens
 // of milliseconds: another workstation's write, on a thread of its own as another process
-// would be, commits while the rows are still being read instead of after them.
+// would be, commits while the rows are still being read instead of after them. The read goes
+// on from its 1000th row only once the write waits for the read's lock (its commit then keeps
+// the next page out until it is done), however late a busy machine lets the write begin.
 TEST_F(PagedCursorTest, AWriteCommitsWhileTheRestIsRead) {
     fill(300000);
-    auto cursor = db.openPagedCursor(byKeys({{QStringLiteral("ID_CZE")}}));
+    std::atomic<bool> writeWaits{false};
+    sqlite3_create_function(
+        db.handle(), "zelm_after_write_waits", 1, SQLITE_UTF8, &writeWaits,
+        [](sqlite3_context* context, int, sqlite3_value** values) {
+            auto* waits = static_cast<std::atomic<bool>*>(sqlite3_user_data(context));
+            if (sqlite3_value_int64(values[0]) == 1000) {
+                while (!*waits)
+                    std::this_thread::yield();
+            }
+            sqlite3_result_int(context, 1);
+        },
+        nullptr, nullptr);
+    auto cursor = db.openPagedCursor(
+        byKeys({{QStringLiteral("ID_CZE")}}, QStringLiteral("zelm_after_write_waits(ID_CZE) = 1")));
     cursor->fetch(200);
     std::atomic<bool> reading{false};
     std::atomic<bool> readDone{false};
     std::atomic<bool> committedWhileReading{false};
-    qint64 waited = -1;
     std::thread writer([&] {
         Connection other;
         other.open(path);
         while (!reading)
             std::this_thread::yield();
-        QElapsedTimer timer;
-        timer.start();
-        other.execute(QStringLiteral("UPDATE CZESCI SET grupa = 9 WHERE ID_CZE = 1"));
-        waited = timer.elapsed();
-        committedWhileReading = !readDone;
+        const zelmtest::WaitsSeen waits([&writeWaits] { writeWaits = true; });
+        try {
+            other.execute(QStringLiteral("UPDATE CZESCI SET grupa = 9 WHERE ID_CZE = 1"));
+            committedWhileReading = !readDone;
+        } catch (const DbError&) {
+        }
+        writeWaits = true;
     });
     reading = true;
-    QElapsedTimer timer;
-    timer.start();
     cursor->fetch(-1);
-    const qint64 read = timer.elapsed();
     readDone = true;
     writer.join();
     EXPECT_EQ(cursor->result()->rows.size(), 300000u);
-    EXPECT_TRUE(committedWhileReading)
-        << "write waited " << waited << " ms, read " << read << " ms";
+    EXPECT_TRUE(committedWhileReading);
 }
 
 // A page slow to its first row because the statement works before it (a sort, a sum) is read
@@ -511,16 +525,22 @@ TEST_F(PagedCursorTest, APageThatWaitedForAWriteGoesOnInPages) {
     other.open(path);
     ASSERT_EQ(sqlite3_exec(other.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
               SQLITE_OK);
+    // The other commits once the page has waited a while for it: its thread is told when the
+    // wait begins and lets it wait 150 ms.
+    std::promise<void> waiting;
     std::thread commit([&] {
+        waiting.get_future().wait();
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         sqlite3_exec(other.handle(), "COMMIT", nullptr, nullptr, nullptr);
     });
-    QElapsedTimer timer;
-    timer.start();
-    cursor->fetch(10);
-    const qint64 waited = timer.elapsed();
-    commit.join();
-    EXPECT_GE(waited, 100);
+    {
+        zelmtest::WaitsSeen waits([&waiting] { waiting.set_value(); });
+        cursor->fetch(10);
+        EXPECT_EQ(waits.count(), 1);
+        if (waits.count() == 0)
+            waiting.set_value();
+        commit.join();
+    }
     EXPECT_TRUE(cursor->paged());
     readInPages(*cursor, 10);
     EXPECT_EQ(ids(*cursor->result()), ids(db.select(select.statement())));
