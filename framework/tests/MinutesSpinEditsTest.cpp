@@ -24,20 +24,22 @@ void pressUp(QWidget* box) {
     QApplication::sendEvent(box, &press);
 }
 
-// A stored time is saved as read while the clerk changes none of the three boxes, also one the
-// boxes cannot show; a box he changes gives its value and the others their parts as read.
+// A stored time is saved as read while nothing changes any of the three boxes, also one the
+// boxes cannot show; a box changed after the load (by the clerk or a handler) gives its value
+// and the others their parts as read.
 TEST(MinutesSpinEditsTest, AStoredTimeIsSavedAsReadUnlessTheClerkChangesABox) {
     const struct {
         const char* stored;
         int days, hours, minutes;
-        const char* afterHourUp;  // the clerk raises the hours by one
+        const char* afterMinutes30;  // a handler sets the minutes to 30
+        const char* afterHourUp;     // the clerk raises the hours by one
     } cases[] = {
-        {"1441", 1, 0, 1, "1501"},
+        {"1441", 1, 0, 1, "1470", "1501"},
         // 1388 days, 21 hours and 20 minutes: the days box stops at 999.
-        {"2000000", 999, 21, 20, "2000060"},
-        {"3000000000", 999, 8, 0, "3000000060"},
-        {"", 0, 0, 0, "60"},
-        {"-5", 0, 0, 0, "60"},
+        {"2000000", 999, 21, 20, "2000010", "2000060"},
+        {"3000000000", 999, 8, 0, "3000000030", "3000000060"},
+        {"", 0, 0, 0, "30", "60"},
+        {"-5", 0, 0, 0, "30", "60"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -46,9 +48,12 @@ TEST(MinutesSpinEditsTest, AStoredTimeIsSavedAsReadUnlessTheClerkChangesABox) {
         EXPECT_EQ(boxes.days->value(), c.days);
         EXPECT_EQ(boxes.hours->value(), c.hours);
         EXPECT_EQ(boxes.minutes->value(), c.minutes);
-        // Another control's handler setting a box changes nothing.
-        boxes.minutes->setValue(30);
+        // The load's sets count for nothing: the time is saved as read.
         EXPECT_EQ(boxes.toSave(), QString::fromLatin1(c.stored));
+        // A handler setting a box after the load is a change: that box gives its value, the
+        // others their parts as read.
+        boxes.minutes->setValue(30);
+        EXPECT_EQ(boxes.toSave(), QString::fromLatin1(c.afterMinutes30));
         boxes.minutes->setValue(c.minutes);
         pressUp(boxes.hours);
         EXPECT_EQ(boxes.toSave(), QString::fromLatin1(c.afterHourUp));

@@ -1548,10 +1548,17 @@ void Connection::markTextColumns(PagedSelect& select) {
     select.textColumns.clear();
     for (const PagedSelect::Key& key : select.totalOrder()) {
         const QString name = keyColumnName(key.column);
+        // A row key computed by the view (a record's id made unique across a UNION ALL) is a
+        // number whose index on the same expression gives its order; a collation after it
+        // would leave that order to a sort, and the keys' pages to one statement.
+        const bool rowKey =
+            std::any_of(select.rowKey.begin(), select.rowKey.end(), [&name](const QString& c) {
+                return keyColumnName(c).compare(name, Qt::CaseInsensitive) == 0;
+            });
         for (int i = 0; i < described.names.size(); ++i) {
             const ColumnKind kind = described.kinds[static_cast<size_t>(i)];
             if (described.names[i].compare(name, Qt::CaseInsensitive) == 0 &&
-                (kind == ColumnKind::Text || kind == ColumnKind::Unknown)) {
+                (kind == ColumnKind::Text || (kind == ColumnKind::Unknown && !rowKey))) {
                 select.textColumns << name;
                 break;
             }
