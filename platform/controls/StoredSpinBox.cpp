@@ -12,6 +12,7 @@ StoredSpinBox::StoredSpinBox(QWidget* parent) : QSpinBox(parent) {
 void StoredSpinBox::setValue(int value) {
     QSpinBox::setValue(value);
     m_stored.markChanged();
+    emit ProgramSet();
 }
 
 void StoredSpinBox::showStoredValue(const QString& value) {

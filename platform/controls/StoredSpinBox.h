@@ -33,6 +33,11 @@ public:
     // The arrows, their keys, Page Up and Down and the wheel step the box: the clerk's input.
     void stepBy(int steps) override;
 
+signals:
+    // The program set a value (setValue), even the value shown; a card counts it as a change
+    // outside a load (StoredValue::LoadScope).
+    void ProgramSet();
+
 private:
     StoredValue m_stored;
 };

@@ -31,11 +31,13 @@ QString TXComboBox::positionToSave() const {
 void TXComboBox::setCurrentIndex(int index) {
     QComboBox::setCurrentIndex(index);
     m_position.markChanged();
+    emit ProgramSet();
 }
 
 void TXComboBox::setCurrentText(const QString& text) {
     QComboBox::setCurrentText(text);
     m_position.markChanged();
+    emit ProgramSet();
 }
 
 void TXComboBox::SetColorUnfocused(const QColor& color) {

@@ -56,6 +56,9 @@ signals:
     void OnEnter();
     void OnExit();
     void OnKeyPress(QChar& key);
+    // The program set the item (setCurrentIndex, setCurrentText), even the item shown; a card
+    // counts it as a change outside a load (StoredValue::LoadScope).
+    void ProgramSet();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

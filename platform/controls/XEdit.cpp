@@ -222,6 +222,7 @@ void TXEdit::ShowStoredValue(const QString& value) {
 void TXEdit::setText(const QString& text) {
     QLineEdit::setText(text);
     m_stored.markChanged();
+    emit ProgramSet();
 }
 
 void TXEdit::ShowStoredValue(const QString& value, const QString& shown) {

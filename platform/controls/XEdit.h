@@ -172,6 +172,9 @@ signals:
     void OnEnter();
     void OnExit();
     void OnKeyPress(QChar& key);
+    // The program set the text (setText), even the text shown; a card counts it as a change
+    // outside a load (StoredValue::LoadScope).
+    void ProgramSet();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

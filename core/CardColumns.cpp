@@ -1,0 +1,111 @@
+#include "core/CardColumns.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <stdexcept>
+
+#include "platform/controls/StoredSpinBox.h"
+#include "platform/controls/StoredValue.h"
+#include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
+#include "platform/ui/CheckDatePicker.h"
+
+namespace core {
+
+CardColumns::CardColumns(QWidget* card) : QObject(card) {
+    setObjectName(QStringLiteral("CardColumns"));
+}
+
+void CardColumns::bind(const QString& column, QWidget* control) {
+    bind(QStringList{column}, control);
+}
+
+void CardColumns::bind(const QStringList& columns, QWidget* control) {
+    if (!control)
+        throw std::logic_error("CardColumns::bind: no control");
+    m_bindings.push_back({control, columns});
+    const auto set = [this, columns] { mark(columns); };
+    // The most derived kind first: each connects every signal by which its value changes,
+    // the program's set of the value shown included where the control tells it.
+    if (auto* picker = qobject_cast<platform::ui::TCheckDatePicker*>(control)) {
+        connect(picker->dateEdit(), &QDateTimeEdit::dateTimeChanged, this, set);
+        connect(picker, &platform::ui::TCheckDatePicker::checkedChanged, this, set);
+    } else if (auto* edit = qobject_cast<TXEdit*>(control)) {
+        connect(edit, &QLineEdit::textChanged, this, set);
+        connect(edit, &TXEdit::ProgramSet, this, set);
+    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+        connect(line, &QLineEdit::textChanged, this, set);
+    } else if (auto* spin = qobject_cast<StoredSpinBox*>(control)) {
+        connect(spin, &QSpinBox::valueChanged, this, set);
+        connect(spin, &StoredSpinBox::ProgramSet, this, set);
+        connect(spin->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, set);
+    } else if (auto* plainSpin = qobject_cast<QSpinBox*>(control)) {
+        connect(plainSpin, &QSpinBox::valueChanged, this, set);
+    } else if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(control)) {
+        connect(doubleSpin, &QDoubleSpinBox::valueChanged, this, set);
+    } else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(control)) {
+        connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, set);
+    } else if (auto* xcombo = qobject_cast<TXComboBox*>(control)) {
+        connect(xcombo, &QComboBox::currentIndexChanged, this, set);
+        connect(xcombo, &QComboBox::activated, this, set);
+        connect(xcombo, &QComboBox::editTextChanged, this, set);
+        connect(xcombo, &TXComboBox::ProgramSet, this, set);
+    } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        connect(combo, &QComboBox::currentIndexChanged, this, set);
+        connect(combo, &QComboBox::activated, this, set);
+        connect(combo, &QComboBox::editTextChanged, this, set);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+        if (!button->isCheckable())
+            throw std::logic_error("CardColumns::bind: a button that holds no value");
+        connect(button, &QAbstractButton::toggled, this, set);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
+        connect(plain, &QPlainTextEdit::textChanged, this, set);
+    } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
+        connect(text, &QTextEdit::textChanged, this, set);
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
+        // A list the card edits by its buttons: its rows added, removed or changed. The
+        // view keeps its model for the card's life.
+        QAbstractItemModel* model = view->model();
+        if (!model)
+            throw std::logic_error("CardColumns::bind: a list without its model");
+        connect(model, &QAbstractItemModel::rowsInserted, this, set);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, set);
+        connect(model, &QAbstractItemModel::rowsMoved, this, set);
+        connect(model, &QAbstractItemModel::dataChanged, this, set);
+        connect(model, &QAbstractItemModel::modelReset, this, set);
+    } else {
+        throw std::logic_error(std::string("CardColumns::bind: a control of an unknown kind: ") +
+                               control->metaObject()->className());
+    }
+}
+
+void CardColumns::opened() {
+    m_changes.clear();
+    m_open = true;
+}
+
+void CardColumns::closed() {
+    m_changes.clear();
+    m_open = false;
+}
+
+void CardColumns::markChanged(const QString& column) {
+    mark(QStringList{column});
+}
+
+void CardColumns::mark(const QStringList& columns) {
+    if (!m_open || StoredValue::loading())
+        return;
+    for (const QString& column : columns)
+        m_changes.add(column);
+}
+
+}  // namespace core
