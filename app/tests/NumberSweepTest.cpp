@@ -45,6 +45,7 @@
 #include "contractors/ufrLsnEdc.h"
 #include "contractors/ufrMedEdc.h"
 #include "contractors/ufrZwrEdc.h"
+#include "core/CardColumns.h"
 #include "core/MainFormUnit.h"
 #include "employees/PraUprawnienieFormUnit.h"
 #include "employees/PracownikFormUnit.h"
@@ -1492,9 +1493,17 @@ INSTANTIATE_TEST_SUITE_P(RecordEditors, EveryColumnSweepTest, ::testing::ValuesI
 class EveryControlSweepTest : public NumberSweepTest,
                               public ::testing::WithParamInterface<const char*> {};
 
+// The controls of a card the pass the other way leaves out, and why: changed alone as a clerk
+// would, they store no other value in their column.
+bool cardControlLeftOut(const char* card, const QString& control) {
+    static const std::map<std::pair<std::string, std::string>, const char*> leftOut = {};
+    return leftOut.count({card, control.toStdString()}) > 0;
+}
+
 // The pass the other way: every field of a record editor whose control a clerk can change,
-// found from the fields the editor registered, is changed once as a clerk would (a key, an
-// arrow, a pick, a tick, a date) and confirmed: its column is stored as changed.
+// found from the fields the editor registered, and every column a card bound to such a control
+// (CardColumns), is changed once as a clerk would (a key, an arrow, a pick, a tick, a date) and
+// confirmed: its column is stored as changed.
 TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
     const std::optional<Swept> found = sweptEditor(GetParam());
     ASSERT_TRUE(found);
@@ -1520,6 +1529,7 @@ TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
     }
     std::vector<std::pair<QString, QString>> fields;  // column, control's name
     bool recordEditor = false;
+    bool card = false;
     QString edited;
     dialogs.next([&](QDialog* dialog) {
         if (auto* editor = qobject_cast<TxfrEdc*>(dialog)) {
@@ -1530,12 +1540,27 @@ TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
                     clerkCanChange(control.data(), dialog) && !control->objectName().isEmpty())
                     fields.emplace_back(field.toLower(), control->objectName());
             }
+        } else if (auto* columns =
+                       dialog->findChild<core::CardColumns*>(QStringLiteral("CardColumns"))) {
+            // A card: the columns it bound to its controls.
+            card = true;
+            edited = id;
+            for (const core::CardColumns::Binding& binding : columns->bindings()) {
+                QWidget* control = binding.control.data();
+                if (!clerkCanChange(control, dialog) || control->objectName().isEmpty() ||
+                    cardControlLeftOut(swept.name, control->objectName()))
+                    continue;
+                for (const QString& column : binding.columns) {
+                    if (tableColumnNames.count(column.toLower()))
+                        fields.emplace_back(column.toLower(), control->objectName());
+                }
+            }
         }
         dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
     });
     swept.open(id);
-    if (!recordEditor)
-        GTEST_SKIP() << "a card: no fields registered with the record editor";
+    if (!recordEditor && !card)
+        GTEST_SKIP() << "a card that binds no column to its controls";
     if (edited != id)
         GTEST_SKIP() << "the editor edits another row than the swept one (a return of an issue)";
     if (fields.empty())
