@@ -31,7 +31,6 @@ void CardColumns::bind(const QString& column, QWidget* control) {
 void CardColumns::bind(const QStringList& columns, QWidget* control) {
     if (!control)
         throw std::logic_error("CardColumns::bind: no control");
-    m_bindings.push_back({control, columns});
     const auto set = [this, columns] { mark(columns); };
     // The most derived kind first: each connects every signal by which its value changes,
     // the program's set of the value shown included where the control tells it.
@@ -85,6 +84,7 @@ void CardColumns::bind(const QStringList& columns, QWidget* control) {
         throw std::logic_error(std::string("CardColumns::bind: a control of an unknown kind: ") +
                                control->metaObject()->className());
     }
+    m_bindings.push_back({control, columns});
 }
 
 void CardColumns::opened() {
