@@ -18,6 +18,8 @@
 
 #include "calendar/PowiadomieniaGui.h"
 #include "calendar/ufrPowPrn.h"
+#include "core/CardColumns.h"
+#include "core/ColumnChanges.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -224,6 +226,22 @@ TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner) : QDialog(owner
                   [this](QTreeWidgetItem* item) { lvMaszynyChange(item); });
     core::Connect(lvPracownicy, &QTreeWidget::itemChanged, this,
                   [this](QTreeWidgetItem* item) { lvPracownicyChange(item); });
+
+    m_columns = new core::CardColumns(this);
+    m_columns->bind(QStringLiteral("opis_pow"), memoOpis);
+    m_columns->bind(QStringLiteral("data_zdarzenia_pow"), dtpZdarzenie);
+    m_columns->bind(QStringLiteral("data_start_pow"), dtpPrzypomnij);
+    m_columns->bind(QStringLiteral("id_tpo_pow"), cbTyp);
+    m_columns->bind(QStringLiteral("id_spo_pow"), rbNowe);
+    m_columns->bind(QStringLiteral("id_spo_pow"), rbWykonane);
+    m_columns->bind(QStringLiteral("zawsze_pow"), cbNieKonczy);
+    // The count and its unit are written at every save by their own rule; the count's
+    // handler sets the unit.
+    m_columns->bind({QStringLiteral("czestotliwosc_pow"), QStringLiteral("id_cpo_pow")},
+                    cseCzestotliwosc);
+    m_columns->bind(QStringLiteral("id_cpo_pow"), cbCzestotliwosc);
+    // The lists ("pra2pow", "mas2pow") are changed by their buttons and their ticks: a row
+    // added or removed. A tick answered "Nie" changes nothing.
     resize(760, 470);
 }
 
@@ -241,8 +259,7 @@ int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
     if (m_id.isEmpty())
         m_id = QStringLiteral("0");
     m_accessLevel = accessLevel;
-    m_openedEmployeeIds.reset();
-    m_openedMachineIds.reset();
+    m_columns->closed();
     if (IsNew()) {
         lblHeader->setText(QStringLiteral("Dodaj Powiadomienie"));
         ClearFields();
@@ -270,16 +287,9 @@ int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
         if (!read)
             return QDialog::Rejected;
         sbDrukuj->setVisible(true);
-        // What the card shows of the stored notification: a save writes only what changed.
-        m_opened.clear();
-        m_openedEmployeeIds = m_employeeIds;
-        m_openedMachineIds = m_machineIds;
-        Keys keys;
-        if (readKeys(keys)) {
-            for (const auto& [column, literal] : existingColumns(keys))
-                m_opened[column] = literal;
-        }
     }
+    // The card shows the notification: a save of a stored one writes only what changed.
+    m_columns->opened();
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
@@ -436,6 +446,7 @@ void TPokazPowiadomienieForm::AddMachine(const QString& machineId) {
     } else {
         addRow(lvMaszyny, {text, core::PeekMapValue(&row, QStringLiteral("OPIS_MAS"))});
         m_machineIds << id;
+        m_columns->markChanged(QStringLiteral("mas2pow"));
     }
     m_loadingMachines = loading;
 }
@@ -454,6 +465,7 @@ void TPokazPowiadomienieForm::AddEmployee(const QStringList& picked) {
     } else {
         addRow(lvPracownicy, {picked.value(1), picked.value(2), picked.value(3)});
         m_employeeIds << id;
+        m_columns->markChanged(QStringLiteral("pra2pow"));
     }
     m_loadingEmployees = loading;
 }
@@ -494,6 +506,7 @@ void TPokazPowiadomienieForm::lvMaszynyChange(QTreeWidgetItem* item) {
                             item->text(0) + QStringLiteral(" ?")) == core::AlertYes) {
         m_machineIds.removeAt(index);
         delete lvMaszyny->takeTopLevelItem(index);
+        m_columns->markChanged(QStringLiteral("mas2pow"));
         if (!IsNew())
             m_changed = true;
     } else {
@@ -514,6 +527,7 @@ void TPokazPowiadomienieForm::lvPracownicyChange(QTreeWidgetItem* item) {
                             QStringLiteral(" ?")) == core::AlertYes) {
         m_employeeIds.removeAt(index);
         delete lvPracownicy->takeTopLevelItem(index);
+        m_columns->markChanged(QStringLiteral("pra2pow"));
         if (!IsNew())
             m_changed = true;
     } else {
@@ -609,10 +623,12 @@ bool TPokazPowiadomienieForm::readKeys(Keys& keys) {
     return true;
 }
 
-bool TPokazPowiadomienieForm::SaveLinks(int kind, const QString& id) {
+bool TPokazPowiadomienieForm::SaveLinks(int kind, const QString& id,
+                                        const core::ColumnChanges* changes) {
     const bool employees = kind == kEmployees;
-    const std::optional<QStringList>& opened = employees ? m_openedEmployeeIds : m_openedMachineIds;
-    if (opened && *opened == (employees ? m_employeeIds : m_machineIds))
+    // A list the clerk left alone keeps its stored rows (an employee no longer on file, a
+    // second link of one machine).
+    if (!core::Writes(changes, employees ? QStringLiteral("pra2pow") : QStringLiteral("mas2pow")))
         return true;
     if (!id.isEmpty() && id != QLatin1String("0")) {
         const QString sql = employees ? QStringLiteral(" DELETE FROM pra2pow WHERE id_pow_p2p = ")
@@ -684,7 +700,7 @@ int TPokazPowiadomienieForm::SaveNew() {
         if (key <= 0)
             return false;
         const QString id = QString::number(key);
-        return SaveLinks(kEmployees, id) && SaveLinks(kMachines, id) &&
+        return SaveLinks(kEmployees, id, nullptr) && SaveLinks(kMachines, id, nullptr) &&
                core::AddHistory(core::HA_ADDED, core::HM_NOTIFICATION, id, id) > 0;
     });
     SavedId = saved ? key : 0;
@@ -725,13 +741,14 @@ int TPokazPowiadomienieForm::SaveExisting() {
     Keys keys;
     if (!readKeys(keys))
         return kSaveFailed;
+    const core::ColumnChanges& changes = m_columns->changes();
     QStringList assignments;
     for (const auto& [column, literal] : existingColumns(keys)) {
-        // The count and its unit follow their own rule: a count nobody changed stays as
-        // stored, a count of none is saved 0 with "NIGDY".
-        const auto was = m_opened.find(column);
-        if (was != m_opened.end() && was->second == literal &&
-            column != QLatin1String("id_cpo_pow") && column != QLatin1String("czestotliwosc_pow"))
+        // A column the clerk left alone keeps what is stored. The count and its unit follow
+        // their own rule: a count nobody changed stays as stored, a count of none is saved 0
+        // with "NIGDY".
+        if (!changes.has(column) && column != QLatin1String("id_cpo_pow") &&
+            column != QLatin1String("czestotliwosc_pow"))
             continue;
         assignments << column + QStringLiteral(" = ") + literal;
     }
@@ -746,7 +763,8 @@ int TPokazPowiadomienieForm::SaveExisting() {
     bool updated = true;
     const bool saved = core::RunWriteTransaction(QString(), [&] {
         updated = core::DMMaszyny->DoUpdate(update);
-        return updated && SaveLinks(kEmployees, m_id) && SaveLinks(kMachines, m_id) &&
+        return updated && SaveLinks(kEmployees, m_id, &changes) &&
+               SaveLinks(kMachines, m_id, &changes) &&
                core::AddHistory(core::HA_CHANGED, core::HM_NOTIFICATION, m_id, m_id) > 0;
     });
     if (!updated)
@@ -762,7 +780,7 @@ void TPokazPowiadomienieForm::sbOKClick() {
             done(kSaved);
         return;
     }
-    if (!m_changed) {
+    if (!m_changed && !m_columns->anyChanged()) {
         done(kSaved);
         return;
     }

@@ -3,8 +3,6 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-#include <map>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -21,6 +19,10 @@ class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TXDateTimePicker;
+namespace core {
+class CardColumns;
+class ColumnChanges;
+}  // namespace core
 namespace platform::ui {
 class THeaderLabel;
 class TFlatButton;
@@ -54,7 +56,9 @@ public:
     void AddMachine(const QString& machineId);
     // The employee picker's answer: id, surname, first name, position, ...
     void AddEmployee(const QStringList& picked);
-    bool SaveLinks(int kind, const QString& id);
+    // The links of one kind written again, unless changes (those of a stored notification)
+    // leave its list ("pra2pow", "mas2pow") alone: then its stored rows stay.
+    bool SaveLinks(int kind, const QString& id, const core::ColumnChanges* changes);
     QString LookupSingleId(const QString& sql, const QString& errorText);
     QString LookupName(const QString& column, const QString& condition, const QString& table);
 
@@ -119,8 +123,9 @@ private:
     QString m_id;
     int m_accessLevel = 0;
     bool m_changed = false;
-    // The columns as the card showed them when it opened a stored notification.
-    std::map<QString, QString> m_opened;
+    // The columns the clerk changed since the card showed the stored notification; the lists
+    // of linked employees and machines are "pra2pow" and "mas2pow".
+    core::CardColumns* m_columns = nullptr;
     bool m_loadingEmployees = false;
     bool m_loadingMachines = false;
     // Whether the lists of units and types the card read while it was made were read whole:
@@ -128,10 +133,6 @@ private:
     bool m_madeRead = false;
     QStringList m_employeeIds;
     QStringList m_machineIds;
-    // The linked employees and machines as the card showed them: lists left so keep their
-    // stored rows.
-    std::optional<QStringList> m_openedEmployeeIds;
-    std::optional<QStringList> m_openedMachineIds;
 };
 
 // Opens the editor on id with the presets of params ("ID_MAS", "TPO" for a new

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -48,6 +49,14 @@ TPraUprawnienieForm::TPraUprawnienieForm(QWidget* owner) : QDialog(owner) {
     core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPraUprawnienieForm::Zmiany);
     core::Connect(xcbUprawnienie, &QCheckBox::toggled, this,
                   &TPraUprawnienieForm::xcbUprawnienieClick);
+    m_columns = new core::CardColumns(this);
+    m_columns->bind(QStringLiteral("nazwa_upr"), editNazwa);
+    m_columns->bind(QStringLiteral("opis_upr"), memoOpis);
+    // The expiry date is the picker's, or the no-expiry date when ticked.
+    m_columns->bind(
+        QStringList{QStringLiteral("data_wygasniecia_upr"), QStringLiteral("bezterminowe_upr")},
+        xcbUprawnienie);
+    m_columns->bind(QStringLiteral("data_wygasniecia_upr"), dtpWygasniecie);
     resize(460, 300);
 }
 
@@ -58,6 +67,7 @@ int TPraUprawnienieForm::Execute(const QString& permissionId, int accessLevel,
     m_accessLevel = accessLevel;
     m_employeeId = employeeId;
     lblPracownik->setText(surname + QStringLiteral(" ") + firstName);
+    m_columns->closed();
     const bool adding = IsNewId(permissionId);
     return RunEditDialog(
         this, lblHeader,
@@ -67,7 +77,7 @@ int TPraUprawnienieForm::Execute(const QString& permissionId, int accessLevel,
                 ClearFields();
             else
                 LoadPermission();
-            m_opened = adding ? QStringList() : assignments();
+            m_columns->opened();
         });
 }
 
@@ -172,8 +182,8 @@ QStringList TPraUprawnienieForm::assignments() const {
     const bool indefinite = xcbUprawnienie->isChecked();
     const QDate expiry = indefinite ? QDate::fromString(core::NoExpiryDate, Qt::ISODate)
                                     : dtpWygasniecie->pickerDate();
-    return {QStringLiteral("id_pra_upr = ") + NumberOr(m_employeeId, QStringLiteral("0")),
-            QStringLiteral("nazwa_upr = UCASE(") + core::TextLiteral(editNazwa->text().trimmed()) +
+    // The employee of a permission is never changed here: id_pra_upr is not written.
+    return {QStringLiteral("nazwa_upr = UCASE(") + core::TextLiteral(editNazwa->text().trimmed()) +
                 QLatin1Char(')'),
             QStringLiteral("opis_upr = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()),
             QStringLiteral("data_wygasniecia_upr = ") + core::DateLiteral(expiry),
@@ -187,13 +197,16 @@ int TPraUprawnienieForm::UpdatePermission() {
         core::ShowAlert(core::AlertWarning, QStringLiteral("Pole 'Nazwa' nie może być puste!"));
         return -7099;
     }
+    // What the clerk changed, before prepare moves the picker of an indefinite permission to
+    // the no-expiry date: that move is the save's own, no change of the stored date.
+    const core::ColumnChanges changes = m_columns->changes();
     QString flag;
     if (!prepare(QStringLiteral(" AND id_upr <> ") + id, flag))
         return -1099;
-    // A column whose field still shows what it showed at the opening keeps what is stored
-    // (a date with its time, a flag or a name in other letters).
+    // A column whose field the clerk left alone keeps what is stored (a date with its time,
+    // a flag or a name in other letters).
     const QStringList assignments =
-        core::ChangedAssignments(this->assignments(), m_opened, QStringLiteral("id_upr"));
+        changes.assignmentsOf(this->assignments(), QStringLiteral("id_upr"));
     const QString sql = QStringLiteral(" UPDATE uprawnienia SET ") +
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_upr = ") + id + QStringLiteral(" ");
@@ -205,8 +218,8 @@ int TPraUprawnienieForm::UpdatePermission() {
 
 void TPraUprawnienieForm::sbOKClick() {
     ConfirmEdit(
-        this, IsNewId(m_permissionId), m_changed, [this] { return InsertPermission(); },
-        [this] { return UpdatePermission(); });
+        this, IsNewId(m_permissionId), m_changed || m_columns->anyChanged(),
+        [this] { return InsertPermission(); }, [this] { return UpdatePermission(); });
 }
 
 void TPraUprawnienieForm::sbAnulujClick() {

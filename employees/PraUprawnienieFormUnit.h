@@ -9,6 +9,9 @@ class QPlainTextEdit;
 class TXCheckBox;
 class TXDateTimePicker;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 namespace platform::ui {
 class THeaderLabel;
 class TFlatButton;
@@ -62,8 +65,8 @@ private:
     QString m_employeeId = QStringLiteral("0");
     int m_accessLevel = 0;
     bool m_changed = false;
-    // The assignments as the card showed the stored permission (none for a new one).
-    QStringList m_opened;
+    // The columns the clerk changed since the card showed the stored permission.
+    core::CardColumns* m_columns = nullptr;
 };
 
 }  // namespace employees

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -101,6 +102,44 @@ TPracownikForm::TPracownikForm(QWidget* owner) : QDialog(owner) {
     for (QWidget* w : {static_cast<QWidget*>(laStawka), static_cast<QWidget*>(edStawkaRbh),
                        static_cast<QWidget*>(laZlGodz)})
         w->setVisible(rate);
+
+    m_columns = new core::CardColumns(this);
+    const std::pair<const char*, QWidget*> bound[] = {
+        {"kod_pra", editKod},
+        {"imie_pra", editImie},
+        {"nazwisko_pra", editNazwisko},
+        {"nieaktywny", ckNieaktywny},
+        {"id_kor_pra", editKomorka},
+        {"id_sta_pra", editStanowisko},
+        {"id_tpr_pra", editTypPracownika},
+        {"FK_RZT", edRzt},
+        {"stawka_rbh_pra", edStawkaRbh},
+        {"ulica_pra", editUlica},
+        {"kod_pocztowy_pra", editKodPocztowy},
+        {"miejscowosc_pra", editMiejscowosc},
+        {"id_woj_pra", cbWojewodztwo},
+        {"telefon_stacjonarny_pra", editTelStac},
+        {"telefon_komorkowy_pra", editTelKom},
+        {"email_pra", editEmail},
+        {"data_zwolnienia", dtDataZwolnienia},
+        {"nr_dowodu_pra", editDowod},
+        {"pesel_pra", editPesel},
+        {"nip_pra", editNip},
+        {"data_urodzenia_pra", dtpDataUrodzenia},
+        {"opis_pra", memoOpis},
+    };
+    for (const auto& [column, control] : bound)
+        m_columns->bind(QString::fromLatin1(column), control);
+    // The employment date is saved in both columns.
+    m_columns->bind(
+        {QStringLiteral("data_zatrudnienia_pra"), QStringLiteral("data_zwolnienia_pra")},
+        dtpDataZatrudnienia);
+    // The machine list ("pra2mas") is changed by its buttons and its ticks: a row added,
+    // edited or removed (markMachinesChanged). A tick answered "Nie" changes nothing.
+}
+
+void TPracownikForm::markMachinesChanged() {
+    m_columns->markChanged(QStringLiteral("pra2mas"));
 }
 
 void TPracownikForm::buildForm() {
@@ -346,6 +385,7 @@ int TPracownikForm::Execute(const QString& id, int accessLevel) {
     wait->show();
     m_recordId = id;
     m_accessLevel = accessLevel;
+    m_columns->closed();
     core::SetDatePickerValue(dtDataZwolnienia,
                              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
     QString caption;
@@ -376,9 +416,7 @@ int TPracownikForm::Execute(const QString& id, int accessLevel) {
     wait.reset();
     if (!read)
         return QDialog::Rejected;
-    m_opened.reset();
-    if (!isNew())
-        m_opened = collectValues();
+    m_columns->opened();
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
 }
@@ -517,6 +555,7 @@ void TPracownikForm::AddMachineRow(const QStringList& answer) {
                 new QTreeWidgetItem(lvMaszyny, {answer.value(1), answer.value(2), answer.value(3)});
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Checked);
+            markMachinesChanged();
         }
     }
     m_filling = filling;
@@ -580,6 +619,7 @@ void TPracownikForm::lvMaszynyDblClick() {
     m_filling = true;
     for (int column = 0; column < 3; ++column)
         item->setText(column, answer[column + 1]);
+    markMachinesChanged();
     m_filling = filling;
 }
 
@@ -591,10 +631,12 @@ void TPracownikForm::lvMaszynyChange(QTreeWidgetItem* item) {
                              item->text(1) + QStringLiteral("\npracownikowi:\n") +
                              editNazwisko->text() + QStringLiteral(" ") + editImie->text() +
                              QStringLiteral(" ?");
-    if (core::ShowAlert(core::AlertQuestion, question) == core::AlertYes)
+    if (core::ShowAlert(core::AlertQuestion, question) == core::AlertYes) {
         delete item;
-    else
+        markMachinesChanged();
+    } else {
         item->setCheckState(0, Qt::Checked);
+    }
     m_filling = false;
 }
 
@@ -736,7 +778,7 @@ void TPracownikForm::sbOKClick() {
         done(1);
         return;
     }
-    if (UpdateEmployee(values, m_recordId, &saveCheck, m_opened ? &*m_opened : nullptr) == 1)
+    if (UpdateEmployee(values, m_recordId, &saveCheck, &m_columns->changes()) == 1)
         done(1);
 }
 

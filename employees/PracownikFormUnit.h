@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
@@ -19,6 +18,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TXDateTimePicker;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 namespace platform::ui {
 class THeaderLabel;
 class TFlatButton;
@@ -70,8 +72,6 @@ public:
     core::TStringMap Values;
     // The stored employee as the card loaded him, compared at the save.
     core::SaveCheck saveCheck;
-    // The values as the card showed a stored employee when it opened: what a save leaves out.
-    std::optional<EmployeeValues> m_opened;
 
     platform::ui::THeaderLabel* lblHeader = nullptr;
     TXEdit* editKod = nullptr;
@@ -130,9 +130,14 @@ private:
     // The name of one dictionary row into the box; the message when it is not found.
     void lookupName(TXEdit* box, const QString& sql, const QString& id, const QString& message);
     bool isNew() const;
+    // The machine list is changed: a save writes its rows again.
+    void markMachinesChanged();
 
     QString m_recordId = QStringLiteral("0");
     int m_accessLevel = 0;
+    // The columns the clerk changed since the card showed the stored employee: what a save
+    // writes. "pra2mas" is the machine list.
+    core::CardColumns* m_columns = nullptr;
     // On while the editor itself fills the machine list.
     bool m_filling = false;
     // Whether the voivodeships the editor read while it was made were read whole: it does

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "calendar/uKalendarzSync.h"
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -78,6 +79,12 @@ TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
     for (TXDateTimePicker* picker : {dtpSzkolenia, dtpKoniecSzkolenia})
         core::Connect(picker, &platform::ui::TCheckDatePicker::dateChanged, this,
                       &TSzkolenieForm::Zmiany);
+    m_columns = new core::CardColumns(this);
+    m_columns->bind(QStringLiteral("data_szk"), dtpSzkolenia);
+    m_columns->bind(QStringLiteral("data_koniec_szk"), dtpKoniecSzkolenia);
+    m_columns->bind(QStringLiteral("nazwa_szk"), editNazwa);
+    m_columns->bind(QStringLiteral("prowadzacy_szk"), editProwadzacy);
+    m_columns->bind(QStringLiteral("opis_szk"), memoOpis);
     resize(460, 280);
 }
 
@@ -87,6 +94,7 @@ int TSzkolenieForm::Execute(const QString& trainingId, int accessLevel,
     m_accessLevel = accessLevel;
     // Only a copy's opener lends a session: its writes are made at "&Zatwierdź" alone.
     m_document.begin(lent, false);
+    m_columns->closed();
     const bool adding = IsNewId(trainingId);
     return RunEditDialog(
         this, lblHeader,
@@ -96,7 +104,7 @@ int TSzkolenieForm::Execute(const QString& trainingId, int accessLevel,
                 clearFields();
             else
                 load();
-            m_opened = adding ? QStringList() : assignments();
+            m_columns->opened();
         });
 }
 
@@ -231,10 +239,10 @@ int TSzkolenieForm::UpdateTraining() {
     const QString id = NumberOr(m_trainingId, QStringLiteral("0"));
     if (!isUnique(QStringLiteral(" AND id_szk <> ") + id + QStringLiteral(" ")))
         return -1099;
-    // A column whose field still shows what it showed at the opening keeps what is stored
-    // (a date with its time, none, a name in small letters).
+    // A column whose field the clerk left alone keeps what is stored (a date with its time,
+    // none, a name in small letters).
     const QStringList assignments =
-        core::ChangedAssignments(this->assignments(), m_opened, QStringLiteral("id_szk"));
+        m_columns->changes().assignmentsOf(this->assignments(), QStringLiteral("id_szk"));
     const QString sql = QStringLiteral(" UPDATE szkolenia SET ") +
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_szk = ") + id + QStringLiteral(" ");
@@ -254,8 +262,8 @@ int TSzkolenieForm::UpdateTraining() {
 
 void TSzkolenieForm::sbOKClick() {
     ConfirmEdit(
-        this, IsNewId(m_trainingId), m_changed, [this] { return InsertTraining(); },
-        [this] { return UpdateTraining(); });
+        this, IsNewId(m_trainingId), m_changed || m_columns->anyChanged(),
+        [this] { return InsertTraining(); }, [this] { return UpdateTraining(); });
 }
 
 void TSzkolenieForm::sbAnulujClick() {

@@ -9,6 +9,9 @@ class QKeyEvent;
 class QPlainTextEdit;
 class TXDateTimePicker;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 namespace platform::ui {
 class THeaderLabel;
 class TFlatButton;
@@ -68,8 +71,8 @@ private:
     QString m_trainingId = QStringLiteral("0");
     int m_accessLevel = 0;
     bool m_changed = false;
-    // The assignments as the card showed the stored training (none for a new one).
-    QStringList m_opened;
+    // The columns the clerk changed since the card showed the stored training.
+    core::CardColumns* m_columns = nullptr;
     core::WindowDocument m_document;
 };
 

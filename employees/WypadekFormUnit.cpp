@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -241,6 +242,18 @@ void AccidentForm::buildForm() {
         core::Connect(sbDrukujWypadek, &QAbstractButton::clicked, this,
                       &AccidentForm::sbDrukujWypadekClick);
     }
+
+    m_columns = new core::CardColumns(this);
+    // The machine editor's machine is the one it was opened for: no control changes it.
+    if (module)
+        m_columns->bind(QStringLiteral("id_mas_wyp"), editMaszyna);
+    m_columns->bind(QStringLiteral("przyczyna_wyp"), memoPrzyczyna);
+    m_columns->bind(QStringLiteral("okolicznosci_wyp"), memoOkolicznosci);
+    m_columns->bind(QStringLiteral("uwagi_wyp"), memoUwagi);
+    for (TXDateTimePicker* picker : {dtpWypadek, dtpWypadekTime})
+        m_columns->bind(QStringLiteral("data_wypadku_wyp"), picker);
+    // The list of employees ("wyp2pra") is changed by its buttons and its ticks
+    // (markEmployeesChanged): a tick answered "Nie" changes nothing.
     resize(600, 540);
 }
 
@@ -251,6 +264,8 @@ void AccidentForm::setCaption(const QString& caption) {
 
 int AccidentForm::run() {
     const bool module = m_kind == AccidentEditor::Module;
+    m_columns->closed();
+    m_loaded = false;
     // The editor opens only on what it read: the employees involved are rewritten whole at
     // "Zatwierdź", so the first read the database refuses ends the opening (its cause told
     // once) and leaves it closed.
@@ -272,14 +287,12 @@ int AccidentForm::run() {
             LoadAccident();
             Loading = true;
             LoadInvolvedEmployees();
-            // The save compares the employees too: a list left as shown keeps its rows.
-            if (m_opened)
-                m_opened->Employees = collectValues().Employees;
         });
         Loading = false;
         if (!read)
             return QDialog::Rejected;
     }
+    m_columns->opened();
     wait.reset();
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
@@ -325,7 +338,7 @@ void AccidentForm::LoadAccident() {
             QStringLiteral(" select id_pra_w2p, opis_w2p from wyp2pra where id_wyp_w2p = ") +
             core::SqlId(AccidentId) + QStringLiteral(" order by id_w2p "));
         fill(values);
-        m_opened = collectValues();
+        m_loaded = true;
     } else
         ClearFields();
 }
@@ -384,12 +397,17 @@ int AccidentForm::InsertAccident() {
 
 int AccidentForm::UpdateAccident() {
     return employees::UpdateAccident(collectValues(), AccidentId, &m_saveCheck,
-                                     m_opened ? &*m_opened : nullptr);
+                                     m_loaded ? &m_columns->changes() : nullptr);
 }
 
 void AccidentForm::markChanged() {
     if (!isNew())
         Changed = true;
+}
+
+void AccidentForm::markEmployeesChanged() {
+    m_columns->markChanged(QStringLiteral("wyp2pra"));
+    markChanged();
 }
 
 void AccidentForm::Zmiany() {
@@ -403,7 +421,7 @@ void AccidentForm::sbOKClick() {
             done(1);
         return;
     }
-    if (Changed) {
+    if (Changed || m_columns->anyChanged()) {
         if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) ==
                 core::AlertYes &&
             UpdateAccident() != 1)
@@ -430,7 +448,7 @@ void AccidentForm::AddInvolvedEmployee(const QStringList& answer) {
     } else {
         appendRow(answer[1], answer[2], answer[3]);
         EmployeeIds << answer[0];
-        markChanged();
+        markEmployeesChanged();
     }
     Loading = false;
 }
@@ -470,7 +488,7 @@ void AccidentForm::EditInvolvedEmployee(bool fromButton) {
     item->setText(1, answer[2]);
     item->setText(2, answer[3]);
     EmployeeIds[index] = answer[0];
-    markChanged();
+    markEmployeesChanged();
     Loading = false;
 }
 
@@ -485,7 +503,7 @@ void AccidentForm::lvPracownicyChange(QTreeWidgetItem* item) {
         if (core::ShowAlert(core::AlertQuestion, question) == core::AlertYes) {
             EmployeeIds.removeAt(lvPracownicy->indexOfTopLevelItem(item));
             delete item;
-            markChanged();
+            markEmployeesChanged();
         } else {
             item->setCheckState(0, Qt::Checked);
         }

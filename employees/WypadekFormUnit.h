@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 #include "core/SaveCheck.h"
 #include "employees/uLogWypadki.h"
@@ -15,6 +14,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TXDateTimePicker;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 namespace platform::ui {
 class THeaderLabel;
 class TFlatButton;
@@ -107,14 +109,20 @@ private:
     QTreeWidgetItem* appendRow(const QString& surname, const QString& firstName,
                                const QString& note);
     void markChanged();
+    // The list of employees was changed (a row added, edited or removed): a save writes its
+    // rows again.
+    void markEmployeesChanged();
 
     AccidentEditor m_kind;
     // On while the fields are filled by the program: no change is marked.
     bool m_filling = false;
     // The stored accident as the editor loaded it, compared at the save.
     core::SaveCheck m_saveCheck;
-    // The values as the form showed the stored accident (none for a new one).
-    std::optional<AccidentValues> m_opened;
+    // The columns the clerk changed since the form showed the stored accident; "wyp2pra" is
+    // the list of employees.
+    core::CardColumns* m_columns = nullptr;
+    // Whether the stored accident was read: one that was not is written whole.
+    bool m_loaded = false;
 };
 
 // The machine register's editor of one accident of a machine.

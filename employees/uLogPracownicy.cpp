@@ -2,10 +2,10 @@
 
 #include <QHash>
 #include <QStringList>
-#include <map>
 #include <utility>
 #include <vector>
 
+#include "core/ColumnChanges.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -280,66 +280,51 @@ int InsertEmployee(EmployeeValues& v, QString& newId) {
 }
 
 int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck* check,
-                   const EmployeeValues* opened) {
+                   const core::ColumnChanges* changes) {
     const QString id = numberOr(employeeId, QString());
     if (id.isEmpty()) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać pracownika do bazy!"));
         return -1099;
     }
-    // What the clerk left, before the checks fill in what is blank.
-    const EmployeeValues left = v;
     DictionaryIds ids;
     QStringList machineIds;
     if (!prepare(v, id, ids, machineIds))
         return -1099;
-    // The columns the card writes, with their literals; the dictionaries' ids are those of
-    // the names the clerk left.
-    const auto assignmentsOf = [&ids](const EmployeeValues& v) {
-        const QString employment = core::DateLiteral(v.EmploymentDate);
-        return std::vector<std::pair<const char*, QString>>{
-            {"kod_pra", upperText(v.Code)},
-            {"imie_pra", upperText(v.FirstName)},
-            {"nazwisko_pra", upperText(v.Surname)},
-            {"data_urodzenia_pra", core::DateLiteral(v.BirthDate)},
-            {"ulica_pra", upperText(v.Street)},
-            {"kod_pocztowy_pra", upperText(v.PostCode)},
-            {"miejscowosc_pra", upperText(v.Town)},
-            {"id_woj_pra", core::TextLiteral(ids.voivodeship)},
-            {"nip_pra", upperText(v.Nip)},
-            {"pesel_pra", upperText(v.Pesel)},
-            {"nr_dowodu_pra", upperText(v.IdCard)},
-            {"id_tpr_pra", core::TextLiteral(ids.type)},
-            {"telefon_stacjonarny_pra", upperText(v.Landline)},
-            {"telefon_komorkowy_pra", upperText(v.Mobile)},
-            {"data_zatrudnienia_pra", employment},
-            {"data_zwolnienia_pra", employment},
-            {"id_kor_pra", core::TextLiteral(ids.unit)},
-            {"id_sta_pra", core::TextLiteral(ids.position)},
-            {"opis_pra", core::TextLiteral(v.Description.trimmed())},
-            {"stawka_rbh_pra", core::TextLiteral(v.Rate)},
-            {"email_pra", core::TextLiteral(v.Email.trimmed())},
-            {"nieaktywny", v.Inactive ? QStringLiteral("-1") : QStringLiteral("0")},
-            {"data_zwolnienia",
-             v.Dismissed ? core::DateLiteral(v.DismissalDate) : QStringLiteral("NULL")},
-            {"FK_RZT", numberOr(v.EmploymentTypeId, QStringLiteral("1"))}};
-    };
-    // A column still holding what the card showed when it opened keeps what is stored; one
-    // of a dictionary's id is always written.
-    std::map<QString, QString> unchanged;
-    if (opened) {
-        for (const auto& [column, value] : assignmentsOf(*opened))
-            unchanged[QString::fromLatin1(column)] = value;
-    }
+    // The columns the card writes, with their literals.
+    const QString employment = core::DateLiteral(v.EmploymentDate);
+    const std::pair<const char*, QString> assignments[] = {
+        {"kod_pra", upperText(v.Code)},
+        {"imie_pra", upperText(v.FirstName)},
+        {"nazwisko_pra", upperText(v.Surname)},
+        {"data_urodzenia_pra", core::DateLiteral(v.BirthDate)},
+        {"ulica_pra", upperText(v.Street)},
+        {"kod_pocztowy_pra", upperText(v.PostCode)},
+        {"miejscowosc_pra", upperText(v.Town)},
+        {"id_woj_pra", core::TextLiteral(ids.voivodeship)},
+        {"nip_pra", upperText(v.Nip)},
+        {"pesel_pra", upperText(v.Pesel)},
+        {"nr_dowodu_pra", upperText(v.IdCard)},
+        {"id_tpr_pra", core::TextLiteral(ids.type)},
+        {"telefon_stacjonarny_pra", upperText(v.Landline)},
+        {"telefon_komorkowy_pra", upperText(v.Mobile)},
+        {"data_zatrudnienia_pra", employment},
+        {"data_zwolnienia_pra", employment},
+        {"id_kor_pra", core::TextLiteral(ids.unit)},
+        {"id_sta_pra", core::TextLiteral(ids.position)},
+        {"opis_pra", core::TextLiteral(v.Description.trimmed())},
+        {"stawka_rbh_pra", core::TextLiteral(v.Rate)},
+        {"email_pra", core::TextLiteral(v.Email.trimmed())},
+        {"nieaktywny", v.Inactive ? QStringLiteral("-1") : QStringLiteral("0")},
+        {"data_zwolnienia",
+         v.Dismissed ? core::DateLiteral(v.DismissalDate) : QStringLiteral("NULL")},
+        {"FK_RZT", numberOr(v.EmploymentTypeId, QStringLiteral("1"))}};
+    // A column the clerk left alone keeps what is stored; one of a dictionary's id is always
+    // written.
     QStringList set;
     QStringList columns;
-    const auto asLeft = assignmentsOf(left);
-    const auto written = assignmentsOf(v);
-    for (size_t i = 0; i < written.size(); ++i) {
-        const auto& [column, value] = written[i];
+    for (const auto& [column, value] : assignments) {
         const QString name = QString::fromLatin1(column);
-        const auto was = unchanged.find(name);
-        if (was != unchanged.end() && was->second == asLeft[i].second &&
-            !name.startsWith(QLatin1String("id_")))
+        if (!name.startsWith(QLatin1String("id_")) && !core::Writes(changes, name))
             continue;
         set << name + QStringLiteral(" = ") + value;
         columns << name;
@@ -347,10 +332,10 @@ int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck
     const QString sql = QStringLiteral(" UPDATE pracownicy SET ") + set.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_pra = ") + id;
 
-    // A list of machines left as the card showed it keeps its stored rows (their remarks,
-    // flags and duties as stored, a machine's second row); one the clerk changed is written
-    // again, with the remarks and responsibility of the first old row of each machine.
-    const bool machinesAsShown = opened && left.Machines == opened->Machines;
+    // A list of machines the clerk left alone keeps its stored rows (their remarks, flags and
+    // duties as stored, a machine's second row); one the clerk changed is written again, with
+    // the remarks and responsibility of the first old row of each machine.
+    const bool machinesAsShown = !core::Writes(changes, QStringLiteral("pra2mas"));
     QHash<QString, KeptAssignment> kept;
     if (!machinesAsShown) {
         const auto old = core::OpenNewQuery(

@@ -6,8 +6,9 @@
 #include <vector>
 
 namespace core {
+class ColumnChanges;
 class SaveCheck;
-}
+}  // namespace core
 
 // Employees without windows: saving an employee with his machine assignments, the register
 // of employee ids, deleting an employee and finding one by his display name.
@@ -21,10 +22,6 @@ struct EmployeeMachineRow {
     QString MachineCode;
     QString MachineName;
     QString Duties;  // czynnosci_p2m
-
-    bool operator==(const EmployeeMachineRow& o) const {
-        return MachineCode == o.MachineCode && MachineName == o.MachineName && Duties == o.Duties;
-    }
 };
 
 // The employee editor's values at save time.
@@ -66,11 +63,12 @@ int InsertEmployee(EmployeeValues& values, QString& newId);
 // birth and the reason of dismissal stay as stored. 1 or -1099. With check (the employee
 // as the card loaded him), another workstation's change since stops the save before it
 // writes and asks after the rollback whether to save anyway.
-// opened, when given, holds the values as the card showed them when it opened: a column still
-// holding its value there is left out (a dictionary's id is always written), so that it keeps
-// what is stored.
+// changes, when given, are the columns the clerk changed in the card: any other column is left
+// out (a dictionary's id is always written), so that it keeps what is stored; the machine rows
+// are written again only when "pra2mas" (the list) is among them. Without changes every column
+// and the machine rows are written.
 int UpdateEmployee(EmployeeValues& values, const QString& employeeId,
-                   core::SaveCheck* check = nullptr, const EmployeeValues* opened = nullptr);
+                   core::SaveCheck* check = nullptr, const core::ColumnChanges* changes = nullptr);
 // Makes sure the id is in PRACOWNICYID, in one statement that keeps it when it is there. The
 // id, or -1 when the statement failed (nothing shown: a DatabaseFailureMark sees it).
 int RegisterEmployeeId(const QString& employeeId);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include "core/ColumnChanges.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -141,7 +142,7 @@ int InsertAccident(const AccidentValues& v, QString& newId) {
 }
 
 int UpdateAccident(const AccidentValues& v, const QString& accidentId, core::SaveCheck* check,
-                   const AccidentValues* opened) {
+                   const core::ColumnChanges* changes) {
     const QString id = accidentId.trimmed();
     if (!ValidateFields(v))
         return -1099;
@@ -151,23 +152,18 @@ int UpdateAccident(const AccidentValues& v, const QString& accidentId, core::Sav
     }
     if (isDuplicate(v, id))
         return -1099;
-    // A field still as it was shown keeps what is stored (a text with its spaces, a moment
+    // A column the clerk left alone keeps what is stored (a text with its spaces, a moment
     // with its seconds).
     QStringList assignments;
-    const auto set = [&](const char* column, const QString& shown, const QString& was,
-                         const QString& literal) {
-        if (!opened || shown != was)
+    const auto set = [&](const char* column, const QString& literal) {
+        if (core::Writes(changes, QLatin1String(column)))
             assignments << QLatin1String(column) + QStringLiteral(" = ") + literal;
     };
-    const AccidentValues& o = opened ? *opened : v;
-    set("id_mas_wyp", v.MachineId.trimmed(), o.MachineId.trimmed(), v.MachineId.trimmed());
-    set("przyczyna_wyp", v.Cause.trimmed(), o.Cause.trimmed(),
-        core::TextLiteral(v.Cause.trimmed()));
-    set("okolicznosci_wyp", v.Circumstances.trimmed(), o.Circumstances.trimmed(),
-        core::TextLiteral(v.Circumstances.trimmed()));
-    set("uwagi_wyp", v.Remarks.trimmed(), o.Remarks.trimmed(),
-        core::TextLiteral(v.Remarks.trimmed()));
-    set("data_wypadku_wyp", dateTimeText(v), dateTimeText(o), core::TextLiteral(dateTimeText(v)));
+    set("id_mas_wyp", v.MachineId.trimmed());
+    set("przyczyna_wyp", core::TextLiteral(v.Cause.trimmed()));
+    set("okolicznosci_wyp", core::TextLiteral(v.Circumstances.trimmed()));
+    set("uwagi_wyp", core::TextLiteral(v.Remarks.trimmed()));
+    set("data_wypadku_wyp", core::TextLiteral(dateTimeText(v)));
     if (assignments.isEmpty())
         assignments << QStringLiteral("id_wyp = id_wyp");
     const QString sql = QStringLiteral(" UPDATE wypadki SET ") +
@@ -187,9 +183,9 @@ int UpdateAccident(const AccidentValues& v, const QString& accidentId, core::Sav
             if (!dm().DoInsert(sql))
                 return rollBack(transaction,
                                 QStringLiteral("Nie mogę aktualizować danych wypadku!"));
-            // A list of employees left as it was shown keeps its stored rows (their notes
+            // A list of employees the clerk left alone keeps its stored rows (their notes
             // as stored, rows the list does not show).
-            if (!opened || v.Employees != opened->Employees) {
+            if (core::Writes(changes, QStringLiteral("wyp2pra"))) {
                 if (!dm().DoDelete(QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p = ") +
                                    id)) {
                     return rollBack(transaction,

@@ -6,8 +6,9 @@
 #include <vector>
 
 namespace core {
+class ColumnChanges;
 class SaveCheck;
-}
+}  // namespace core
 
 // Accidents without windows: an accident (WYPADKI) is saved with the employees involved
 // (WYP2PRA, always rewritten whole) in one transaction, and read back for its editors.
@@ -24,11 +25,6 @@ struct InvolvedEmployee {
     QString Surname;
     QString FirstName;
     QString Note;  // opis_w2p, "Uwagi"
-
-    bool operator==(const InvolvedEmployee& o) const {
-        return EmployeeId == o.EmployeeId && Surname == o.Surname && FirstName == o.FirstName &&
-               Note == o.Note;
-    }
 };
 
 struct AccidentValues {
@@ -51,10 +47,11 @@ int InsertAccident(const AccidentValues& values, QString& newId);
 // 1 saved, -1099 refused or failed after the message. In the module editor the accident
 // moves to the machine chosen. With check (the accident as the editor loaded it), another
 // workstation's change since stops the save before it writes and asks after the rollback
-// whether to save anyway. With opened (the accident as the editor showed it), a field still
-// as shown keeps what is stored.
+// whether to save anyway. With changes (the columns the clerk changed in the editor), a
+// column not among them keeps what is stored, and the employees' rows are written again only
+// with "wyp2pra" (the list) among them; without, everything is written.
 int UpdateAccident(const AccidentValues& values, const QString& accidentId,
-                   core::SaveCheck* check = nullptr, const AccidentValues* opened = nullptr);
+                   core::SaveCheck* check = nullptr, const core::ColumnChanges* changes = nullptr);
 // Fills cause, circumstances, remarks, date and time (the module editor also the machine)
 // from the stored accident. False after "Nie mogę znaleźć informacji o wypadku!", with the
 // fields cleared; the values are left alone for an id below 1. A failed read throws DbError.

@@ -305,6 +305,29 @@ TEST_F(EmployeesGuiTest, EditingKeepsRemarksUntickingAsksAndSystemEmployeeIsRefu
               QStringLiteral("ADAM"));
 }
 
+// A field the clerk changed is saved though it reads as before in the form it is saved in (a
+// code retyped in the capitals it is stored in, an address rid of its spaces); a field he left
+// keeps what another program stored.
+TEST_F(EmployeesGuiTest, AChangeThatReadsAsTheStoredValueIsSavedAndAFieldLeftIsKept) {
+    const QString id = employee(QStringLiteral("K-1"), QStringLiteral("Kowalski"));
+    exec(QStringLiteral("update pracownicy set kod_pra = 'k-1', email_pra = ' jan@zelm.pl ', "
+                        "nip_pra = 'abc' where id_pra = ") +
+         id);
+    TPracownikForm card;
+    editor([this](TPracownikForm& e) {
+        EXPECT_EQ(e.editKod->text(), QStringLiteral("k-1"));
+        e.editKod->setText(QStringLiteral("K-1"));
+        e.editEmail->setText(QStringLiteral("jan@zelm.pl"));
+        answers = {1};  // "Czy chcesz zapisać zmiany?"
+        e.sbOK->click();
+    });
+    EXPECT_EQ(card.Execute(id, 400), 1);
+    EXPECT_EQ(one(QStringLiteral("select kod_pra || '|' || email_pra || '|' || nip_pra from "
+                                 "pracownicy where id_pra = ") +
+                  id),
+              QStringLiteral("K-1|jan@zelm.pl|abc"));
+}
+
 TEST_F(EmployeesGuiTest, EditorWarnsOnEmptyCodeAndCancelledDictionaryPickGivesNone) {
     TPracownikForm dialog;
     editor([&](TPracownikForm& e) {
