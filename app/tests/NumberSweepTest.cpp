@@ -1496,7 +1496,17 @@ class EveryControlSweepTest : public NumberSweepTest,
 // The controls of a card the pass the other way leaves out, and why: changed alone as a clerk
 // would, they store no other value in their column.
 bool cardControlLeftOut(const char* card, const QString& control) {
-    static const std::map<std::pair<std::string, std::string>, const char*> leftOut = {};
+    static const std::map<std::pair<std::string, std::string>, const char*> leftOut = {
+        {{"TPracownikForm", "editTypPracownika"},
+         "a dictionary's name, picked with its button: a name typed that the dictionary does "
+         "not hold is refused with its message"},
+        {{"TPracownikForm", "edRzt"},
+         "a dictionary's name, picked with its button: a name typed that the dictionary does "
+         "not hold gives the first kind of employment"},
+        {{"TPokazPowiadomienieForm", "cseCzestotliwosc"},
+         "a count that means something only with its period unit: alone, over a stored unit "
+         "none, it is refused with its message (the pair is saved in NotificationsGuiTest)"},
+    };
     return leftOut.count({card, control.toStdString()}) > 0;
 }
 
