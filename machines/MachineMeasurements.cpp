@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "calendar/uPowiadomienia.h"
+#include "core/ColumnChanges.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -108,21 +109,17 @@ int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& 
 }
 
 bool UpdateMeasurement(const QString& measurementId, const Measurement& m,
-                       const Measurement* opened) {
+                       const core::ColumnChanges* changes) {
     const QString id = core::SqlId(measurementId);
-    // A field that still shows what it showed at the opening keeps what is stored (a date
-    // with its time, none).
-    QStringList assignments;
-    if (!opened || m.Date != opened->Date)
-        assignments << QStringLiteral("data_pom = ") + core::DateLiteral(m.Date);
-    if (!opened || m.Next != opened->Next)
-        assignments << QStringLiteral("data_nast_pom = ") + core::DateLiteral(m.Next);
-    if (!opened || m.Protocol != opened->Protocol)
-        assignments << QStringLiteral("nr_protokolu_pom = ") + core::TextLiteral(m.Protocol);
-    if (!opened || m.Remarks != opened->Remarks)
-        assignments << QStringLiteral("uwagi_pom = ") + core::TextLiteral(m.Remarks);
-    if (assignments.isEmpty())
-        assignments << QStringLiteral("id_pom = id_pom");
+    // A column whose field nobody changed keeps what is stored (a date with its time, none).
+    const QStringList all = {
+        QStringLiteral("data_pom = ") + core::DateLiteral(m.Date),
+        QStringLiteral("data_nast_pom = ") + core::DateLiteral(m.Next),
+        QStringLiteral("nr_protokolu_pom = ") + core::TextLiteral(m.Protocol),
+        QStringLiteral("uwagi_pom = ") + core::TextLiteral(m.Remarks),
+    };
+    const QStringList assignments =
+        changes ? changes->assignmentsOf(all, QStringLiteral("id_pom")) : all;
     const bool ok = !id.isEmpty() &&
                     dm().DoUpdate(QStringLiteral(" UPDATE POMIARY SET ") +
                                   assignments.join(QStringLiteral(", ")) +

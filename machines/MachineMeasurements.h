@@ -3,6 +3,10 @@
 #include <QDate>
 #include <QString>
 
+namespace core {
+class ColumnChanges;
+}
+
 // The electrical measurements of a machine (POMIARY) and the notification that announces
 // the next one.
 namespace machines {
@@ -25,10 +29,10 @@ QString MeasurementNotificationText(const QString& code, const QString& name);
 int AddMeasurement(const QString& machineId, const Measurement& measurement, const QDate& reminder,
                    const QDate& eventDate);
 // Updates the measurement; never touches a notification. true when stored (else the error
-// is shown). With opened (the measurement as the form showed it), a field still as shown
-// keeps what is stored.
+// is shown). With changes (the columns the card's fields changed), a column not among them
+// keeps what is stored; without, every column is written.
 bool UpdateMeasurement(const QString& measurementId, const Measurement& measurement,
-                       const Measurement* opened = nullptr);
+                       const core::ColumnChanges* changes = nullptr);
 // Deletes the measurement row only; true when the statement ran.
 bool DeleteMeasurement(const QString& measurementId);
 

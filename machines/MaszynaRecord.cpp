@@ -1,11 +1,10 @@
 #include "machines/MaszynaRecord.h"
 
 #include <QFile>
-#include <algorithm>
-#include <map>
 #include <utility>
 #include <vector>
 
+#include "core/ColumnChanges.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -201,13 +200,6 @@ std::vector<std::pair<QString, QString>> machineColumns(const MachineRecord& r,
                           {QStringLiteral("KOD_KRESKOWY_MAS"),
                            barCode.isEmpty() ? QStringLiteral("NULL") : core::TextLiteral(barCode)},
                       });
-    // A year nobody changed stays as stored, also one the card could not show.
-    if (!insert && r.YearKept)
-        c.erase(std::remove_if(c.begin(), c.end(),
-                               [](const auto& column) {
-                                   return column.first == QLatin1String("rok_produkcji_mas");
-                               }),
-                c.end());
     return c;
 }
 
@@ -362,7 +354,7 @@ int InsertMachine(const MachineRecord& r, QString* newId, MachineSaveFault* faul
 }
 
 int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveCheck* check,
-                  const MachineRecord* opened) {
+                  const core::ColumnChanges* changes) {
     const QString n = core::SqlId(r.Id);
     if (!core::DMMaszyny || n.isEmpty() || !validate(r, fault))
         return kRefused;
@@ -378,10 +370,11 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
         return kRefused;
     }
     // A changed kind loses the equipment links; the user is asked first, the links go with
-    // the save.
+    // the save. A kind the save leaves out stays as stored, and so do the links.
     bool dropLinks = false;
     const QString storedKind = core::PeekMapValue(&stored, QStringLiteral("RODZAJ_MAS"));
-    if (storedKind != QString::number(r.Kind)) {
+    if (core::Writes(changes, QStringLiteral("rodzaj_mas")) &&
+        storedKind != QString::number(r.Kind)) {
         TStringMap link;
         const int links =
             core::SelectToMap(&link, QStringLiteral(" select * from mas2mas where id_mas_m2m = ") +
@@ -423,28 +416,19 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
         core::ShowAlert(core::AlertError, kNotSaved);
         return kRefused;
     }
-    // The columns as the card opened them, read with their own dictionary ids and maker.
-    std::map<QString, QString> unchanged;
-    DictionaryIds openedIds;
-    if (opened && dictionaryIds(*opened, openedIds)) {
-        const QString openedMaker = opened->ManufacturerId.trimmed().isEmpty()
-                                        ? lowestContractor()
-                                        : core::SqlId(opened->ManufacturerId);
-        for (const auto& [name, value] : machineColumns(*opened, openedIds, openedMaker, false))
-            unchanged[name] = value;
-    }
+    // A column the card did not change keeps what is stored (a year the card cannot show, a
+    // price with more decimals than shown); the change stamp is written at every save.
     QStringList assignments;
     QStringList written;
     for (const auto& [name, value] : machineColumns(r, ids, manufacturer, false)) {
-        const auto was = unchanged.find(name);
         const bool stamp = name == QLatin1String("data_zmiany_mas") ||
                            name == QLatin1String("nazwisko_zmiany_mas");
-        if (!stamp && was != unchanged.end() && was->second == value)
+        if (!stamp && !core::Writes(changes, name))
             continue;
         assignments << name + QStringLiteral(" = ") + value;
         written << name;
     }
-    const bool certificatesAsShown = opened && r.Certificates == opened->Certificates;
+    const bool writesCertificates = core::Writes(changes, kCertificatesColumn);
     const QString updateSql = QStringLiteral(" UPDATE maszyny SET ") +
                               assignments.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE id_mas = ") + n + QLatin1Char(' ');
@@ -469,8 +453,8 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
                 error = kNotSaved;
                 if (!core::DMMaszyny->DoInsert(updateSql))
                     return false;
-                // Certificates left as the card showed them keep their stored rows.
-                if (!certificatesAsShown) {
+                // Certificates the card did not change keep their stored rows.
+                if (writesCertificates) {
                     error = QStringLiteral(
                         "Aktualizacja maszyny:\nNie można ustawić certyfikatów dla maszyny!");
                     if (!core::DMMaszyny->DoDelete(

@@ -7,8 +7,9 @@
 #include <optional>
 
 namespace core {
+class ColumnChanges;
 class SaveCheck;
-}
+}  // namespace core
 
 // The machine record: one row of MASZYNY as the machine card edits it, with its
 // certificates, a pending photo file and, for a new machine, its last inspection and
@@ -25,6 +26,10 @@ struct Certificate {
     bool operator==(const Certificate& o) const { return Name == o.Name && Number == o.Number; }
 };
 
+// The name under which a card's changes tell a changed list of certificates (a table of
+// its own, rewritten whole).
+inline const QString kCertificatesColumn = QStringLiteral("certyfikaty");
+
 struct MachineRecord {
     QString Id = QStringLiteral("0");  // "0" for a new machine
     QString Code;
@@ -40,10 +45,9 @@ struct MachineRecord {
     QString GroupName;
     bool YearUnknown = false;  // stores "0"
     int ProductionYear = QDate::currentDate().year();
-    // The year as read (a year the card cannot show among them: none, 1850, a text); while
-    // YearKept, a save of the machine leaves the stored year as it is.
+    // The year as read (a year the card cannot show among them: none, 1850, a text), which
+    // a save that leaves the year's column out keeps.
     QString YearAsRead;
-    bool YearKept = false;
     QString Description;
     QStringList Features = QStringList(QList<QString>(10));  // cecha1_mas .. cecha10_mas
     QString DeclarationNumber;
@@ -88,11 +92,12 @@ int InsertMachine(const MachineRecord& record, QString* newId = nullptr,
 // RememberMachine), a row or certificate list that another workstation changed since the
 // card loaded it stops the save before it writes and asks after the rollback whether to
 // save anyway.
-// opened, when given, is the record as the card showed it when it opened: a column still
-// holding its value there is left out (the change stamp is always written), so that it keeps
-// what is stored.
+// changes, when given, are the columns the card's fields changed since it opened the machine:
+// every other column is left out (the change stamp is always written), so that it keeps what
+// is stored; the certificates are rewritten only when kCertificatesColumn is among them.
+// Without changes every column and the certificates are written.
 int UpdateMachine(const MachineRecord& record, MachineSaveFault* fault = nullptr,
-                  core::SaveCheck* check = nullptr, const MachineRecord* opened = nullptr);
+                  core::SaveCheck* check = nullptr, const core::ColumnChanges* changes = nullptr);
 // Remembers machine id's row and certificates as stored now, for UpdateMachine's check.
 void RememberMachine(const QString& id, core::SaveCheck& check);
 // Reads machine id with its names, certificates and last inspection and measurement. 1, or

@@ -20,7 +20,9 @@
 #include <QVBoxLayout>
 #include <exception>
 #include <memory>
+#include <optional>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -86,6 +88,7 @@ TPokazMaszyneForm::TPokazMaszyneForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("TPokazMaszyneForm"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     buildForm();
+    bindColumns();
     m_loading = true;
     setFeatureNames(machines::DefaultFeatureNames());
     pcDaneMaszyny->setCurrentIndex(0);
@@ -452,6 +455,49 @@ void TPokazMaszyneForm::buildForm() {
     resize(720, 640);
 }
 
+void TPokazMaszyneForm::bindColumns() {
+    m_columns = new core::CardColumns(this);
+    const std::pair<const char*, TXEdit*> texts[] = {
+        {"kod_mas", editKod},
+        {"nazwa_mas", editNazwa},
+        {"nr_inwentarzowy_mas", editNrInwentarzowy},
+        {"nr_fabryczny_mas", editNrFabryczny},
+        {"organ_odbierajacy_mas", editOdbierajacy},
+        // The dictionary ids and the maker's come with the names picked.
+        {"id_tma_mas", editTyp},
+        {"id_cma_mas", editZadanie},
+        {"id_gru_mas", editGrupa},
+        {"fk_knt", editWytworca},
+        {"deklaracja_zgodnosci_mas", edDeklaracjaZgodnosci},
+        {"nr_udt_mas", edNrEwUDT},
+        {"cena_wyp_mas", edCenaWyp},
+        {"dod_mas1", eddod_mas1},
+        {"dod_mas2", eddod_mas2},
+        {"kod_kreskowy_mas", edKodKreskowy},
+    };
+    for (const auto& [column, control] : texts)
+        m_columns->bind(QLatin1String(column), control);
+    for (int i = 0; i < xedCecha.size(); ++i)
+        m_columns->bind(QStringLiteral("cecha%1_mas").arg(i + 1), xedCecha[i]);
+    m_columns->bind(QStringLiteral("opis_mas"), memoOpis);
+    m_columns->bind(QStringLiteral("data_zakupu_mas"), dtpZakup);
+    m_columns->bind(QStringLiteral("data_odbioru_mas"), dtpOdbior);
+    m_columns->bind(QStringLiteral("data_wyc_mas"), dtpWyc);
+    // The year is "0" while "nieznany" is ticked.
+    m_columns->bind(QStringLiteral("rok_produkcji_mas"), cseRokProdukcji);
+    m_columns->bind(QStringLiteral("rok_produkcji_mas"), ckRokProdukcji);
+    // The admission's date is today's while not admitted.
+    m_columns->bind({QStringLiteral("udt_mas"), QStringLiteral("data_udt_mas")}, ckDopuszczono);
+    m_columns->bind(QStringLiteral("data_udt_mas"), dtDopuszczono);
+    for (QAbstractButton* kind : rgRodzaj->buttons())
+        m_columns->bind(QStringLiteral("rodzaj_mas"), kind);
+    m_columns->bind(machines::kCertificatesColumn, lvCertyfikaty);
+}
+
+bool TPokazMaszyneForm::Changed() const {
+    return m_changed || m_columns->anyChanged();
+}
+
 bool TPokazMaszyneForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress)
         Zmiana();
@@ -572,6 +618,7 @@ int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
     m_id = id.trimmed().isEmpty() ? QStringLiteral("0") : id.trimmed();
     m_accessLevel = accessLevel;
     m_loading = true;
+    m_columns->closed();
     auto wait = std::make_unique<core::TWaitForm>();
     wait->show();
     bool shown = true;
@@ -595,9 +642,7 @@ int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
     m_changed = false;
     if (!read || !shown)
         return 2;
-    m_opened.reset();
-    if (m_id != QStringLiteral("0"))
-        m_opened = record();
+    m_columns->opened();
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
@@ -608,6 +653,7 @@ int TPokazMaszyneForm::Clone(const QString& sourceId) {
         return 2;
     m_id = sourceId.trimmed();
     m_loading = true;
+    m_columns->closed();
     bool shown = false;
     const bool read = core::ReadWhole([&] { shown = loadMachine(m_id); });
     if (!read || !shown) {
@@ -625,6 +671,7 @@ int TPokazMaszyneForm::Clone(const QString& sourceId) {
     lblDataZmian->clear();
     m_loading = false;
     m_changed = false;
+    m_columns->opened();
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
@@ -645,7 +692,6 @@ machines::MachineRecord TPokazMaszyneForm::record() const {
     r.GroupName = editGrupa->text();
     r.YearUnknown = ckRokProdukcji->isChecked();
     r.ProductionYear = cseRokProdukcji->value();
-    r.YearKept = cseRokProdukcji->showsStoredValue();
     r.Description = memoOpis->toPlainText();
     for (int i = 0; i < 10; ++i)
         r.Features[i] = xedCecha[i]->text();
@@ -689,13 +735,12 @@ bool TPokazMaszyneForm::save() {
         if (result == 1)
             m_newId = newId;
     } else {
-        if (!m_changed ||
+        if (!Changed() ||
             core::ShowAlert(core::AlertQuestion,
                             QStringLiteral("Czy chcesz zapisać do bazy zmienione dane?")) !=
                 core::AlertYes)
             return false;
-        result = machines::UpdateMachine(record(), &fault, &m_saveCheck,
-                                         m_opened ? &*m_opened : nullptr);
+        result = machines::UpdateMachine(record(), &fault, &m_saveCheck, &m_columns->changes());
     }
     if (result == 1) {
         done(1);

@@ -3,7 +3,6 @@
 #include <QDialog>
 #include <QList>
 #include <QString>
-#include <optional>
 
 #include "core/SaveCheck.h"
 #include "machines/MaszynaRecord.h"
@@ -18,6 +17,9 @@ class QPushButton;
 class QTreeWidget;
 class TXDateTimePicker;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 namespace machines {
 class TOwnDrawnTabs;
 }
@@ -28,8 +30,9 @@ class TFlatButton;
 // The machine card: adds, shows and changes a machine, equipment item or tool, or makes a
 // new one as a copy of another (Clone). It edits a machines::MachineRecord and saves it
 // with machines::InsertMachine or UpdateMachine, which check, ask and write; a refused
-// save keeps the card open. An existing machine is written only after a change (any click
-// into its fields counts) and the user's "Tak".
+// save keeps the card open. An existing machine is written only after a change (any value
+// set in its fields since it opened, by the clerk or a handler; a mere click into its fields
+// counts too) and the user's "Tak"; of its columns only those changed.
 class TPokazMaszyneForm : public QDialog {
     Q_OBJECT
 public:
@@ -42,7 +45,7 @@ public:
     int Clone(const QString& sourceId);
     // The id of the machine the card inserted; empty until then.
     QString NewMachineId() const { return m_newId; }
-    bool Changed() const { return m_changed; }
+    bool Changed() const;
 
     // Handlers.
     void sbOKClick();
@@ -130,6 +133,8 @@ protected:
 
 private:
     void buildForm();
+    // Binds each column the save writes to the fields that give it its value.
+    void bindColumns();
     void clearCard();
     // Inserts or updates the machine and closes the card; false when nothing was saved.
     bool save();
@@ -153,8 +158,8 @@ private:
     int m_storedKind = 0;
     // The machine as loaded, compared at the save with what is stored then.
     core::SaveCheck m_saveCheck;
-    // The record as the card showed a stored machine when it opened: what a save leaves out.
-    std::optional<machines::MachineRecord> m_opened;
+    // The columns the card's fields changed since it opened the machine: what a save writes.
+    core::CardColumns* m_columns;
     // "Zatwierdź" saves once.
     platform::ui::SaveOnce m_confirm;
     QString m_newId;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -77,14 +78,13 @@ TPra2MasForm::TPra2MasForm(QWidget* owner) : QDialog(owner) {
     layout->addLayout(body);
     layout->addWidget(machines::okCancelBar(this, sbOK, sbAnuluj));
 
-    const auto markChanged = [this] {
-        if (!m_loading && !isNewId(m_assignmentId))
-            m_changed = true;
-    };
-    core::Connect(editPracownik, &QLineEdit::textChanged, this, markChanged);
-    core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, markChanged);
-    core::Connect(meUwagi, &QPlainTextEdit::textChanged, this, markChanged);
-    core::Connect(ckOdp, &QCheckBox::toggled, this, markChanged);
+    // The employee's id comes with the name picked; the machine is the one the card was
+    // opened for, never changed here.
+    m_columns = new core::CardColumns(this);
+    m_columns->bind(QStringLiteral("id_pra_p2m"), editPracownik);
+    m_columns->bind(QStringLiteral("czynnosci_p2m"), memoOpis);
+    m_columns->bind(QStringLiteral("uwagi_p2m"), meUwagi);
+    m_columns->bind(QStringLiteral("odp_p2m"), ckOdp);
     core::Connect(sbSzukajPracownika, &QAbstractButton::clicked, this,
                   &TPra2MasForm::sbSzukajPracownikaClick);
     core::Connect(sbOK, &QPushButton::clicked, this, &TPra2MasForm::sbOKClick);
@@ -101,7 +101,7 @@ int TPra2MasForm::Execute(const QString& assignmentId, const QString& machineId,
     m_employee = {employeeId, surname, firstName};
     if (isNewId(machineId))
         return -1099;
-    m_loading = true;
+    m_columns->closed();
     if (isNewId(assignmentId)) {
         lblHeader->setText(QStringLiteral("Przypisz Pracownika"));
         editPracownik->clear();
@@ -109,14 +109,10 @@ int TPra2MasForm::Execute(const QString& assignmentId, const QString& machineId,
         meUwagi->clear();
     } else {
         lblHeader->setText(QStringLiteral("Szczegóły Przypisania"));
-        if (!core::ReadWhole([this] { loadAssignment(); })) {
-            m_loading = false;
+        if (!core::ReadWhole([this] { loadAssignment(); }))
             return -1099;
-        }
     }
-    m_loading = false;
-    m_changed = false;
-    m_opened = isNewId(assignmentId) ? QStringList() : assignments();
+    m_columns->opened();
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this);
     return platform::ui::ShowModal(this);
@@ -204,10 +200,10 @@ int TPra2MasForm::save() {
         m_assignmentId = QString::number(id);
     } else {
         const QString id = core::SqlId(m_assignmentId);
-        // A column whose field still shows what it showed at the opening keeps what is
-        // stored (a flag the tick reads as one of two, a text with its spaces).
+        // A column whose field nobody changed since the opening keeps what is stored (a
+        // flag the tick reads as one of two, a text with its spaces).
         const QStringList assignments =
-            core::ChangedAssignments(this->assignments(), m_opened, QStringLiteral("id_p2m"));
+            m_columns->changes().assignmentsOf(this->assignments(), QStringLiteral("id_p2m"));
         if (employee.isEmpty() || machine.isEmpty() || id.isEmpty() ||
             !core::DMMaszyny->DoUpdate(
                 QStringLiteral(" UPDATE pra2mas SET ") + assignments.join(QStringLiteral(", ")) +
@@ -227,13 +223,14 @@ int TPra2MasForm::save() {
 }
 
 void TPra2MasForm::sbOKClick() {
-    if (!isNewId(m_assignmentId) && m_changed &&
+    const bool changed = m_columns->anyChanged();
+    if (!isNewId(m_assignmentId) && changed &&
         core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy chcesz zapisać zmiany?")) !=
             core::AlertYes) {
         done(1);
         return;
     }
-    if ((isNewId(m_assignmentId) || m_changed) && save() != 1)
+    if ((isNewId(m_assignmentId) || changed) && save() != 1)
         return;
     done(1);
 }

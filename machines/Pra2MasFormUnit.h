@@ -9,6 +9,9 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 namespace platform::ui {
 class TFlatButton;
 }
@@ -57,8 +60,6 @@ private:
     QString m_machineId;
     QString m_machineName;
     QStringList m_employee;  // id, surname, first name
-    bool m_changed = false;
-    // The UPDATE's assignments as the form showed the stored assignment (none for a new one).
-    QStringList m_opened;
-    bool m_loading = false;
+    // The columns the clerk or a handler changed since the assignment was shown.
+    core::CardColumns* m_columns;
 };

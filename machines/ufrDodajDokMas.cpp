@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/MainFormUnit.h"
@@ -101,6 +102,10 @@ TfrDodajDokMas::TfrDodajDokMas(QWidget* owner) : QDialog(owner) {
         machines::installKeyFilter(memo);
         limitMemo(memo);
     }
+    m_columns = new core::CardColumns(this);
+    m_columns->bind(QStringLiteral("tytul_dok"), meTytul);
+    m_columns->bind(QStringLiteral("sciezka_dok"), edSciezka);
+    m_columns->bind(QStringLiteral("opis_dok"), meOpis);
     core::Connect(sbWybierzZDysku, &QPushButton::clicked, this,
                   &TfrDodajDokMas::sbWybierzZDyskuClick);
     core::Connect(sbWybierzDok, &QPushButton::clicked, this, &TfrDodajDokMas::sbWybierzDokClick);
@@ -111,18 +116,19 @@ TfrDodajDokMas::TfrDodajDokMas(QWidget* owner) : QDialog(owner) {
 
 void TfrDodajDokMas::LoadDocument(const QString& documentId) {
     DocumentId = documentId;
+    m_columns->closed();
     core::TStringMap row;
     const QString id = core::SqlId(documentId);
     // A row deleted meanwhile leaves the boxes empty; saving then changes nothing.
-    if (id.isEmpty() ||
+    if (!id.isEmpty() &&
         core::SelectToMap(&row, QStringLiteral("select tytul_dok ,opis_dok, sciezka_dok from "
                                                "dokumenty where id_dok = ") +
-                                    id + QStringLiteral(" ")) != 1)
-        return;
-    meTytul->setPlainText(core::PeekMapValue(&row, QStringLiteral("TYTUL_DOK")));
-    meOpis->setPlainText(core::PeekMapValue(&row, QStringLiteral("OPIS_DOK")));
-    edSciezka->setText(core::PeekMapValue(&row, QStringLiteral("SCIEZKA_DOK")));
-    m_opened = shown();
+                                    id + QStringLiteral(" ")) == 1) {
+        meTytul->setPlainText(core::PeekMapValue(&row, QStringLiteral("TYTUL_DOK")));
+        meOpis->setPlainText(core::PeekMapValue(&row, QStringLiteral("OPIS_DOK")));
+        edSciezka->setText(core::PeekMapValue(&row, QStringLiteral("SCIEZKA_DOK")));
+    }
+    m_columns->opened();
 }
 
 void TfrDodajDokMas::sbWybierzZDyskuClick() {
@@ -190,9 +196,9 @@ void TfrDodajDokMas::save() {
     const QString login = core::UserSession().Login;
     if (EditMode) {
         const QString id = core::SqlId(DocumentId);
-        // A text still as it was shown keeps what is stored (with its spaces); who saved the
-        // document is written at every save.
-        QStringList assignments = core::ChangedAssignments(this->shown(), m_opened);
+        // A text nobody changed since it was shown keeps what is stored (with its spaces);
+        // who saved the document is written at every save.
+        QStringList assignments = m_columns->changes().assignmentsOf(this->shown());
         assignments << QStringLiteral("dodal_dok = ") + core::TextLiteral(login);
         const bool ok =
             !id.isEmpty() && core::DMMaszyny->DoInsert(QStringLiteral(" UPDATE dokumenty SET ") +

@@ -9,6 +9,9 @@ class QFileDialog;
 class QPlainTextEdit;
 class QPushButton;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 
 // Attaches a file to a machine (a DOKUMENTY row) or edits an attachment: the title, the
 // path and a description. The file either stays where it is or is copied first into the
@@ -49,8 +52,8 @@ private:
     // The UPDATE's assignments of the texts shown.
     QStringList shown() const;
 
-    // The assignments as the dialog showed the stored document.
-    QStringList m_opened;
+    // The columns the clerk or a handler changed since the stored document was shown.
+    core::CardColumns* m_columns;
 };
 
 // The program's document trees shown as a chooser: the documents module's frame, whose

@@ -1,7 +1,6 @@
 #include "machines/ufrLokalizacja.h"
 
 #include <QCheckBox>
-#include <QDateTimeEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -95,15 +95,15 @@ TfrLokalizacja::TfrLokalizacja(QWidget* owner) : QDialog(owner) {
 
     edMiejsce->installEventFilter(this);
     machines::installKeyFilter(edMiejsce);
-    const auto markChanged = [this] {
-        if (!m_loading)
-            m_changed = true;
-    };
-    core::Connect(edMiejsce, &QLineEdit::textChanged, this, markChanged);
-    core::Connect(dtOd, &TXDateTimePicker::dateChanged, this, markChanged);
-    core::Connect(dtDo, &TXDateTimePicker::dateChanged, this, markChanged);
-    core::Connect(dtOd->dateEdit(), &QDateTimeEdit::dateChanged, this, markChanged);
-    core::Connect(dtDo->dateEdit(), &QDateTimeEdit::dateChanged, this, markChanged);
+    // The place's id comes with its name from the places dictionary; the dates are written
+    // as none while the location is the permanent one.
+    m_columns = new core::CardColumns(this);
+    m_columns->bind({QStringLiteral("miejsce_lok"), QStringLiteral("id_mie_lok")}, edMiejsce);
+    m_columns->bind(
+        {QStringLiteral("stala_lok"), QStringLiteral("data_od_lok"), QStringLiteral("data_do_lok")},
+        ckLokalizacja);
+    m_columns->bind(QStringLiteral("data_od_lok"), dtOd);
+    m_columns->bind(QStringLiteral("data_do_lok"), dtDo);
     core::Connect(ckLokalizacja, &QCheckBox::clicked, this, &TfrLokalizacja::ckLokalizacjaClick);
     core::Connect(sbLokalizacja, &QAbstractButton::clicked, this,
                   &TfrLokalizacja::sbLokalizacjaClick);
@@ -120,7 +120,7 @@ int TfrLokalizacja::Execute(const QString& locationId, int accessLevel, const QS
     lblNazwaMaszyny->setText(machineLabel);
     if (isNewId(machineId))
         return kCancelled;
-    m_loading = true;
+    m_columns->closed();
     if (isNewId(locationId)) {
         lblHeader->setText(QStringLiteral("Dodaj Lokalizację"));
         ckLokalizacja->setChecked(true);
@@ -132,9 +132,7 @@ int TfrLokalizacja::Execute(const QString& locationId, int accessLevel, const QS
         if (!core::ReadWhole([this] { loadLocation(); }))
             return kCancelled;
     }
-    m_loading = false;
-    m_changed = false;
-    m_opened = isNewId(locationId) ? QStringList() : assignments();
+    m_columns->opened();
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this);
     return platform::ui::ShowModal(this);
@@ -184,7 +182,6 @@ void TfrLokalizacja::setDatesEnabled(bool enabled) {
 }
 
 void TfrLokalizacja::ckLokalizacjaClick() {
-    m_changed = true;
     setDatesEnabled(!ckLokalizacja->isChecked());
 }
 
@@ -274,10 +271,10 @@ QStringList TfrLokalizacja::assignments() const {
 bool TfrLokalizacja::updateLocation() {
     if (!validate())
         return false;
-    // A column whose field still shows what it showed at the opening keeps what is stored
-    // (a date with its time, a flag in other letters, a place with spaces around).
+    // A column none of whose fields was changed since the opening keeps what is stored (a
+    // date with its time, a flag in other letters, a place with spaces around).
     const QStringList assignments =
-        core::ChangedAssignments(this->assignments(), m_opened, QStringLiteral("id_lok"));
+        m_columns->changes().assignmentsOf(this->assignments(), QStringLiteral("id_lok"));
     const QString sql =
         QStringLiteral(" UPDATE lokalizacje SET ") + assignments.join(QStringLiteral(", ")) +
         QStringLiteral(" WHERE id_lok = ") + core::SqlId(m_locationId) + QStringLiteral(" ");
@@ -294,7 +291,7 @@ void TfrLokalizacja::sbOKClick() {
             done(kSaved);
         return;
     }
-    if (!m_changed) {
+    if (!m_columns->anyChanged()) {
         done(kSaved);
         return;
     }

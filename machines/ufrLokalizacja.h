@@ -9,6 +9,9 @@ class QLabel;
 class QPushButton;
 class TXDateTimePicker;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 namespace platform::ui {
 class TFlatButton;
 }
@@ -67,8 +70,6 @@ private:
     QString m_locationId = QStringLiteral("0");
     QString m_placeId = QStringLiteral("1");
     int m_accessLevel = 0;
-    bool m_changed = false;
-    // The assignments as the form showed the stored location (none for a new one).
-    QStringList m_opened;
-    bool m_loading = false;
+    // The columns the clerk or a handler changed since the location was shown.
+    core::CardColumns* m_columns;
 };

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/DialogKeys.h"
@@ -78,6 +79,11 @@ TfrPomiar::TfrPomiar(QWidget* owner) : QDialog(owner) {
     layout->addWidget(machines::okCancelBar(this, sbOK, sbAnuluj));
     machines::installKeyFilter(edNumerProt);
     machines::installKeyFilter(meUwagi);
+    m_columns = new core::CardColumns(this);
+    m_columns->bind(QStringLiteral("data_pom"), dtData);
+    m_columns->bind(QStringLiteral("data_nast_pom"), dtNast);
+    m_columns->bind(QStringLiteral("nr_protokolu_pom"), edNumerProt);
+    m_columns->bind(QStringLiteral("uwagi_pom"), meUwagi);
     core::Connect(sbOK, &QPushButton::clicked, this, &TfrPomiar::sbOKClick);
     core::Connect(sbAnuluj, &QPushButton::clicked, this, &TfrPomiar::sbAnulujClick);
     resize(380, 260);
@@ -96,9 +102,10 @@ int TfrPomiar::ExecuteEdit(const QString& measurementId) {
     m_new = false;
     laPom->hide();
     dtpPow->hide();
+    m_columns->closed();
     if (!core::ReadWhole([this] { loadMeasurement(); }))
         return QDialog::Rejected;
-    m_opened = shown();
+    m_columns->opened();
     return show(QStringLiteral("Edycja pomiaru elektrycznego"));
 }
 
@@ -137,7 +144,7 @@ machines::Measurement TfrPomiar::shown() const {
 void TfrPomiar::sbOKClick() {
     const machines::Measurement m = shown();
     if (!m_new) {
-        if (machines::UpdateMeasurement(m_measurementId, m, &m_opened))
+        if (machines::UpdateMeasurement(m_measurementId, m, &m_columns->changes()))
             done(1);
         return;
     }

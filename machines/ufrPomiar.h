@@ -10,6 +10,9 @@ class QPlainTextEdit;
 class QPushButton;
 class TXDateTimePicker;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 
 // The dialog of one electrical measurement of a machine: its date, the next one, the
 // protocol number and remarks. A new measurement with a reminder date also gets its
@@ -48,6 +51,6 @@ private:
     QString m_machineId = QStringLiteral("0");
     QString m_measurementId = QStringLiteral("0");
     bool m_new = true;
-    // The measurement as the form showed the stored one.
-    machines::Measurement m_opened;
+    // The columns the clerk or a handler changed since the stored measurement was shown.
+    core::CardColumns* m_columns;
 };

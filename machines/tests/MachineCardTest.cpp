@@ -139,6 +139,30 @@ TEST_F(MachineCardTest, AnExistingMachineIsSavedOnlyAfterAChangeAndTheUsersYes) 
     EXPECT_EQ(one("select nazwa_mas from maszyny where id_mas = " + id), "Maszyna M-1");
 }
 
+// The description typed after tabbing into it, no click anywhere, is a change: the card asks
+// and saves it; the year the card cannot show, left alone, stays as stored.
+TEST_F(MachineCardTest, ADescriptionTypedAfterTabIsAskedAndSavedAlone) {
+    const QString id =
+        machine(QStringLiteral("M-1"), 0, QStringLiteral("rok_produkcji_mas, opis_mas"),
+                QStringLiteral("'1850', 'stary'"));
+    const int result = runCard(id, [](TPokazMaszyneForm* c) {
+        c->pcDaneMaszyny->setCurrentIndex(3);
+        c->memoOpis->setFocus(Qt::TabFocusReason);
+        c->memoOpis->moveCursor(QTextCursor::End);
+        for (const QChar typed : QStringLiteral(" opis")) {
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(typed));
+            QApplication::sendEvent(c->memoOpis, &key);
+        }
+        c->sbOK->click();
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(alertTexts(), QStringList({"Czy chcesz zapisać do bazy zmienione dane?"}));
+    EXPECT_EQ(one("select opis_mas || '|' || rok_produkcji_mas || '|' || nazwa_mas from maszyny "
+                  "where id_mas = " +
+                  id),
+              QStringLiteral("stary opis|1850|Maszyna M-1"));
+}
+
 TEST_F(MachineCardTest, CloneIsRefusedOnTheBarCodeUntilItIsEmptied) {
     const QString source = machine(QStringLiteral("SRC"), 0, QStringLiteral("KOD_KRESKOWY_MAS"),
                                    QStringLiteral("'590123'"));

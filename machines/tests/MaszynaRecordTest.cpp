@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+#include "core/ColumnChanges.h"
 #include "core/DatabaseBusy.h"
 #include "machines/MaszynaRecord.h"
 #include "machines/MaszynyFrameServices.h"
@@ -297,11 +298,13 @@ TEST_F(MaszynaRecordTest, ThePendingPhotoIsStoredUnderTheMachineId) {
 
 namespace {
 
-// Certificates left as the card showed them keep their stored rows (a name with spaces
-// around, no number); a list the clerk changed is written as shown.
-TEST_F(MaszynaRecordTest, CertificatesLeftAsShownKeepTheirStoredRows) {
+// Columns and certificates the card did not change keep what is stored (a name with spaces
+// around, no number); a column the card changed is written as shown, even when it shows what
+// it showed, and a changed list of certificates is written as shown.
+TEST_F(MaszynaRecordTest, ColumnsAndCertificatesTheCardDidNotChangeKeepWhatIsStored) {
     MachineRecord machine = bare(QStringLiteral("M-1"));
     const QString id = add(machine);
+    exec(QStringLiteral("update maszyny set nazwa_mas = '  Tokarka  ' where id_mas = %1").arg(id));
     exec(QStringLiteral("insert into certyfikaty (nazwa_cer, numer_cer, id_mas_cer) values "
                         "('  CE  ', NULL, %1), ('UDT', '7', %1)")
              .arg(id));
@@ -316,13 +319,22 @@ TEST_F(MaszynaRecordTest, CertificatesLeftAsShownKeepTheirStoredRows) {
     ASSERT_EQ(machines::LoadMachine(id, opened), 1);
     MachineRecord r = opened;
     r.Description = QStringLiteral("po remoncie");
-    EXPECT_EQ(machines::UpdateMachine(r, nullptr, nullptr, &opened), 1);
+    core::ColumnChanges changes;
+    changes.add(QStringLiteral("opis_mas"));
+    EXPECT_EQ(machines::UpdateMachine(r, nullptr, nullptr, &changes), 1);
     EXPECT_EQ(one("select opis_mas from maszyny where id_mas = " + id),
               QStringLiteral("po remoncie"));
+    EXPECT_EQ(field(QStringLiteral("nazwa_mas"), id), QStringLiteral("  Tokarka  "));
+    EXPECT_EQ(one(stored), before);
+
+    changes.add(QStringLiteral("nazwa_mas"));
+    EXPECT_EQ(machines::UpdateMachine(r, nullptr, nullptr, &changes), 1);
+    EXPECT_EQ(field(QStringLiteral("nazwa_mas"), id), QStringLiteral("Tokarka"));
     EXPECT_EQ(one(stored), before);
 
     r.Certificates.removeLast();
-    EXPECT_EQ(machines::UpdateMachine(r, nullptr, nullptr, &opened), 1);
+    changes.add(machines::kCertificatesColumn);
+    EXPECT_EQ(machines::UpdateMachine(r, nullptr, nullptr, &changes), 1);
     EXPECT_EQ(one("select group_concat(nazwa_cer || '|' || numer_cer, ';') from certyfikaty "
                   "where id_mas_cer = " +
                   id),
