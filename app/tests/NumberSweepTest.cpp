@@ -27,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextCursor>
@@ -1142,9 +1144,24 @@ protected:
         }
     }
 
-    // A control a clerk can change: shown, enabled, not read-only, and, for a list, one with
-    // another item to pick.
+    // Brings the page that holds control to the front of every stack of pages (a tab) it is
+    // on, as the clerk's click on its tab would.
+    static void showPageOf(QWidget* control, QWidget* dialog) {
+        for (QWidget* page = control; page && page != dialog; page = page->parentWidget()) {
+            if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget())) {
+                if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                    tabs->setCurrentWidget(page);
+                else
+                    stack->setCurrentWidget(page);
+            }
+        }
+    }
+
+    // A control a clerk can change: shown (on its page), enabled, not read-only, and, for a
+    // list, one with another item to pick.
     static bool clerkCanChange(QWidget* control, QWidget* dialog) {
+        if (control)
+            showPageOf(control, dialog);
         if (!control || !control->isVisibleTo(dialog) || !control->isEnabled())
             return false;
         if (auto* line = qobject_cast<QLineEdit*>(control))
@@ -1510,6 +1527,17 @@ bool cardControlLeftOut(const char* card, const QString& control) {
     return leftOut.count({card, control.toStdString()}) > 0;
 }
 
+// The controls of a card that a clerk can change but that write no column of its record, and
+// what they do.
+bool cardControlWritesNoColumn(const char* card, const QString& control) {
+    static const std::map<std::pair<std::string, std::string>, const char*> noColumn = {
+        {{"TfrDodajDokMas", "ckSkopiuj"},
+         "copies the chosen file into the program's folder at the save; the path it gives is "
+         "the path box's"},
+    };
+    return noColumn.count({card, control.toStdString()}) > 0;
+}
+
 // The pass the other way: every field of a record editor whose control a clerk can change,
 // found from the fields the editor registered, and every column a card bound to such a control
 // (CardColumns), is changed once as a clerk would (a key, an arrow, a pick, a tick, a date) and
@@ -1528,16 +1556,24 @@ TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
         if (!column.values.empty())
             assignments << column.name + QStringLiteral(" = ") + column.values.front();
     }
-    if (!assignments.isEmpty()) {
+    // Each control is changed from that same record, so that what one changed (a tick that
+    // disables the dates) does not decide what the next can change.
+    const auto restore = [&] {
+        if (assignments.isEmpty())
+            return true;
         const QByteArray update =
             QStringLiteral("update %1 set %2 where %3 = %4")
                 .arg(QLatin1String(swept.table), assignments.join(QStringLiteral(", ")),
                      QLatin1String(swept.key), id)
                 .toUtf8();
-        ASSERT_EQ(sqlite3_exec(db().handle(), update.constData(), nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-    }
-    std::vector<std::pair<QString, QString>> fields;  // column, control's name
+        return sqlite3_exec(db().handle(), update.constData(), nullptr, nullptr, nullptr) ==
+               SQLITE_OK;
+    };
+    ASSERT_TRUE(restore());
+    // A control's name and the columns it gives (a card's control may give several: a tick that
+    // gives dates their meaning); changed as a clerk would, at least one of them is stored as
+    // changed.
+    std::vector<std::pair<QString, QStringList>> fields;
     bool recordEditor = false;
     bool card = false;
     QString edited;
@@ -1548,22 +1584,54 @@ TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
             for (const auto& [field, control] : editor->FieldControls) {
                 if (tableColumnNames.count(field.toLower()) &&
                     clerkCanChange(control.data(), dialog) && !control->objectName().isEmpty())
-                    fields.emplace_back(field.toLower(), control->objectName());
+                    fields.emplace_back(control->objectName(), QStringList{field.toLower()});
             }
         } else if (auto* columns =
                        dialog->findChild<core::CardColumns*>(QStringLiteral("CardColumns"))) {
             // A card: the columns it bound to its controls.
             card = true;
             edited = id;
+            // Every control the clerk can change is bound to a column, or writes none.
+            std::set<QWidget*> bound;
+            for (const core::CardColumns::Binding& binding : columns->bindings())
+                bound.insert(binding.control.data());
+            QStringList unbound;
+            for (QWidget* control : dialog->findChildren<QWidget*>()) {
+                if (!clerkCanChange(control, dialog) || bound.count(control) ||
+                    cardControlWritesNoColumn(swept.name, control->objectName()))
+                    continue;
+                // A part of a bound control (a picker's tick, a spin box's or a combo box's
+                // text) goes with it.
+                bool part = false;
+                for (QWidget* parent = control->parentWidget(); parent && parent != dialog;
+                     parent = parent->parentWidget())
+                    part = part || bound.count(parent) > 0;
+                if (!part)
+                    unbound << (control->objectName().isEmpty()
+                                    ? QString::fromLatin1(control->metaObject()->className())
+                                    : control->objectName());
+            }
+            EXPECT_TRUE(unbound.isEmpty()) << "controls bound to no column: "
+                                           << unbound.join(QStringLiteral(", ")).toStdString();
             for (const core::CardColumns::Binding& binding : columns->bindings()) {
                 QWidget* control = binding.control.data();
                 if (!clerkCanChange(control, dialog) || control->objectName().isEmpty() ||
                     cardControlLeftOut(swept.name, control->objectName()))
                     continue;
+                QStringList given;
                 for (const QString& column : binding.columns) {
                     if (tableColumnNames.count(column.toLower()))
-                        fields.emplace_back(column.toLower(), control->objectName());
+                        given << column.toLower();
                 }
+                if (given.isEmpty())
+                    continue;
+                const auto same = std::find_if(fields.begin(), fields.end(), [&](const auto& f) {
+                    return f.first == control->objectName();
+                });
+                if (same == fields.end())
+                    fields.emplace_back(control->objectName(), given);
+                else
+                    same->second << given;
             }
         }
         dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
@@ -1575,12 +1643,15 @@ TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
         GTEST_SKIP() << "the editor edits another row than the swept one (a return of an issue)";
     if (fields.empty())
         GTEST_SKIP() << "no field registered with a control: the editor saves its own way";
-    for (const auto& [column, name] : fields) {
-        SCOPED_TRACE(column.toStdString() + " by " + name.toStdString());
+    for (const auto& [name, given] : fields) {
+        SCOPED_TRACE(given.join(QStringLiteral(", ")).toStdString() + " by " + name.toStdString());
+        ASSERT_TRUE(restore());
         const std::map<QString, QString> before = storedRow(swept, columns, id);
         bool closed = false;
         dialogs.next([&, &name = name](QDialog* dialog) {
-            changeAsAClerk(dialog->findChild<QWidget*>(name));
+            QWidget* control = dialog->findChild<QWidget*>(name);
+            showPageOf(control, dialog);
+            changeAsAClerk(control);
             alerts.clear();
             dialog->findChild<QAbstractButton*>(QStringLiteral("sbOK"))->click();
             closed = !dialog->isVisible();
@@ -1589,7 +1660,10 @@ TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
         });
         swept.open(id);
         EXPECT_TRUE(closed) << alertTexts().join(QLatin1Char('\n')).toStdString();
-        EXPECT_NE(storedRow(swept, columns, id).at(column), before.at(column));
+        const std::map<QString, QString> after = storedRow(swept, columns, id);
+        EXPECT_TRUE(std::any_of(given.begin(), given.end(), [&](const QString& column) {
+            return after.at(column) != before.at(column);
+        })) << "none of its columns stored as changed";
     }
 }
 
