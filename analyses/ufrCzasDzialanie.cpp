@@ -8,9 +8,9 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "analyses/DialogParts.h"
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -163,6 +163,16 @@ TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
                   &TfrCzasDzialanie::sbSzukajWytworceClick);
     core::Connect(sbOK, &QAbstractButton::clicked, this, &TfrCzasDzialanie::sbOKClick);
     core::Connect(sbAnuluj, &QAbstractButton::clicked, this, &TfrCzasDzialanie::sbAnulujClick);
+
+    m_columns = new core::CardColumns(this);
+    m_columns->bind(QStringLiteral("nazwa_dzi"), xedTyp);
+    m_columns->bind(QStringLiteral("okresowe_dzi"), ckOkresowe);
+    m_columns->bind(QStringLiteral("przeg_po_dzi"), xedPo);
+    m_columns->bind(QStringLiteral("jednostka_dzi"), cbbJednostka);
+    m_columns->bind(QStringLiteral("przyp_od_dzi"), xedOd);
+    m_columns->bind(QStringLiteral("przyp_do_dzi"), xedDo);
+    m_columns->bind(QStringLiteral("opis_dzi"), meOpis);
+    m_columns->bind(QStringLiteral("wykonac_dzi"), ckWyk);
 }
 
 void TfrCzasDzialanie::showEvent(QShowEvent* event) {
@@ -231,7 +241,8 @@ void TfrCzasDzialanie::LoadActivity(const QString& activityId) {
     ckOkresoweClick();
     cbbJednostkaChange();
     core::ShowLastChange(paZmiany, &row);
-    m_opened = activityColumns();
+    // From here on, what a control is given is a change of its column.
+    m_columns->opened();
 }
 
 void TfrCzasDzialanie::ckOkresoweClick() {
@@ -327,14 +338,12 @@ bool TfrCzasDzialanie::UpdateActivity() {
     const QString id = core::SqlId(ActivityId);
     if (id.isEmpty() || !core::DMMaszyny)
         return false;
-    // Only what differs from what the editor showed at its opening is written: a flag or a
-    // number nobody changed stays as stored. The change stamp is set at every save.
-    QStringList assignments;
-    for (const auto& [column, literal] : activityColumns()) {
-        if (std::find(m_opened.begin(), m_opened.end(), std::pair{column, literal}) ==
-            m_opened.end())
-            assignments << column + QStringLiteral(" = ") + literal;
-    }
+    // Only what the clerk changed since the editor opened is written: a flag or a number
+    // nobody changed stays as stored. The change stamp is set at every save.
+    QStringList shown;
+    for (const auto& [column, literal] : activityColumns())
+        shown << column + QStringLiteral(" = ") + literal;
+    QStringList assignments = m_columns->changes().assignmentsOf(shown);
     assignments << QStringLiteral("data_zm = ") + core::DateLiteral(QDate::currentDate())
                 << QStringLiteral("login_zm = ") + core::TextLiteral(core::UserSession().Login);
     return write(QStringLiteral(" UPDATE dzialania SET ") + assignments.join(QStringLiteral(", ")) +

@@ -10,6 +10,9 @@ class QLabel;
 class QPlainTextEdit;
 class TXComboBox;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 namespace platform::ui {
 class TFlatButton;
 }
@@ -73,8 +76,9 @@ private:
     // The columns an update writes, each with its value as the editor shows it.
     std::vector<std::pair<QString, QString>> activityColumns() const;
     bool m_shown = false;
-    // activityColumns() as the stored activity was shown.
-    std::vector<std::pair<QString, QString>> m_opened;
+    // The columns the clerk changed since the editor showed the stored activity: an update
+    // writes these alone.
+    core::CardColumns* m_columns = nullptr;
 };
 
 }  // namespace analyses

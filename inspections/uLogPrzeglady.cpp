@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 #include <vector>
 
 #include "calendar/uKalendarzSync.h"
 #include "calendar/uPowiadomienia.h"
+#include "core/ColumnChanges.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/DocumentSession.h"
@@ -178,23 +178,17 @@ QString insertStatement(const InspectionValues& v) {
 // The update keeps the editor's forms: performers II to V untrimmed, the invoice number
 // trimmed. Amounts go in quoted, since a decimal comma cannot stand unquoted.
 // columns, when given, receives the names of the columns written.
-// The update of an inspection; a column whose value is the one in unchanged (the values as the
-// editor opened them) is left out, but the change stamp. written, when given, gets each value.
+// The update of an inspection; with changes, a column not among them is left out, but the
+// change stamp.
 QString updateStatement(const InspectionValues& v, const QString& recordId,
                         QStringList* columns = nullptr,
-                        const std::map<QString, QString>* unchanged = nullptr,
-                        std::map<QString, QString>* written = nullptr) {
+                        const core::ColumnChanges* changes = nullptr) {
     QStringList set;
     const auto add = [&](const QString& column, const QString& value) {
-        if (written)
-            (*written)[column] = value;
         const bool stamp =
             column == QLatin1String("data_zm") || column == QLatin1String("login_zm");
-        if (unchanged && !stamp) {
-            const auto was = unchanged->find(column);
-            if (was != unchanged->end() && was->second == value)
-                return;
-        }
+        if (!stamp && !core::Writes(changes, column))
+            return;
         set << column + QStringLiteral(" = ") + value;
         if (columns)
             *columns << column;
@@ -401,7 +395,7 @@ int InsertInspection(const InspectionValues& values, QString& resultId) {
 
 int UpdateInspection(const InspectionValues& values, const QString& recordId,
                      const core::TStringMap& openedRow, core::SaveCheck* check,
-                     const InspectionValues* opened) {
+                     const core::ColumnChanges* changes) {
     if (!ValidateInspection(values))
         return -7099;
     const QString id = recordId.trimmed();
@@ -420,10 +414,7 @@ int UpdateInspection(const InspectionValues& values, const QString& recordId,
         return -1099;
     QStringList copiedParts;
     QStringList columns;
-    std::map<QString, QString> unchanged;
-    if (opened)
-        updateStatement(*opened, id, nullptr, nullptr, &unchanged);
-    const QString sql = updateStatement(values, id, &columns, opened ? &unchanged : nullptr);
+    const QString sql = updateStatement(values, id, &columns, changes);
     if (reads.failed())
         return -1099;
     // With a check, the write lock is taken first and another workstation's change since

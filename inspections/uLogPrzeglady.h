@@ -9,8 +9,9 @@
 #include "core/TStringMap.h"
 
 namespace core {
+class ColumnChanges;
 class SaveCheck;
-}
+}  // namespace core
 namespace platform::db {
 class Connection;
 }
@@ -96,11 +97,11 @@ int InsertInspection(const InspectionValues& values, QString& resultId);
 // reservations comes before the transaction and the stock check after it. 1, -7099, -1099.
 // With check (the inspection as the editor loaded it), another workstation's change since
 // stops the save before it writes and asks after the rollback whether to save anyway.
-// opened, when given, holds the values as the editor showed them when it opened: a column
-// still holding its value there is left out, so that it keeps what is stored.
+// changes, when given, names the columns the editor's clerk changed: every other column is
+// left out, so that it keeps what is stored; the change stamp is written always.
 int UpdateInspection(const InspectionValues& values, const QString& recordId,
                      const core::TStringMap& openedRow, core::SaveCheck* check = nullptr,
-                     const InspectionValues* opened = nullptr);
+                     const core::ColumnChanges* changes = nullptr);
 
 // The machine's latest done date (strictly before limit when limit is not empty) as
 // short date text; today, or the limit, when there is none.

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
@@ -103,6 +104,7 @@ TfrPrzeglad::TfrPrzeglad(const QString& id, core::TStringMap* params, QWidget* o
     setObjectName(QStringLiteral("TfrPrzeglad"));
     setWindowTitle(QStringLiteral("Przegląd"));
     buildForm();
+    bindColumns();
     PerformerIds.fill(QStringLiteral("0"));
 
     const QDate today = QDate::currentDate();
@@ -311,6 +313,50 @@ void TfrPrzeglad::buildForm() {
     resize(640, 680);
 }
 
+void TfrPrzeglad::bindColumns() {
+    m_columns = new core::CardColumns(this);
+    const auto bind = [this](const QString& column, std::initializer_list<QWidget*> controls) {
+        for (QWidget* control : controls)
+            m_columns->bind(column, control);
+    };
+    // An id comes with the name its picker shows; a duration with its days, hours and minutes;
+    // the done date with its tick; a choice of two with both its buttons.
+    bind(QStringLiteral("id_mas_prz"), {edMaszyna});
+    bind(QStringLiteral("id_tprz_prz"), {edTypPrzegladu});
+    bind(QStringLiteral("fk_knt"), {edFirma});
+    bind(QStringLiteral("ID_UDTKNT_PRZ"), {edUdt});
+    bind(QStringLiteral("ID_PRAODB_PRZ"), {edOdebral});
+    bind(QStringLiteral("data_nastepnego_prz"), {dtpNastepnyPrzeglad});
+    bind(QStringLiteral("data_zatrzymania_prz"), {dtpZatrzymanie});
+    bind(QStringLiteral("data_wyk_prz"), {ckWyk, dtpDataWyk});
+    bind(QStringLiteral("zatwierdzono_prz"), {ckZatwierdzono});
+    bind(QStringLiteral("dopuszczenie_prz"), {ckDopuszczenie});
+    bind(QStringLiteral("gwarancja_prz"), {rbGwarancyjny, rbPogwarancyjny});
+    bind(QStringLiteral("remont_prz"), {rbPrzeglad, rbRemont});
+    bind(QStringLiteral("STAN_LICZNIKA_PRZ"), {edStanLicznika});
+    bind(QStringLiteral("uwagi_prz"), {memoUwagi});
+    bind(QStringLiteral("zakres_prz"), {meZakres});
+    bind(QStringLiteral("wykonane_prace_prz"), {mePrace});
+    bind(QStringLiteral("wymagane_naprawy_prz"), {meNaprawy});
+    bind(QStringLiteral("czas_prz"), {seD, seG, seM});
+    bind(QStringLiteral("czas_pos_prz"), {seDp, seGp, seMp});
+    bind(QStringLiteral("koszt_czesci_prz"), {edKosztCzesci});
+    bind(QStringLiteral("koszt_rob_prz"), {edKosztRobocizny});
+    bind(QStringLiteral("KOSZT_FAK_PRZ"), {edWartFak});
+    bind(QStringLiteral("koszt_prz"), {xedKosztPrz});
+    bind(QStringLiteral("koszt_waluta_prz"), {xedKosztWaluta});
+    bind(QStringLiteral("waluta_prz"), {xcbWaluta});
+    bind(QStringLiteral("nr_faktury_prz"), {edNrFaktury});
+    for (int i = 0; i < 5; ++i) {
+        const QString n = QString::number(i + 1);
+        bind(i == 0 ? QStringLiteral("wykonawca_prz") : "wykonawca" + n + "_prz", {edWyk[i]});
+        bind("ID_WYK" + n + "_PRZ", {edWyk[i]});
+        bind("czas_wykonawca" + n + "_prz", {seDO[i], seGO[i], seMO[i]});
+        bind("dolicz_czas_wykonawca" + n + "_prz", {ckCzPO[i]});
+        bind("KWOTAPRA" + n + "_PRZ", {edKwotaPra[i]});
+    }
+}
+
 QWidget* TfrPrzeglad::buildPerformersTab() {
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("tsWykonawcy"));
@@ -460,6 +506,7 @@ int TfrPrzeglad::LoadRecord() {
         RecordId = QStringLiteral("0");
         setWindowTitle(TitleNew);
         ReminderChanged();
+        m_columns->opened();
         return 1;
     }
     RecordId = IsNew ? QStringLiteral("0") : Id;
@@ -531,9 +578,8 @@ int TfrPrzeglad::LoadRecord() {
     }
     ShowInspectionDates();
     LockLineInspection();
-    m_opened.reset();
-    if (!IsNew)
-        m_opened = GatherValues();
+    // From here on, what a control is given is a change of its column.
+    m_columns->opened();
     return 1;
 }
 
@@ -764,8 +810,8 @@ int TfrPrzeglad::SaveInspection() {
         ResultId = 0;
         return 0;
     }
-    const int result = UpdateInspection(GatherValues(), RecordId, OpenedRow, &saveCheck,
-                                        m_opened ? &*m_opened : nullptr);
+    const int result =
+        UpdateInspection(GatherValues(), RecordId, OpenedRow, &saveCheck, &m_columns->changes());
     if (result != 1)
         return result;
     ResultId = RecordId.toInt();

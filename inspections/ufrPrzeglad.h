@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <optional>
 
 #include "core/TStringMap.h"
 #include "framework/WorkCard.h"
@@ -19,6 +18,9 @@ class QRadioButton;
 class TXComboBox;
 class TXDateTimePicker;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 namespace platform::ui {
 class TFlatButton;
 }
@@ -94,8 +96,6 @@ public:
     QString LineInspectionId;
     core::TStringMap RowMap;
     core::TStringMap OpenedRow;
-    // The values as the editor showed a stored inspection when it opened: what a save leaves out.
-    std::optional<InspectionValues> m_opened;
     core::TStringMap RequestRow;
     bool Loading = false;
     // DATA_PRZ: the machine's last done date when the editor opened.
@@ -177,6 +177,11 @@ private:
     QWidget* buildPerformersTab();
     QWidget* buildCostsTab();
     PerformerRow performer(int row) const;
+    // Which inspection column each control gives its value to (m_columns).
+    void bindColumns();
+    // The columns the clerk changed since the editor showed the stored inspection: the save
+    // writes these alone.
+    core::CardColumns* m_columns = nullptr;
     bool m_copy = false;
     QString m_fixedMachineId;
 };

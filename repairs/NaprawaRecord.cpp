@@ -1,11 +1,11 @@
 #include "repairs/NaprawaRecord.h"
 
 #include <QStringList>
-#include <map>
 #include <utility>
 #include <vector>
 
 #include "calendar/uKalendarzSync.h"
+#include "core/ColumnChanges.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
@@ -220,21 +220,16 @@ int InsertRepair(const RepairRecord& r, QString* newId) {
     return 1;
 }
 
-int UpdateRepair(const RepairRecord& r, core::SaveCheck* check, const RepairRecord* opened) {
+int UpdateRepair(const RepairRecord& r, core::SaveCheck* check,
+                 const core::ColumnChanges* changes) {
     const QString id = core::SqlId(r.Id);
     if (!core::DMMaszyny || !core::IsPositiveId(id) || !validate(r))
         return kRefused;
     QStringList assignments;
     QStringList columns;
     const core::DatabaseFailureMark reads;
-    std::map<QString, QString> unchanged;
-    if (opened) {
-        for (const auto& [name, value] : repairColumns(*opened, opened->FirmId, false))
-            unchanged[name] = value;
-    }
     for (const auto& [name, value] : repairColumns(r, r.FirmId, false)) {
-        const auto was = unchanged.find(name);
-        if (was != unchanged.end() && was->second == value)
+        if (!core::Writes(changes, name))
             continue;
         assignments << QStringLiteral("  ") + name + QStringLiteral(" = ") + value;
         columns << name;

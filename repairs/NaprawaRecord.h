@@ -7,8 +7,9 @@
 #include <optional>
 
 namespace core {
+class ColumnChanges;
 class SaveCheck;
-}
+}  // namespace core
 
 // The repair record: the 51 columns of NAPRAWY that the repair card writes, as the card's
 // controls hold them. InsertRepair and UpdateRepair validate, write the row with one
@@ -70,11 +71,10 @@ int InsertRepair(const RepairRecord& record, QString* newId = nullptr);
 // Rewrites repair record.Id: 1, or -1099 after the card's message. With check (the repair
 // as the card loaded it), another workstation's change since stops the save before it
 // writes and asks after the rollback whether to save anyway.
-// opened, when given, is the record as the card showed it when it opened: a column whose value
-// is still the one it gives is left out, so that it keeps what is stored (a none, a blank, a
-// value no control can show).
+// changes, when given, names the columns the card's clerk changed: every other column is left
+// out, so that it keeps what is stored (a none, a blank, a value no control can show).
 int UpdateRepair(const RepairRecord& record, core::SaveCheck* check = nullptr,
-                 const RepairRecord* opened = nullptr);
+                 const core::ColumnChanges* changes = nullptr);
 // Reads stored repair id into record (Id included); false when it is not found exactly once.
 // Empty columns (rows written by other modules) keep the record's defaults, so a later save
 // writes back what was stored.

@@ -12,6 +12,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/ContractorServices.h"
 #include "core/DMMaszynyUnit.h"
@@ -133,7 +134,56 @@ TPokazNapraweForm::TPokazNapraweForm(QWidget* owner) : QDialog(owner) {
             break;
         }
     dtpGwar->setPickerDate(QDate::currentDate());
+    bindColumns();
     m_madeRead = core::ReadWhole([this] { ReceiverId = core::SystemEmployeeId(); });
+}
+
+void TPokazNapraweForm::bindColumns() {
+    m_columns = new core::CardColumns(this);
+    const auto bind = [this](const QString& column, std::initializer_list<QWidget*> controls) {
+        for (QWidget* control : controls)
+            m_columns->bind(column, control);
+    };
+    // An id comes with the name its picker shows; a moment with its day and its time (a time
+    // changed on the same day is a change of the moment); a duration with its days, hours and
+    // minutes.
+    bind(QStringLiteral("id_mas_nap"), {editMaszyna});
+    bind(QStringLiteral("id_pra_nap"), {editPracownik});
+    bind(QStringLiteral("przyczyna_uszkodzenia_nap"), {memoPrzyczyna});
+    bind(QStringLiteral("podjete_srodki_nap"), {memoSrodki});
+    bind(QStringLiteral("uwagi_nap"), {memoUwagi});
+    bind(QStringLiteral("data_uszkodzenia_nap"), {dtpUszkodzenie, dtpUszkodzenieTime});
+    bind(QStringLiteral("data_naprawy_nap"), {dtpNaprawa, dtpNaprawaTime});
+    bind(QStringLiteral("data_planowana_nap"), {dtpNaprawaPlan, dtpNaprawaTimePlan});
+    bind(QStringLiteral("data_zatrzymania_nap"), {dtpZatrzymanie});
+    bind(QStringLiteral("data_gwar_nap"), {dtpGwar});
+    bind(QStringLiteral("fk_knt"), {edFirmaNap});
+    bind(QStringLiteral("czas_nap"), {seD, seG, seM});
+    bind(QStringLiteral("czas_pos_nap"), {seDp, seGp, seMp});
+    bind(QStringLiteral("fk_urd_nap"), {edUrd});
+    bind(QStringLiteral("ID_PRAODB_NAP"), {edOdebral});
+    bind(QStringLiteral("wykonano_nap"), {ckWyk});
+    bind(QStringLiteral("zatwierdzono_nap"), {ckZatwierdzono});
+    // Without right "S" the costs tab is hidden and the save keeps the costs as stored, even
+    // where a handler sets a hidden box (the labour cost of a performer ticked).
+    if (pcPrzeglad->isTabVisible(pcPrzeglad->indexOf(tsKoszty))) {
+        bind(QStringLiteral("koszt_czesci_nap"), {edKosztCzesci});
+        bind(QStringLiteral("koszt_rob_nap"), {edKosztRobocizny});
+        bind(QStringLiteral("koszt_fak_nap"), {edWartFak});
+        bind(QStringLiteral("koszt_nap"), {xedKosztNap});
+        bind(QStringLiteral("nr_faktury_nap"), {edNrFaktury});
+        bind(QStringLiteral("koszt_waluta_nap"), {xedKosztWaluta});
+        bind(QStringLiteral("waluta_nap"), {xcbWaluta});
+    }
+    bind(QStringLiteral("pracownicy_nap"), {memoFirmaZew});
+    for (int i = 0; i < 5; ++i) {
+        const QString n = QString::number(i + 1);
+        bind(i == 0 ? QStringLiteral("osoba_nap") : "wykonawca" + n + "_nap", {edOsoba[i]});
+        bind("ID_WYK" + n + "_NAP", {edOsoba[i]});
+        bind("czas_wykonawca" + n + "_nap", {seDO[i], seGO[i], seMO[i]});
+        bind("dolicz_czas_wykonawca" + n + "_nap", {ckCzPO[i]});
+        bind("KWOTAPRA" + n + "_NAP", {edKwotaPra[i]});
+    }
 }
 
 void TPokazNapraweForm::setCaption(const QString& text) {
@@ -420,9 +470,8 @@ int TPokazNapraweForm::Execute(const QString& repairId, int accessLevel, const Q
     }
     if (!shown)
         return kRefused;
-    m_opened.reset();
-    if (!isNew())
-        m_opened = GatherRecord();
+    // From here on, what a control is given is a change of its column.
+    m_columns->opened();
     return platform::ui::ShowModal(this);
 }
 
@@ -736,8 +785,7 @@ int TPokazNapraweForm::InsertRepair() {
 }
 
 int TPokazNapraweForm::UpdateRepair() {
-    const int result =
-        repairs::UpdateRepair(GatherRecord(), &m_saveCheck, m_opened ? &*m_opened : nullptr);
+    const int result = repairs::UpdateRepair(GatherRecord(), &m_saveCheck, &m_columns->changes());
     if (result == 1)
         SavedId = RepairId;
     return result;
@@ -832,6 +880,8 @@ void TPokazNapraweForm::sbKntClick() {
 void TPokazNapraweForm::lbtPrzUsClick() {
     edUrd->clear();
     DefectTypeId.clear();
+    // The link is removed even where the box showed no name for it.
+    m_columns->markChanged(QStringLiteral("fk_urd_nap"));
 }
 
 void TPokazNapraweForm::btOdebralClick() {

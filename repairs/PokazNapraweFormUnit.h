@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 #include <array>
-#include <optional>
 
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
@@ -19,6 +18,9 @@ class QTabWidget;
 class TXComboBox;
 class TXDateTimePicker;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 namespace platform::ui {
 class TFlatButton;
 }
@@ -170,12 +172,15 @@ private:
     bool readFirm(const QString& firmId);
     bool readOpening(const QString& machineId, const QString& employeeId, core::TStringMap* params);
     void showReporter();
+    // Which repair column each control gives its value to (m_columns).
+    void bindColumns();
     PerformerRow performer(int row) const;
     // Whether what the card read while it was made (the system employee) was read whole.
     bool m_madeRead = false;
     RepairRecord m_record;
-    // The record as the card showed it when it opened a stored repair: what the save leaves out.
-    std::optional<RepairRecord> m_opened;
+    // The columns the clerk changed since the card showed the stored repair: the save writes
+    // these alone.
+    core::CardColumns* m_columns = nullptr;
     // The stored repair as the card loaded it, compared at the save.
     core::SaveCheck m_saveCheck;
     // "Zatwierdź" saves once.

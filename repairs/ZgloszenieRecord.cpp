@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "calendar/uKalendarzSync.h"
+#include "core/ColumnChanges.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/DomainRules.h"
@@ -94,7 +95,7 @@ int InsertBlankRequest(const QString& machineId) {
     return -1;
 }
 
-int SaveRequestRecord(TRequestValues values, const TRequestValues* opened) {
+int SaveRequestRecord(TRequestValues values, const core::ColumnChanges* changes) {
     if (values[1].isEmpty() || values[3].isEmpty())
         return -201;
     const QString id = core::SqlId(values[0]);
@@ -106,7 +107,7 @@ int SaveRequestRecord(TRequestValues values, const TRequestValues* opened) {
     for (int i = 1; i < static_cast<int>(values.size()); ++i) {
         // Set to itself, a column nobody changed keeps what is stored (none, a blank, a
         // number or a code the form cannot show).
-        if (opened && i != kLocationName && values[i] == (*opened)[i])
+        if (i != kLocationName && !core::Writes(changes, RequestColumns().at(i - 1)))
             values[i] = RequestColumns().at(i - 1);
         else if (!(IsRequestDatePosition(i) && values[i] == QLatin1String("NULL")))
             values[i] = core::TextLiteral(values[i]);

@@ -4,6 +4,10 @@
 #include <QStringList>
 #include <array>
 
+namespace core {
+class ColumnChanges;
+}
+
 // The request record: rows of ZGLOSZENIE (repair and inspection requests) with their
 // numbering, save and delete, and the parts recommended for a request (CZE2ZGL). Requests
 // are numbered in one sequence over the whole table (the highest number + 1); the number is
@@ -33,10 +37,10 @@ int InsertBlankRequest(const QString& machineId);
 
 // Rewrites the 53 columns of request values[0]: the request id; -201 when the machine id
 // (1) or code (3) is empty; -1 when the statement failed or the id is no number. Nothing
-// is written in the failure cases; no message. With opened (the values as the form showed
-// the stored request), a column whose value is still the one shown keeps what is stored;
-// the location's name (4) is written always.
-int SaveRequestRecord(TRequestValues values, const TRequestValues* opened = nullptr);
+// is written in the failure cases; no message. With changes (the columns the form's clerk
+// changed in the stored request), every other column keeps what is stored; the location's
+// name (4) is written always. Without, every column is written (a new request).
+int SaveRequestRecord(TRequestValues values, const core::ColumnChanges* changes = nullptr);
 // The UPDATE of the quoted record; true when it ran.
 bool UpdateRequestRecord(const TRequestValues& quoted);
 

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "calendar/uKalendarzSync.h"
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
@@ -133,6 +134,7 @@ TfrZgloszenieNP::TfrZgloszenieNP(QWidget* owner) : QDialog(owner) {
     dtpZglCzas->dateEdit()->setDateTime(QDateTime::currentDateTime());
     m_madeRead = core::ReadWhole([this] { NextNumber = NextRequestNumber(); });
     createBindings();
+    bindColumns();
     if (hasRight(QStringLiteral("8"))) {
         // Such a user sees and fills only the reporter's tab.
         for (QWidget* page : {tsSUR, tsWykonawca, tsOdbierajacy, tsCze})
@@ -456,6 +458,51 @@ void TfrZgloszenieNP::createBindings() {
                                           QStringLiteral("id_zgl"));
 }
 
+void TfrZgloszenieNP::bindColumns() {
+    m_columns = new core::CardColumns(this);
+    const auto bind = [this](std::initializer_list<QString> columns, QWidget* control) {
+        m_columns->bind(QStringList(columns), control);
+    };
+    // An id comes with the name shown for it: the machine's, the place's and the employees'
+    // (their boxes take only what the pickers give).
+    bind({QStringLiteral("id_mas_zgl"), QStringLiteral("nazwa_mas_zgl")}, edMaszyna);
+    bind({QStringLiteral("kod_mas_zgl")}, edKod);
+    bind({QStringLiteral("lokalizacja_mas_zgl"), QStringLiteral("id_mie_zgl")}, edLokalizacja);
+    bind({QStringLiteral("data_biezaca_zgl")}, dtZgloszenie);
+    bind({QStringLiteral("nr_zgloszenia_zgl")}, edNrZgl);
+    bind({QStringLiteral("prac_zglaszajacy_zgl"), QStringLiteral("id_prac_zglaszajacy_zgl")},
+         edZglaszajacy);
+    bind({QStringLiteral("opis_zgl")}, meOpis);
+    bind({QStringLiteral("prac_przyjmujacy_zgl"), QStringLiteral("id_prac_przyjmujacy_zgl")},
+         edPrzyjmujacy);
+    bind({QStringLiteral("data_przyjecia_zgl")}, dtPrzyjecie);
+    bind({QStringLiteral("decyzja_zgl")}, edDecyzja);
+    bind({QStringLiteral("data_planowana_wykonania_zgl")}, dtPlanowaneWykonanie);
+    for (int i = 0; i < 3; ++i)
+        bind({QStringLiteral("wykonujacy%1_zgl").arg(i + 1)}, edPrac[i]);
+    bind({QStringLiteral("firma_zewnetrzna_zgl")}, edFirma);
+    bind({QStringLiteral("uwagi_zgl")}, meUwagi);
+    for (int i = 0; i < 6; ++i)
+        bind({QStringLiteral("podzespol%1_zgl").arg(i + 1)}, edPodzespol[i]);
+    bind({QStringLiteral("data_przedstawiciel_wykonawcy_zgl")}, dtPrzedstawiciel);
+    bind({QStringLiteral("przedstawiciel_wykonawcy_zgl")}, edPrzedstawiciel);
+    bind({QStringLiteral("data_prac_odbierajacy_zgl")}, dtOdbierajacy);
+    bind({QStringLiteral("prac_odbierajacy_zgl"), QStringLiteral("id_prac_odbierajacy_zgl")},
+         edOdbierajacy);
+    bind({QStringLiteral("typ_zgl")}, rbNaprawa);
+    bind({QStringLiteral("typ_zgl")}, rbPrzeglad);
+    bind({QStringLiteral("wykonano_zgl")}, ckWyk);
+    // Each action slot is a column of its own: a slot filled or emptied (by the buttons or
+    // the keys) changes that slot's column alone, the others keep what is stored.
+    core::Connect(
+        lvZakresDzialan->model(), &QAbstractItemModel::dataChanged, this,
+        [this](const QModelIndex& from, const QModelIndex& to) {
+            for (int row = from.row(); row <= to.row(); ++row)
+                m_columns->markChanged(
+                    QStringLiteral("dzialanie%1_zgl").arg(row + 1, 2, 10, QLatin1Char('0')));
+        });
+}
+
 int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QString& machineId,
                              const QString& machineName, const QString& machineCode,
                              core::DocumentSession* lent) {
@@ -535,9 +582,9 @@ void TfrZgloszenieNP::readOpening(bool isNew) {
     sbUsunDzialanie->setEnabled(true);
     pcZgloszenie->setCurrentIndex(0);
     refreshParts(-1);
-    m_opened.reset();
-    if (!isNew)
-        m_opened = GatherValues();
+    // From here on, what a control is given is a change of its column.
+    m_isNew = isNew;
+    m_columns->opened();
 }
 
 void TfrZgloszenieNP::refreshParts(int locate) {
@@ -661,7 +708,7 @@ bool TfrZgloszenieNP::SaveRequest() {
         if (!transaction.isOpen())
             return 0;
         try {
-            const int result = SaveRequestRecord(values, m_opened ? &*m_opened : nullptr);
+            const int result = SaveRequestRecord(values, m_isNew ? nullptr : &m_columns->changes());
             if (result < 0) {
                 transaction.cancel();
                 if (result == -201)

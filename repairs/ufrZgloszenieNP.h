@@ -4,7 +4,6 @@
 #include <QString>
 #include <array>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include "core/SaveCheck.h"
@@ -24,6 +23,9 @@ class TXEdit;
 class TxDataSet;
 class TxDBControl;
 class TxDBTable;
+namespace core {
+class CardColumns;
+}
 namespace platform::db {
 class Query;
 }
@@ -160,6 +162,8 @@ private:
     QWidget* buildReceiverTab();
     QWidget* buildPartsTab();
     void createBindings();
+    // Which request column each control gives its value to (m_columns).
+    void bindColumns();
     void refreshParts(int locate);
 
     // What Execute reads after the new request's row is written (core::ReadWhole).
@@ -173,8 +177,10 @@ private:
     std::unique_ptr<TxDBTable> m_table;
     // The stored request as the form loaded it, compared at the save.
     core::SaveCheck m_saveCheck;
-    // The values as the form showed the stored request (none for a new one).
-    std::optional<TRequestValues> m_opened;
+    // The columns the clerk changed since the form showed the stored request.
+    core::CardColumns* m_columns = nullptr;
+    // A new request: its save writes every column.
+    bool m_isNew = false;
     core::WindowDocument m_document;
 };
 

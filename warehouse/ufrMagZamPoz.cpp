@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
@@ -146,6 +147,24 @@ TfrMagZamPoz::TfrMagZamPoz(QWidget* owner) : QDialog(owner) {
         });
     }
     core::Connect(xcbStawkaVat, &QComboBox::currentTextChanged, this, &TfrMagZamPoz::CalculateVat);
+
+    m_columns = new core::CardColumns(this);
+    m_columns->bind(QStringLiteral("sztuk_poz"), xedCzeSztuk);
+    m_columns->bind(QStringLiteral("cena_netto_poz"), xedNetto);
+    m_columns->bind(QStringLiteral("kwota_vat_poz"), xedKwotaVat);
+    m_columns->bind(QStringLiteral("stawka_vat_poz"), xcbStawkaVat);
+    // The gross is saved from the net and VAT whenever either changed, even where it shows
+    // what it showed before (a net stored with more decimals than shown, a gross stored as
+    // none).
+    for (TXEdit* edit : {xedNetto, xedKwotaVat, xedBrutto})
+        m_columns->bind(QStringLiteral("cena_brutto_poz"), edit);
+    m_columns->bind(QStringLiteral("cze_nazwa_poz"), edCzeNazwa);
+    m_columns->bind(QStringLiteral("cze_kod_poz"), edCzeKod);
+    m_columns->bind(QStringLiteral("cze_numer_kat_poz"), xedNumerKat);
+    m_columns->bind(QStringLiteral("cze_stan_poz"), xedCzeStan);
+    m_columns->bind(QStringLiteral("pro_nazwa_poz"), xedProNazwa);
+    m_columns->bind(QStringLiteral("pro_adres_poz"), xedProAdres);
+    m_columns->bind(QStringLiteral("pro_kod_poz"), xedProKod);
 }
 
 int TfrMagZamPoz::ExecuteAdd(const QString& orderId) {
@@ -169,9 +188,8 @@ int TfrMagZamPoz::ExecuteEdit(const QString& itemId) {
     m_filling = false;
     if (!read || !found)
         return 2;
-    m_opened.clear();
-    for (const auto& [column, literal] : itemColumns())
-        m_opened[column] = literal;
+    // From here on, what a box is given is a change of its column.
+    m_columns->opened();
     const int result = platform::ui::ShowModal(this);
     return result == 1 ? 1 : 2;
 }
@@ -379,15 +397,12 @@ std::vector<std::pair<QString, QString>> TfrMagZamPoz::itemColumns() const {
 }
 
 bool TfrMagZamPoz::UpdateItem() {
-    // A column still holding what the editor showed when it opened keeps what is stored.
-    QStringList set;
-    for (const auto& [column, literal] : itemColumns()) {
-        const auto was = m_opened.find(column);
-        if (was == m_opened.end() || was->second != literal)
-            set << column + QStringLiteral(" = ") + literal;
-    }
-    if (set.isEmpty())
-        set << QStringLiteral("id_poz = id_poz");
+    // A column no box changed since the editor opened keeps what is stored.
+    QStringList assignments;
+    for (const auto& [column, literal] : itemColumns())
+        assignments << column + QStringLiteral(" = ") + literal;
+    const QStringList set =
+        m_columns->changes().assignmentsOf(assignments, QStringLiteral("id_poz"));
     const QString sql = QStringLiteral(" UPDATE POZYCJE_ZAM SET ") +
                         set.join(QStringLiteral(", ")) + QStringLiteral(" where id_poz = ") +
                         (ItemId.isEmpty() ? QStringLiteral("0") : ItemId) + QStringLiteral(" ");

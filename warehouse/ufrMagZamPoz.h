@@ -2,13 +2,15 @@
 
 #include <QDialog>
 #include <QString>
-#include <map>
 #include <utility>
 #include <vector>
 
 class QLabel;
 class TXComboBox;
 class TXEdit;
+namespace core {
+class CardColumns;
+}
 namespace platform::ui {
 class TFlatButton;
 class TGradientPanel;
@@ -47,8 +49,6 @@ public:
 
     QString OrderId;
     QString ItemId;
-    // The columns as the editor showed the stored item when it opened.
-    std::map<QString, QString> m_opened;
     QString PartId = QStringLiteral("0");
     bool EditMode = false;
 
@@ -74,6 +74,9 @@ private:
     // The stored item into the controls; false when it is not there.
     bool loadItem();
     void showUnit();
+    // The columns the clerk changed since the editor showed the stored item: an update
+    // writes these alone.
+    core::CardColumns* m_columns = nullptr;
     bool m_filling = false;
 };
 

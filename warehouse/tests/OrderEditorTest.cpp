@@ -336,6 +336,36 @@ TEST_F(OrderEditorTest, ANetTypedSavesTheGrossComputedFromItEvenWhenItShowsTheSa
               QStringLiteral("10.0|2.3|12.3"));
 }
 
+// An item whose VAT and gross are stored as none (written by another program) shows them as
+// 0,00. The clerk types the net 0: the VAT and gross recomputed show 0,00 as before, yet they
+// are the program's sets after the opening, and are saved with the net.
+TEST_F(OrderEditorTest, AVatAndGrossRecomputedToTheTextTheyShowedAreSaved) {
+    const QString o = order();
+    const QString p = part(QStringLiteral("P1"));
+    const QString i = item(o, p, 1, 10, QStringLiteral("23"), 2.3);
+    exec(QStringLiteral("update POZYCJE_ZAM set kwota_vat_poz = NULL, cena_brutto_poz = NULL "
+                        "where id_poz = ") +
+         i);
+    dialogs.next([&](QDialog* d) {
+        auto* dialog = qobject_cast<TfrMagZamPoz*>(d);
+        ASSERT_NE(dialog, nullptr);
+        const QString vat = dialog->xedKwotaVat->text();
+        const QString gross = dialog->xedBrutto->text();
+        dialog->xedNetto->setFocus();
+        dialog->xedNetto->selectAll();
+        typeText(dialog->xedNetto, QStringLiteral("0"));
+        EXPECT_EQ(dialog->xedKwotaVat->text(), vat);
+        EXPECT_EQ(dialog->xedBrutto->text(), gross);
+        dialog->sbOK->click();
+    });
+    TfrMagZamPoz dialog;
+    EXPECT_EQ(dialog.ExecuteEdit(i), 1);
+    EXPECT_EQ(one("select quote(cena_netto_poz) || '|' || quote(kwota_vat_poz) || '|' || "
+                  "quote(cena_brutto_poz) from POZYCJE_ZAM where id_poz = " +
+                  i),
+              QStringLiteral("0.0|0.0|0.0"));
+}
+
 TEST_F(OrderEditorTest, ACancelledNewOrderLeavesNothingAndTheNumberIsUsedAgain) {
     const QString p = part(QStringLiteral("P1"));
     QString number;
