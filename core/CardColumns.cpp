@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <stdexcept>
 
+#include "core/Connect.h"
 #include "platform/controls/StoredSpinBox.h"
 #include "platform/controls/StoredValue.h"
 #include "platform/controls/XComboBox.h"
@@ -35,51 +36,51 @@ void CardColumns::bind(const QStringList& columns, QWidget* control) {
     // The most derived kind first: each connects every signal by which its value changes,
     // the program's set of the value shown included where the control tells it.
     if (auto* picker = qobject_cast<platform::ui::TCheckDatePicker*>(control)) {
-        connect(picker->dateEdit(), &QDateTimeEdit::dateTimeChanged, this, set);
-        connect(picker, &platform::ui::TCheckDatePicker::checkedChanged, this, set);
+        core::Connect(picker->dateEdit(), &QDateTimeEdit::dateTimeChanged, this, set);
+        core::Connect(picker, &platform::ui::TCheckDatePicker::checkedChanged, this, set);
     } else if (auto* edit = qobject_cast<TXEdit*>(control)) {
-        connect(edit, &QLineEdit::textChanged, this, set);
-        connect(edit, &TXEdit::ProgramSet, this, set);
+        core::Connect(edit, &QLineEdit::textChanged, this, set);
+        core::Connect(edit, &TXEdit::ProgramSet, this, set);
     } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
-        connect(line, &QLineEdit::textChanged, this, set);
+        core::Connect(line, &QLineEdit::textChanged, this, set);
     } else if (auto* spin = qobject_cast<StoredSpinBox*>(control)) {
-        connect(spin, &QSpinBox::valueChanged, this, set);
-        connect(spin, &StoredSpinBox::ProgramSet, this, set);
-        connect(spin->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, set);
+        core::Connect(spin, &QSpinBox::valueChanged, this, set);
+        core::Connect(spin, &StoredSpinBox::ProgramSet, this, set);
+        core::Connect(spin->findChild<QLineEdit*>(), &QLineEdit::textEdited, this, set);
     } else if (auto* plainSpin = qobject_cast<QSpinBox*>(control)) {
-        connect(plainSpin, &QSpinBox::valueChanged, this, set);
+        core::Connect(plainSpin, &QSpinBox::valueChanged, this, set);
     } else if (auto* doubleSpin = qobject_cast<QDoubleSpinBox*>(control)) {
-        connect(doubleSpin, &QDoubleSpinBox::valueChanged, this, set);
+        core::Connect(doubleSpin, &QDoubleSpinBox::valueChanged, this, set);
     } else if (auto* dateTime = qobject_cast<QDateTimeEdit*>(control)) {
-        connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, set);
+        core::Connect(dateTime, &QDateTimeEdit::dateTimeChanged, this, set);
     } else if (auto* xcombo = qobject_cast<TXComboBox*>(control)) {
-        connect(xcombo, &QComboBox::currentIndexChanged, this, set);
-        connect(xcombo, &QComboBox::activated, this, set);
-        connect(xcombo, &QComboBox::editTextChanged, this, set);
-        connect(xcombo, &TXComboBox::ProgramSet, this, set);
+        core::Connect(xcombo, &QComboBox::currentIndexChanged, this, set);
+        core::Connect(xcombo, &QComboBox::activated, this, set);
+        core::Connect(xcombo, &QComboBox::editTextChanged, this, set);
+        core::Connect(xcombo, &TXComboBox::ProgramSet, this, set);
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        connect(combo, &QComboBox::currentIndexChanged, this, set);
-        connect(combo, &QComboBox::activated, this, set);
-        connect(combo, &QComboBox::editTextChanged, this, set);
+        core::Connect(combo, &QComboBox::currentIndexChanged, this, set);
+        core::Connect(combo, &QComboBox::activated, this, set);
+        core::Connect(combo, &QComboBox::editTextChanged, this, set);
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
         if (!button->isCheckable())
             throw std::logic_error("CardColumns::bind: a button that holds no value");
-        connect(button, &QAbstractButton::toggled, this, set);
+        core::Connect(button, &QAbstractButton::toggled, this, set);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
-        connect(plain, &QPlainTextEdit::textChanged, this, set);
+        core::Connect(plain, &QPlainTextEdit::textChanged, this, set);
     } else if (auto* text = qobject_cast<QTextEdit*>(control)) {
-        connect(text, &QTextEdit::textChanged, this, set);
+        core::Connect(text, &QTextEdit::textChanged, this, set);
     } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
         // A list the card edits by its buttons: its rows added, removed or changed. The
         // view keeps its model for the card's life.
         QAbstractItemModel* model = view->model();
         if (!model)
             throw std::logic_error("CardColumns::bind: a list without its model");
-        connect(model, &QAbstractItemModel::rowsInserted, this, set);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, set);
-        connect(model, &QAbstractItemModel::rowsMoved, this, set);
-        connect(model, &QAbstractItemModel::dataChanged, this, set);
-        connect(model, &QAbstractItemModel::modelReset, this, set);
+        core::Connect(model, &QAbstractItemModel::rowsInserted, this, set);
+        core::Connect(model, &QAbstractItemModel::rowsRemoved, this, set);
+        core::Connect(model, &QAbstractItemModel::rowsMoved, this, set);
+        core::Connect(model, &QAbstractItemModel::dataChanged, this, set);
+        core::Connect(model, &QAbstractItemModel::modelReset, this, set);
     } else {
         throw std::logic_error(std::string("CardColumns::bind: a control of an unknown kind: ") +
                                control->metaObject()->className());

@@ -1520,6 +1520,13 @@ bool cardControlLeftOut(const char* card, const QString& control) {
         {{"TPracownikForm", "edRzt"},
          "a dictionary's name, picked with its button: a name typed that the dictionary does "
          "not hold gives the first kind of employment"},
+        {{"TfrCzasDzialanie", "xedPo"},
+         "the period the reminder's bounds must fit: a figure typed alone falls outside the "
+         "stored bounds and is refused with its message (a period typed within them is saved "
+         "in RegisterModuleTest)"},
+        {{"TfrCzasDzialanie", "xedDo"},
+         "a reminder's end, which must not come before the period's: a figure typed alone "
+         "falls before it and is refused with its message"},
         {{"TPokazPowiadomienieForm", "cseCzestotliwosc"},
          "a count that means something only with its period unit: alone, over a stored unit "
          "none, it is refused with its message (the pair is saved in NotificationsGuiTest)"},
@@ -1531,6 +1538,9 @@ bool cardControlLeftOut(const char* card, const QString& control) {
 // what they do.
 bool cardControlWritesNoColumn(const char* card, const QString& control) {
     static const std::map<std::pair<std::string, std::string>, const char*> noColumn = {
+        {{"TfrZgloszenieNP", "dtpZglCzas"},
+         "shows the request's time of adding, which no save writes (the column's default "
+         "fills it)"},
         {{"TfrDodajDokMas", "ckSkopiuj"},
          "copies the chosen file into the program's folder at the save; the path it gives is "
          "the path box's"},
@@ -1578,7 +1588,12 @@ TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
     bool card = false;
     QString edited;
     dialogs.next([&](QDialog* dialog) {
-        if (auto* editor = qobject_cast<TxfrEdc*>(dialog)) {
+        // A record editor by its registered fields; one that registers none and binds its
+        // columns as a card does (the inspection) by its bindings.
+        auto* editor = qobject_cast<TxfrEdc*>(dialog);
+        if (editor && editor->FieldControls.size() == 0)
+            editor = nullptr;
+        if (editor) {
             recordEditor = true;
             edited = editor->Id;
             for (const auto& [field, control] : editor->FieldControls) {
@@ -1596,16 +1611,19 @@ TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
             for (const core::CardColumns::Binding& binding : columns->bindings())
                 bound.insert(binding.control.data());
             QStringList unbound;
+            const auto accounted = [&](QWidget* control) {
+                return bound.count(control) > 0 ||
+                       cardControlWritesNoColumn(swept.name, control->objectName());
+            };
             for (QWidget* control : dialog->findChildren<QWidget*>()) {
-                if (!clerkCanChange(control, dialog) || bound.count(control) ||
-                    cardControlWritesNoColumn(swept.name, control->objectName()))
+                if (!clerkCanChange(control, dialog) || accounted(control))
                     continue;
-                // A part of a bound control (a picker's tick, a spin box's or a combo box's
-                // text) goes with it.
+                // A part of a control accounted for (a picker's tick, a spin box's or a combo
+                // box's text) goes with it.
                 bool part = false;
                 for (QWidget* parent = control->parentWidget(); parent && parent != dialog;
                      parent = parent->parentWidget())
-                    part = part || bound.count(parent) > 0;
+                    part = part || accounted(parent);
                 if (!part)
                     unbound << (control->objectName().isEmpty()
                                     ? QString::fromLatin1(control->metaObject()->className())
