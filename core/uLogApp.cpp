@@ -526,18 +526,6 @@ QDate DaysBefore(const QDate& day, qint64 days) {
     return day.addDays(-days);
 }
 
-QStringList ChangedAssignments(const QStringList& shown, const QStringList& opened,
-                               const QString& keyColumn) {
-    QStringList changed;
-    for (int i = 0; i < shown.size(); ++i) {
-        if (i >= opened.size() || shown[i] != opened[i])
-            changed << shown[i];
-    }
-    if (changed.isEmpty() && !keyColumn.isEmpty())
-        changed << keyColumn + QStringLiteral(" = ") + keyColumn;
-    return changed;
-}
-
 QString NumberLiteral(double value) {
     return QString::number(value, 'g', 15);
 }

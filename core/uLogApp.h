@@ -150,12 +150,6 @@ QString DateLiteral(const QDate& day);
 // date column can hold: a stored lead longer than the calendar gives its first day, so that a
 // reminder made from it starts at once and its write never fails. A null day gives a null day.
 QDate DaysBefore(const QDate& day, qint64 days);
-// The "column = value" assignments of shown that differ from those shown at the opening, so
-// that a column nobody changed keeps what is stored; one past the opened ones counts as
-// changed. With none changed and a key column named, "key = key", so that the save still
-// runs its statement.
-QStringList ChangedAssignments(const QStringList& shown, const QStringList& opened,
-                               const QString& keyColumn = QString());
 // A number as a bare SQL literal, stored as a number: a decimal point whatever the system
 // separator, up to 15 significant digits, no trailing zeros (12.5, -3, 0.1). A number a
 // column keeps as its text in the system form ('12,5') is TextLiteral(formatNumber(value)).
