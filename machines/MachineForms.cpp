@@ -159,6 +159,9 @@ TOwnDrawnTabs::TOwnDrawnTabs(QWidget* parent) : QWidget(parent) {
     m_rows->setObjectName(QStringLiteral("tabRows"));
     m_pages = new QTabWidget(this);
     m_pages->tabBar()->hide();
+    // The tab widget hands its focus to its tab bar, which is hidden: Tab would stop at it
+    // for good. The pages' fields take the focus themselves.
+    m_pages->setFocusPolicy(Qt::NoFocus);
     m_pages->setDocumentMode(true);
     layout->addWidget(m_rows);
     layout->addWidget(m_pages, 1);
