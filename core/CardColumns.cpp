@@ -29,6 +29,11 @@ void CardColumns::bind(const QString& column, QWidget* control) {
     bind(QStringList{column}, control);
 }
 
+void CardColumns::bind(const QString& column, std::initializer_list<QWidget*> controls) {
+    for (QWidget* control : controls)
+        bind(QStringList{column}, control);
+}
+
 void CardColumns::bind(const QStringList& columns, QWidget* control) {
     if (!control)
         throw std::logic_error("CardColumns::bind: no control");

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 #include "core/ColumnChanges.h"
@@ -29,6 +30,8 @@ public:
     // the card's: it throws std::logic_error.
     void bind(const QString& column, QWidget* control);
     void bind(const QStringList& columns, QWidget* control);
+    // column takes its value from every one of controls (a moment from its day and its time).
+    void bind(const QString& column, std::initializer_list<QWidget*> controls);
 
     // The record as read is shown: from now on a set counts, and nothing has changed yet.
     void opened();

@@ -316,8 +316,7 @@ void TfrPrzeglad::buildForm() {
 void TfrPrzeglad::bindColumns() {
     m_columns = new core::CardColumns(this);
     const auto bind = [this](const QString& column, std::initializer_list<QWidget*> controls) {
-        for (QWidget* control : controls)
-            m_columns->bind(column, control);
+        m_columns->bind(column, controls);
     };
     // An id comes with the name its picker shows; a duration with its days, hours and minutes;
     // the done date with its tick; a choice of two with both its buttons.

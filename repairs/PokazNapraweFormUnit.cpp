@@ -141,8 +141,7 @@ TPokazNapraweForm::TPokazNapraweForm(QWidget* owner) : QDialog(owner) {
 void TPokazNapraweForm::bindColumns() {
     m_columns = new core::CardColumns(this);
     const auto bind = [this](const QString& column, std::initializer_list<QWidget*> controls) {
-        for (QWidget* control : controls)
-            m_columns->bind(column, control);
+        m_columns->bind(column, controls);
     };
     // An id comes with the name its picker shows; a moment with its day and its time (a time
     // changed on the same day is a change of the moment); a duration with its days, hours and
