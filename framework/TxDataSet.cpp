@@ -33,8 +33,10 @@ constexpr int kSliceMs = 25;
 // How long the rest waits for a shown grid to paint the first rows at most.
 constexpr int kPaintWaitMs = 50;
 // How long Open reads a statement whose rows may come later (they are ordered in memory
-// first, or a timed read holds them back) before it lets the window go on.
-constexpr int kHeldOpenMs = 50;
+// first, or a timed read holds them back) before it lets the window go on: a short list's
+// rows come within it, a long one's are read from the event loop. Two clicks in a row (a
+// title, then "+") each take it on the window's thread.
+constexpr int kHeldOpenMs = 20;
 // How often the rest is tried again while the connection is in a transaction (a slice read
 // waits for its end; see platform::db::Cursor).
 constexpr int kTransactionWaitMs = 10;

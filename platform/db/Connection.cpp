@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 #include <QSet>
+#include <QThreadPool>
 #include <QUrl>
 #include <algorithm>
 #include <chrono>
@@ -33,6 +34,10 @@
 #include "platform/db/RowOrder.h"
 #include "platform/db/SliceClock.h"
 #include "platform/db/SystemFormats.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace platform::db {
 
@@ -571,6 +576,7 @@ struct Cursor::Sorting {
                 return;
             worker = std::thread([this] { work(); });
         }
+        given += held.size();
         {
             const std::lock_guard<std::mutex> lock(mutex);
             batches.push_back(std::move(held));
@@ -623,6 +629,8 @@ struct Cursor::Sorting {
         sorted = true;
         done.notify_all();
     }
+    // The rows (or keys) read so far, on the cursor's thread.
+    size_t heldRows() const { return given + held.size(); }
     void stop() {
         {
             const std::lock_guard<std::mutex> lock(mutex);
@@ -634,8 +642,10 @@ struct Cursor::Sorting {
     }
 
     RowOrder order;
-    // Rows read and not yet given to be keyed (the cursor's thread's).
+    // Rows read and not yet given to be keyed (the cursor's thread's), and how many were
+    // given to the thread.
     std::vector<Row> held;
+    size_t given = 0;
     // Rows whose keys are taken, in the order read (the thread's until it has sorted them).
     std::vector<Row> keyed;
     std::thread worker;
@@ -668,8 +678,39 @@ Cursor::Cursor(Connection* connection, QString sql, sqlite3_stmt* stmt,
     m_connection->m_cursors.append(this);
 }
 
+namespace {
+
+// How many rows (or keys) held to be ordered a cursor lets go on a thread of the pool, not
+// its own: freeing a long list's keys takes tens of milliseconds, which the window's thread
+// (a title clicked again, a read stopped by a write) should not wait for. A cursor's rows come
+// from statements and hold no variant kept apart, so any thread may free them.
+constexpr size_t kReleaseElsewhereRows = 4096;
+
+template <class State>
+void releaseElsewhere(std::unique_ptr<State> state) {
+    if (!state)
+        return;
+    auto held = std::make_shared<std::unique_ptr<State>>(std::move(state));
+    QThreadPool::globalInstance()->start([held] { held->reset(); });
+}
+
+}  // namespace
+
 Cursor::~Cursor() {
     finish();
+    releaseState();
+}
+
+void Cursor::releaseState() {
+    // A short list's state goes here and now; a long one's keys, its pages' table of the keys
+    // seen with them, elsewhere (its sorting thread stopped there).
+    if ((m_sorting && m_sorting->heldRows() >= kReleaseElsewhereRows) ||
+        (m_pages && static_cast<size_t>(m_pages->seenTexts.size()) >= kReleaseElsewhereRows)) {
+        releaseElsewhere(std::move(m_sorting));
+        releaseElsewhere(std::move(m_pages));
+    }
+    m_sorting.reset();
+    m_pages.reset();
 }
 
 void Cursor::endStatement() {
@@ -763,7 +804,7 @@ void Cursor::restart() {
     std::unique_ptr<Cursor> fresh = m_select ? m_connection->openPagedCursor(*m_select, m_params)
                                              : m_connection->openCursor(m_jet, m_params);
     // The old read's sorting (and its thread) ends before the new one's is taken.
-    m_sorting.reset();
+    releaseState();
     m_pages = std::move(fresh->m_pages);
     m_sorting = std::move(fresh->m_sorting);
     m_sql = fresh->m_sql;
@@ -1184,7 +1225,17 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool who
     return read;
 }
 
-Connection::Connection() = default;
+Connection::Connection() {
+#if defined(__GLIBC__)
+    // glibc keeps small freed blocks (a row's, a key's) in fast bins and merges them all at
+    // once at the next large free: after a long list's rows or keys are let go, that one free
+    // takes tens of milliseconds on whichever thread makes it, mostly the window's. Without
+    // fast bins every free merges its block at once (the thread's cache still serves the
+    // small blocks that come and go).
+    static const bool mergedAtOnce = mallopt(M_MXFAST, 0) == 1;
+    Q_UNUSED(mergedAtOnce);
+#endif
+}
 
 Connection::~Connection() {
     close();

@@ -153,6 +153,9 @@ private:
            std::shared_ptr<ResultSet> result);
     // Ends the statement being stepped, if any (its lock goes with it).
     void endStatement();
+    // Lets go of the rows and keys held to be ordered and of the pages' state (see
+    // ~Cursor).
+    void releaseState();
     // Before a write of the connection: a statement held open is ended, and read again from
     // its first row at the next fetch.
     void stopForWrite();
