@@ -52,14 +52,11 @@ struct WritePath {
 enum class Other {
     ShortHold,     // holds its write lock until the write has begun to wait, then ends
     SteadyWriter,  // commits again and again, holding the lock 200 ms and pausing 4 ms
-    LongHold,      // holds its write lock for longer than the busy timeout
+    LongHold,      // holds its write lock until the write has given up
 };
 
 // The busy timeout under the long hold, shorter than the program's to keep the test fast.
 constexpr int kShortTimeoutMs = 1000;
-// Far past the timeout, also for a write that reaches its statement late on a loaded machine;
-// the other workstation is ended as soon as the write has given up, so it costs no time.
-constexpr int kLongHoldMs = 8000;
 
 class WritesUnderAnotherWriterTest : public shelltest::ShellTest {
 protected:
@@ -349,9 +346,8 @@ protected:
     // A short hold ends once the write has begun to wait for it (the other workstation ended),
     // however late the write begins on a busy machine.
     void takeLock() {
-        ASSERT_TRUE(m_other == Other::SteadyWriter
-                        ? m_holder->holdWrites(path(), 200, 4)
-                        : m_holder->holdWriteLockFor(path(), kLongHoldMs));
+        ASSERT_TRUE(m_other == Other::SteadyWriter ? m_holder->holdWrites(path(), 200, 4)
+                                                   : m_holder->holdWriteLock(path()));
         if (m_other == Other::ShortHold)
             m_waits.emplace([this] { m_holder->kill(); });
         m_taken = true;
