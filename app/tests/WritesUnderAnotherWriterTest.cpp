@@ -52,11 +52,15 @@ struct WritePath {
 enum class Other {
     ShortHold,     // holds its write lock until the write has begun to wait, then ends
     SteadyWriter,  // commits again and again, holding the lock 200 ms and pausing 4 ms
-    LongHold,      // holds its write lock until the write has given up
+    LongHold,      // holds its write lock until the write has given up, past the busy timeout
 };
 
 // The busy timeout under the long hold, shorter than the program's to keep the test fast.
 constexpr int kShortTimeoutMs = 1000;
+// A hold lasts until the other workstation is ended: once the write has begun to wait (a
+// short hold) or has given up (a long one), however late a loaded machine gets there. Its
+// length only guards against a write that never gets there.
+constexpr int kHoldUntilEndedMs = 10 * 60 * 1000;
 
 class WritesUnderAnotherWriterTest : public shelltest::ShellTest {
 protected:
@@ -346,8 +350,9 @@ protected:
     // A short hold ends once the write has begun to wait for it (the other workstation ended),
     // however late the write begins on a busy machine.
     void takeLock() {
-        ASSERT_TRUE(m_other == Other::SteadyWriter ? m_holder->holdWrites(path(), 200, 4)
-                                                   : m_holder->holdWriteLock(path()));
+        ASSERT_TRUE(m_other == Other::SteadyWriter
+                        ? m_holder->holdWrites(path(), 200, 4)
+                        : m_holder->holdWriteLockFor(path(), kHoldUntilEndedMs));
         if (m_other == Other::ShortHold)
             m_waits.emplace([this] { m_holder->kill(); });
         m_taken = true;

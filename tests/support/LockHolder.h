@@ -33,9 +33,6 @@ public:
     bool holdWriteLockFor(const QString& database, int holdMs) {
         return holdWrites(database, holdMs, -1);
     }
-    // One write whose lock is held until kill(): however late a loaded machine gets to what
-    // the lock is to meet, it is still there.
-    bool holdWriteLock(const QString& database) { return holdWrites(database, -1, -1); }
 
     void kill() {
         if (m_process.state() == QProcess::NotRunning)

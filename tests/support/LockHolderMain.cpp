@@ -2,8 +2,7 @@
 // DATABASE LOGIN") or a scratch folder with a file in it ("scratch PARENT") as
 // platform/files/LockedFiles does, or writes into a database as another workstation does
 // ("writes DATABASE HOLD_MS PAUSE_MS": its write lock held HOLD_MS for each commit, PAUSE_MS
-// between two; a PAUSE_MS below 0 commits once and writes no more, a HOLD_MS below 0 holds the
-// first lock until killed). Prints its path (for the
+// between two; a PAUSE_MS below 0 commits once and writes no more). Prints its path (for the
 // writer, once its first write lock is held) and waits to be killed.
 #include <sqlite3.h>
 #include <unistd.h>
@@ -21,13 +20,9 @@ bool exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// A hold below 0 lasts until the process is killed.
 void sleepMs(int ms) {
     if (ms > 0)
         ::usleep(static_cast<useconds_t>(ms) * 1000);
-    else if (ms < 0)
-        for (;;)
-            ::pause();
 }
 
 // Each commit adds a row to a table of its own, so that the file and its journal change
