@@ -112,8 +112,7 @@ protected:
 
     // Runs then once the event loop has turned turns times, counted at each turn's
     // aboutToBlock, and keeps it turning (a call queued at each) rather than waiting for events
-    // until then.
-    // Answers the counter, whose deletion calls then no more.
+    // until then. Answers the counter, whose deletion calls then no more.
     static QObject* afterTurns(int turns, QObject* context, std::function<void()> then) {
         auto* counter = new QObject(context);
         auto left = std::make_shared<int>(turns);
