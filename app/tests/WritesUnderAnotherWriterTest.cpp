@@ -4,15 +4,21 @@
 // description of a table the connection has not read yet; a lock held past the busy timeout
 // ends in the busy sentence, said once, and nothing written.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QAbstractButton>
 #include <QDate>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/DatabaseBusy.h"
@@ -30,6 +36,7 @@
 #include "tests/support/FindChild.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/ShellTestFixture.h"
+#include "tests/support/SleepsAsked.h"
 #include "tests/support/WaitsSeen.h"
 #include "warehouse/ufrMagZamPoz.h"
 
@@ -51,15 +58,128 @@ struct WritePath {
 // What the other workstation does meanwhile.
 enum class Other {
     ShortHold,     // holds its write lock until the write has begun to wait, then ends
-    SteadyWriter,  // commits again and again, holding the lock 200 ms and pausing 4 ms
-    LongHold,      // holds its write lock for longer than the busy timeout
+    SteadyWriter,  // commits again and again: SteadyWriter
+    LongHold,      // holds its write lock until the write has given up, past the busy timeout
 };
 
 // The busy timeout under the long hold, shorter than the program's to keep the test fast.
 constexpr int kShortTimeoutMs = 1000;
-// Far past the timeout, also for a write that reaches its statement late on a loaded machine;
-// the other workstation is ended as soon as the write has given up, so it costs no time.
-constexpr int kLongHoldMs = 8000;
+// A hold lasts until the other workstation is ended: once the write has begun to wait (a
+// short hold) or has given up (a long one), however late a loaded machine gets there. Its
+// length only guards against a write that never gets there.
+constexpr int kHoldUntilEndedMs = 10 * 60 * 1000;
+
+// Another workstation that commits one write after another, on a thread of its own as
+// another process would: each of its write locks is held until the write under test has tried
+// again kTriesUnderAHold times under it (the sleeps its waits asked for, counted), and taken
+// again only once that write has committed (or has ended). Every write thus meets a lock and
+// finds it gone at a try after the commit, whatever the machine's load; that the tries come a
+// few milliseconds apart, so that they also find the moment between two commits of a writer
+// that does not wait for them, is told by the sleeps they asked for.
+class SteadyWriter {
+public:
+    static constexpr int kTriesUnderAHold = 3;
+
+    explicit SteadyWriter(QString path) : m_path(std::move(path)) {}
+    ~SteadyWriter() {
+        m_stop = true;
+        m_sleeps.wake();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    SteadyWriter(const SteadyWriter&) = delete;
+    SteadyWriter& operator=(const SteadyWriter&) = delete;
+
+    // Begins writing; true once its first write lock is held.
+    bool start() {
+        m_thread = std::thread([this] { run(); });
+        return m_sleeps.waitUntil([this](const auto&) { return m_holds > 0 || m_failed; }) &&
+               !m_failed;
+    }
+    // The holds the write under test tried again under, and whether a write of this
+    // workstation failed.
+    int holdsWaitedUnder() const { return m_waitedUnder; }
+    bool failed() const { return m_failed; }
+    // The longest sleep the write under test asked for between two tries.
+    int longestSleep() const {
+        int longest = 0;
+        for (const zelmtest::SleepsAsked::Sleep& sleep : m_sleeps.all())
+            longest = sleep.thread == m_tested ? std::max(longest, sleep.ms) : longest;
+        return longest;
+    }
+
+private:
+    int triesOfTested(const std::vector<zelmtest::SleepsAsked::Sleep>& asked) const {
+        return int(std::count_if(asked.begin(), asked.end(),
+                                 [this](const auto& sleep) { return sleep.thread == m_tested; }));
+    }
+
+    void run() {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, SQLITE_OPEN_READWRITE,
+                            nullptr) != SQLITE_OK) {
+            fail();
+            sqlite3_close(db);
+            return;
+        }
+        platform::db::waitForLocksInShortSteps(db, 60000);
+        const auto exec = [db](const char* sql) {
+            return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+        };
+        if (!exec("CREATE TABLE IF NOT EXISTS zelm_other_workstation "
+                  "(id INTEGER PRIMARY KEY, at TEXT)"))
+            fail();
+        while (!m_stop && !m_failed) {
+            if (!exec("BEGIN IMMEDIATE") ||
+                !exec("INSERT INTO zelm_other_workstation (at) VALUES ('')")) {
+                fail();
+                break;
+            }
+            const int tried = triesOfTested(m_sleeps.all());
+            ++m_holds;
+            m_sleeps.wake();
+            m_sleeps.waitUntil([&](const auto& asked) {
+                return m_stop || triesOfTested(asked) >= tried + kTriesUnderAHold;
+            });
+            if (triesOfTested(m_sleeps.all()) >= tried + kTriesUnderAHold)
+                ++m_waitedUnder;
+            if (!exec("COMMIT")) {
+                fail();
+                break;
+            }
+            // Free until the write under test has committed (another connection's commit
+            // changes data_version) or has ended.
+            const int version = dataVersion(db);
+            while (!m_stop && dataVersion(db) == version)
+                std::this_thread::yield();
+        }
+        sqlite3_close(db);
+    }
+
+    static int dataVersion(sqlite3* db) {
+        sqlite3_stmt* stmt = nullptr;
+        int version = -1;
+        if (sqlite3_prepare_v2(db, "PRAGMA data_version", -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            version = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        return version;
+    }
+
+    void fail() {
+        m_failed = true;
+        m_sleeps.wake();
+    }
+
+    const QString m_path;
+    const std::thread::id m_tested = std::this_thread::get_id();
+    zelmtest::SleepsAsked m_sleeps;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_failed{false};
+    std::atomic<int> m_holds{0};
+    std::atomic<int> m_waitedUnder{0};
+    std::thread m_thread;
+};
 
 class WritesUnderAnotherWriterTest : public shelltest::ShellTest {
 protected:
@@ -299,7 +419,10 @@ protected:
                 p.prepare();
             alerts.clear();
             m_other = other;
-            m_holder = std::make_unique<zelmtest::LockHolder>();
+            if (other == Other::SteadyWriter)
+                m_steady = std::make_unique<SteadyWriter>(path());
+            else
+                m_holder = std::make_unique<zelmtest::LockHolder>();
             if (!m_lockInWrite)
                 takeLock();
             const int waitsRunOut = platform::db::busyWaitsRunOut();
@@ -319,9 +442,13 @@ protected:
                     break;
                 case Other::SteadyWriter:
                     EXPECT_TRUE(wrote);
-                    // No wait ran out.
+                    // No wait ran out; the write met the other's locks and tried again every
+                    // few milliseconds.
                     EXPECT_EQ(platform::db::busyWaitsRunOut(), waitsRunOut);
                     EXPECT_TRUE(alerts.empty()) << alertTexts().join(" / ").toStdString();
+                    EXPECT_GE(m_steady->holdsWaitedUnder(), 1);
+                    EXPECT_LE(m_steady->longestSleep(), 5);
+                    EXPECT_FALSE(m_steady->failed()) << "the other workstation's write failed";
                     break;
                 case Other::LongHold:
                     EXPECT_FALSE(wrote);
@@ -331,6 +458,7 @@ protected:
             }
             EXPECT_TRUE(m_taken) << "the other workstation never took its lock";
             m_holder.reset();
+            m_steady.reset();
             m_taken = false;
             m_lockInWrite = false;
             platform::db::forgetBusyWait();
@@ -350,8 +478,8 @@ protected:
     // however late the write begins on a busy machine.
     void takeLock() {
         ASSERT_TRUE(m_other == Other::SteadyWriter
-                        ? m_holder->holdWrites(path(), 200, 4)
-                        : m_holder->holdWriteLockFor(path(), kLongHoldMs));
+                        ? m_steady->start()
+                        : m_holder->holdWriteLockFor(path(), kHoldUntilEndedMs));
         if (m_other == Other::ShortHold)
             m_waits.emplace([this] { m_holder->kill(); });
         m_taken = true;
@@ -359,6 +487,7 @@ protected:
 
     Other m_other = Other::ShortHold;
     std::unique_ptr<zelmtest::LockHolder> m_holder;
+    std::unique_ptr<SteadyWriter> m_steady;
     // Set by a write's prepare when the write takes the lock itself, past its own opening.
     bool m_lockInWrite = false;
     bool m_taken = false;

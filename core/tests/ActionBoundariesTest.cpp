@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 #include <functional>
+#include <memory>
 
 #include "core/ActionBoundaries.h"
 #include "core/DatabaseBusy.h"
@@ -93,13 +94,42 @@ protected:
     }
 
     // Runs the event loop as the program's does (waiting for events when it has run dry)
-    // until done holds, then a little longer.
+    // until done holds (the cap only guards against a hang), then for kQuietTurns more turns:
+    // the keys kept during a wait are given back within a few turns after it, so that what a
+    // case checks next is what the program ends with, however slowly a loaded machine runs it.
     static void settle(const std::function<bool()>& done = [] { return true; }) {
         QElapsedTimer timer;
         timer.start();
-        while (!done() && timer.elapsed() < 5000)
+        while (!done() && timer.elapsed() < 60000)
             runFor(20);
-        runFor(100);
+        QEventLoop loop;
+        afterTurns(kQuietTurns, &loop, [&loop] { loop.quit(); });
+        loop.exec();
+    }
+    // The program gives the keys back after kEmptyTurns turns without input and one more
+    // (core/ActionBoundaries.cpp), a box about to show takes four: many more than those.
+    static constexpr int kQuietTurns = 40;
+
+    // Runs then once the event loop has turned turns times, counted at each turn's
+    // aboutToBlock, and keeps it turning (a call queued at each) rather than waiting for events
+    // until then. Answers the counter, whose deletion calls then no more.
+    static QObject* afterTurns(int turns, QObject* context, std::function<void()> then) {
+        auto* counter = new QObject(context);
+        auto left = std::make_shared<int>(turns);
+        QObject::connect(QAbstractEventDispatcher::instance(),
+                         &QAbstractEventDispatcher::aboutToBlock, counter,
+                         [counter, left, then = std::move(then)] {
+                             if (*left <= 0)
+                                 return;
+                             if (--*left > 0) {
+                                 QTimer::singleShot(0, counter, [] {});
+                                 return;
+                             }
+                             counter->deleteLater();
+                             then();
+                         });
+        QTimer::singleShot(0, counter, [] {});
+        return counter;
     }
     static void runFor(int ms) {
         QEventLoop loop;
@@ -210,8 +240,10 @@ TEST_F(ActionBoundariesTest, KeysAfterOneThatChangesTheWindowsReachNothing) {
                           &dialog);
         QTest::keyClick(edit, Qt::Key_Q, Qt::NoModifier, -1);
     });
-    QTimer::singleShot(3000, &dialog, &QDialog::accept);
+    // Accepted only if the Escape, given back within a few turns after the wait, never came.
+    QObject* guard = afterTurns(kQuietTurns * 5, &dialog, [&dialog] { dialog.accept(); });
     EXPECT_EQ(dialog.exec(), int(QDialog::Rejected));
+    delete guard;
     settle();
     EXPECT_EQ(edit->text(), QStringLiteral("q"));
     EXPECT_EQ(search->text(), QStringLiteral("s"));

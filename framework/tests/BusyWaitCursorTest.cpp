@@ -6,10 +6,6 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QTimer>
-#include <atomic>
-#include <chrono>
-#include <future>
-#include <thread>
 
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
@@ -90,29 +86,17 @@ TEST_F(BusyWaitCursorTest, AStatementWaitingForALockShowsTheWaitCursorUntilItEnd
     EXPECT_TRUE(waitCursors.isEmpty());
     EXPECT_EQ(waitsEnded, 0);
 
-    // Released while the statement waits (150 ms after its wait began, however late that
-    // is): the statement reads, the cursor goes with its end.
-    std::atomic<bool> locked{false};
-    std::promise<void> waiting;
-    std::thread holder([&] {
-        platform::db::Connection other;
-        other.open(db().path());
-        other.executeScript(QStringLiteral("BEGIN EXCLUSIVE"));
-        locked = true;
-        waiting.get_future().wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        other.close();
-    });
-    while (!locked)
-        std::this_thread::yield();
+    // Released while the statement waits (once its wait has begun, however late that is):
+    // the statement reads, the cursor goes with its end. The busy timeout is the program's,
+    // only a guard here: the lock goes at the wait's begin.
+    db().setBusyTimeout(platform::db::Connection::DefaultBusyTimeoutMs);
     {
-        const zelmtest::WaitsSeen waits([&waiting] { waiting.set_value(); });
+        auto other = lockHeld();
+        const zelmtest::WaitsSeen waits([&other] { other.reset(); });
         EXPECT_NO_THROW(db().select(count));
         EXPECT_EQ(waits.count(), 1);
-        if (waits.count() == 0)
-            waiting.set_value();
-        holder.join();
     }
+    db().setBusyTimeout(300);
     EXPECT_EQ(waitCursors, QList<int>{Qt::WaitCursor});
     EXPECT_EQ(waitsEnded, 1);
     EXPECT_EQ(overrideShape(), kNoOverride);

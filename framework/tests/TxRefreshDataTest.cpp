@@ -24,8 +24,10 @@
 #include "platform/db/Connection.h"
 #include "platform/db/JetCollation.h"
 #include "platform/grid/XDBGrid.h"
+#include "tests/support/CountedTime.h"
 #include "tests/support/DamagedPages.h"
 #include "tests/support/ShellTestFixture.h"
+#include "tests/support/SleepsAsked.h"
 
 namespace {
 
@@ -504,55 +506,88 @@ TEST_F(RefreshDataTest, ATimedRefreshReadsAfterAWriteAndNeverTellsALock) {
     EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), current);
 }
 
-// Another workstation committing steadily, each commit holding the lock longer than the
-// minute's brief try: the refresh after one of its writes, begun while the next holds the
-// lock, tries the statement
-// that met it again and ends with the new rows, telling nobody.
+// Another workstation committing one write after another, the next holding the lock across
+// several of the minute's brief tries: the refresh after one of its writes, begun while the
+// next holds the lock, tries the statement that met it again and ends with the new rows,
+// telling nobody. The lock goes once the refresh has tried three times (the sleeps its waits
+// asked for add up to more than two tries), and the refresh's give-up is counted rather than
+// timed, so that a loaded machine neither lets go sooner nor gives up later.
 TEST_F(RefreshDataTest, ATimedRefreshGetsThroughASteadyWriter) {
     Wired w;
     w.rd.Requery(-1);
     ASSERT_EQ(ids(w).size(), 7);
+    const zelmtest::CountedTime time;
+    const zelmtest::SleepsAsked sleeps;
+    const std::thread::id refreshing = std::this_thread::get_id();
+    // What the refresh's waits slept, asked for: one try asks for TryMs at most.
+    const auto refreshSlept = [refreshing](const std::vector<zelmtest::SleepsAsked::Sleep>& asked) {
+        int ms = 0;
+        for (const zelmtest::SleepsAsked::Sleep& sleep : asked)
+            ms += sleep.thread == refreshing ? sleep.ms : 0;
+        return ms;
+    };
+    const auto triedThrice = [&refreshSlept](const auto& asked) {
+        return refreshSlept(asked) > 2 * TimedRead::TryMs;
+    };
     std::atomic<bool> stop{false};
     std::atomic<int> committed{0};
     std::atomic<bool> locked{false};
     std::atomic<bool> failed{false};
+    std::atomic<bool> letGo{false};
     std::thread writer([&] {
         sqlite3* other = nullptr;
         sqlite3_open(QFile::encodeName(home.file(QStringLiteral("db/maszyny.mdb"))).constData(),
                      &other);
         platform::db::registerPolishText(other);
         platform::db::waitForLocksInShortSteps(other, 10000);
-        while (!stop) {
-            sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-            if (sqlite3_exec(other, "INSERT INTO KONTRAHENCI (NAZWA_KNT) VALUES ('Nowy')", nullptr,
-                             nullptr, nullptr) != SQLITE_OK)
+        for (int write = 0; write < 2 && !failed; ++write) {
+            if (sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK ||
+                sqlite3_exec(other, "INSERT INTO KONTRAHENCI (NAZWA_KNT) VALUES ('Nowy')", nullptr,
+                             nullptr, nullptr) != SQLITE_OK) {
+                failed = true;
                 break;
-            locked = true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(4 * TimedRead::TryMs));
+            }
+            locked = committed > 0;
+            // The second write's lock is held until the refresh has tried again under it.
+            if (write > 0) {
+                sleeps.waitUntil([&](const auto& asked) { return stop || triedThrice(asked); });
+                letGo = triedThrice(sleeps.all());
+            }
             if (sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
                 ++committed;
+            else
+                failed = true;
             locked = false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         sqlite3_close(other);
     });
     // After one commit, in the lock of the next.
-    while ((committed == 0 || !locked) && !failed)
+    QElapsedTimer guard;
+    guard.start();
+    while (!locked && !failed && guard.elapsed() < 60000)
         std::this_thread::yield();
-    if (failed) {
+    if (!locked) {
+        stop = true;
+        sleeps.wake();
         writer.join();
-        FAIL() << "the other workstation's write failed";
+        FAIL() << (failed ? "the other workstation's write failed"
+                          : "the other workstation never took its second lock");
     }
     alerts.clear();
     TimedRefresh(&w.rd, [&w] { w.rd.Requery(0); });
-    while (w.query.Fetching())
+    while (w.query.Fetching() && guard.elapsed() < 120000)
         QCoreApplication::processEvents();
+    const bool read = !w.query.Fetching();
     stop = true;
+    sleeps.wake();
     writer.join();
-    ASSERT_GT(committed, 0);
+    ASSERT_TRUE(read) << "the refresh never ended";
+    ASSERT_FALSE(failed) << "the other workstation's write failed";
+    EXPECT_TRUE(letGo) << "the refresh did not try again under the lock";
+    EXPECT_EQ(committed, 2);
     EXPECT_FALSE(w.query.KeptEarlierRows());
     EXPECT_FALSE(w.query.NotRead());
-    EXPECT_GT(ids(w).size(), 7);
+    EXPECT_EQ(ids(w).size(), 9);
     EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
 }
 

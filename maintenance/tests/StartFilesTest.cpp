@@ -1,6 +1,7 @@
 #include <sqlite3.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMap>
 #include <atomic>
 #include <functional>
@@ -360,10 +361,26 @@ TEST_F(StartFilesTest, EveryStartStartsUnderAnotherWorkstationsWrites) {
     };
     zelmtest::LockHolder writer;
     ASSERT_TRUE(writer.holdWrites(live, 12, 5));
-    const int before = commits();
+    // Until the writer has committed again since seen (the cap only guards against a hang):
+    // each start comes under its writes, however seldom a busy machine lets it run.
+    const auto nextCommit = [&commits](int& seen) {
+        QElapsedTimer guard;
+        guard.start();
+        for (int now = commits(); guard.elapsed() < 60000; now = commits()) {
+            if (now > seen) {
+                seen = now;
+                return true;
+            }
+            std::this_thread::yield();
+        }
+        return false;
+    };
+    int seen = commits();
 
     int started = 0;
     for (int attempt = 0; attempt < 20; ++attempt) {
+        ASSERT_TRUE(nextCommit(seen))
+            << "the other workstation stopped writing, before start " << attempt;
         platform::db::forgetBusyWait();
         dm = std::make_unique<core::TDMMaszyny>();
         core::DMMaszyny = dm.get();
@@ -375,7 +392,7 @@ TEST_F(StartFilesTest, EveryStartStartsUnderAnotherWorkstationsWrites) {
         core::DMMaszyny = nullptr;
     }
 
-    EXPECT_GT(commits(), before);
+    EXPECT_TRUE(nextCommit(seen)) << "the other workstation stopped writing under the starts";
     writer.kill();
     EXPECT_EQ(started, 20);
     EXPECT_EQ(said(), QStringList());

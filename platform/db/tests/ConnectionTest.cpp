@@ -24,6 +24,7 @@
 #include "tests/support/LockHolder.h"
 #include "tests/support/NoTransactionLeft.h"
 #include "tests/support/RowsStepped.h"
+#include "tests/support/SleepsAsked.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WaitsSeen.h"
 
@@ -686,8 +687,10 @@ TEST_F(ConnectionTest, OneBusyWaitPerAction) {
 }
 
 // A lock held only for another workstation's commit is taken as soon as it is let go, by
-// the program's connections and by one opened outside them with the program's wait (SQLite's
-// own busy timeout sleeps in steps up to 100 ms: after 240 ms of lock it tries again at 328).
+// the program's connections and by one opened outside them with the program's wait: each
+// sleep between two tries is a few milliseconds (SQLite's own busy timeout sleeps in steps up
+// to 100 ms), and the first try after the lock went takes it. Told by the sleeps the wait asks
+// for, not by the time a loaded machine takes to wake it.
 TEST_F(ConnectionTest, ALockIsTakenWithinMillisecondsOfItsRelease) {
     const QString path = home.file(QStringLiteral("db/maszyny.mdb"));
     sqlite3* plain = nullptr;
@@ -703,35 +706,43 @@ TEST_F(ConnectionTest, ALockIsTakenWithinMillisecondsOfItsRelease) {
                        SQLITE_OK);
          }},
     };
+    // Tries enough for SQLite's own wait to have slept 20 ms and more.
+    constexpr int kTriesUnderTheLock = 10;
     for (const auto& [name, write] : waiters) {
         SCOPED_TRACE(name);
-        // The least of three, so that a busy machine's late wake-up is not taken for the wait.
-        qint64 leastLateMs = std::numeric_limits<qint64>::max();
-        for (int round = 0; round < 3; ++round) {
-            std::promise<void> locked;
-            std::atomic<qint64> releasedAt{0};
-            QElapsedTimer clock;
-            clock.start();
-            std::thread holder([&] {
-                sqlite3* other = nullptr;
-                sqlite3_open(QFile::encodeName(path).constData(), &other);
-                sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
-                locked.set_value();
-                std::this_thread::sleep_for(std::chrono::milliseconds(240));
-                sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-                releasedAt = clock.nsecsElapsed();
-                sqlite3_close(other);
+        const zelmtest::SleepsAsked sleeps;
+        std::promise<void> locked;
+        std::atomic<bool> written{false};
+        std::atomic<int> sleepsAtRelease{-1};
+        bool triedOften = false;
+        std::thread holder([&] {
+            sqlite3* other = nullptr;
+            sqlite3_open(QFile::encodeName(path).constData(), &other);
+            sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+            locked.set_value();
+            // Let go once the write has tried again so often (or has ended without).
+            triedOften = sleeps.waitUntil([&](const auto& asked) {
+                return written || int(asked.size()) >= kTriesUnderTheLock;
             });
-            locked.get_future().wait();
-            write();
-            const qint64 doneAt = clock.nsecsElapsed();
-            holder.join();
-            leastLateMs = std::min(leastLateMs, (doneAt - releasedAt) / 1000000);
-        }
-        EXPECT_LT(leastLateMs, 40);
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            sleepsAtRelease = sleeps.count();
+            sqlite3_close(other);
+        });
+        locked.get_future().wait();
+        write();
+        written = true;
+        sleeps.wake();
+        holder.join();
+        ASSERT_TRUE(triedOften) << "the lock was never let go";
+        ASSERT_GE(sleepsAtRelease, kTriesUnderTheLock) << "the write did not wait for the lock";
+        EXPECT_LE(sleeps.longestFrom(0), 5);
+        // The try under way when the lock went may still sleep once; the next takes it.
+        EXPECT_LE(sleeps.count() - sleepsAtRelease, 1);
+        for (const zelmtest::SleepsAsked::Sleep& sleep : sleeps.all())
+            EXPECT_EQ(sleep.thread, std::this_thread::get_id()) << "only the write sleeps";
     }
     sqlite3_close(plain);
-    EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("6"));
+    EXPECT_EQ(one(QStringLiteral("select count(*) from maszyny")), QStringLiteral("2"));
 }
 
 // Every connection the program opens on a file waits for another's lock in short steps: no

@@ -424,14 +424,22 @@ TEST_F(PagedCursorTest, AStatementThatMetALockInABriefTryIsTriedAgain) {
 // the next page out until it is done), however late a busy machine lets the write begin.
 TEST_F(PagedCursorTest, AWriteCommitsWhileTheRestIsRead) {
     fill(300000);
-    std::atomic<bool> writeWaits{false};
+    // Whether the write waits (or has ended), and whether the read gave up waiting for that
+    // (a hang guard only).
+    struct WriteWaits {
+        std::atomic<bool> waits{false};
+        bool neverCame = false;
+    } writeWaits;
     sqlite3_create_function(
         db.handle(), "zelm_after_write_waits", 1, SQLITE_UTF8, &writeWaits,
         [](sqlite3_context* context, int, sqlite3_value** values) {
-            auto* waits = static_cast<std::atomic<bool>*>(sqlite3_user_data(context));
+            auto* write = static_cast<WriteWaits*>(sqlite3_user_data(context));
             if (sqlite3_value_int64(values[0]) == 1000) {
-                while (!*waits)
+                const auto cap = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+                while (!write->waits && !write->neverCame) {
+                    write->neverCame = std::chrono::steady_clock::now() > cap;
                     std::this_thread::yield();
+                }
             }
             sqlite3_result_int(context, 1);
         },
@@ -447,18 +455,19 @@ TEST_F(PagedCursorTest, AWriteCommitsWhileTheRestIsRead) {
         other.open(path);
         while (!reading)
             std::this_thread::yield();
-        const zelmtest::WaitsSeen waits([&writeWaits] { writeWaits = true; });
+        const zelmtest::WaitsSeen waits([&writeWaits] { writeWaits.waits = true; });
         try {
             other.execute(QStringLiteral("UPDATE CZESCI SET grupa = 9 WHERE ID_CZE = 1"));
             committedWhileReading = !readDone;
         } catch (const DbError&) {
         }
-        writeWaits = true;
+        writeWaits.waits = true;
     });
     reading = true;
     cursor->fetch(-1);
     readDone = true;
     writer.join();
+    EXPECT_FALSE(writeWaits.neverCame) << "the write neither waited nor ended";
     EXPECT_EQ(cursor->result()->rows.size(), 300000u);
     EXPECT_TRUE(committedWhileReading);
 }
