@@ -403,20 +403,7 @@ void TPokazMaszyneForm::buildForm() {
           static_cast<QWidget*>(editNrFabryczny), static_cast<QWidget*>(edDeklaracjaZgodnosci),
           static_cast<QWidget*>(edNrEwUDT), memoOpis->viewport()})
         w->installEventFilter(this);
-    for (TXEdit* e : {editKod, editNazwa, editTyp, editZadanie, editGrupa, editWytworca,
-                      edNumerProt, eddod_mas1, eddod_mas2, edKodKreskowy, edCenaWyp})
-        core::Connect(e, &QLineEdit::textChanged, this, &TPokazMaszyneForm::Zmiana);
-    for (TXEdit* e : xedCecha)
-        core::Connect(e, &QLineEdit::textChanged, this, &TPokazMaszyneForm::Zmiana);
-    core::Connect(cseRokProdukcji, qOverload<int>(&QSpinBox::valueChanged), this,
-                  &TPokazMaszyneForm::Zmiana);
-    for (TXDateTimePicker* d : {dtpPrzeglad, dtpOdbior, dtpZakup, dtpPom, dtpWyc, dtDopuszczono}) {
-        core::Connect(d, &platform::ui::TCheckDatePicker::dateChanged, this,
-                      &TPokazMaszyneForm::Zmiana);
-        core::Connect(d, &platform::ui::TCheckDatePicker::checkedChanged, this,
-                      &TPokazMaszyneForm::Zmiana);
-    }
-    core::Connect(rgRodzaj, &QButtonGroup::idClicked, this, &TPokazMaszyneForm::Zmiana);
+    // A value changed in a field is told by the fields' columns (bindColumns).
     core::Connect(ckDopuszczono, &QCheckBox::clicked, this, &TPokazMaszyneForm::ckDopuszczonoClick);
     core::Connect(ckRokProdukcji, &QCheckBox::clicked, this,
                   &TPokazMaszyneForm::ckRokProdukcjiClick);
