@@ -5,9 +5,9 @@
 // read again in its own order, beside one statement of it. For each: the writer's longest wait,
 // the longest time the window's thread stayed away from its event loop, when the first rows
 // were shown and when the whole list was read. Then the module's "+" while the list is still
-// being read in an order no index gives ("Jednostka", then "Cena netto", "+" at once): when the
-// editor "NOWY MAGAZYN" appeared after the click, the window's longest stretch meanwhile and
-// the writer's longest wait. The statistics are those the program's start takes; "--no-analyze"
+// being read in an order no index gives ("Jednostka", then "Cena netto", then "+", each click
+// an event of its own right after the last): when the editor "NOWY MAGAZYN" appeared after
+// the click, the window's longest stretch meanwhile and the writer's longest wait. The statistics are those the program's start takes; "--no-analyze"
 // leaves the file without them. A measurement, not a test:
 //   zelm_bench_movements_order [--no-analyze]
 // Run with QT_QPA_PLATFORM=offscreen.
@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
 #include <memory>
@@ -118,12 +119,19 @@ int main(int argc, char** argv) {
             readingAtEditor = list->Fetching();
             dialog->reject();
         });
+        // Each click is an event of its own, as the clerk's are, the next one posted at once.
         const bench::Figures f = bench::Measure(list, [&] {
             frame->Ppz.grid->TitleClick(jednostka);
-            frame->Ppz.grid->TitleClick(cena);
-            sincePlus.start();
-            // What "+" runs once the user's right is checked (the bench has no main window).
-            Interface::EdcSimple<warehouse::TfrMgzEdc>(QStringLiteral("0"), nullptr, frame.get());
+            QTimer::singleShot(0, frame.get(), [&] {
+                frame->Ppz.grid->TitleClick(cena);
+                QTimer::singleShot(0, frame.get(), [&] {
+                    sincePlus.start();
+                    // What "+" runs once the user's right is checked (the bench has no main
+                    // window).
+                    Interface::EdcSimple<warehouse::TfrMgzEdc>(QStringLiteral("0"), nullptr,
+                                                               frame.get());
+                });
+            });
         });
         bench::Print("Jednostka, Cena netto, \"+\" during the read", f, writer.takeLongest());
         std::printf("  the editor appeared %.1f ms after \"+\" (%s), the list then %s\n",
