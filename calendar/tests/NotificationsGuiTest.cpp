@@ -43,6 +43,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/CountedTime.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/QueryPlan.h"
 
@@ -314,11 +315,14 @@ TEST_F(NotificationsGuiTest, TheStartUpWindowReadsTheDueNotificationsInSlicesInT
     };
     EXPECT_EQ(ids(calendar::DueNotifications(QDate::currentDate())), due);
     {
+        // Counted time: each slice ends at the same look at the clock however fast the machine
+        // is (a look moves it 1 ms), so the read comes in several slices.
+        const zelmtest::CountedTime counted;
         calendar::DueNotificationsReader reader(QDate::currentDate());
         QStringList read;
         int slices = 0;
         for (int guard = 0; !reader.AtEnd() && guard < 100000; ++guard) {
-            const QList<core::TStringMap> slice = reader.Read(1);
+            const QList<core::TStringMap> slice = reader.Read(20);
             slices += slice.isEmpty() ? 0 : 1;
             read << ids(slice);
         }
@@ -347,11 +351,14 @@ TEST_F(NotificationsGuiTest, NothingDueIsFoundInShortRangesOfIds) {
              "data_zaznaczenia_pow) SELECT 'p' || n, '%1', '%2', '%2', 1, 1, 0, 4, 0, '%3' "
              "FROM s")
              .arg(day(0), day(5), day(-1)));
+    // Counted time (a look at the clock moves it 1 ms): a read of three looks reads one range,
+    // however fast the machine is.
+    const zelmtest::CountedTime counted;
     calendar::DueNotificationsReader reader(QDate::currentDate());
-    EXPECT_TRUE(reader.Read(1).isEmpty());
+    EXPECT_TRUE(reader.Read(3).isEmpty());
     EXPECT_FALSE(reader.AtEnd());
     for (int guard = 0; !reader.AtEnd() && guard < 100000; ++guard)
-        EXPECT_TRUE(reader.Read(1).isEmpty());
+        EXPECT_TRUE(reader.Read(3).isEmpty());
     EXPECT_TRUE(reader.AtEnd());
 }
 

@@ -36,9 +36,32 @@ quint64 getVarint(const unsigned char*& p) {
     return value;
 }
 
+// An integer as an unsigned number that is small for small values of either sign.
+quint64 zigzag(qint64 value) {
+    return (quint64(value) << 1) ^ quint64(value >> 63);
+}
+
+size_t varintSize(quint64 value) {
+    size_t size = 1;
+    while (value >= 0x80) {
+        value >>= 7;
+        ++size;
+    }
+    return size;
+}
+
+unsigned char* writeVarint(unsigned char* p, quint64 value) {
+    while (value >= 0x80) {
+        *p++ = static_cast<unsigned char>(value | 0x80);
+        value >>= 7;
+    }
+    *p++ = static_cast<unsigned char>(value);
+    return p;
+}
+
 void putInteger(Buffer& out, qint64 value) {
     out.append(Integer);
-    putVarint(out, (quint64(value) << 1) ^ quint64(value >> 63));
+    putVarint(out, zigzag(value));
 }
 
 void putBytes(Buffer& out, Tag tag, const void* data, size_t size) {
@@ -223,39 +246,90 @@ void Row::assign(const std::vector<QVariant>& values) {
 }
 
 Row Row::fromStatement(sqlite3_stmt* stmt, int count) {
-    Buffer out = header();
+    if (count <= 0)
+        return Row();
+    // Each cell read once and the row sized, then written into its own block: a list's rows
+    // are read by the million, and a buffer in between would cost more than the reading.
+    struct Cell {
+        int type;
+        quint64 number;  // an integer (zigzag) or a real's bits
+        const void* bytes;
+        size_t size;
+    };
+    QVarLengthArray<Cell, 32> cells(count);
+    size_t bytes = kHeader;
     bool kept = false;
     for (int i = 0; i < count; ++i) {
-        switch (sqlite3_column_type(stmt, i)) {
+        Cell& cell = cells[i];
+        cell.type = sqlite3_column_type(stmt, i);
+        switch (cell.type) {
             case SQLITE_INTEGER:
-                putInteger(out, sqlite3_column_int64(stmt, i));
+                cell.number = zigzag(sqlite3_column_int64(stmt, i));
+                bytes += 1 + varintSize(cell.number);
                 break;
-            case SQLITE_FLOAT:
-                putReal(out, sqlite3_column_double(stmt, i));
-                break;
-            case SQLITE_TEXT: {
-                const unsigned char* text = sqlite3_column_text(stmt, i);
-                putBytes(out, Text, text, static_cast<size_t>(sqlite3_column_bytes(stmt, i)));
+            case SQLITE_FLOAT: {
+                const double value = sqlite3_column_double(stmt, i);
+                std::memcpy(&cell.number, &value, sizeof(double));
+                bytes += 1 + sizeof(double);
                 break;
             }
-            case SQLITE_BLOB: {
-                const void* data = sqlite3_column_blob(stmt, i);
-                const int size = sqlite3_column_bytes(stmt, i);
+            case SQLITE_TEXT:
+            case SQLITE_BLOB:
+                // The bytes after the pointer: asked the other way, SQLite may convert the
+                // value after telling its size.
+                cell.bytes = cell.type == SQLITE_TEXT
+                                 ? static_cast<const void*>(sqlite3_column_text(stmt, i))
+                                 : sqlite3_column_blob(stmt, i);
+                cell.size = static_cast<size_t>(sqlite3_column_bytes(stmt, i));
                 // A blob of no bytes reads as a null QByteArray, as SQLite gives it.
-                if (size == 0) {
-                    putKept(out, QVariant(QByteArray()));
+                if (cell.type == SQLITE_BLOB && cell.size == 0) {
+                    bytes += 1 + sizeof(QVariant*);
                     kept = true;
                 } else {
-                    putBytes(out, Blob, data, static_cast<size_t>(size));
+                    bytes += 1 + varintSize(cell.size) + cell.size;
                 }
                 break;
-            }
             default:
-                out.append(Null);
+                bytes += 1;
+        }
+    }
+    auto* data = static_cast<unsigned char*>(std::malloc(bytes));
+    data[0] = static_cast<unsigned char>(count & 0xff);
+    data[1] = static_cast<unsigned char>(count >> 8);
+    data[2] = kept ? kHasKept : 0;
+    unsigned char* p = data + kHeader;
+    for (const Cell& cell : cells) {
+        switch (cell.type) {
+            case SQLITE_INTEGER:
+                *p++ = Integer;
+                p = writeVarint(p, cell.number);
+                break;
+            case SQLITE_FLOAT:
+                *p++ = Real;
+                std::memcpy(p, &cell.number, sizeof(double));
+                p += sizeof(double);
+                break;
+            case SQLITE_TEXT:
+            case SQLITE_BLOB:
+                if (cell.type == SQLITE_BLOB && cell.size == 0) {
+                    *p++ = Kept;
+                    auto* value = new QVariant(QByteArray());
+                    std::memcpy(p, &value, sizeof(value));
+                    p += sizeof(value);
+                    break;
+                }
+                *p++ = cell.type == SQLITE_TEXT ? Text : Blob;
+                p = writeVarint(p, cell.size);
+                if (cell.size > 0)
+                    std::memcpy(p, cell.bytes, cell.size);
+                p += cell.size;
+                break;
+            default:
+                *p++ = Null;
         }
     }
     Row row;
-    row.m_data = finish(out, static_cast<size_t>(count), kept);
+    row.m_data = data;
     return row;
 }
 

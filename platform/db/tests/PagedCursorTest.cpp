@@ -10,6 +10,7 @@
 
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SliceClock.h"
 #include "platform/db/OrderPlan.h"
 #include "tests/support/RowsStepped.h"
 #include "tests/support/TestHome.h"
@@ -266,6 +267,11 @@ TEST_F(PagedCursorTest, AnOrderNoIndexGivesIsTakenInMemory) {
     Connection other;
     other.open(path);
     sqlite3_busy_timeout(other.handle(), 0);
+    // The slices are counted, not timed (each look at the clock moves it 1 ms), so that the
+    // keys come in several slices however fast the machine is.
+    qint64 looks = 0;
+    setSliceClock([&looks] { return ++looks; });
+    const std::shared_ptr<void> clockBack(nullptr, [](void*) { setSliceClock(nullptr); });
     int calls = 0;
     while (cursor->result()->rows.empty() && !cursor->atEnd()) {
         cursor->fetch(200, 5);

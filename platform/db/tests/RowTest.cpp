@@ -83,3 +83,50 @@ TEST(RowTest, ARowReadFromTheDatabaseIsPacked) {
     EXPECT_LT(row.packedSize(), texts + 40);
     EXPECT_LT(row.packedSize() * 2, row.size() * sizeof(QVariant));
 }
+
+// A row read from a statement is packed as the same values given one by one: every kind
+// SQLite gives (the widest integers, a blob of no bytes as a null QByteArray), in a row of
+// more columns than the reading keeps at hand.
+TEST(RowTest, ARowReadFromAStatementIsTheRowOfItsValues) {
+    zelmtest::TestHome home;
+    Connection db;
+    db.open(home.file(QStringLiteral("db/wiersz.mdb")), true);
+    QStringList columns = {QStringLiteral("NULL"),
+                           QStringLiteral("0"),
+                           QStringLiteral("-1"),
+                           QStringLiteral("9223372036854775807"),
+                           QStringLiteral("-9223372036854775808"),
+                           QStringLiteral("-0.1"),
+                           QStringLiteral("''"),
+                           QStringLiteral("'Łódź, ul. Żółta 5'"),
+                           QStringLiteral("CAST('' AS BLOB)"),
+                           QStringLiteral("CAST('ab' AS BLOB)")};
+    std::vector<QVariant> values = {QVariant(),
+                                    QVariant(qint64(0)),
+                                    QVariant(qint64(-1)),
+                                    QVariant(std::numeric_limits<qint64>::max()),
+                                    QVariant(std::numeric_limits<qint64>::min()),
+                                    QVariant(-0.1),
+                                    QVariant(QStringLiteral("")),
+                                    QVariant(QStringLiteral("Łódź, ul. Żółta 5")),
+                                    QVariant(QByteArray()),
+                                    QVariant(QByteArray("ab"))};
+    for (int i = 0; i < 30; ++i) {
+        columns << QString::number(i * 1000);
+        values.emplace_back(qint64(i * 1000));
+    }
+    const auto result = db.select(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
+    ASSERT_EQ(result.rows.size(), 1u);
+    const Row& row = result.rows.front();
+    const Row given(values);
+    ASSERT_EQ(row.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row[i].typeId(), values[i].typeId());
+        EXPECT_EQ(row[i], values[i]);
+    }
+    EXPECT_EQ(row.packedSize(), given.packedSize());
+    // A copy owns its own null blob.
+    const Row copy = row;
+    EXPECT_EQ(copy.values(), values);
+}
