@@ -7,8 +7,9 @@
 // were shown and when the whole list was read. Then the module's "+" while the list is still
 // being read in an order no index gives ("Jednostka", then "Cena netto", then "+", each click
 // an event of its own right after the last): when the editor "NOWY MAGAZYN" appeared after
-// the click, the window's longest stretch meanwhile and the writer's longest wait. The statistics are those the program's start takes; "--no-analyze"
-// leaves the file without them. A measurement, not a test:
+// the click, the window's longest stretch meanwhile and the writer's longest wait. The
+// statistics are those the program's start takes; "--no-analyze" leaves the file without them.
+// A measurement, not a test:
 //   zelm_bench_movements_order [--no-analyze]
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>

@@ -10,8 +10,8 @@
 
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
-#include "platform/db/SliceClock.h"
 #include "platform/db/OrderPlan.h"
+#include "platform/db/SliceClock.h"
 #include "tests/support/RowsStepped.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WaitsSeen.h"
