@@ -9,6 +9,21 @@
 using platform::db::Connection;
 using platform::db::Row;
 
+namespace {
+
+// Each cell reads back as the value given, of the same kind; NULL and an empty value as null.
+void expectValues(const Row& row, const std::vector<QVariant>& values) {
+    ASSERT_EQ(row.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row[i].typeId(), values[i].typeId());
+        EXPECT_EQ(row[i], values[i]);
+        EXPECT_EQ(row.isNull(i), !values[i].isValid() || values[i].isNull());
+    }
+}
+
+}  // namespace
+
 // A packed row reads back every value as the variant it was: the kinds SQLite gives in
 // their packed form, any other variant as it is; NULL and a cell beyond the last as an
 // invalid variant.
@@ -31,13 +46,7 @@ TEST(RowTest, ValuesReadBackAsTheyWere) {
         QVariant(QDate(2024, 2, 29)),
     };
     const Row row(values);
-    ASSERT_EQ(row.size(), values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(row[i].typeId(), values[i].typeId());
-        EXPECT_EQ(row[i], values[i]);
-        EXPECT_EQ(row.isNull(i), !values[i].isValid() || values[i].isNull());
-    }
+    expectValues(row, values);
     EXPECT_FALSE(row.at(values.size()).isValid());
     EXPECT_EQ(row.values(), values);
 }
@@ -118,14 +127,8 @@ TEST(RowTest, ARowReadFromAStatementIsTheRowOfItsValues) {
     const auto result = db.select(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")));
     ASSERT_EQ(result.rows.size(), 1u);
     const Row& row = result.rows.front();
-    const Row given(values);
-    ASSERT_EQ(row.size(), values.size());
-    for (size_t i = 0; i < values.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(row[i].typeId(), values[i].typeId());
-        EXPECT_EQ(row[i], values[i]);
-    }
-    EXPECT_EQ(row.packedSize(), given.packedSize());
+    expectValues(row, values);
+    EXPECT_EQ(row.packedSize(), Row(values).packedSize());
     // A copy owns its own null blob.
     const Row copy = row;
     EXPECT_EQ(copy.values(), values);
