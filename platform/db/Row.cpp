@@ -17,14 +17,6 @@ constexpr unsigned char kHasKept = 1;
 
 using Buffer = QVarLengthArray<unsigned char, 1024>;
 
-void putVarint(Buffer& out, quint64 value) {
-    while (value >= 0x80) {
-        out.append(static_cast<unsigned char>(value | 0x80));
-        value >>= 7;
-    }
-    out.append(static_cast<unsigned char>(value));
-}
-
 quint64 getVarint(const unsigned char*& p) {
     quint64 value = 0;
     int shift = 0;
@@ -57,6 +49,11 @@ unsigned char* writeVarint(unsigned char* p, quint64 value) {
     }
     *p++ = static_cast<unsigned char>(value);
     return p;
+}
+
+void putVarint(Buffer& out, quint64 value) {
+    unsigned char bytes[10];  // a 64-bit value in 7-bit groups
+    out.append(bytes, writeVarint(bytes, value) - bytes);
 }
 
 void putInteger(Buffer& out, qint64 value) {
