@@ -479,6 +479,8 @@ void TfmCzas::buildRegisterTab() {
 
     sgCzas = new QTableWidget(tsRejestr);
     sgCzas->setObjectName(QStringLiteral("sgCzas"));
+    // Tab passes the grid on, as every grid of the program; the arrows go from cell to cell.
+    sgCzas->setTabKeyNavigation(false);
     sgCzas->horizontalHeader()->setVisible(false);
     sgCzas->verticalHeader()->setVisible(false);
     sgCzas->verticalHeader()->setDefaultSectionSize(16);

@@ -132,6 +132,8 @@ TfrCzasRejestr::TfrCzasRejestr(QWidget* owner) : QDialog(owner) {
 
     sgRob = new QTableWidget(client);
     sgRob->setObjectName(QStringLiteral("sgRob"));
+    // Tab passes the grid on, as every grid of the program; the arrows go from day to day.
+    sgRob->setTabKeyNavigation(false);
     sgRob->setColumnCount(4);
     const QStringList titles = {QStringLiteral("Dzień"), QStringLiteral("Jednostki"),
                                 QStringLiteral("Suma"), QStringLiteral("Stan Licznika")};

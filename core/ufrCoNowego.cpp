@@ -60,7 +60,6 @@ TfrCoNowego::TfrCoNowego(QWidget* parent) : QDialog(parent) {
     reAktualizacja = new QTextEdit(this);
     reAktualizacja->setObjectName(QStringLiteral("reAktualizacja"));
     reAktualizacja->setReadOnly(true);
-    reAktualizacja->setTabChangesFocus(false);
     reAktualizacja->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     reAktualizacja->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     QPalette white = reAktualizacja->palette();

@@ -65,7 +65,6 @@ QPlainTextEdit* newMemo(const char* name, QWidget* parent) {
     memo->setObjectName(QLatin1String(name));
     memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     memo->setFixedHeight(54);
-    memo->setTabChangesFocus(true);
     InstallKeyFilter(memo);
     return memo;
 }

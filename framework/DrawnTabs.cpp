@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/uLogAppGrid.h"
+#include "platform/ui/KeyboardFocus.h"
 
 namespace {
 
@@ -15,11 +16,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        for (int i = 0; i < count(); ++i) {
-            if (isTabVisible(i))
-                core::DrawPageTab(painter, tabRect(i), tabText(i), i == currentIndex());
-        }
+        PaintDrawnTabs(this, [this](QPainter& painter, int index, const QRect& rect, bool active) {
+            core::DrawPageTab(painter, rect, tabText(index), active);
+        });
     }
     QSize tabSizeHint(int index) const override {
         const QSize size = QTabBar::tabSizeHint(index);
@@ -39,4 +38,16 @@ public:
 
 QTabWidget* NewDrawnPageControl(QWidget* parent) {
     return new DrawnPageControl(parent);
+}
+
+void PaintDrawnTabs(QTabBar* bar,
+                    const std::function<void(QPainter&, int, const QRect&, bool)>& draw) {
+    QPainter painter(bar);
+    for (int i = 0; i < bar->count(); ++i) {
+        if (bar->isTabVisible(i))
+            draw(painter, i, bar->tabRect(i), i == bar->currentIndex());
+    }
+    if (bar->hasFocus() && bar->currentIndex() >= 0)
+        platform::ui::DrawFocusFrame(
+            painter, bar->tabRect(bar->currentIndex()).adjusted(1, 1, -1, -1), bar->palette());
 }

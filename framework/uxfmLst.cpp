@@ -14,6 +14,7 @@
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
+#include "framework/DrawnTabs.h"
 #include "platform/db/DbError.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -28,9 +29,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        for (int i = 0; i < count(); ++i)
-            m_frame->pcDetailsDrawTab(painter, i, tabRect(i), i == currentIndex());
+        PaintDrawnTabs(this, [this](QPainter& painter, int index, const QRect& rect, bool active) {
+            m_frame->pcDetailsDrawTab(painter, index, rect, active);
+        });
     }
     QSize tabSizeHint(int index) const override {
         const QSize size = QTabBar::tabSizeHint(index);

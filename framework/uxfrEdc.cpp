@@ -25,6 +25,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
+#include "framework/DrawnTabs.h"
 #include "framework/EditorControls.h"
 #include "framework/FormInput.h"
 #include "framework/uxfmLst.h"
@@ -55,9 +56,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        for (int i = 0; i < count(); ++i)
-            m_editor->pcDetailsDrawTab(painter, i, tabRect(i), i == currentIndex());
+        PaintDrawnTabs(this, [this](QPainter& painter, int index, const QRect& rect, bool active) {
+            m_editor->pcDetailsDrawTab(painter, index, rect, active);
+        });
     }
     QSize tabSizeHint(int index) const override {
         const QSize size = QTabBar::tabSizeHint(index);

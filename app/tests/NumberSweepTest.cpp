@@ -77,40 +77,10 @@ const std::map<std::string, const char*>& statedExceptions() {
     return exceptions;
 }
 
-// The program's source files (headers and .cpp, neither tests nor benchmarks), each without its
-// comments: a control named in a comment makes none.
-std::map<QString, QString> sourceFiles() {
-    static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/|//[^\n]*)"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-    const QString root = QStringLiteral(ZELM_SOURCE_DIR);
-    std::map<QString, QString> files;
-    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = path.mid(root.size() + 1);
-        if (relative.startsWith(QLatin1String("build")) ||
-            relative.startsWith(QLatin1String("tests/")) ||
-            relative.contains(QLatin1String("/tests/")) ||
-            relative.contains(QLatin1String("bench/")) || relative.startsWith(QLatin1String(".")))
-            continue;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files[relative] = QString::fromUtf8(file.readAll()).remove(comments);
-    }
-    return files;
-}
-
 // The window classes of the source whose code makes a control that writes a number or a pick
 // (a number box, a spin box, an editable grid, a combo box), whatever their base and wherever
-// they are declared, and every record editor (a class derived from TxfrEdc). A class's code is
-// the header and .cpp of the file that declares it and every file that defines its members.
+// they are declared, and every record editor (a class derived from TxfrEdc).
 std::set<std::string> editorsOfTheSource() {
-    static const QRegularExpression declaration(
-        QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:\s*([^{;]*)\{)"));
-    static const QRegularExpression baseName(
-        QStringLiteral(R"((?:public|protected|private)\s+([\w:]+))"));
-    static const QRegularExpression member(QStringLiteral(R"(\b(\w+)::~?\w+\s*\()"));
     static const QRegularExpression control(
         QStringLiteral(R"(SetNumbersOnly\(true\)|NewNumberEdit\(|amountEdit\(|TD_KWOTA|TD_ILOSC|)"
                        R"(TD_CALKOWITA|\b(?:QSpinBox|QDoubleSpinBox|StoredSpinBox)\(|)"
@@ -118,51 +88,19 @@ std::set<std::string> editorsOfTheSource() {
                        R"(\b(?:QComboBox|TXComboBox)\(|)"
                        R"(\b(?:QCheckBox|TXCheckBox|QRadioButton)\(|)"
                        R"(\b(?:TXDateTimePicker|TCheckDatePicker|QDateTimeEdit|QDateEdit)\()"));
-    const std::map<QString, QString> files = sourceFiles();
-    std::map<std::string, QStringList> bases;
-    std::map<std::string, QString> declaredIn;
-    std::map<std::string, std::set<QString>> definedIn;
-    for (const auto& [path, text] : files) {
-        for (auto match = declaration.globalMatch(text); match.hasNext();) {
-            const auto m = match.next();
-            const std::string name = m.captured(1).toStdString();
-            QStringList names;
-            for (auto b = baseName.globalMatch(m.captured(2)); b.hasNext();)
-                names << b.next().captured(1);
-            bases[name] = names;
-            declaredIn[name] = path;
-        }
-        for (auto match = member.globalMatch(text); match.hasNext();)
-            definedIn[match.next().captured(1).toStdString()].insert(path);
-    }
-    // Derived, directly or through classes of the source, from one of roots.
-    const std::function<bool(const std::string&, const std::set<QString>&, int)> derives =
-        [&](const std::string& name, const std::set<QString>& roots, int depth) {
-            const auto found = bases.find(name);
-            if (depth > 10 || found == bases.end())
-                return false;
-            for (const QString& base : found->second) {
-                if (roots.count(base) || derives(base.toStdString(), roots, depth + 1))
-                    return true;
-            }
-            return false;
-        };
+    const std::map<QString, QString> files = sourceFiles(QStringLiteral(ZELM_SOURCE_DIR));
+    const SourceClasses classes(files);
     const std::set<QString> windows = {QStringLiteral("QDialog"), QStringLiteral("QWidget"),
                                        QStringLiteral("QFrame"), QStringLiteral("QMainWindow")};
     std::set<std::string> found;
-    for (const auto& [name, path] : declaredIn) {
-        if (derives(name, {QStringLiteral("TxfrEdc")}, 0)) {
+    for (const auto& [name, path] : classes.declaredIn) {
+        if (classes.derives(name, {QStringLiteral("TxfrEdc")})) {
             found.insert(name);
             continue;
         }
-        if (!derives(name, windows, 0))
+        if (!classes.derives(name, windows))
             continue;
-        const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));
-        std::set<QString> unit = {path, stem + QStringLiteral(".h"), stem + QStringLiteral(".cpp")};
-        const auto members = definedIn.find(name);
-        if (members != definedIn.end())
-            unit.insert(members->second.begin(), members->second.end());
-        for (const QString& file : unit) {
+        for (const QString& file : classes.unit(name)) {
             const auto text = files.find(file);
             if (text != files.end() && control.match(text->second).hasMatch()) {
                 found.insert(name);
@@ -177,7 +115,7 @@ std::set<std::string> editorsOfTheSource() {
 TEST_F(NumberSweepTest, EverySpinBoxKeepsTheValueItWasGiven) {
     static const QRegularExpression plain(QStringLiteral(R"(new\s+Q(?:Double)?SpinBox\b)"));
     QStringList plainSpinBoxes;
-    for (const auto& [path, text] : sourceFiles()) {
+    for (const auto& [path, text] : sourceFiles(QStringLiteral(ZELM_SOURCE_DIR))) {
         if (!path.startsWith(QLatin1String("platform/controls/")) && plain.match(text).hasMatch())
             plainSpinBoxes << path;
     }

@@ -37,31 +37,49 @@
 
 #include "analyses/ufrCzasDzialanie.h"
 #include "analyses/ufrCzasRejestr.h"
+#include "analyses/ufrOrientacjaPapieru.h"
 #include "app/tests/EditorRegistry.h"
+#include "calendar/DodajPowiadomienieFormUnit.h"
 #include "calendar/PokazPowiadomienieFormUnit.h"
+#include "contractors/ufrKntMail.h"
 #include "contractors/ufrLsnEdc.h"
 #include "contractors/ufrMedEdc.h"
 #include "contractors/ufrZwrEdc.h"
 #include "core/CardColumns.h"
 #include "core/MainFormUnit.h"
+#include "core/ufrPobierzWartosc.h"
+#include "documents/ufrMDTytul.h"
+#include "documents/ufrWlasciwosci.h"
+#include "employees/MaszynaPracownikFormUnit.h"
+#include "employees/PokazMaszynePraFormUnit.h"
 #include "employees/PraUprawnienieFormUnit.h"
+#include "employees/PraWypadekFormUnit.h"
 #include "employees/PracownikFormUnit.h"
 #include "employees/SzkolenieFormUnit.h"
+#include "employees/UprawnienieFormUnit.h"
 #include "employees/WypadekFormUnit.h"
 #include "employees/uLogPracownicy.h"
 #include "employees/ufrWpsEdc.h"
+#include "framework/ListaElementowFormUnit.h"
 #include "framework/SlownikiEdc.h"
 #include "framework/uInterface.h"
+#include "framework/ufrPrintReport.h"
 #include "framework/uxfrEdc.h"
 #include "inspections/ufrLKOEdc.h"
 #include "inspections/ufrPrzeglad.h"
+#include "inspections/ufrPrzegladCyklEdc.h"
 #include "machines/PokazMaszynyFormUnit.h"
 #include "machines/Pra2MasFormUnit.h"
+#include "machines/ufrCertyfikat.h"
 #include "machines/ufrDodajDokMas.h"
+#include "machines/ufrGrupaMaszyny.h"
 #include "machines/ufrLokalizacja.h"
 #include "machines/ufrPomiar.h"
 #include "machines/ufrUbzEdc.h"
+#include "maintenance/ufrDefinicje.h"
+#include "maintenance/ufrFirma.h"
 #include "maintenance/ufrKnfEdc.h"
+#include "maintenance/ufrMailDialog.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/CheckDatePicker.h"
 #include "platform/ui/FlatButton.h"
@@ -75,6 +93,7 @@
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/ufrCzeEdc.h"
 #include "warehouse/ufrIwpEdc.h"
+#include "warehouse/ufrMagGenRW.h"
 #include "warehouse/ufrMagPZ.h"
 #include "warehouse/ufrMagPzPoz.h"
 #include "warehouse/ufrMagWz.h"
@@ -84,6 +103,83 @@
 #include "warehouse/ufrZamEdc.h"
 
 namespace {
+
+// The program's source files under root (headers and .cpp, neither tests nor benchmarks), each
+// without its comments: a control named in a comment makes none.
+inline std::map<QString, QString> sourceFiles(const QString& root) {
+    static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/|//[^\n]*)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    std::map<QString, QString> files;
+    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = path.mid(root.size() + 1);
+        if (relative.startsWith(QLatin1String("build")) ||
+            relative.startsWith(QLatin1String("tests/")) ||
+            relative.contains(QLatin1String("/tests/")) ||
+            relative.contains(QLatin1String("bench/")) || relative.startsWith(QLatin1String(".")))
+            continue;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            files[relative] = QString::fromUtf8(file.readAll()).remove(comments);
+    }
+    return files;
+}
+
+// The classes the source declares: each one's bases, the file that declares it and the files
+// that define its members.
+struct SourceClasses {
+    explicit SourceClasses(const std::map<QString, QString>& files) {
+        static const QRegularExpression declaration(
+            QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:\s*([^{;]*)\{)"));
+        static const QRegularExpression baseName(
+            QStringLiteral(R"((?:public|protected|private)\s+([\w:]+))"));
+        static const QRegularExpression member(QStringLiteral(R"(\b(\w+)::~?\w+\s*\()"));
+        for (const auto& [path, text] : files) {
+            for (auto match = declaration.globalMatch(text); match.hasNext();) {
+                const auto m = match.next();
+                const std::string name = m.captured(1).toStdString();
+                QStringList names;
+                for (auto b = baseName.globalMatch(m.captured(2)); b.hasNext();)
+                    names << b.next().captured(1);
+                bases[name] = names;
+                declaredIn[name] = path;
+            }
+            for (auto match = member.globalMatch(text); match.hasNext();)
+                definedIn[match.next().captured(1).toStdString()].insert(path);
+        }
+    }
+
+    // Derived, directly or through classes of the source, from one of roots.
+    bool derives(const std::string& name, const std::set<QString>& roots, int depth = 0) const {
+        const auto found = bases.find(name);
+        if (depth > 10 || found == bases.end())
+            return false;
+        for (const QString& base : found->second) {
+            if (roots.count(base) || derives(base.toStdString(), roots, depth + 1))
+                return true;
+        }
+        return false;
+    }
+
+    // A class's code: the header and .cpp of the file that declares it and every file that
+    // defines its members.
+    std::set<QString> unit(const std::string& name) const {
+        const QString path = declaredIn.at(name);
+        const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));
+        std::set<QString> files = {path, stem + QStringLiteral(".h"),
+                                   stem + QStringLiteral(".cpp")};
+        const auto members = definedIn.find(name);
+        if (members != definedIn.end())
+            files.insert(members->second.begin(), members->second.end());
+        return files;
+    }
+
+    std::map<std::string, QStringList> bases;
+    std::map<std::string, QString> declaredIn;
+    std::map<std::string, std::set<QString>> definedIn;
+};
 
 // A column of a swept table that takes values of its own: past its box's range, or (only set)
 // the values its meaning allows, in place of those of its type.
@@ -991,10 +1087,289 @@ protected:
         return swept;
     }
 
-    // The editor or card of the pass of that name: one of the list above, or a record editor
+    // The editors, cards and dialogs that only the Tab sweep opens: their controls write no
+    // number column (or none at all), so the sweeps of the number boxes leave them out. Each
+    // record is made, and the window opened, as the program does.
+    std::vector<Swept> tabSweptWindows() {
+        const auto none = [] { return QString(); };
+        const auto file = [this] {
+            const QString path = home.file(QStringLiteral("zelm-dok.txt"));
+            QFile text(path);
+            EXPECT_TRUE(text.open(QIODevice::WriteOnly));
+            return path;
+        };
+        return {
+            // An employee's assignment to a machine, from the employees' module.
+            {"TPokazMaszynePraForm",
+             "PRA2MAS",
+             "id_p2m",
+             [this] {
+                 return insert(QStringLiteral("insert into pra2mas (id_pra_p2m, id_mas_p2m, "
+                                              "czynnosci_p2m, uwagi_p2m, odp_p2m) values (%1, %2, "
+                                              "'Obsługa', 'Brak', 0)")
+                                   .arg(employee(), machine()));
+             },
+             [this](const QString& id) {
+                 employees::TPokazMaszynePraForm card;
+                 card.Execute(id, 400, employee(), QStringLiteral("Kowalski"),
+                              QStringLiteral("Jan"));
+             },
+             nullptr,
+             {}},
+            // A permission a machine requires.
+            {"TUprawnienieForm",
+             "UPRAWNIENIA",
+             "id_upr",
+             [this] {
+                 return insert(QStringLiteral("insert into uprawnienia (nazwa_upr, opis_upr, "
+                                              "id_mas_upr) values ('SPAWACZ', 'Gaz', %1)")
+                                   .arg(machine()));
+             },
+             [this](const QString& id) {
+                 employees::TUprawnienieForm card;
+                 card.Execute(id, 400, machine(), QStringLiteral("Tokarka"));
+             },
+             nullptr,
+             {}},
+            // An employee involved in an accident, and a machine assigned to an employee: both
+            // answer what was chosen, the card that opened them saves it.
+            {"TPraWypadekForm",
+             nullptr,
+             nullptr,
+             [this] { return employee(); },
+             [](const QString& id) {
+                 employees::TPraWypadekForm card;
+                 card.ExecuteEdit(id, QStringLiteral("Kowalski"), QStringLiteral("Jan"),
+                                  QStringLiteral("Świadek"));
+             },
+             nullptr,
+             {}},
+            {"TMaszynaPracownikForm",
+             nullptr,
+             nullptr,
+             [this] { return machine(); },
+             [](const QString&) {
+                 employees::TMaszynaPracownikForm card;
+                 card.ExecuteEntry(QStringLiteral("M-1"), QStringLiteral("Tokarka"),
+                                   QStringLiteral("Obsługa"), 400);
+             },
+             nullptr,
+             {}},
+            // A certificate line of the machine card, which saves it with the machine.
+            {"TfrCertyfikat",
+             nullptr,
+             nullptr,
+             none,
+             [](const QString&) {
+                 TfrCertyfikat card;
+                 card.Execute(QStringLiteral("CE"), QStringLiteral("12/2024"));
+             },
+             nullptr,
+             {}},
+            // A machine group, from the group picker.
+            {"TfrGrupaMaszyny",
+             "GRUPA",
+             "id_gru",
+             [this] {
+                 return insert(QStringLiteral(
+                     "insert into GRUPA (nazwa_gru, opis_gru) values ('PRASY', 'Hala B')"));
+             },
+             [](const QString& id) {
+                 TfrGrupaMaszyny editor;
+                 editor.Execute(id);
+             },
+             nullptr,
+             {}},
+            // An item of a small dictionary (a machine type), from its pick list.
+            {"TDodajElementForm",
+             "TYPMASZYNY",
+             "id_tma",
+             [this] {
+                 return insert(QStringLiteral(
+                     "insert into typmaszyny (nazwa_tma, opis_tma) values ('TOKARKA', 'CNC')"));
+             },
+             [](const QString& id) {
+                 TDodajElementForm dialog;
+                 dialog.EditItem(QStringLiteral("Edytuj: Typ"), QStringLiteral("Typ"),
+                                 QStringLiteral("Opis"), QStringLiteral("typmaszyny"),
+                                 QStringLiteral("nazwa_tma"), QStringLiteral("opis_tma"),
+                                 QStringLiteral("id_tma"), id, QStringLiteral("TOKARKA"),
+                                 QStringLiteral("CNC"));
+             },
+             nullptr,
+             {}},
+            // The names of the extra fields, and the company's data (kept in the settings file).
+            {"TfrDefinicje",
+             "SLOWNIK_POL",
+             nullptr,
+             none,
+             [this](const QString&) { maintenance::EditFieldDefinitions(form.get()); },
+             nullptr,
+             {}},
+            {"TfrFirma",
+             nullptr,
+             nullptr,
+             none,
+             [this](const QString&) {
+                 maintenance::TfrFirma dialog(form.get());
+                 platform::ui::ShowModal(&dialog);
+             },
+             nullptr,
+             {}},
+            // A document tree's entry: the title of a new one, the properties of one stored.
+            {"TfrMDTytul",
+             nullptr,
+             nullptr,
+             file,
+             [](const QString& path) {
+                 documents::TfrMDTytul dialog;
+                 dialog.Execute(false, path);
+             },
+             nullptr,
+             {}},
+            {"TfrWlasciwosci",
+             nullptr,
+             nullptr,
+             file,
+             [](const QString& path) {
+                 documents::TfrWlasciwosci dialog;
+                 dialog.Execute(true, QStringLiteral("Instrukcja"), path);
+             },
+             nullptr,
+             {}},
+            // A quick notification of a machine, from the machines' module.
+            {"TDodajPowiadomienieForm",
+             "POWIADOMIENIA",
+             "id_pow",
+             [this] { return machine(); },
+             [](const QString& id) {
+                 calendar::TDodajPowiadomienieForm card;
+                 card.Execute(QStringLiteral("MASZYNY"), id, 400, 200);
+             },
+             nullptr,
+             {}},
+            // The series of a saved inspection, its type's period preset.
+            {"TfrPrzegladCyklEdc",
+             "PRZEGLADY",
+             "id_prz",
+             [this] {
+                 const QString type = insert(QStringLiteral(
+                     "insert into typprzegladu (nazwa_tprz, ile_okresow_tpr, typ_okresu_tpr, "
+                     "powtorzen_tpr) values ('Miesięczny', 1, 2, 3)"));
+                 return insert(QStringLiteral("insert into przeglady (id_mas_prz, id_tprz_prz, "
+                                              "data_nastepnego_prz) values (%1, %2, "
+                                              "'2031-01-31')")
+                                   .arg(machine(), type));
+             },
+             [this](const QString& id) {
+                 inspections::TfrPrzegladCyklEdc dialog(form.get());
+                 dialog.Execute(id);
+             },
+             nullptr,
+             {}},
+            // The internal issue of a repair's reserved parts.
+            {"TfrMagGenRW",
+             "WZ",
+             "id_wz",
+             [this] {
+                 const QString repair =
+                     insert(QStringLiteral("insert into NAPRAWY (id_mas_nap, koszt_rob_nap) values "
+                                           "(%1, 0)")
+                                .arg(machine()));
+                 insert(QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_NAPPRZ_REZ, "
+                                       "ID_CZE_REZ, ID_MGZ_REZ, SZTUK_REZ, CENA_JED_REZ, "
+                                       "WYDANE_REZ, ZRODLO_REZ, ID_OS_REZ) values ('N', %1, %2, "
+                                       "1, 2, 0, 'NIE', 0, %3)")
+                            .arg(repair, part("C-G"), employee()));
+                 return repair;
+             },
+             [this](const QString& repair) {
+                 warehouse::GenerateRwFromReservations(repair, QStringLiteral("N"),
+                                                       QStringLiteral("1"), form.get());
+             },
+             nullptr,
+             {}},
+            // A machine's hours card of a month.
+            {"TfrCzasRejestr",
+             "REJESTR",
+             "id_rej",
+             [this] { return machine(); },
+             [this](const QString& id) {
+                 analyses::TfrCzasRejestr card(form.get());
+                 if (card.OpenFor(id, QDate(2024, 3, 15)))
+                     platform::ui::ShowModal(&card);
+             },
+             nullptr,
+             {}},
+            // The letter to a contractor.
+            {"TfrKntMail",
+             nullptr,
+             nullptr,
+             none,
+             [this](const QString&) {
+                 contractors::TfrKntMail mail(form.get());
+                 mail.Execute();
+             },
+             nullptr,
+             {}},
+            // The address of the configuration's test message.
+            {"TfrMailDialog",
+             nullptr,
+             nullptr,
+             none,
+             [](const QString&) {
+                 const core::TObjectMap objects;
+                 core::TStringMap answer;
+                 maintenance::TfrMailDialog dialog(nullptr, &objects, &answer);
+                 platform::ui::ShowModal(&dialog);
+             },
+             nullptr,
+             {}},
+            // The one value a routine asks for (an employee's hourly rate).
+            {"TfrPobierzWartosc",
+             nullptr,
+             nullptr,
+             none,
+             [](const QString&) {
+                 core::TfrPobierzWartosc dialog;
+                 dialog.GetValue(QStringLiteral("Stawka za roboczogodzinę"),
+                                 QStringLiteral("Wpisz stawkę za roboczogodzinę dla: Kowalski"), 0,
+                                 QString());
+             },
+             nullptr,
+             {}},
+            // The options of a grid's report and of a chart's print.
+            {"TfrNazwaRaportu",
+             nullptr,
+             nullptr,
+             none,
+             [](const QString&) {
+                 TfrNazwaRaportu dialog;
+                 platform::ui::ShowModal(&dialog);
+             },
+             nullptr,
+             {}},
+            {"TfrOrientacjaPapieru",
+             nullptr,
+             nullptr,
+             none,
+             [](const QString&) {
+                 analyses::TfrOrientacjaPapieru dialog(nullptr);
+                 platform::ui::ShowModal(&dialog);
+             },
+             nullptr,
+             {}},
+        };
+    }
+
+    // The editor or card of the pass of that name: one of the lists above, or a record editor
     // of the registry.
     std::optional<Swept> sweptEditor(const char* name) {
         for (const Swept& swept : sweptEditors()) {
+            if (QLatin1String(swept.name) == QLatin1String(name))
+                return swept;
+        }
+        for (const Swept& swept : tabSweptWindows()) {
             if (QLatin1String(swept.name) == QLatin1String(name))
                 return swept;
         }
@@ -1224,5 +1599,27 @@ const char* const kSwept[] = {"TfrLsnEdc",        "TPokazNapraweForm", "TfrPrzeg
                               "TfrZgloszenieNP",  "TSzkolenieForm",    "TPraUprawnienieForm",
                               "TPra2MasForm",     "TfrPomiar",         "TfrLokalizacja",
                               "TfrDodajDokMas",   "TMasWypadekForm",   "TPokazWypadekForm"};
+
+// The windows only the Tab sweep opens (tabSweptWindows), one case each.
+const char* const kTabSwept[] = {"TPokazMaszynePraForm",
+                                 "TUprawnienieForm",
+                                 "TPraWypadekForm",
+                                 "TMaszynaPracownikForm",
+                                 "TfrCertyfikat",
+                                 "TfrGrupaMaszyny",
+                                 "TDodajElementForm",
+                                 "TfrDefinicje",
+                                 "TfrFirma",
+                                 "TfrMDTytul",
+                                 "TfrWlasciwosci",
+                                 "TDodajPowiadomienieForm",
+                                 "TfrPrzegladCyklEdc",
+                                 "TfrMagGenRW",
+                                 "TfrCzasRejestr",
+                                 "TfrKntMail",
+                                 "TfrMailDialog",
+                                 "TfrPobierzWartosc",
+                                 "TfrNazwaRaportu",
+                                 "TfrOrientacjaPapieru"};
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/Error.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/OneLineEdit.h"
 #include "platform/ui/PaintScope.h"
 #include "platform/ui/ProgramFonts.h"
@@ -50,6 +51,9 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     RegisterProgramFonts();
     // No line break or tab pasted into a one-line box.
     installEventFilter(new OneLineGuard(this));
+    // Tab moves on from every memo and stops at no scroll area; every list shows its focus.
+    installEventFilter(new TabStopGuard(this));
+    setStyle(new FocusFrameStyle);
 }
 
 void TApplication::setExceptionHandler(ExceptionHandler handler) {

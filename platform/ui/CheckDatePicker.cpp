@@ -1,6 +1,7 @@
 #include "platform/ui/CheckDatePicker.h"
 
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 
 namespace platform::ui {
@@ -17,7 +18,10 @@ TCheckDatePicker::TCheckDatePicker(QWidget* parent)
     m_edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     m_edit->setDateTime(QDateTime::currentDateTime());
     m_value = m_edit->date();
-    setFocusProxy(m_edit);
+    // The tick and the date are the picker's stops, in that order both ways: the picker itself
+    // is none (a focus proxy would take Tab to the date past the tick). The focus given to it
+    // goes to the date, or to the tick while the date is off (focusInEvent).
+    setFocusPolicy(Qt::NoFocus);
     setSizePolicy(m_edit->sizePolicy());
     connect(m_check, &QCheckBox::toggled, this, &TCheckDatePicker::tickChanged);
     connect(m_edit, &QDateTimeEdit::dateTimeChanged, this, &TCheckDatePicker::emitIfChanged);
@@ -65,6 +69,14 @@ void TCheckDatePicker::setDateTime(const QDateTime& dateTime) {
     } else {
         setChecked(false);
     }
+}
+
+void TCheckDatePicker::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (m_edit->isEnabled())
+        m_edit->setFocus(event->reason());
+    else if (m_check->isVisibleTo(this))
+        m_check->setFocus(event->reason());
 }
 
 QDate TCheckDatePicker::pickerDate() const {

@@ -46,6 +46,9 @@ public:
     QCheckBox* checkBox() const { return m_check; }
     DateEdit* dateEdit() const { return m_edit; }
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
 signals:
     // The value changed: another date while ticked, or a tick change (null when unticked).
     void dateChanged(const QDate& date);
