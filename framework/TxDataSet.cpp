@@ -9,6 +9,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <deque>
+#include <utility>
 
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
@@ -27,7 +28,7 @@ using platform::grid::TGridBase;
 namespace {
 
 // Rows read by Open before the list is shown: more than any screen holds.
-constexpr int kFirstRows = 200;
+int firstRows = 200;
 // A slice read from the event loop takes about this long, so the window stays responsive.
 constexpr int kSliceMs = 25;
 // How long the rest waits for a shown grid to paint the first rows at most.
@@ -36,7 +37,7 @@ constexpr int kPaintWaitMs = 50;
 // first, or a timed read holds them back) before it lets the window go on: a short list's
 // rows come within it, a long one's are read from the event loop. Two clicks in a row (a
 // title, then "+") each take it on the window's thread.
-constexpr int kHeldOpenMs = 20;
+int heldOpenMs = 20;
 // How often the rest is tried again while the connection is in a transaction (a slice read
 // waits for its end; see platform::db::Cursor).
 constexpr int kTransactionWaitMs = 10;
@@ -267,21 +268,24 @@ void TxDataSet::Open() {
     ++m_reads;
     m_incoming = false;
     m_keptEarlier = false;
+    m_keptFields.clear();
+    const QStringList keepFields = std::exchange(m_keepFields, {});
+    const QStringList keepTexts = std::exchange(m_keepTexts, {});
     const bool timed = TimedRead::Active();
     bool holding = false;
     std::unique_ptr<platform::db::Cursor> cursor;
     try {
         cursor = m_paged ? connection->openPagedCursor(*m_paged, params)
                          : connection->openCursor(m_sql, params);
-        // The rows shown stay while a read that orders its rows reads, and while a timed
-        // read reads at all.
-        holding = m_active && (timed || cursor->holdsRowsBack());
+        // The rows shown stay while a read that orders its rows reads, while a timed read
+        // reads at all, and until a read that keeps a row has it.
+        holding = m_active && (timed || cursor->holdsRowsBack() || !keepFields.isEmpty());
         if (holding)
-            cursor->fetch(timed ? -1 : kFirstRows, kHeldOpenMs);
+            cursor->fetch(timed ? -1 : firstRows, heldOpenMs);
         else if (cursor->holdsRowsBack())
-            cursor->fetch(kFirstRows, kHeldOpenMs);
+            cursor->fetch(firstRows, heldOpenMs);
         else
-            cursor->fetch(kFirstRows);
+            cursor->fetch(firstRows);
     } catch (const platform::db::DbError& e) {
         // A statement that met another workstation's lock is tried again from the event loop.
         if (timed && holding && cursor && cursor->metLock()) {
@@ -302,10 +306,22 @@ void TxDataSet::Open() {
     std::shared_ptr<ResultSet> rows = cursor->result();
     if (!cursor->atEnd())
         m_cursor = std::move(cursor);
+    m_incomingCurrent = 0;
+    m_keptFrom = 0;
+    for (const QString& field : keepFields) {
+        const auto at = std::find_if(
+            rows->names.begin(), rows->names.end(),
+            [&](const QString& name) { return name.compare(field, Qt::CaseInsensitive) == 0; });
+        if (at == rows->names.end()) {
+            m_keptFields.clear();
+            break;
+        }
+        m_keptFields.push_back(static_cast<int>(at - rows->names.begin()));
+    }
+    m_keptTexts = keepTexts;
     if (holding && m_cursor) {
         m_incomingTimed = timed;
         m_incomingRows = 1;
-        m_incomingCurrent = 0;
         if (!incomingReady()) {
             m_incoming = true;
             m_incomingParams = params;
@@ -313,9 +329,23 @@ void TxDataSet::Open() {
             return;
         }
     }
-    showRows(std::move(rows), params);
+    // A read that keeps a row and came in whole within the opening shows it current at once.
+    if (!keptRowIn(*rows))
+        m_incomingCurrent = 0;
+    m_keptFields.clear();
+    showRows(std::move(rows), params, m_incomingCurrent);
     if (m_cursor)
         startAfterFirstPaint(this, m_fetchTimer, Grids());
+}
+
+void TxDataSet::SetOpeningRead(int rows, int heldMs) {
+    firstRows = rows;
+    heldOpenMs = heldMs;
+}
+
+void TxDataSet::KeepRowAtNextOpen(const QStringList& fields, const QStringList& texts) {
+    m_keepFields = fields.size() == texts.size() ? fields : QStringList();
+    m_keepTexts = m_keepFields.isEmpty() ? QStringList() : texts;
 }
 
 void TxDataSet::Replace(const QString& sql, const std::optional<platform::db::PagedSelect>& paged) {
@@ -346,10 +376,30 @@ void TxDataSet::showRows(std::shared_ptr<ResultSet> rows, const platform::db::Pa
     emit DataChanged();
 }
 
-bool TxDataSet::incomingReady() const {
+bool TxDataSet::incomingReady() {
     return !m_cursor || m_cursor->atEnd() ||
            (!m_incomingTimed &&
-            m_cursor->result()->rows.size() >= static_cast<size_t>(m_incomingRows));
+            m_cursor->result()->rows.size() >= static_cast<size_t>(m_incomingRows) &&
+            keptRowIn(*m_cursor->result()));
+}
+
+bool TxDataSet::keptRowIn(const ResultSet& incoming) {
+    if (m_keptFields.empty())
+        return true;
+    for (; m_keptFrom < static_cast<int>(incoming.rows.size()); ++m_keptFrom) {
+        const auto& cells = incoming.rows[static_cast<size_t>(m_keptFrom)];
+        bool all = true;
+        for (size_t i = 0; all && i < m_keptFields.size(); ++i) {
+            const auto field = static_cast<size_t>(m_keptFields[i]);
+            all = platform::db::textForm(cells[field], incoming.kinds[field]) ==
+                  m_keptTexts[static_cast<int>(i)];
+        }
+        if (all) {
+            m_incomingCurrent = m_keptFrom;
+            return true;
+        }
+    }
+    return false;
 }
 
 void TxDataSet::keepEarlierRows(const platform::db::DbError& e) {
@@ -389,8 +439,13 @@ void TxDataSet::incomingRead() {
         m_fetchTimer->start(m_cursor->waitsForTransaction() ? kTransactionWaitMs : 0);
         return;
     }
-    // A locate waiting for the new rows goes on waiting for them.
-    const int field = m_pendingField;
+    // A locate waiting for the new rows goes on waiting for them, unless they come with the
+    // kept row current; every row read without the kept one (it is gone), the first row is.
+    const bool kept = !m_keptFields.empty() && keptRowIn(*m_cursor->result());
+    if (!m_keptFields.empty() && !kept)
+        m_incomingCurrent = 0;
+    m_keptFields.clear();
+    const int field = kept ? -1 : m_pendingField;
     const QString text = m_pendingText;
     const std::vector<int> more = m_pendingMore;
     const QStringList moreTexts = m_pendingMoreTexts;
@@ -412,6 +467,7 @@ void TxDataSet::FailRead(const platform::db::DbError& e) {
 void TxDataSet::Close() {
     m_incoming = false;
     m_keptEarlier = false;
+    m_keptFields.clear();
     if (!m_active && m_result == emptyResult()) {
         if (m_readState != ReadState::Whole)
             setReadState(ReadState::Whole);
@@ -567,8 +623,15 @@ void TxDataSet::gridRowChanged(TGridBase* grid) {
 }
 
 void TxDataSet::setCurrent(int row, TGridBase* except) {
-    // Any move of the current row (the user's or the code's) wins over a waiting locate.
+    // Any move of the current row (the user's or the code's) wins over a waiting locate, and
+    // a read that keeps a row keeps the row moved to.
     m_pendingField = -1;
+    if (m_incoming && !m_keptFields.empty() && row >= 0 && row < FetchedCount()) {
+        for (size_t i = 0; i < m_keptFields.size(); ++i)
+            m_keptTexts[static_cast<int>(i)] =
+                Text(row, m_cursor->result()->names[m_keptFields[i]]);
+        m_keptFrom = 0;
+    }
     const int previous = m_current;
     m_current = row;
     m_syncing = true;

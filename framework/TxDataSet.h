@@ -121,6 +121,10 @@ public:
     int FetchedCount() const { return static_cast<int>(m_result->rows.size()); }
     // Reads every row left now.
     void FetchAll();
+    // How much Open reads before the window goes on: rows rows (200), for at most heldMs (20)
+    // a read whose rows come later. A test makes it less, to act on a short list while it is
+    // read.
+    static void SetOpeningRead(int rows, int heldMs);
     // Whether the last read was cut short (the rows read stay), and whether the last Open
     // failed (closed, no rows); both until the next Open or Close.
     bool ReadCut() const { return m_readState == ReadState::Cut; }
@@ -196,6 +200,12 @@ public:
     bool LocateWhenRead(const QStringList& fields, const QStringList& texts);
     // Whether a LocateWhenRead is still waiting for its row.
     bool LocatePending() const { return m_pendingField >= 0; }
+    // The row the next Open keeps current (a list read again in another order, the clerk's row
+    // kept): the first whose fields' texts equal texts. The rows shown stay, with their
+    // current row, until the new read has that row (or every row) in, and the new rows come
+    // with it current: whatever the clerk does meanwhile acts on the row he sees. A move of
+    // the current row meanwhile makes the row moved to the one kept.
+    void KeepRowAtNextOpen(const QStringList& fields, const QStringList& texts);
     // The current row into a map: one entry per field, keyed by the upper-case field name,
     // with its text. Answers the number of fields, 0 without a current row (map emptied).
     int RecordToMap(core::TStringMap* map) const;
@@ -231,7 +241,10 @@ private:
     // The rows of a read that were held back: shown once they may be (every row for a timed
     // read, the first ones else), the rows shown kept when the read failed.
     void incomingRead();
-    bool incomingReady() const;
+    bool incomingReady();
+    // Looks for the kept row among the rows of a read since the last look; true once it was
+    // found (m_incomingCurrent is then its row), or when no row is kept.
+    bool keptRowIn(const platform::db::ResultSet& incoming);
     // Shows a new read's rows in place of those shown, the row current (0: the first).
     void showRows(std::shared_ptr<platform::db::ResultSet> rows, const platform::db::Params& params,
                   int current = 0);
@@ -270,6 +283,13 @@ private:
     // write: as many as were shown), and the row then made current.
     int m_incomingRows = 1;
     int m_incomingCurrent = 0;
+    // The row kept at the next Open (its fields and texts), and, while its read comes in, its
+    // fields in the incoming rows (empty: none kept) and the rows looked at.
+    QStringList m_keepFields;
+    QStringList m_keepTexts;
+    std::vector<int> m_keptFields;
+    QStringList m_keptTexts;
+    int m_keptFrom = 0;
     bool m_keptEarlier = false;
     // Since when a timed read's statement has met another workstation's lock (tried again
     // meanwhile); invalid while none has.

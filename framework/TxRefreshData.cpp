@@ -371,6 +371,15 @@ void TxRefreshData::Requery(int idToLocate) {
         m_mainQuery->Grids().contains(m_mainGrid.data()))
         m_mainGrid->gridModel()->setResultOrder(
             {platform::grid::GridSortKey{m_mainGrid->FieldName(), m_mainGrid->AscendingSort()}});
+    // The row current now stays the one the clerk sees and acts on while the list is read
+    // again: the rows shown stay until the new ones have it.
+    if (idToLocate == 0 && m_mainQuery->Active() && m_mainQuery->CurrentRow() >= 0) {
+        if (!rowKeyFields.isEmpty())
+            m_mainQuery->KeepRowAtNextOpen(rowKeyFields, rowKeyTexts);
+        else if (target > 0)
+            m_mainQuery->KeepRowAtNextOpen({resultName(m_primaryKey)},
+                                           {m_mainQuery->FieldText(resultName(m_primaryKey))});
+    }
     try {
         RunQuery(m_mainQuery, MainStatement());
     } catch (...) {

@@ -5,6 +5,7 @@
 // sorting the list first. The database's tables are small, so the planner plans as the
 // program does before it has taken statistics (core::RefreshStatistics leaves tables under
 // a thousand rows to the planner's own assumptions).
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,31 +13,85 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <typeinfo>
 
+#include "admin/TfmHstLst.h"
+#include "admin/TfmUztLst.h"
+#include "analyses/ufmKntKosztyLst.h"
+#include "analyses/ufmMasZestLst.h"
+#include "analyses/ufmPraKosztyLst.h"
 #include "app/tests/ModuleRegistration.h"
+#include "app/tests/SchemaRows.h"
+#include "app/tests/SourceClasses.h"
 #include "calendar/uPowiadomienia.h"
+#include "calendar/ufmTpzLst.h"
 #include "contractors/uLogKontrahenci.h"
+#include "contractors/ufmKntLst.h"
+#include "contractors/ufmWypLst.h"
+#include "contractors/ufrWdkEdc.h"
 #include "core/MainFormUnit.h"
 #include "core/UserSession.h"
 #include "documents/DocumentsRegistration.h"
 #include "employees/ListaPracownikowFormUnit.h"
 #include "employees/ListaSzkolenFormUnit.h"
+#include "employees/ufmBdnLst.h"
+#include "employees/ufmPraLst.h"
+#include "employees/ufmWpsLst.h"
+#include "framework/ListaElementowFormUnit.h"
+#include "framework/SlownikiLst.h"
+#include "framework/TfmLogUztLst.h"
+#include "framework/TfmNapPrzLst.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
+#include "inspections/ufmKartaCodziennegoPrzegladuMas.h"
+#include "inspections/ufmLKMas.h"
+#include "inspections/ufmLKOcenaMas.h"
+#include "inspections/ufmTprLst.h"
 #include "machines/ListaMaszynFormUnit.h"
+#include "machines/ufmMasLst.h"
+#include "machines/ufrListaGrupaMaszyny.h"
+#include "maintenance/ufmDwlLst.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/grid/GridModel.h"
+#include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "production/ufmLprNapLst.h"
+#include "production/ufmLprPrzLst.h"
+#include "production/ufmNgrLst.h"
+#include "production/ufmNgrNapLst.h"
+#include "production/ufmPgrLst.h"
+#include "production/ufmPgrPrzLst.h"
+#include "production/ufmPowLst.h"
+#include "production/ufmPrdLst.h"
+#include "production/ufmProdLst.h"
+#include "production/ufmPrzezLst.h"
+#include "production/ufmWczLprLst.h"
+#include "repairs/ufmZgl2Lst.h"
+#include "repairs/ufmZglLst.h"
+#include "repairs/ufrZgloszenieNP.h"
 #include "tests/support/CountedTime.h"
 #include "tests/support/QueryPlan.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/ufmCzeMagLst.h"
+#include "warehouse/ufmInwLst.h"
+#include "warehouse/ufmIwpLst.h"
+#include "warehouse/ufmLklLst.h"
+#include "warehouse/ufmM2pLst.h"
 #include "warehouse/ufmMag.h"
+#include "warehouse/ufmMgzLst.h"
+#include "warehouse/ufmWarLst.h"
+#include "warehouse/ufmZstLst.h"
+#include "warehouse/ufrListaCzesci.h"
+#include "warehouse/ufrListaRez.h"
+#include "warehouse/ufrMagGenRW.h"
+#include "warehouse/ufrZamEdc.h"
 
 namespace {
 
@@ -133,6 +188,74 @@ protected:
                            .arg(part)
                            .arg(stores[s]));
         }
+    }
+
+    // Three rows of each list that fill() leaves shorter: production lines with their group
+    // repairs and inspections, notifications and parts issued to a line, leases, messages to
+    // the user, order statuses of the first field, reservations of a third repair.
+    void fillMore() {
+        const QString line =
+            one(QStringLiteral("select id_mas from MASZYNY where kod_mas = 'L-1'"));
+        const QString machine = one(QStringLiteral("select min(id_mas) from MASZYNY"));
+        for (const char* row : {"('L-2', 'Linia B', 2)", "('L-3', 'Linia C', 2)"})
+            insert(QStringLiteral("insert into MASZYNY (KOD_MAS, NAZWA_MAS, RODZAJ_MAS) values ") +
+                   QString::fromUtf8(row));
+        for (int i = 1; i <= 3; ++i) {
+            const qint64 repairs = insert(
+                QStringLiteral("insert into NAPRAWY_GRUPY (ID_MID_NGR, DATA_NAPRAWY_NGR) values "
+                               "(%1, '2024-05-0%2')")
+                    .arg(line)
+                    .arg(i));
+            insert(QStringLiteral("insert into NAPRAWY (id_mas_nap, id_ngr_nap, data_naprawy_nap) "
+                                  "values (%1, %2, '2024-06-0%3')")
+                       .arg(machine)
+                       .arg(repairs)
+                       .arg(i));
+            const qint64 inspections = insert(
+                QStringLiteral("insert into PRZEGLADY_GRUPY (ID_MID_PGR, DATA_PLAN_PGR) values "
+                               "(%1, '2024-05-0%2')")
+                    .arg(line)
+                    .arg(i));
+            insert(QStringLiteral("insert into PRZEGLADY (id_mas_prz, id_pgr_prz, "
+                                  "data_nastepnego_prz) values (%1, %2, '2024-07-0%3')")
+                       .arg(machine)
+                       .arg(inspections)
+                       .arg(i));
+            insert(QStringLiteral("insert into MAS2POW (ID_MAS_M2P, ID_POW_M2P) values (%1, %2)")
+                       .arg(line)
+                       .arg(i));
+            insert(QStringLiteral("insert into LEASINGI (ID_MID_LSN, NUMER_UMOWY_LSN) values "
+                                  "(%1, 'U/%2')")
+                       .arg(machine)
+                       .arg(i));
+            insert(QStringLiteral("insert into WIADOMOSCI (TYTUL, FK_UZT_NAD, FK_UZT_ODB) values "
+                                  "('Temat %1', 1, 1)")
+                       .arg(i));
+            insert(QStringLiteral("insert into ZAMOWIENIA_STATUSY (NUMER_ZST, KOD_ZST) values "
+                                  "(1, 'S%1')")
+                       .arg(i));
+        }
+        const qint64 issue = insert(
+            QStringLiteral("insert into WZ (data_wz, typ_wz, numer, numer_wz, id_mgz_wz) values "
+                           "('2024-03-04', 'RW', 1, 'RW 1/3/2024', 1)"));
+        for (int i = 1; i <= 3; ++i)
+            insert(QStringLiteral("insert into POZYCJE_WZ (id_wz_pwz, id_cze_pwz, sztuk_pwz, "
+                                  "id_mas_pwz) select %1, id_cze, %2, %3 from CZESCI where "
+                                  "kod_cze = 'A-1'")
+                       .arg(issue)
+                       .arg(i)
+                       .arg(line));
+        // Three machines in the hours register; three questions of the periodic assessment.
+        db().execute(QStringLiteral("update MASZYNY set rejczas_mas = -1 where rodzaj_mas = 0"));
+        for (int i = 1; i <= 3; ++i)
+            insert(QStringLiteral("insert into LISTY_KONTROLNE (ID, LP, RODZAJ, PYTANIE) values "
+                                  "(%1, %2, 4, 'Pytanie %2')")
+                       .arg(900 + i)
+                       .arg(i));
+        insert(
+            QStringLiteral("insert into REZERWACJE (TYP_REZ, ID_NAPPRZ_REZ, ID_CZE_REZ, "
+                           "ID_MGZ_REZ, SZTUK_REZ, CENA_JED_REZ, WYDANE_REZ) select 'N', "
+                           "max(id_nap), min(id_cze), 1, 1, 1, 'NIE' from NAPRAWY, CZESCI"));
     }
 
     // A row as one text, to compare results whatever the order of rows with equal keys.
@@ -355,23 +478,303 @@ struct OrderedList {
     QStringList rowKey;
 };
 
-// Every list of every module, and the stock list "Stany magazynowe", keeps its current row (a
-// row other than the first) at each title click on each of its columns, ascending and then
-// descending: whether the click reads the list again in the new order or the grid sorts the
-// rows it holds.
+// The classes of a list's window: the dynamic class of every widget from the list's grid up to
+// its window, without namespaces.
+QStringList windowClasses(QWidget* grid) {
+    QStringList classes;
+    for (QWidget* widget = grid; widget; widget = widget->parentWidget()) {
+        const char* mangled = typeid(*widget).name();
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> demangled(
+            abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+        QString name = QString::fromLatin1(status == 0 && demangled ? demangled.get() : mangled);
+        classes << name.mid(name.lastIndexOf(QStringLiteral("::")) + 1).remove(QLatin1Char(':'));
+    }
+    return classes;
+}
+
+// The window classes of the source that show a list its list component reads: a list frame
+// (a class derived from TxfmLst) and every window whose code makes a list component, directly
+// or through the framework's builders of a module's list, a pick list or a detail list.
+std::set<std::string> listWindowsOfTheSource() {
+    static const QRegularExpression makesList(QStringLiteral(
+        R"(\bnew\s+(?:TADORefreshData|TxRefreshData)\b|\bNewPickList\(|\bNewDetailList\(|)"
+        R"(\bModuleListSpec\b)"));
+    const std::map<QString, QString> files = sourceFiles(QStringLiteral(ZELM_SOURCE_DIR));
+    const SourceClasses classes(files);
+    const std::set<QString> windows = {QStringLiteral("QDialog"), QStringLiteral("QWidget"),
+                                       QStringLiteral("QFrame")};
+    std::set<std::string> found;
+    for (const auto& [name, path] : classes.declaredIn) {
+        if (classes.derives(name, {QStringLiteral("TxfmLst")})) {
+            found.insert(name);
+            continue;
+        }
+        if (!classes.derives(name, windows))
+            continue;
+        for (const QString& file : classes.unit(name)) {
+            const auto text = files.find(file);
+            if (text != files.end() && makesList.match(text->second).hasMatch()) {
+                found.insert(name);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+// The first table a view reads (the table itself for a list of a table), empty for none.
+QString baseTable(const QString& view) {
+    static const QRegularExpression from(QStringLiteral(R"(\bFROM\s+\(?\s*([A-Za-z_]\w*))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    platform::db::Query schema(&core::DMMaszyny->ADOConnection);
+    schema.setSql(
+        QStringLiteral("select type, sql from sqlite_master where name = :N collate "
+                       "nocase"));
+    schema.setParam(QStringLiteral(":N"), view.trimmed());
+    schema.open();
+    if (schema.isEmpty())
+        return QString();
+    if (schema.text(0) == QLatin1String("table"))
+        return view.trimmed();
+    const QRegularExpressionMatch match = from.match(schema.text(1));
+    if (!match.hasMatch())
+        return QString();
+    // A view on another view: its first table.
+    const QString first = match.captured(1);
+    return first.compare(view.trimmed(), Qt::CaseInsensitive) == 0 ? QString() : baseTable(first);
+}
+
+template <class T>
+std::function<QWidget*(QWidget*)> frameOf(core::TStringMap params = {}) {
+    return [params](QWidget* owner) mutable -> QWidget* {
+        return Interface::FrameSimple<T>(&params, owner);
+    };
+}
+
+// The list frames, each on its own as a dictionary window or a detail list shows it.
+std::vector<std::pair<const char*, std::function<QWidget*(QWidget*)>>> listFrames() {
+    return {
+        {"TfmBdnLst", frameOf<employees::TfmBdnLst>()},
+        {"TfmCksLst", frameOf<TfmCksLst>()},
+        {"TfmCztLst", frameOf<TfmCztLst>()},
+        {"TfmDwlLst", frameOf<maintenance::TfmDwlLst>()},
+        {"TfmHstLst", frameOf<TfmHstLst>()},
+        {"TfmInwLst", frameOf<warehouse::TfmInwLst>()},
+        {"TfmIwpLst", frameOf<warehouse::TfmIwpLst>()},
+        {"TfmJmLst", frameOf<TfmJmLst>()},
+        {"TfmKntKosztyLst", frameOf<analyses::TfmKntKosztyLst>()},
+        {"TfmKntLst", frameOf<contractors::TfmKntLst>()},
+        {"TfmLKMas", frameOf<inspections::TfmLKMas>()},
+        {"TfmLklLst", frameOf<warehouse::TfmLklLst>()},
+        {"TfmLogUztLst", frameOf<TfmLogUztLst>()},
+        {"TfmLprNapLst", frameOf<production::TfmLprNapLst>()},
+        {"TfmLprPrzLst", frameOf<production::TfmLprPrzLst>()},
+        {"TfmM2pLst", frameOf<warehouse::TfmM2pLst>()},
+        {"TfmMasLst", frameOf<TfmMasLst>()},
+        {"TfmMasZestLst", frameOf<analyses::TfmMasZestLst>()},
+        {"TfmMgzLst", frameOf<warehouse::TfmMgzLst>()},
+        {"TfmMieLst", frameOf<TfmMieLst>()},
+        {"TfmNapLst", frameOf<TfmNapLst>()},
+        {"TfmNgrLst", frameOf<production::TfmNgrLst>()},
+        {"TfmNgrNapLst", frameOf<production::TfmNgrNapLst>()},
+        {"TfmPgrLst", frameOf<production::TfmPgrLst>()},
+        {"TfmPgrPrzLst", frameOf<production::TfmPgrPrzLst>()},
+        {"TfmPowLst", frameOf<production::TfmPowLst>()},
+        {"TfmPraKosztyLst", frameOf<analyses::TfmPraKosztyLst>()},
+        {"TfmPraLst", frameOf<employees::TfmPraLst>()},
+        {"TfmPrdLst", frameOf<production::TfmPrdLst>()},
+        {"TfmProdLst", frameOf<production::TfmProdLst>()},
+        {"TfmPrzLst", frameOf<TfmPrzLst>()},
+        {"TfmPrzezLst", frameOf<production::TfmPrzezLst>()},
+        {"TfmRmLst", frameOf<TfmRmLst>()},
+        {"TfmRztLst", frameOf<TfmRztLst>()},
+        {"TfmSmsLst", frameOf<TfmSmsLst>()},
+        {"TfmTprLst", frameOf<inspections::TfmTprLst>()},
+        {"TfmTpzLst", frameOf<calendar::TfmTpzLst>()},
+        {"TfmUrdLst", frameOf<TfmUrdLst>()},
+        {"TfmUztLst", frameOf<TfmUztLst>()},
+        {"TfmWarLst", frameOf<warehouse::TfmWarLst>()},
+        {"TfmWczLprLst", frameOf<production::TfmWczLprLst>()},
+        {"TfmWpsLst", frameOf<employees::TfmWpsLst>()},
+        {"TfmWypLst", frameOf<contractors::TfmWypLst>()},
+        {"TfmZgl2Lst", frameOf<repairs::TfmZgl2Lst>()},
+        {"TfmZglLst", frameOf<repairs::TfmZglLst>()},
+        {"TfmZstLst",
+         frameOf<warehouse::TfmZstLst>({{QStringLiteral("NUMER_ZST"), QStringLiteral("1")}})},
+        // A machine's daily inspection card and its assessment against its checklist.
+        {"TfmKartaCodziennegoPrzegladuMas",
+         frameOf<inspections::TfmKartaCodziennegoPrzegladuMas>(
+             {{QStringLiteral("ID"), QStringLiteral("ID_MAS IN (1, 2, 3)")}})},
+        {"TfmLKOcenaMas",
+         frameOf<inspections::TfmLKOcenaMas>({{QStringLiteral("MAS_ID"), QStringLiteral("1")}})},
+    };
+}
+
+// The pick lists and the editors with a document's lines, as the program opens them.
+std::vector<std::pair<const char*, std::function<void(QWidget*)>>> listDialogs() {
+    platform::db::Connection& db = core::DMMaszyny->ADOConnection;
+    const auto insert = [&db](const QString& sql) {
+        db.execute(sql);
+        return QString::number(db.lastInsertId());
+    };
+    return {
+        {"TListaPracownikowForm", [](QWidget*) { employees::TListaPracownikowForm().Execute(); }},
+        {"TListaSzkolenForm", [](QWidget*) { employees::TListaSzkolenForm().Execute(); }},
+        {"TfrListaCzesci", [](QWidget*) { warehouse::TfrListaCzesci().Execute(); }},
+        {"TfrListaGrupaMaszyny", [](QWidget*) { TfrListaGrupaMaszyny().Execute(); }},
+        {"TfrListaRez",
+         [](QWidget* owner) {
+             warehouse::TfrListaRez list(owner);
+             platform::ui::ShowModal(&list);
+         }},
+        {"TListaElementowForm",
+         [](QWidget*) {
+             TListaElementowForm().Execute(QStringLiteral("id_tma"), QStringLiteral("nazwa_tma"),
+                                           QStringLiteral("opis_tma"), QStringLiteral("typmaszyny"),
+                                           QString(), QStringLiteral("Typ"), QStringLiteral("Opis"),
+                                           QStringLiteral("Typy Maszyn"), true);
+         }},
+        // An order of three lines, a rental document of three rentals, a request with three
+        // parts, the internal issue of a repair's three reserved parts.
+        {"TfrZamEdc",
+         [insert](QWidget* owner) {
+             const QString order = insert(QStringLiteral(
+                 "insert into ZAMOWIENIA (DATA_ZAM, NUMER_ZAM, NUMER, FK_ZTP_ZAM, WYSTAWIL_ZAM) "
+                 "values ('2024-05-01', 'ZAM 1/2024', 1, 2, 'Kowal')"));
+             insert(QStringLiteral("insert into POZYCJE_ZAM (id_zam_poz, id_cze_poz, sztuk_poz, "
+                                   "cena_netto_poz, cze_nazwa_poz) select %1, id_cze, 1, 10, "
+                                   "nazwa_cze from CZESCI")
+                        .arg(order));
+             Interface::EdcSimple<warehouse::TfrZamEdc>(order, nullptr, owner);
+         }},
+        {"TfrWdkEdc",
+         [insert, &db](QWidget* owner) {
+             const QString document = SchemaRow(db, QStringLiteral("WYP_DOK"));
+             insert(QStringLiteral("insert into WYP_DOK_POZ (id_wdk_wdp, id_wyp_wdp) select %1, "
+                                   "id_wyp from WYPOZYCZENIA where typ_wyp = 'W'")
+                        .arg(document));
+             Interface::EdcSimple<contractors::TfrWdkEdc>(document, nullptr, owner);
+         }},
+        {"TfrZgloszenieNP",
+         [insert](QWidget*) {
+             const QString request = insert(QStringLiteral(
+                 "insert into zgloszenie (id_mas_zgl, nazwa_mas_zgl, kod_mas_zgl, "
+                 "nr_zgloszenia_zgl) select min(id_mas), 'Tokarka', 'M-1', 3 from MASZYNY"));
+             insert(QStringLiteral("insert into CZE2ZGL (id_zgl_c2z, id_cze_c2z, ilosc_c2z) "
+                                   "select %1, id_cze, 1 from CZESCI")
+                        .arg(request));
+             repairs::EditMachineRequest(request, QStringLiteral("1"), QStringLiteral("Tokarka"),
+                                         QStringLiteral("M-1"));
+         }},
+        {"TfrMagGenRW",
+         [](QWidget* owner) {
+             warehouse::GenerateRwFromReservations(QStringLiteral("1"), QStringLiteral("N"),
+                                                   QStringLiteral("1"), owner);
+         }},
+    };
+}
+
+// The window classes with lists that the test does not open, and why.
+const std::map<std::string, const char*>& listWindowsNotReached() {
+    static const std::map<std::string, const char*> exceptions = {
+        {"TDodajElementForm",
+         "a dictionary item's editor: it shares its unit with the pick list and shows no list"},
+        {"TxfmAnlWkr",
+         "the charts' base: its members are written beside the analyses module's lists; a chart "
+         "shows no list"},
+    };
+    return exceptions;
+}
+
+// The windows whose Part says a title click reads the list again without keeping the position.
+const std::map<std::string, const char*>& titleClickNotKeeping() {
+    static const std::map<std::string, const char*> exceptions = {
+        {"TListaMaszynForm", "the machine picker"},
+        {"TfrListaGrupaMaszyny", "the group picker: every requery of the picker keeps no position"},
+        {"TfrListaCzesci", "the part picker: its refresh keeps no position"},
+        {"TListaElementowForm", "a dictionary's pick list: the refresh of its search"},
+        {"TfmPrzeglady", "the inspections module: its filter refreshes without the position"},
+    };
+    return exceptions;
+}
+
+// The windows whose every list is read in one piece (a document's own lines, a sum per person
+// or contractor): no read in pages to act during.
+const std::map<std::string, const char*>& readInOnePiece() {
+    static const std::map<std::string, const char*> lists = {
+        {"TfrZamEdc", "an order's lines"},
+        {"TfrWdkEdc", "a rental document's rentals"},
+        {"TfrMagGenRW", "a repair's reservations and the issue's lines"},
+        {"CostListFrame", "the costs summed per contractor or employee"},
+        {"TfmKntKosztyLst", "the costs summed per contractor"},
+        {"TfmPraKosztyLst", "the costs summed per employee"},
+        {"TfmPrzestojeMain", "the downtimes summed per machine"},
+    };
+    return lists;
+}
+
+// Every list read in pages keeps its current row (a row other than the first) at each title
+// click on each of its columns, ascending and then descending, at once and once it is read;
+// and when the clerk acts on the list while its new order is being read (Enter, a double click,
+// Delete: an editor or a question), the action takes the row shown current, which is the
+// clerk's row, and that row is current after it. The lists are those of every window class of
+// the source that shows one: the modules and their tabs, the stock list "Stany magazynowe",
+// the dictionary windows and pick lists, and the editors' detail lists.
 TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
+    fillMore();
+    // A short list is read in several slices, so that the clerk can act while it is read.
+    TxDataSet::SetOpeningRead(1, 0);
+    struct Restore {
+        ~Restore() { TxDataSet::SetOpeningRead(200, 20); }
+    } restore;
     int clicks = 0;
+    int actedDuringRead = 0;
     QStringList lists;
+    // The window classes whose lists were opened, and those with a list checked.
+    std::set<std::string> visited;
+    std::set<std::string> reached;
     const auto clickEveryTitle = [&](const QString& where, TxRefreshData* rd) {
         TxDataSet* query = rd->MainQuery();
-        platform::grid::TXDBGrid* grid = rd->MainGrid();
+        // The grid the list shows its rows in: the older one, or a list frame's newer one.
+        platform::grid::TGridBase* grid = rd->MainGrid();
         if (!grid || !query->Grids().contains(grid))
+            grid = query->Grids().isEmpty() ? nullptr : query->Grids().front();
+        if (!grid)
             return;
-        waitForRead(query);
+        const QStringList classes = windowClasses(grid);
+        for (const QString& name : classes)
+            visited.insert(name.toStdString());
+        // A list read in one piece has no read in pages to act during.
+        if (!rd->PagedStatement())
+            return;
+        for (const QString& name : classes) {
+            if (titleClickNotKeeping().count(name.toStdString()))
+                return;
+        }
+        // A list of fewer rows gets rows of its view's first table, made from the schema.
+        const QString base = baseTable(rd->ViewName());
+        try {
+            for (int more = 0; query->RecordCount() < 3 && !base.isEmpty() && more < 3; ++more) {
+                SchemaRow(db(), base);
+                rd->Refresh(true);
+                waitForRead(query);
+            }
+        } catch (const platform::db::DbError&) {
+            // A row the schema alone cannot make: the list stays short.
+        }
         if (query->RecordCount() < 3)
             return;
         SCOPED_TRACE((where + QLatin1Char(' ') + rd->ViewName()).toStdString());
         lists << where;
+        for (const QString& name : classes)
+            reached.insert(name.toStdString());
+        const auto titleClick = [grid](int column) {
+            if (auto* older = qobject_cast<platform::grid::TXDBGrid*>(grid))
+                older->TitleClick(column);
+            else if (auto* newer = qobject_cast<platform::grid::TxGridView*>(grid))
+                newer->TitleClick(column);
+        };
         const QStringList key =
             rd->RowKey().isEmpty() ? QStringList{rd->PrimaryKey()} : rd->RowKey();
         const auto current = [&] {
@@ -380,19 +783,72 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
                 texts << query->FieldText(column.mid(column.lastIndexOf(QLatin1Char('.')) + 1));
             return texts;
         };
+        // The row before the last in the order shown, its title clicked.
+        const auto clickTitle = [&](int column) {
+            waitForRead(query);
+            grid->SetRecNo(query->RecordCount() - 1);
+            const QStringList before = current();
+            titleClick(column);
+            return before;
+        };
+        int sortable = -1;
         for (int column = 0; column < grid->ColumnCount(); ++column) {
             if (grid->ColumnFieldName(column).isEmpty() || !grid->ColumnVisible(column))
                 continue;
+            sortable = sortable < 0 ? column : sortable;
             for (int direction = 0; direction < 2; ++direction) {
-                // The row before the last in the order shown.
-                grid->SetRecNo(query->RecordCount() - 1);
-                const QStringList before = current();
-                grid->TitleClick(column);
+                const QStringList before = clickTitle(column);
+                EXPECT_EQ(current(), before) << "at once: " << qPrintable(grid->ColumnTitle(column))
+                                             << (direction ? " -" : " +");
                 waitForRead(query);
                 EXPECT_EQ(current(), before)
                     << qPrintable(grid->ColumnTitle(column)) << (direction ? " -" : " +");
                 ++clicks;
             }
+        }
+        if (sortable < 0)
+            return;
+        // The clerk's actions on the row shown current, the list still read: whatever they
+        // open finds that row current, and the list is read on meanwhile.
+        const std::pair<const char*, std::function<void()>> actions[] = {
+            {"Enter", [&] { QTest::keyClick(grid, Qt::Key_Return); }},
+            {"a double click",
+             [&] {
+                 if (auto* older = qobject_cast<platform::grid::TXDBGrid*>(grid))
+                     emit older->OnDblClick();
+                 else if (auto* newer = qobject_cast<platform::grid::TxGridView*>(grid))
+                     emit newer->OnDblClick();
+             }},
+            {"Delete", [&] { QTest::keyClick(grid, Qt::Key_Delete); }},
+        };
+        for (const auto& [name, act] : actions) {
+            SCOPED_TRACE(name);
+            const QStringList before = clickTitle(sortable);
+            const bool reading = query->Fetching();
+            QStringList taken;
+            bool acted = false;
+            dialogs.next([&](QDialog* dialog) {
+                acted = true;
+                taken = current();
+                waitForRead(query);
+                dialog->reject();
+            });
+            core::SetAlertHook([&](int kind, const QString&, const QString&) {
+                acted = true;
+                taken = current();
+                waitForRead(query);
+                return kind == core::AlertQuestion ? int(core::AlertNo) : int(core::AlertOk);
+            });
+            act();
+            recordMessages();
+            if (platform::ui::pendingModalHandlers() > 0)
+                platform::ui::clearModalHandlers();
+            if (acted) {
+                EXPECT_EQ(taken, before) << "the action took another row";
+                actedDuringRead += reading ? 1 : 0;
+            }
+            waitForRead(query);
+            EXPECT_EQ(current(), before) << "after the action";
         }
     };
     eachModuleList(clickEveryTitle);
@@ -400,10 +856,68 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
     auto* stock = Interface::FrameSimple<warehouse::TfmCzeMagLst>(nullptr, &owner);
     ASSERT_NE(stock, nullptr);
     clickEveryTitle(QStringLiteral("Stany magazynowe"), stock->rdMain);
+    // Every list of a window: the list frames on their own (a dictionary window, a detail list
+    // with every master's rows), the pick lists and the editors' lists of a document's lines.
+    const auto everyList = [&](const QString& where, QWidget* window) {
+        for (TxRefreshData* rd : window->findChildren<TxRefreshData*>()) {
+            if (!rd->MainQuery())
+                continue;
+            if (!rd->MainQuery()->Active())
+                rd->Refresh(false);
+            clickEveryTitle(where + QLatin1Char(' ') + rd->objectName(), rd);
+        }
+    };
+    for (const auto& [name, open] : listFrames()) {
+        QWidget window;
+        QWidget* frame = open(&window);
+        ASSERT_NE(frame, nullptr) << name;
+        ASSERT_TRUE(zelmtest::RunQueuedWork(time));
+        everyList(QLatin1String(name), frame);
+    }
+    for (const auto& [name, open] : listDialogs()) {
+        bool opened = false;
+        dialogs.next([&, name = name](QDialog* dialog) {
+            opened = true;
+            everyList(QLatin1String(name), dialog);
+            dialog->reject();
+        });
+        open(form.get());
+        EXPECT_TRUE(opened) << name;
+    }
     EXPECT_TRUE(lists.contains(QStringLiteral("1400 rdMag")))
         << lists.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lists.contains(QStringLiteral("Stany magazynowe")));
     EXPECT_GT(clicks, 200);
+    EXPECT_GT(actedDuringRead, 20);
+    // Every window class of the source that shows a list is opened, and one of its lists read
+    // in pages checked, but for its stated reason.
+    // A class counts as opened (checked) with a class derived from it.
+    const SourceClasses source(sourceFiles(QStringLiteral(ZELM_SOURCE_DIR)));
+    const auto withBases = [&](const std::set<std::string>& names) {
+        std::set<std::string> all = names;
+        for (const auto& [name, path] : source.declaredIn) {
+            for (const std::string& derived : names) {
+                if (source.derives(derived, {QString::fromStdString(name)}))
+                    all.insert(name);
+            }
+        }
+        return all;
+    };
+    visited = withBases(visited);
+    reached = withBases(reached);
+    QStringList notOpened, notChecked;
+    for (const std::string& name : listWindowsOfTheSource()) {
+        if (listWindowsNotReached().count(name) || titleClickNotKeeping().count(name))
+            continue;
+        if (!visited.count(name))
+            notOpened << QString::fromStdString(name);
+        else if (!reached.count(name) && !readInOnePiece().count(name))
+            notChecked << QString::fromStdString(name);
+    }
+    EXPECT_TRUE(notOpened.isEmpty())
+        << "lists not opened: " << notOpened.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(notChecked.isEmpty())
+        << "lists not checked: " << notChecked.join(QStringLiteral(", ")).toStdString();
 }
 
 // Every column of every list (as its grid shows it), ordered in either direction: the rows of

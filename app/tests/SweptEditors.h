@@ -39,6 +39,8 @@
 #include "analyses/ufrCzasRejestr.h"
 #include "analyses/ufrOrientacjaPapieru.h"
 #include "app/tests/EditorRegistry.h"
+#include "app/tests/SchemaRows.h"
+#include "app/tests/SourceClasses.h"
 #include "calendar/DodajPowiadomienieFormUnit.h"
 #include "calendar/PokazPowiadomienieFormUnit.h"
 #include "contractors/ufrKntMail.h"
@@ -103,83 +105,6 @@
 #include "warehouse/ufrZamEdc.h"
 
 namespace {
-
-// The program's source files under root (headers and .cpp, neither tests nor benchmarks), each
-// without its comments: a control named in a comment makes none.
-inline std::map<QString, QString> sourceFiles(const QString& root) {
-    static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/|//[^\n]*)"),
-                                             QRegularExpression::DotMatchesEverythingOption);
-    std::map<QString, QString> files;
-    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = path.mid(root.size() + 1);
-        if (relative.startsWith(QLatin1String("build")) ||
-            relative.startsWith(QLatin1String("tests/")) ||
-            relative.contains(QLatin1String("/tests/")) ||
-            relative.contains(QLatin1String("bench/")) || relative.startsWith(QLatin1String(".")))
-            continue;
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            files[relative] = QString::fromUtf8(file.readAll()).remove(comments);
-    }
-    return files;
-}
-
-// The classes the source declares: each one's bases, the file that declares it and the files
-// that define its members.
-struct SourceClasses {
-    explicit SourceClasses(const std::map<QString, QString>& files) {
-        static const QRegularExpression declaration(
-            QStringLiteral(R"(\bclass\s+(\w+)\s*(?:final\s*)?:\s*([^{;]*)\{)"));
-        static const QRegularExpression baseName(
-            QStringLiteral(R"((?:public|protected|private)\s+([\w:]+))"));
-        static const QRegularExpression member(QStringLiteral(R"(\b(\w+)::~?\w+\s*\()"));
-        for (const auto& [path, text] : files) {
-            for (auto match = declaration.globalMatch(text); match.hasNext();) {
-                const auto m = match.next();
-                const std::string name = m.captured(1).toStdString();
-                QStringList names;
-                for (auto b = baseName.globalMatch(m.captured(2)); b.hasNext();)
-                    names << b.next().captured(1);
-                bases[name] = names;
-                declaredIn[name] = path;
-            }
-            for (auto match = member.globalMatch(text); match.hasNext();)
-                definedIn[match.next().captured(1).toStdString()].insert(path);
-        }
-    }
-
-    // Derived, directly or through classes of the source, from one of roots.
-    bool derives(const std::string& name, const std::set<QString>& roots, int depth = 0) const {
-        const auto found = bases.find(name);
-        if (depth > 10 || found == bases.end())
-            return false;
-        for (const QString& base : found->second) {
-            if (roots.count(base) || derives(base.toStdString(), roots, depth + 1))
-                return true;
-        }
-        return false;
-    }
-
-    // A class's code: the header and .cpp of the file that declares it and every file that
-    // defines its members.
-    std::set<QString> unit(const std::string& name) const {
-        const QString path = declaredIn.at(name);
-        const QString stem = path.left(path.lastIndexOf(QLatin1Char('.')));
-        std::set<QString> files = {path, stem + QStringLiteral(".h"),
-                                   stem + QStringLiteral(".cpp")};
-        const auto members = definedIn.find(name);
-        if (members != definedIn.end())
-            files.insert(members->second.begin(), members->second.end());
-        return files;
-    }
-
-    std::map<std::string, QStringList> bases;
-    std::map<std::string, QString> declaredIn;
-    std::map<std::string, std::set<QString>> definedIn;
-};
 
 // A column of a swept table that takes values of its own: past its box's range, or (only set)
 // the values its meaning allows, in place of those of its type.
@@ -372,51 +297,8 @@ protected:
                           .arg(orderId, part("C-Z")));
     }
 
-    // A row of table made from its schema: a text "A", a day, a reference to the first row of
-    // the table it names (one made when there is none), a number 1 where one is required.
-    QString schemaRow(const QString& table, int depth = 0) {
-        std::map<QString, QString> referenced;
-        platform::db::Query keys(&db());
-        keys.setSql(QStringLiteral("pragma foreign_key_list(%1)").arg(table));
-        keys.open();
-        for (; !keys.eof(); keys.next())
-            referenced[keys.fieldByName(QStringLiteral("from")).asString().toLower()] =
-                keys.fieldByName(QStringLiteral("table")).asString();
-        platform::db::Query info(&db());
-        info.setSql(QStringLiteral("pragma table_info(%1)").arg(table));
-        info.open();
-        QStringList names, values;
-        for (; !info.eof(); info.next()) {
-            const QString name = info.fieldByName(QStringLiteral("name")).asString().toLower();
-            const QString type = info.fieldByName(QStringLiteral("type")).asString().toUpper();
-            if (info.fieldByName(QStringLiteral("pk")).asInteger() > 0)
-                continue;
-            QString value;
-            const auto target = referenced.find(name);
-            if (target != referenced.end()) {
-                if (depth > 3)
-                    continue;
-                value = one(QStringLiteral("select min(rowid) from %1").arg(target->second));
-                if (value.isEmpty())
-                    value = schemaRow(target->second, depth + 1);
-            } else if (type.startsWith(QLatin1String("TEXT")) ||
-                       type.contains(QLatin1String("CHAR"))) {
-                value = QStringLiteral("'A'");
-            } else if (type.startsWith(QLatin1String("DATE"))) {
-                value = QStringLiteral("'2024-05-01'");
-            } else if (info.fieldByName(QStringLiteral("notnull")).asInteger() > 0 &&
-                       info.fieldByName(QStringLiteral("dflt_value")).asString().isEmpty()) {
-                value = QStringLiteral("1");
-            } else {
-                continue;
-            }
-            names << name;
-            values << value;
-        }
-        return insert(
-            QStringLiteral("insert into %1 (%2) values (%3)")
-                .arg(table, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", "))));
-    }
+    // A row of table made from its schema (SchemaRow).
+    QString schemaRow(const QString& table) { return SchemaRow(db(), table); }
 
     // A record editor of the registry the pass knows no more of: its table and key as the
     // editor names them, its record made from the schema, the clerk changing a text field

@@ -265,10 +265,12 @@ TEST_F(PagedListTest, AWriteReadsNoListAndTheListReadsAgainAfterIt) {
     EXPECT_EQ(list.RecordCount(), kRows - 1);
 }
 
-// A refresh in a new order keeps the record that was current; when its row lies beyond the
-// first rows, the first rows are shown at once and the record becomes current as its row
-// arrives, unless the user moves first or the record is gone. A record asked for by its key
-// is found at once.
+// A refresh in a new order keeps the record that was current: when its row lies beyond the
+// first rows, the rows shown stay (the grid sorts them itself), with that record current,
+// until its row has come in (what the user acts on meanwhile is the row he sees); a move of
+// the user's meanwhile keeps the row moved to; the new rows then come with the kept record
+// current, or with the first one when the record is gone. A record asked for by its key is
+// found at once.
 TEST_F(PagedListTest, ARefreshFindsTheCurrentRecordAgainAsItsRowArrives) {
     struct Case {
         const char* what;
@@ -316,7 +318,8 @@ TEST_F(PagedListTest, ARefreshFindsTheCurrentRecordAgainAsItsRowArrives) {
         rd.Requery(c.idToLocate);
         EXPECT_EQ(list.Fetching(), !c.readsTheRest);
         if (!c.readsTheRest) {
-            EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K1500"));
+            EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
+            EXPECT_EQ(grid.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
         }
         if (c.meanwhile)
             c.meanwhile(grid);
