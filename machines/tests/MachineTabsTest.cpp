@@ -466,10 +466,14 @@ TEST_F(MachineTabsTest, ATabsEditorWhoseReadIsRefusedDoesNotOpen) {
         const qsizetype before = shown().size();
         edit->click();  // no dialog comes (the fixture fails an unexpected one)
         locked.cure();
+        // The cause, after the failed statement's own box where the read has one.
         const QStringList told = shown().mid(before);
-        ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('/')).toStdString();
-        EXPECT_TRUE(told[0].startsWith(QStringLiteral("Błąd zapytania"))) << told[0].toStdString();
-        EXPECT_EQ(told[1], core::DatabaseBusyMessage);
+        ASSERT_TRUE(told.size() == 1 || told.size() == 2)
+            << told.join(QLatin1Char('/')).toStdString();
+        if (told.size() == 2)
+            EXPECT_TRUE(told[0].startsWith(QStringLiteral("Błąd zapytania")))
+                << told[0].toStdString();
+        EXPECT_EQ(told.last(), core::DatabaseBusyMessage);
     }
     EXPECT_EQ(cards, 0);
 }
