@@ -567,6 +567,21 @@ void TxDataSet::masterChanged() {
     // whose read failed tries again with the new row.
     if (!m_active && !NotRead())
         return;
+    // The master read again on the record it had: the clerk's row stays current, or the row
+    // that a read of this list in progress keeps.
+    if (m_keepFields.isEmpty() && sameMasterRecord()) {
+        if (m_incoming && m_cursor && !m_keptFields.empty()) {
+            QStringList fields;
+            for (const int field : m_keptFields)
+                fields << m_cursor->result()->names[field];
+            KeepRowAtNextOpen(fields, m_keptTexts);
+        } else if (!m_incoming && m_current >= 0 && !m_rowKey.isEmpty()) {
+            QStringList texts;
+            for (const QString& field : m_rowKey)
+                texts << FieldText(field);
+            KeepRowAtNextOpen(m_rowKey, texts);
+        }
+    }
     // A restricted list is read by its reader, with the restriction read now (Open).
     try {
         Open();
@@ -575,6 +590,35 @@ void TxDataSet::masterChanged() {
         // once that event has returned.
         tellLater();
     }
+}
+
+bool TxDataSet::sameMasterRecord() const {
+    if (!m_master || !m_active || m_master->m_current < 0)
+        return false;
+    const ResultSet& master = *m_master->m_result;
+    const auto& row = master.rows[static_cast<size_t>(m_master->m_current)];
+    const platform::db::Params& bound = m_incoming ? m_incomingParams : m_boundParams;
+    bool any = false;
+    for (const QString& name : StatementParameters(m_sql, ParameterForm::EachNameOnce)) {
+        const int field =
+            static_cast<int>(std::find_if(master.names.begin(), master.names.end(),
+                                          [&](const QString& n) {
+                                              return n.compare(name, Qt::CaseInsensitive) == 0;
+                                          }) -
+                             master.names.begin());
+        if (field == master.names.size())
+            continue;
+        const QString key = QLatin1Char(':') + name;
+        auto value = bound.constEnd();
+        for (auto it = bound.constBegin(); it != bound.constEnd(); ++it) {
+            if (it.key().compare(key, Qt::CaseInsensitive) == 0)
+                value = it;
+        }
+        if (value == bound.constEnd() || value.value() != row[static_cast<size_t>(field)])
+            return false;
+        any = true;
+    }
+    return any;
 }
 
 void TxDataSet::AddGrid(TGridBase* grid) {

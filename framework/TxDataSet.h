@@ -206,6 +206,10 @@ public:
     // with it current: whatever the clerk does meanwhile acts on the row he sees. A move of
     // the current row meanwhile makes the row moved to the one kept.
     void KeepRowAtNextOpen(const QStringList& fields, const QStringList& texts);
+    // The fields that tell the rows apart (the list's key). A detail list read again because
+    // its master was read again on the same record (its list read anew, in another order)
+    // keeps its current row by them, or the row a read of its own in progress keeps.
+    void SetRowKey(const QStringList& fields) { m_rowKey = fields; }
     // The current row into a map: one entry per field, keyed by the upper-case field name,
     // with its text. Answers the number of fields, 0 without a current row (map emptied).
     int RecordToMap(core::TStringMap* map) const;
@@ -234,6 +238,9 @@ private:
     void gridRowChanged(platform::grid::TGridBase* grid);
     void setCurrent(int row, platform::grid::TGridBase* except);
     void masterChanged();
+    // Whether the master's current row binds the values the rows shown (or being read) were
+    // read with, to every parameter of the statement named after a master field.
+    bool sameMasterRecord() const;
     // Reads count more rows (every row left when count < 0; for about maxMs milliseconds
     // when maxMs >= 0) and hands them to the grids.
     void fetchRows(int count, int maxMs = -1);
@@ -270,6 +277,7 @@ private:
     QString m_updateKey;
     int m_current = -1;
     QPointer<TxDataSet> m_master;
+    QStringList m_rowKey;
     QList<QPointer<platform::grid::TGridBase>> m_grids;
     bool m_syncing = false;
     // The statement's rows not read yet; null once every row is read.

@@ -380,6 +380,13 @@ void TxRefreshData::Requery(int idToLocate) {
             m_mainQuery->KeepRowAtNextOpen({resultName(m_primaryKey)},
                                            {m_mainQuery->FieldText(resultName(m_primaryKey))});
     }
+    // A detail list read again as its master is read again keeps its row by the list's key.
+    QStringList keyFields;
+    for (const QString& column : m_rowKey.size() > 1 ? m_rowKey : QStringList{m_primaryKey}) {
+        if (!column.trimmed().isEmpty() && isPlainName(column))
+            keyFields << resultName(column);
+    }
+    m_mainQuery->SetRowKey(keyFields);
     try {
         RunQuery(m_mainQuery, MainStatement());
     } catch (...) {

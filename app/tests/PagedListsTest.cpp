@@ -8,19 +8,23 @@
 #include <cxxabi.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <tuple>
 #include <typeinfo>
 
 #include "admin/TfmHstLst.h"
 #include "admin/TfmUztLst.h"
+#include "analyses/ufmAnalizy.h"
 #include "analyses/ufmKntKosztyLst.h"
 #include "analyses/ufmMasZestLst.h"
 #include "analyses/ufmPraKosztyLst.h"
@@ -235,6 +239,19 @@ protected:
                                   "(1, 'S%1')")
                        .arg(i));
         }
+        // Three rentals not returned for each employee and each contractor.
+        for (int i = 0; i < 3; ++i) {
+            insert(QStringLiteral("insert into WYPOZYCZENIA (TYP_WYP, ID_MAS_WYP, ID_PRA_WYP, "
+                                  "DATA_WYD_WYP) select 'W', %1, id_pra, '2024-05-0%2' from "
+                                  "PRACOWNICY")
+                       .arg(machine)
+                       .arg(i + 4));
+            insert(QStringLiteral("insert into WYPOZYCZENIA (TYP_WYP, ID_MAS_WYP, ID_KNT_WYP, "
+                                  "DATA_WYD_WYP) select 'W', %1, id_knt, '2024-05-0%2' from "
+                                  "KONTRAHENCI")
+                       .arg(machine)
+                       .arg(i + 4));
+        }
         const qint64 issue = insert(
             QStringLiteral("insert into WZ (data_wz, typ_wz, numer, numer_wz, id_mgz_wz) values "
                            "('2024-03-04', 'RW', 1, 'RW 1/3/2024', 1)"));
@@ -416,6 +433,13 @@ protected:
                     visitOpenLists();
                 }
             }
+            // The machines of the charts, chosen as the clerk chooses them: every one.
+            if (auto* analyses = qobject_cast<analyses::TfmAnalizy*>(frame)) {
+                analyses->dbgMaszynySrc->SetMultiSelect(true);
+                analyses->dbgMaszynySrc->SelectAllRecords();
+                analyses->AddSelectedMachines();
+                visitOpenLists();
+            }
             if (auto* mag = qobject_cast<warehouse::TfmMag*>(frame)) {
                 mag->pcMag->setCurrentIndex(0);
                 for (int i = 0; i < mag->cbMag->count(); ++i) {
@@ -543,6 +567,87 @@ QString baseTable(const QString& view) {
     // A view on another view: its first table.
     const QString first = match.captured(1);
     return first.compare(view.trimmed(), Qt::CaseInsensitive) == 0 ? QString() : baseTable(first);
+}
+
+// The button the clerk clicks for a command of a list ("Edytuj", "Usuń"), by its text or hint:
+// the one shown and enabled nearest to its grid, on the grid's page, and not beside another
+// list (on the page of another grid); null for none.
+QAbstractButton* commandButton(QWidget* grid, const QString& command) {
+    const auto besideAnotherList = [grid](QWidget* button, QWidget* area) {
+        for (QWidget* part = button->parentWidget(); part && part != area;
+             part = part->parentWidget()) {
+            for (auto* other : part->findChildren<platform::grid::TGridBase*>()) {
+                if (other != grid && other->isVisibleTo(grid->window()))
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (QWidget* area = grid->parentWidget(); area && !qobject_cast<QStackedWidget*>(area);
+         area = area->parentWidget()) {
+        for (QAbstractButton* button : area->findChildren<QAbstractButton*>()) {
+            const QString text = button->text().remove(QLatin1Char('&')).trimmed();
+            const QString hint = button->toolTip().remove(QLatin1Char('&')).trimmed();
+            if ((text == command || hint == command) && button->isVisibleTo(grid->window()) &&
+                button->isEnabled() && !besideAnotherList(button, area))
+                return button;
+        }
+        if (area->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+// The table a list's rows come from, to make rows of: the table keyed by the list's key, else
+// the first table of its view; the one of them that has the columns the list's condition binds
+// to its master's record (a column = :PARAMETER), else the table that has them. master gets
+// those columns with the master's values, as SQL literals.
+QString tableOfRows(TxRefreshData* rd, std::map<QString, QString>& master) {
+    static const QRegularExpression bound(QStringLiteral(R"((\w+)\s*=\s*:(\w+))"));
+    platform::db::Connection& db = core::DMMaszyny->ADOConnection;
+    const platform::db::Params params = rd->MainQuery()->BoundParams();
+    const auto paged = rd->PagedStatement();
+    for (auto it = bound.globalMatch(paged ? paged->where : QString()); it.hasNext();) {
+        const auto match = it.next();
+        // Parameters are named without regard to letter case.
+        QVariant value;
+        for (auto param = params.begin(); param != params.end(); ++param) {
+            if (param.key().compare(QLatin1Char(':') + match.captured(2), Qt::CaseInsensitive) == 0)
+                value = param.value();
+        }
+        if (!value.isValid() || value.isNull())
+            continue;
+        bool number = false;
+        value.toString().toDouble(&number);
+        master[match.captured(1).toLower()] =
+            number ? value.toString()
+                   : QLatin1Char('\'') +
+                         value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+                         QLatin1Char('\'');
+    }
+    // A table has the master's columns itself or in a table it refers to.
+    const auto hasMaster = [&](const QString& table) {
+        std::set<QString> columns = TableColumns(db, table);
+        for (const auto& [column, referred] : TableReferences(db, table, true)) {
+            const std::set<QString> more = TableColumns(db, referred);
+            columns.insert(more.begin(), more.end());
+        }
+        return std::all_of(master.begin(), master.end(),
+                           [&](const auto& column) { return columns.count(column.first); });
+    };
+    const std::map<QString, QString> byKey = TablesByKey(db);
+    const QString key = rd->PrimaryKey().mid(rd->PrimaryKey().lastIndexOf(QLatin1Char('.')) + 1);
+    QStringList candidates;
+    if (byKey.count(key.toLower()) && !byKey.at(key.toLower()).isEmpty())
+        candidates << byKey.at(key.toLower());
+    candidates << baseTable(rd->ViewName());
+    for (const auto& [column, table] : byKey)
+        candidates << table;
+    for (const QString& table : candidates) {
+        if (!table.isEmpty() && hasMaster(table))
+            return table;
+    }
+    return QString();
 }
 
 template <class T>
@@ -687,6 +792,19 @@ const std::map<std::string, const char*>& listWindowsNotReached() {
     return exceptions;
 }
 
+// The lists of a window whose Part says a title click reads them again without keeping the
+// position, by the window's class and the list's view.
+bool titleClickReadsFromTheFirstRow(const QStringList& classes, const QString& view) {
+    static const std::map<std::pair<std::string, std::string>, const char*> lists = {
+        {{"TPracownicyFrame", "qWypPraKnt"}, "an employee's rentals: read without relocation"},
+    };
+    for (const QString& name : classes) {
+        if (lists.count({name.toStdString(), view.trimmed().toStdString()}))
+            return true;
+    }
+    return false;
+}
+
 // The windows whose Part says a title click reads the list again without keeping the position.
 const std::map<std::string, const char*>& titleClickNotKeeping() {
     static const std::map<std::string, const char*> exceptions = {
@@ -697,6 +815,22 @@ const std::map<std::string, const char*>& titleClickNotKeeping() {
         {"TfmPrzeglady", "the inspections module: its filter refreshes without the position"},
     };
     return exceptions;
+}
+
+// The commands whose Part reads their list again from its first row after them, whatever
+// the clerk answered, by the list's window class and view.
+bool readFromItsFirstRow(const QStringList& classes, const QString& view, const char* command) {
+    static const std::map<std::tuple<std::string, std::string, std::string>, const char*> lists = {
+        {{"TMaszynyFrame", "dokumenty", "Edytuj"},
+         "a machine's documents, after the document's dialog"},
+        {{"TMaszynyFrame", "qMasWypadki", "Usuń"},
+         "a machine's accidents, after the question for each one marked"},
+    };
+    for (const QString& name : classes) {
+        if (lists.count({name.toStdString(), view.trimmed().toStdString(), command}))
+            return true;
+    }
+    return false;
 }
 
 // The windows whose every list is read in one piece (a document's own lines, a sum per person
@@ -730,6 +864,9 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
     } restore;
     int clicks = 0;
     int actedDuringRead = 0;
+    int buttonsClicked = 0;
+    // Each list read in pages, and whether it had rows enough to be checked.
+    std::map<QString, bool> pagedLists;
     QStringList lists;
     // The window classes whose lists were opened, and those with a list checked.
     std::set<std::string> visited;
@@ -752,11 +889,17 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
             if (titleClickNotKeeping().count(name.toStdString()))
                 return;
         }
-        // A list of fewer rows gets rows of its view's first table, made from the schema.
-        const QString base = baseTable(rd->ViewName());
+        if (titleClickReadsFromTheFirstRow(classes, rd->ViewName()))
+            return;
+        const QString list = where + QLatin1Char(' ') + rd->ViewName().trimmed();
+        pagedLists.emplace(list, false);
+        // A list of fewer rows gets rows made from the schema (rowsOf): a detail list's with
+        // its master's record.
+        std::map<QString, QString> master;
+        const QString base = tableOfRows(rd, master);
         try {
             for (int more = 0; query->RecordCount() < 3 && !base.isEmpty() && more < 3; ++more) {
-                SchemaRow(db(), base);
+                SchemaRow(db(), base, 0, master, true);
                 rd->Refresh(true);
                 waitForRead(query);
             }
@@ -767,6 +910,7 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
             return;
         SCOPED_TRACE((where + QLatin1Char(' ') + rd->ViewName()).toStdString());
         lists << where;
+        pagedLists[list] = true;
         for (const QString& name : classes)
             reached.insert(name.toStdString());
         const auto titleClick = [grid](int column) {
@@ -810,18 +954,38 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
             return;
         // The clerk's actions on the row shown current, the list still read: whatever they
         // open finds that row current, and the list is read on meanwhile.
-        const std::pair<const char*, std::function<void()>> actions[] = {
-            {"Enter", [&] { QTest::keyClick(grid, Qt::Key_Return); }},
-            {"a double click",
+        struct Action {
+            const char* name;
+            // The list's command the action runs.
+            const char* command;
+            std::function<void()> act;
+        };
+        const Action actions[] = {
+            {"Enter", "Edytuj", [&] { QTest::keyClick(grid, Qt::Key_Return); }},
+            {"a double click", "Edytuj",
              [&] {
                  if (auto* older = qobject_cast<platform::grid::TXDBGrid*>(grid))
                      emit older->OnDblClick();
                  else if (auto* newer = qobject_cast<platform::grid::TxGridView*>(grid))
                      emit newer->OnDblClick();
              }},
-            {"Delete", [&] { QTest::keyClick(grid, Qt::Key_Delete); }},
+            {"Delete", "Usuń", [&] { QTest::keyClick(grid, Qt::Key_Delete); }},
+            {"Edytuj", "Edytuj",
+             [&] {
+                 if (QAbstractButton* button = commandButton(grid, QStringLiteral("Edytuj"))) {
+                     ++buttonsClicked;
+                     button->click();
+                 }
+             }},
+            {"Usuń", "Usuń",
+             [&] {
+                 if (QAbstractButton* button = commandButton(grid, QStringLiteral("Usuń"))) {
+                     ++buttonsClicked;
+                     button->click();
+                 }
+             }},
         };
-        for (const auto& [name, act] : actions) {
+        for (const auto& [name, command, act] : actions) {
             SCOPED_TRACE(name);
             const QStringList before = clickTitle(sortable);
             const bool reading = query->Fetching();
@@ -848,7 +1012,13 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
                 actedDuringRead += reading ? 1 : 0;
             }
             waitForRead(query);
-            EXPECT_EQ(current(), before) << "after the action";
+            // (Where the Part reads the list from its first row after the command, that row is
+            // current, or the clerk's where the key runs no command in that list.)
+            if (readFromItsFirstRow(classes, rd->ViewName(), command))
+                EXPECT_TRUE(grid->RecNo() == 1 || current() == before)
+                    << "after the action, read from its first row";
+            else
+                EXPECT_EQ(current(), before) << "after the action";
         }
     };
     eachModuleList(clickEveryTitle);
@@ -889,6 +1059,14 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
     EXPECT_TRUE(lists.contains(QStringLiteral("Stany magazynowe")));
     EXPECT_GT(clicks, 200);
     EXPECT_GT(actedDuringRead, 20);
+    EXPECT_GT(buttonsClicked, 100);
+    QStringList unchecked;
+    for (const auto& [list, checked] : pagedLists) {
+        if (!checked)
+            unchecked << list;
+    }
+    EXPECT_TRUE(unchecked.isEmpty()) << "lists read in pages left with fewer than three rows: "
+                                     << unchecked.join(QStringLiteral(", ")).toStdString();
     // Every window class of the source that shows a list is opened, and one of its lists read
     // in pages checked, but for its stated reason.
     // A class counts as opened (checked) with a class derived from it.
