@@ -851,10 +851,12 @@ const std::map<std::string, const char*>& readInOnePiece() {
 // Every list read in pages keeps its current row (a row other than the first) at each title
 // click on each of its columns, ascending and then descending, at once and once it is read;
 // and when the clerk acts on the list while its new order is being read (Enter, a double click,
-// Delete: an editor or a question), the action takes the row shown current, which is the
-// clerk's row, and that row is current after it. The lists are those of every window class of
-// the source that shows one: the modules and their tabs, the stock list "Stany magazynowe",
-// the dictionary windows and pick lists, and the editors' detail lists.
+// Delete, its "Edytuj" and "Usuń": an editor or a question), the action takes the row shown
+// current, which is the clerk's row, and that row is current after it. The lists are those of
+// every window class of the source that shows one: the modules and their detail tabs, the
+// stock list "Stany magazynowe", the dictionary windows and pick lists, and the editors' detail
+// lists; each one read in pages is checked with three rows at least (a detail list's made for
+// its master's record), but for a stated exception.
 TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
     fillMore();
     // A short list is read in several slices, so that the clerk can act while it is read.
