@@ -613,8 +613,10 @@ QString keyText(const QVariant& value) {
 // The limit on the work of the statement a cursor steps, while one lives: SQLite's progress
 // handler stops the statement (SQLITE_INTERRUPT, reached) once it has worked limitMs of the
 // thread's processor time since its last row, or since restart when none came; a wait for
-// another workstation's lock, or for the processor on a busy machine, is no work. Looked at
-// every kInstructionsPerLook instructions; nothing while not armed.
+// another workstation's lock, or for the processor on a busy machine, is no work. With a
+// slice, a statement that handed over a row since restart is stopped too once the slice has
+// run out (sliceOut): its page ends at that row, within the slice, however slowly the rows
+// come. Looked at every kInstructionsPerLook instructions; nothing while not armed.
 struct Connection::StepLimit {
     StepLimit(Connection& connection, qint64 ms)
         : connection(connection), previous(connection.m_stepLimit), limitMs(ms) {
@@ -628,9 +630,12 @@ struct Connection::StepLimit {
     void restart() {
         base = sliceWorkMs();
         rowsAtBase = rows;
+        handedAtRestart = handed;
         reached = false;
+        sliceOut = false;
     }
     void rowCame() { ++rows; }
+    void rowHanded() { ++handed; }
 
     Connection& connection;
     StepLimit* previous;
@@ -640,12 +645,22 @@ struct Connection::StepLimit {
     quint64 rowsAtBase = 0;
     bool reached = false;
     bool armed = true;
+    const SliceTimer* slice = nullptr;
+    qint64 sliceMs = -1;
+    quint64 handed = 0;
+    quint64 handedAtRestart = 0;
+    bool sliceOut = false;
 };
 
 int Connection::stepProgress(void* self) {
     StepLimit* limit = static_cast<Connection*>(self)->m_stepLimit;
     if (!limit || !limit->armed)
         return 0;
+    if (limit->slice && limit->handed != limit->handedAtRestart &&
+        limit->slice->elapsed() >= limit->sliceMs) {
+        limit->reached = limit->sliceOut = true;
+        return 1;
+    }
     const qint64 now = sliceWorkMs();
     if (limit->rows != limit->rowsAtBase) {
         limit->rowsAtBase = limit->rows;
@@ -1000,7 +1015,10 @@ void Cursor::startPage() {
 }
 
 bool Cursor::paged() const {
-    return m_pages && !m_pages->toEnd;
+    // Keys read by one statement only tried for a page's time are a page too.
+    if (!m_pages)
+        return m_sorting && m_sorting->byKey && m_sorting->byKey->tried;
+    return !m_pages->toEnd;
 }
 
 namespace {
@@ -1021,10 +1039,19 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
     int read = 0;
     Pages& pages = *m_pages;
     const int keyCount = static_cast<int>(pages.keyFields.size());
+    // A statement read to its end (toEnd) is never stopped; inside a transaction (a read of
+    // every row left, which the transaction's own lock holds anyway) neither.
+    Connection::StepLimit limit(*m_connection, Cursor::PageMs);
+    limit.armed = !pages.toEnd && !m_connection->inTransaction();
+    if (maxMs >= 0) {
+        limit.slice = &timer;
+        limit.sliceMs = maxMs;
+    }
     const auto take = [&] {
         readRow();
         ++read;
         ++pages.taken;
+        limit.rowHanded();
     };
     // Ends the page's statement at its current row, whose keys the next page starts at.
     const auto endPage = [&] {
@@ -1046,10 +1073,6 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                              << m_sql;
         pages.toEnd = true;
     };
-    // A statement read to its end (toEnd) is never stopped; inside a transaction (a read of
-    // every row left, which the transaction's own lock holds anyway) neither.
-    Connection::StepLimit limit(*m_connection, Cursor::PageMs);
-    limit.armed = !pages.toEnd && !m_connection->inTransaction();
     try {
         // The clock is read every few rows: reading it costs a tenth of a row's read.
         int steps = 0;
@@ -1109,6 +1132,11 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 continue;
             }
             if ((rc & 0xff) == SQLITE_INTERRUPT && limit.reached) {
+                // The slice is over: the page ends at the last row it handed over.
+                if (limit.sliceOut) {
+                    pageStopped();
+                    break;
+                }
                 if (!pageStopped())
                     return read;
                 limit.armed = !pages.toEnd;
@@ -1951,8 +1979,14 @@ std::unique_ptr<Cursor> Connection::openPaged(const PagedSelect& select, const P
     byKey.rowKey = select.rowKey.isEmpty() ? QStringList{select.keys.last().column} : select.rowKey;
     for (const QString& column : std::as_const(byKey.rowKey))
         byKey.keys << PagedSelect::Key{column, true};
-    if (sortsBeforeFirstRow(*this, byKey.statement()))
+    if (sortsBeforeFirstRow(*this, byKey.statement())) {
+        // A plan that sorts only each run of equal leading keys (a part's few warehouses) is
+        // read in pages of the order: a page whose run is not sorted within a page's time
+        // reads the rest as one statement (see pageStopped).
+        if (sortsOnlyRuns(*this, select.statement()))
+            return openStatement(select.statement(), params, &select);
         return openCursor(select.statement(), params);
+    }
     std::unique_ptr<Cursor> cursor = openStatement(byKey.statement(), params, &byKey);
     std::vector<RowOrder::Field> fields;
     for (const PagedSelect::Key& key : select.totalOrder()) {
@@ -1988,8 +2022,9 @@ std::optional<std::pair<qint64, qint64>> Connection::keySpan(const QString& sele
         if (sortsBeforeFirstRow(*this, jet))
             return std::nullopt;
         const ResultSet found = this->select(jet, params);
+        // No key yet: one window from the lowest key on, with no end.
         if (found.rows.empty())
-            return std::nullopt;
+            return std::make_pair(qint64(0), qint64(-1));
         const QVariant value = found.rows.front().front();
         if (value.typeId() != QMetaType::LongLong)
             return std::nullopt;
@@ -2132,13 +2167,13 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
         byKey.rowFields.push_back({field, orderKey.ascending});
     }
     const bool inPages = how == Read::Windows || how == Read::Pages;
-    if (how == Read::Windows)
-        keyParams.insert(QString::fromLatin1(Cursor::LowestKeyParam), span->first);
     std::unique_ptr<Cursor> cursor = inPages ? openStatement(keys.statement(), keyParams, &keys)
                                              : openStatement(keys.select, params, nullptr);
     if ((inPages && !cursor->m_pages) || cursor->m_result->names.size() != columns.size())
         return nullptr;
     if (how == Read::Windows) {
+        // The first window from below every key (one added since the span was read included)
+        // to a width beyond the lowest key.
         Cursor::Pages::Windows windows;
         windows.from = span->first;
         windows.highest = span->second;

@@ -121,7 +121,8 @@ public:
     // The rows read so far (the column names and kinds from the start).
     const std::shared_ptr<ResultSet>& result() const { return m_result; }
     bool atEnd() const { return m_done; }
-    // True while the rest is read in pages.
+    // Whether the rows are read in pages: no statement of the read runs longer than a page
+    // (false for a plain cursor, and once the rest is read as one statement).
     bool paged() const;
     // Whether the cursor gives no row until it has read every one (it orders them itself).
     bool holdsRowsBack() const { return m_sorting != nullptr; }

@@ -40,7 +40,7 @@ bool readPlan(Connection& db, const QString& jetSql, QList<PlanLine>& lines) {
     return true;
 }
 
-bool sortsBeforeFirstRow(const QList<PlanLine>& plan) {
+bool sortsBeforeFirstRow(const QList<PlanLine>& plan, bool runsAside = false) {
     QHash<int, std::pair<int, QByteArray>> lines;
     QList<int> sorts;
     for (const PlanLine& line : plan) {
@@ -49,6 +49,8 @@ bool sortsBeforeFirstRow(const QList<PlanLine>& plan) {
         // gives (RIGHT PART OF ORDER BY, which sorts each run of equal leading keys, a run as
         // long as the file makes it), a GROUP BY's, a DISTINCT's; and a subquery computed whole
         // before the statement's first row (MATERIALIZE).
+        if (runsAside && line.detail.startsWith("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY"))
+            continue;
         if (line.detail.startsWith("USE TEMP B-TREE") || line.detail.startsWith("MATERIALIZE"))
             sorts << line.id;
     }
@@ -75,6 +77,12 @@ bool sortsBeforeFirstRow(const QList<PlanLine>& plan) {
 bool sortsBeforeFirstRow(Connection& db, const QString& jetSql) {
     QList<PlanLine> plan;
     return !readPlan(db, jetSql, plan) || sortsBeforeFirstRow(plan);
+}
+
+bool sortsOnlyRuns(Connection& db, const QString& jetSql) {
+    QList<PlanLine> plan;
+    return readPlan(db, jetSql, plan) && sortsBeforeFirstRow(plan) &&
+           !sortsBeforeFirstRow(plan, true);
 }
 
 bool findsRowsByKey(Connection& db, const QString& jetSql) {

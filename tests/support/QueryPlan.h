@@ -29,6 +29,18 @@ inline QStringList QueryPlan(platform::db::Connection& db, const QString& jetSql
     return lines;
 }
 
+// The same for a statement in SQLite's own dialect.
+inline QStringList SqlitePlan(sqlite3* db, const QByteArray& sql) {
+    QStringList lines;
+    sqlite3_stmt* plan = nullptr;
+    if (sqlite3_prepare_v2(db, "EXPLAIN QUERY PLAN " + sql, -1, &plan, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+    }
+    sqlite3_finalize(plan);
+    return lines;
+}
+
 // Whether a statement (SQLite's text) gives rows only after sorting (or grouping) rows, read
 // from its bytecode rather than from the plan the program reads
 // (platform::db::sortsBeforeFirstRow), so that a fault of that reading shows here: a sort

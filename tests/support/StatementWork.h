@@ -3,13 +3,15 @@
 #include <sqlite3.h>
 
 #include <QByteArray>
+#include <QList>
 #include <algorithm>
 
 #include "platform/db/Connection.h"
 
 // The work of each run of a connection's statements while one lives, in SQLite's instructions
 // (counted from the run's start to its end, its reset included, by SQLite's traces): how long a
-// statement held its read, whatever the machine's speed or load.
+// statement held its read, whatever the machine's speed or load; and the statements run. (It
+// takes the connection's one trace: no other trace of it may live meanwhile.)
 namespace zelmtest {
 
 class StatementWork {
@@ -25,6 +27,8 @@ public:
     long long most() const { return m_most; }
     const QByteArray& mostSql() const { return m_mostSql; }
     int runs() const { return m_runs; }
+    // The text of every statement run, once each, in the order first run.
+    const QList<QByteArray>& texts() const { return m_texts; }
 
 private:
     static int ran(unsigned event, void* self, void* stmt, void*) {
@@ -32,8 +36,12 @@ private:
         auto* statement = static_cast<sqlite3_stmt*>(stmt);
         // At a run's start, the count of the runs before (the statement may be a cached one).
         const long long steps = sqlite3_stmt_status(statement, SQLITE_STMTSTATUS_VM_STEP, 1);
-        if (event == SQLITE_TRACE_STMT)
+        if (event == SQLITE_TRACE_STMT) {
+            const QByteArray text(sqlite3_sql(statement));
+            if (!work->m_texts.contains(text))
+                work->m_texts << text;
             return 0;
+        }
         ++work->m_runs;
         if (steps > work->m_most) {
             work->m_most = steps;
@@ -46,6 +54,7 @@ private:
     long long m_most = 0;
     QByteArray m_mostSql;
     int m_runs = 0;
+    QList<QByteArray> m_texts;
 };
 
 }  // namespace zelmtest

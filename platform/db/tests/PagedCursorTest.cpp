@@ -485,8 +485,9 @@ TEST_F(PagedCursorTest, AWriteCommitsWhileTheRestIsRead) {
 // condition that keeps a few rows among many stops its page there. A page that gave rows goes
 // on from the last of them; one that gave none has the rest read by the row key (in windows
 // of the key, each narrowed when it too works a page's time without a key), the rows given
-// before kept first. Either way every row of the statement comes once, in its order, as do
-// those of an order no index gives under such a condition.
+// before kept first. Nor does a page outlast its slice, however slowly its rows come. Either
+// way every row of the statement comes once, in its order, as do those of an order no index
+// gives under such a condition.
 TEST_F(PagedCursorTest, AStatementThatWorksAPagesTimeWithoutARowIsStoppedThere) {
     fill(100000);
     qint64 looks = 0;
@@ -510,6 +511,10 @@ TEST_F(PagedCursorTest, AStatementThatWorksAPagesTimeWithoutARowIsStoppedThere) 
          byKeys({{QStringLiteral("nazwa")}, {QStringLiteral("ID_CZE")}},
                 QStringLiteral("ID_CZE % 45000 = 7")),
          true},
+        // Each row within a page's time, but a few of them more than a slice: the page ends
+        // at the row that outlasted the slice.
+        {"a row now and then",
+         byKeys({{QStringLiteral("ID_CZE")}}, QStringLiteral("ID_CZE % 2000 = 0")), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
