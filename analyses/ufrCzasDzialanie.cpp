@@ -16,6 +16,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
@@ -222,9 +223,12 @@ void TfrCzasDzialanie::LoadActivity(const QString& activityId) {
     if (id.isEmpty())
         return;
     core::TStringMap row;
+    m_columns->closed();
     if (core::SelectToMap(&row, QStringLiteral(" select * from dzialania where id_dzi = ") + id +
                                     QStringLiteral(" ")) < 1)
         return;
+    // The row as read is what the save compares with.
+    m_columns->remember(QStringLiteral("dzialania"), QStringLiteral("id_dzi"), id, row);
     const auto value = [&row](const char* column) {
         return core::PeekMapValue(&row, QString::fromLatin1(column));
     };
@@ -242,7 +246,7 @@ void TfrCzasDzialanie::LoadActivity(const QString& activityId) {
     cbbJednostkaChange();
     core::ShowLastChange(paZmiany, &row);
     // From here on, what a control is given is a change of its column.
-    m_columns->opened();
+    m_columns->opened(false);
 }
 
 void TfrCzasDzialanie::ckOkresoweClick() {
@@ -346,8 +350,15 @@ bool TfrCzasDzialanie::UpdateActivity() {
     QStringList assignments = m_columns->changes().assignmentsOf(shown);
     assignments << QStringLiteral("data_zm = ") + core::DateLiteral(QDate::currentDate())
                 << QStringLiteral("login_zm = ") + core::TextLiteral(core::UserSession().Login);
-    return write(QStringLiteral(" UPDATE dzialania SET ") + assignments.join(QStringLiteral(", ")) +
-                 QStringLiteral(" WHERE id_dzi = ") + id + QStringLiteral(" "));
+    const QString sql = QStringLiteral(" UPDATE dzialania SET ") +
+                        assignments.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE id_dzi = ") + id + QStringLiteral(" ");
+    // The editor's check: another workstation's change of what this clerk changed asks first.
+    return core::RunCardSave(&m_columns->changes(), QStringLiteral("Nie można zapisać działania!"),
+                             [&] {
+                                 core::DMMaszyny->ADOConnection.execute(sql);
+                                 return true;
+                             });
 }
 
 void TfrCzasDzialanie::sbOKClick() {

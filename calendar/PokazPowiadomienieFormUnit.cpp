@@ -35,6 +35,7 @@
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/StoredValue.h"
 #include "platform/controls/XDateTimePicker.h"
+#include "platform/db/DbError.h"
 #include "platform/db/JetValue.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ButtonBar.h"
@@ -80,7 +81,15 @@ QLabel* boldLabel(const QString& text, QWidget* parent) {
 
 }  // namespace
 
-TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner) : QDialog(owner) {
+TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner)
+    : QDialog(owner),
+      // The card lists the employees and machines on file only.
+      m_employeeRows(QStringLiteral("pra2pow"), QStringLiteral("id_p2p"),
+                     QStringLiteral("id_pow_p2p"), {QStringLiteral("id_pra_p2p")}, 1,
+                     QStringLiteral("id_pra_p2p IN ( SELECT id_pra FROM pracownicy )")),
+      m_machineRows(QStringLiteral("mas2pow"), QStringLiteral("id_m2p"),
+                    QStringLiteral("id_pow_m2p"), {QStringLiteral("id_mas_m2p")}, 1,
+                    QStringLiteral("id_mas_m2p IN ( SELECT id_mas FROM maszyny )")) {
     setObjectName(QStringLiteral("TPokazPowiadomienieForm"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     platform::ui::setBackground(this, DialogColor());
@@ -275,6 +284,10 @@ int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
     } else {
         lblHeader->setText(QStringLiteral("Szczegóły Powiadomienia"));
         const bool read = core::ReadWhole([this] {
+            // The row and lists the save compares with, read before the card's own reads.
+            m_columns->remember(QStringLiteral("powiadomienia"), QStringLiteral("id_pow"), m_id);
+            m_columns->rememberList(m_employeeRows, m_id);
+            m_columns->rememberList(m_machineRows, m_id);
             LoadRecord();
             m_loadingEmployees = true;
             LoadEmployees();
@@ -289,7 +302,7 @@ int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
         sbDrukuj->setVisible(true);
     }
     // The card shows the notification: a save of a stored one writes only what changed.
-    m_columns->opened();
+    m_columns->opened(IsNew());
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
@@ -399,30 +412,45 @@ void TPokazPowiadomienieForm::LoadEmployees() {
     m_employeeIds.clear();
     // The position is joined from the left: an employee without one is listed too and
     // keeps his link when the notification is saved.
+    // One line per employee, with the keys of his links.
     const auto q = core::OpenNewQuery(
-        QStringLiteral(" SELECT DISTINCT pra.id_pra, pra.nazwisko_pra, pra.imie_pra, "
-                       "sta.nazwa_sta  FROM pracownicy pra INNER JOIN pra2pow p2p ON pra.id_pra = "
+        QStringLiteral(" SELECT pra.id_pra, pra.nazwisko_pra, pra.imie_pra, sta.nazwa_sta, "
+                       "p2p.id_p2p FROM pracownicy pra INNER JOIN pra2pow p2p ON pra.id_pra = "
                        "p2p.id_pra_p2p  LEFT JOIN stanowiska sta ON sta.id_sta = pra.id_sta_pra  "
                        "WHERE p2p.id_pow_p2p = ") +
-        m_id + QStringLiteral("  ORDER BY pra.nazwisko_pra "));
+        m_id + QStringLiteral("  ORDER BY pra.nazwisko_pra, p2p.id_p2p "));
     for (; q && !q->eof(); q->next()) {
-        addRow(lvPracownicy, {q->text(1), q->text(2), q->text(3)});
-        m_employeeIds << q->text(0);
+        const int line = m_employeeIds.indexOf(q->text(0));
+        QTreeWidgetItem* item = line >= 0
+                                    ? lvPracownicy->topLevelItem(line)
+                                    : addRow(lvPracownicy, {q->text(1), q->text(2), q->text(3)});
+        if (line < 0)
+            m_employeeIds << q->text(0);
+        item->setData(0, core::DetailRows::KeysRole,
+                      item->data(0, core::DetailRows::KeysRole).toStringList() << q->text(4));
     }
 }
 
 void TPokazPowiadomienieForm::LoadMachines() {
     lvMaszyny->clear();
     m_machineIds.clear();
+    // One line per machine, with the keys of its links.
     const auto q = core::OpenNewQuery(
-        QStringLiteral(" SELECT DISTINCT mas.id_mas, mas.nazwa_mas, mas.opis_mas, mas.kod_mas  "
+        QStringLiteral(" SELECT mas.id_mas, mas.nazwa_mas, mas.opis_mas, mas.kod_mas, m2p.id_m2p  "
                        "FROM maszyny mas, mas2pow m2p  WHERE mas.id_mas = m2p.id_mas_m2p  AND "
                        "m2p.id_pow_m2p = ") +
-        m_id + QStringLiteral("  ORDER BY mas.nazwa_mas "));
+        m_id + QStringLiteral("  ORDER BY mas.nazwa_mas, m2p.id_m2p "));
     for (; q && !q->eof(); q->next()) {
-        addRow(lvMaszyny,
-               {QStringLiteral("(") + q->text(3) + QStringLiteral(") ") + q->text(1), q->text(2)});
-        m_machineIds << q->text(0);
+        const int line = m_machineIds.indexOf(q->text(0));
+        QTreeWidgetItem* item = line >= 0
+                                    ? lvMaszyny->topLevelItem(line)
+                                    : addRow(lvMaszyny, {QStringLiteral("(") + q->text(3) +
+                                                             QStringLiteral(") ") + q->text(1),
+                                                         q->text(2)});
+        if (line < 0)
+            m_machineIds << q->text(0);
+        item->setData(0, core::DetailRows::KeysRole,
+                      item->data(0, core::DetailRows::KeysRole).toStringList() << q->text(4));
     }
 }
 
@@ -623,41 +651,38 @@ bool TPokazPowiadomienieForm::readKeys(Keys& keys) {
     return true;
 }
 
+void TPokazPowiadomienieForm::ShowLinks() {
+    for (const int kind : {kEmployees, kMachines}) {
+        const bool employees = kind == kEmployees;
+        QTreeWidget* list = employees ? lvPracownicy : lvMaszyny;
+        const QStringList& ids = employees ? m_employeeIds : m_machineIds;
+        std::vector<core::DetailRows::Line> lines;
+        for (int i = 0; i < list->topLevelItemCount() && i < ids.size(); ++i)
+            lines.push_back(
+                {list->topLevelItem(i)->data(0, core::DetailRows::KeysRole).toStringList(),
+                 {ids[i]}});
+        (employees ? m_employeeRows : m_machineRows).setShown(std::move(lines));
+    }
+}
+
 bool TPokazPowiadomienieForm::SaveLinks(int kind, const QString& id,
                                         const core::ColumnChanges* changes) {
     const bool employees = kind == kEmployees;
     // A list the clerk left alone keeps its stored rows (an employee no longer on file, a
-    // second link of one machine).
+    // second link of one machine); one he changed is written by difference from it as read.
     if (!core::Writes(changes, employees ? QStringLiteral("pra2pow") : QStringLiteral("mas2pow")))
         return true;
-    if (!id.isEmpty() && id != QLatin1String("0")) {
-        const QString sql = employees ? QStringLiteral(" DELETE FROM pra2pow WHERE id_pow_p2p = ")
-                                      : QStringLiteral(" DELETE FROM mas2pow WHERE id_pow_m2p = ");
-        if (!core::DMMaszyny->DoDelete(sql + id + QStringLiteral(" "))) {
-            core::ShowAlert(core::AlertError,
-                            employees ? QStringLiteral("Nie mogę usunąć starych powiązań "
-                                                       "pracowników z powiadomieniem!")
-                                      : QStringLiteral("Nie mogę usunąć starych powiązań maszyn "
-                                                       "z powiadomieniem!"));
-            return false;
-        }
-    }
-    for (const QString& linked : employees ? m_employeeIds : m_machineIds) {
-        const QString sql =
-            (employees ? QStringLiteral(" INSERT INTO pra2pow (  id_pra_p2p,  id_pow_p2p  )  "
-                                        "VALUES (  ")
-                       : QStringLiteral(" INSERT INTO mas2pow (  id_mas_m2p,  id_pow_m2p  )  "
-                                        "VALUES (  ")) +
-            core::TextLiteral(linked) + QStringLiteral(",  ") + core::TextLiteral(id) +
-            QStringLiteral(") ");
-        if (!core::DMMaszyny->DoInsert(sql)) {
-            core::ShowAlert(core::AlertError,
-                            employees ? QStringLiteral("Nie mogę dodać powiązania pracownika z "
-                                                       "powiadomieniem do bazy!")
-                                      : QStringLiteral("Nie mogę dodać powiązania maszyny z "
-                                                       "powiadomieniem do bazy!"));
-            return false;
-        }
+    core::DetailRows& rows = employees ? m_employeeRows : m_machineRows;
+    try {
+        rows.write(id, core::Overwriting(changes));
+    } catch (const platform::db::DbError&) {
+        // Shown once the transaction has ended, after the database's cause.
+        core::ShowAlert(core::AlertError,
+                        employees ? QStringLiteral("Nie mogę dodać powiązania pracownika z "
+                                                   "powiadomieniem do bazy!")
+                                  : QStringLiteral("Nie mogę dodać powiązania maszyny z "
+                                                   "powiadomieniem do bazy!"));
+        return false;
     }
     return true;
 }
@@ -689,8 +714,9 @@ int TPokazPowiadomienieForm::SaveNew() {
                     core::DateLiteral(today.addDays(-1))}
             .join(QStringLiteral(", ")) +
         QStringLiteral("  ) ");
-    // SaveLinks' failure boxes wait until the transaction has ended; the caller says that
-    // the save failed, only a busy database is told here.
+    // A failure of the database is told by its cause once the transaction has ended; the
+    // caller says that the save failed.
+    ShowLinks();
     int key = 0;
     const bool saved = core::RunWriteTransaction(QString(), [&] {
         // The key of the row this connection inserted: an identical notification saved
@@ -758,18 +784,15 @@ int TPokazPowiadomienieForm::SaveExisting() {
     const QString update = QStringLiteral(" UPDATE powiadomienia SET ") +
                            assignments.join(QStringLiteral(", ")) +
                            QStringLiteral(" WHERE id_pow = ") + m_id + QStringLiteral(" ");
-    // SaveLinks' failure boxes wait until the transaction has ended; the caller says that
-    // the save failed, only a busy database is told here.
-    bool updated = true;
-    const bool saved = core::RunWriteTransaction(QString(), [&] {
-        updated = core::DMMaszyny->DoUpdate(update);
-        return updated && SaveLinks(kEmployees, m_id, &changes) &&
-               SaveLinks(kMachines, m_id, &changes) &&
-               core::AddHistory(core::HA_CHANGED, core::HM_NOTIFICATION, m_id, m_id) > 0;
-    });
-    if (!updated)
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Nie mogę aktualizować danych powiadomienia!"));
+    // The card's check (the lists' rows as shown included): another workstation's change of
+    // what this clerk changed asks first.
+    ShowLinks();
+    const bool saved = core::RunCardSave(
+        &changes, QStringLiteral("Nie mogę aktualizować danych powiadomienia!"), [&] {
+            return core::DMMaszyny->DoUpdate(update) && SaveLinks(kEmployees, m_id, &changes) &&
+                   SaveLinks(kMachines, m_id, &changes) &&
+                   core::AddHistory(core::HA_CHANGED, core::HM_NOTIFICATION, m_id, m_id) > 0;
+        });
     SavedId = saved ? m_id.toInt() : 0;
     return saved ? kSaved : kSaveFailed;
 }

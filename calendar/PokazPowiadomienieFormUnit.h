@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/DetailRows.h"
 #include "core/TStringMap.h"
 #include "platform/controls/StoredSpinBox.h"
 
@@ -56,9 +57,13 @@ public:
     void AddMachine(const QString& machineId);
     // The employee picker's answer: id, surname, first name, position, ...
     void AddEmployee(const QStringList& picked);
-    // The links of one kind written again, unless changes (those of a stored notification)
-    // leave its list ("pra2pow", "mas2pow") alone: then its stored rows stay.
+    // The links of one kind written by difference from the list as read, unless changes (those
+    // of a stored notification) leave the list ("pra2pow", "mas2pow") alone: then its stored
+    // rows stay. Inside the save's transaction; false after its message when the database
+    // refused a write.
     bool SaveLinks(int kind, const QString& id, const core::ColumnChanges* changes);
+    // The lists' lines as shown, for the save's check and SaveLinks: set before the save.
+    void ShowLinks();
     QString LookupSingleId(const QString& sql, const QString& errorText);
     QString LookupName(const QString& column, const QString& condition, const QString& table);
 
@@ -133,6 +138,9 @@ private:
     bool m_madeRead = false;
     QStringList m_employeeIds;
     QStringList m_machineIds;
+    // The lists as read, written by difference at the save.
+    core::DetailRows m_employeeRows;
+    core::DetailRows m_machineRows;
 };
 
 // Opens the editor on id with the presets of params ("ID_MAS", "TPO" for a new

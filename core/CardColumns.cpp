@@ -13,6 +13,8 @@
 #include <stdexcept>
 
 #include "core/Connect.h"
+#include "core/DetailRows.h"
+#include "core/uLogApp.h"
 #include "platform/controls/StoredSpinBox.h"
 #include "platform/controls/StoredValue.h"
 #include "platform/controls/XComboBox.h"
@@ -93,13 +95,41 @@ void CardColumns::bind(const QStringList& columns, QWidget* control) {
     m_bindings.push_back({control, columns});
 }
 
-void CardColumns::opened() {
+void CardColumns::remember(const QString& table, const QString& keyField, const QString& id) {
+    m_check.remember(table, keyField, id);
+    m_remembered = true;
+}
+
+void CardColumns::remember(const QString& table, const QString& keyField, const QString& id,
+                           const TStringMap& row) {
+    m_check.remember(table, keyField, id, row);
+    m_remembered = true;
+}
+
+void CardColumns::rememberList(DetailRows& list, const QString& parentId) {
+    if (SqlId(parentId).isEmpty() || parentId == QLatin1String("0")) {
+        list.forget();
+        return;
+    }
+    list.remember(parentId);
+    m_check.addList(&list);
+}
+
+void CardColumns::opened(bool newRecord) {
+    if (!newRecord && !m_remembered)
+        throw std::logic_error("CardColumns::opened: a stored record not remembered");
+    if (newRecord)
+        m_check.clear();
     m_changes.clear();
+    m_changes.setCheck(newRecord ? nullptr : &m_check);
     m_open = true;
 }
 
 void CardColumns::closed() {
+    m_check.clear();
+    m_remembered = false;
     m_changes.clear();
+    m_changes.setCheck(nullptr);
     m_open = false;
 }
 

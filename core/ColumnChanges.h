@@ -7,15 +7,20 @@
 
 namespace core {
 
+class SaveCheck;
+
 // The columns of a record that a card's clerk changed since the card opened it (CardColumns
 // tells them by the controls' one rule): a save writes these, every other column keeps what is
-// stored. Names compare without case.
+// stored, and its check (check(): the stored record's, none for a new one) compares these with
+// what is stored now. Names compare without case.
 class ColumnChanges {
 public:
     void add(const QString& column) { m_columns.insert(column.toLower()); }
     bool has(const QString& column) const { return m_columns.contains(column.toLower()); }
     bool isEmpty() const { return m_columns.isEmpty(); }
     void clear() { m_columns.clear(); }
+    SaveCheck* check() const { return m_check; }
+    void setCheck(SaveCheck* check) { m_check = check; }
     QStringList columns() const {
         QStringList names(m_columns.begin(), m_columns.end());
         std::sort(names.begin(), names.end());
@@ -37,6 +42,7 @@ public:
 
 private:
     QSet<QString> m_columns;
+    SaveCheck* m_check = nullptr;
 };
 
 // Whether a save writes column: every column without changes (a new record, a copy), else a

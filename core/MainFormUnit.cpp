@@ -254,8 +254,8 @@ bool ConfirmOpenProgram(const QString& path) {
 }
 
 bool OpenDocumentFile(const QString& storedPath, const QString& missingMessage) {
-    QString path = storedPath;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // A path stored relative to the program folder is found there.
+    const QString path = storedPath.trimmed().isEmpty() ? QString() : ProgramPath(storedPath);
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile()) {
         ShowAlert(AlertError, missingMessage);

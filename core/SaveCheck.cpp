@@ -5,6 +5,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
+#include "core/DetailRows.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "platform/db/Connection.h"
@@ -15,8 +16,9 @@
 namespace core {
 
 const QString SaveConflictText = QStringLiteral(
-    "Dane tego rekordu zmieniono na innym stanowisku od chwili jego otwarcia. Czy zapisać mimo "
-    "to? Zmiany wprowadzone na innym stanowisku zostaną zastąpione.");
+    "Dane zmienione w tym oknie zmieniono od chwili jego otwarcia także na innym stanowisku. "
+    "Czy zapisać mimo to? Zmiany tych danych wprowadzone na innym stanowisku zostaną "
+    "zastąpione; pozostałe zmiany z tamtego stanowiska zostaną zachowane.");
 const QString SaveRowDeletedText =
     QStringLiteral("Rekord usunięto na innym stanowisku. Nie można go zapisać.");
 
@@ -122,9 +124,8 @@ void SaveCheck::remember(const QString& table, const QString& keyField, const QS
     try {
         m_row = readRow();
     } catch (const platform::db::DbError&) {
-        // Unreadable now: nothing to compare with, so the save is not checked.
         clear();
-        return;
+        throw;
     }
     watch();
 }
@@ -142,15 +143,9 @@ void SaveCheck::remember(const QString& table, const QString& keyField, const QS
     watch();
 }
 
-void SaveCheck::rememberList(const QString& sql) {
-    if (!isSet())
-        return;
-    try {
-        m_lists << readList(sql);
-        m_listSql << sql;
-    } catch (const platform::db::DbError&) {
-        // A list that cannot be read is not compared.
-    }
+void SaveCheck::addList(DetailRows* list) {
+    if (list && std::find(m_detailLists.begin(), m_detailLists.end(), list) == m_detailLists.end())
+        m_detailLists.push_back(list);
 }
 
 void SaveCheck::refresh() {
@@ -158,17 +153,20 @@ void SaveCheck::refresh() {
         return;
     m_state = State::Unchanged;
     m_overwrite = false;
+    m_overwriting = false;
+    // What cannot be read again stays as remembered: the own writes noted since keep this
+    // workstation's save from counting as another's.
     try {
-        m_row = readRow();
-        for (int i = 0; i < m_listSql.size(); ++i)
-            m_lists[i] = readList(m_listSql[i]);
+        for (DetailRows* list : m_detailLists)
+            list->refresh();
+        TStringMap row = readRow();
         // The row as stored now is the new starting point: earlier own writes are in it.
         if (m_watch)
             changeTemporary(connection(),
                             QStringLiteral("DELETE FROM temp.zelm_own_writes WHERE watch = %1")
                                 .arg(m_watch->number));
+        m_row = std::move(row);
     } catch (const platform::db::DbError&) {
-        clear();
     }
 }
 
@@ -177,10 +175,11 @@ void SaveCheck::clear() {
     m_keyField.clear();
     m_id.clear();
     m_row.clear();
-    m_listSql.clear();
-    m_lists.clear();
+    m_detailLists.clear();
     m_state = State::Unchanged;
     m_overwrite = false;
+    m_overwriting = false;
+    m_declined = false;
     m_watch.reset();
 }
 
@@ -195,27 +194,16 @@ TStringMap SaveCheck::readRow() const {
     return row;
 }
 
-QString SaveCheck::readList(const QString& sql) {
-    platform::db::Query q(&connection());
-    q.setSql(sql);
-    q.open();
-    QString text;
-    for (q.first(); !q.eof(); q.next()) {
-        for (int i = 0; i < q.fieldCount(); ++i)
-            text += q.text(i) + QChar(0x1f);
-        text += QChar(0x1e);
-    }
-    return text;
-}
-
 bool SaveCheck::verify(const QStringList& columns) {
     m_state = State::Unchanged;
+    m_declined = false;
     if (!isSet())
         return true;
-    if (m_overwrite) {
-        m_overwrite = false;
+    // "Tak" to the question: this save goes over, once; the lists' writes read overwrite().
+    m_overwriting = m_overwrite;
+    m_overwrite = false;
+    if (m_overwriting)
         return true;
-    }
     const TStringMap stored = readRow();
     if (stored.empty()) {
         m_state = State::Deleted;
@@ -229,17 +217,10 @@ bool SaveCheck::verify(const QStringList& columns) {
         return now == stored.end() || now->second != was->second;
     };
     QStringList different;
-    if (columns.isEmpty()) {
-        for (const auto& entry : m_row) {
-            if (differs(entry.first))
-                different << entry.first;
-        }
-    } else {
-        for (const QString& column : columns) {
-            const QString name = column.trimmed().toUpper();
-            if (differs(name))
-                different << name;
-        }
+    for (const QString& column : columns) {
+        const QString name = column.trimmed().toUpper();
+        if (differs(name))
+            different << name;
     }
     // What this workstation wrote into the row meanwhile (the editor's own detail lines
     // recomputing a column of it) is no other workstation's change.
@@ -248,8 +229,8 @@ bool SaveCheck::verify(const QStringList& columns) {
             different.removeAll(column);
     }
     bool changed = !different.isEmpty();
-    for (int i = 0; !changed && i < m_listSql.size(); ++i)
-        changed = readList(m_listSql[i]) != m_lists[i];
+    for (size_t i = 0; !changed && i < m_detailLists.size(); ++i)
+        changed = !m_detailLists[i]->verify();
     if (changed)
         m_state = State::Changed;
     return !changed;
@@ -260,11 +241,13 @@ bool SaveCheck::resolve() {
     m_state = State::Unchanged;
     if (state == State::Deleted) {
         ShowAlert(AlertError, SaveRowDeletedText);
+        m_declined = true;
         return false;
     }
     if (state != State::Changed)
         return false;
     m_overwrite = ShowAlert(AlertQuestion, SaveConflictText) == AlertYes;
+    m_declined = !m_overwrite;
     return m_overwrite;
 }
 

@@ -43,6 +43,10 @@ WriteTransaction::WriteTransaction(SaveCheck* check, const QStringList& columns,
     cancel();
 }
 
+WriteTransaction::WriteTransaction(const ColumnChanges* changes, QString failureText)
+    : WriteTransaction(changes ? changes->check() : nullptr,
+                       changes ? changes->columns() : QStringList(), std::move(failureText)) {}
+
 WriteTransaction::WriteTransaction(ThrowFailuresTag) : m_throws(true) {
     begin();
 }

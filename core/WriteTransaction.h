@@ -4,8 +4,10 @@
 #include <QStringList>
 #include <optional>
 
+#include "core/ColumnChanges.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/SaveCheck.h"
 #include "platform/db/DbError.h"
 
 namespace platform::db {
@@ -56,6 +58,9 @@ public:
     // nothing is told (RunCheckedSave asks next); a row that could not be read is told as a
     // failure with failureText.
     WriteTransaction(SaveCheck* check, const QStringList& columns, QString failureText);
+    // A card's save: the check of changes (CardColumns::changes(); none for a new record) with
+    // the columns its clerk changed.
+    WriteTransaction(const ColumnChanges* changes, QString failureText);
     // For a routine inside a try whose catch tells every failure itself: a refused begin
     // throws its DbError (nothing is open then, nothing told), and so does a refused commit,
     // once rolled back.
@@ -119,6 +124,42 @@ bool RunWriteTransaction(const QString& failureText, Work work) {
         return false;
     }
     return transaction.commit();
+}
+
+// Whether a card's save goes over another workstation's changes (its clerk's "Tak"): what its
+// detail lists' writes (DetailRows::write) take.
+inline bool Overwriting(const ColumnChanges* changes) {
+    return changes && changes->check() && changes->check()->overwrite();
+}
+
+// A card's save: runs work in a WriteTransaction checked by changes (see above); work answers
+// true to keep its writes and false to roll them back (told as fail does; work may have told
+// its own failure, which waits for the rollback); a DbError it throws rolls back and is told.
+// When the check stopped the save (another workstation changed what this clerk changed, or
+// deleted the record), it asks after the rollback, and "Tak" runs it once more, over the other's
+// change. True when the writes were committed; the check then remembers the record as saved.
+template <class Work>
+bool RunCardSave(const ColumnChanges* changes, const QString& failureText, Work work) {
+    SaveCheck* check = changes ? changes->check() : nullptr;
+    const auto once = [&]() -> int {
+        WriteTransaction transaction(changes, failureText);
+        if (!transaction.isOpen())
+            return -1;
+        try {
+            if (!work()) {
+                transaction.fail();
+                return -1;
+            }
+        } catch (const platform::db::DbError& error) {
+            transaction.fail(error);
+            return -1;
+        }
+        return transaction.commit() ? 1 : -1;
+    };
+    const bool saved = RunCheckedSave(check, once) > 0;
+    if (saved && check)
+        check->refresh();
+    return saved;
 }
 
 }  // namespace core

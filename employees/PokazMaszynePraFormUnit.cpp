@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "employees/PracownicyGui.h"
 #include "platform/controls/XEdit.h"
@@ -40,6 +42,11 @@ TPokazMaszynePraForm::TPokazMaszynePraForm(QWidget* owner) : QDialog(owner) {
     core::Connect(editMaszyna, &QLineEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
     core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
     core::Connect(meUwagi, &QPlainTextEdit::textChanged, this, &TPokazMaszynePraForm::Zmiany);
+    // The machine is picked with its button: its name's box shows the pick.
+    m_columns = new core::CardColumns(this);
+    m_columns->bind(QStringLiteral("id_mas_p2m"), editMaszyna);
+    m_columns->bind(QStringLiteral("czynnosci_p2m"), memoOpis);
+    m_columns->bind(QStringLiteral("uwagi_p2m"), meUwagi);
     resize(480, 300);
 }
 
@@ -51,6 +58,7 @@ int TPokazMaszynePraForm::Execute(const QString& assignmentId, int accessLevel,
     m_accessLevel = accessLevel;
     lblPracownik->setText(surname + QStringLiteral(" ") + firstName);
     const bool adding = IsNewId(assignmentId);
+    m_columns->closed();
     return RunEditDialog(
         this, lblHeader,
         adding ? QStringLiteral("Przypisz Maszynę") : QStringLiteral("Szczegóły Przypisania"),
@@ -61,12 +69,14 @@ int TPokazMaszynePraForm::Execute(const QString& assignmentId, int accessLevel,
             } else {
                 load();
             }
+            m_columns->opened(adding);
         });
 }
 
 void TPokazMaszynePraForm::load() {
     const QString employee = NumberOr(m_employeeId, QStringLiteral("0"));
     const QString assignment = NumberOr(m_assignmentId, QStringLiteral("0"));
+    m_columns->remember(QStringLiteral("pra2mas"), QStringLiteral("id_p2m"), assignment);
     const QStringList row = core::DMMaszyny->DoSelect(
         QStringLiteral(" SELECT DISTINCT p2m.czynnosci_p2m, mas.id_mas, p2m.id_mas_p2m, "
                        "mas.nazwa_mas, mas.kod_mas, p2m.uwagi_p2m ") +
@@ -137,25 +147,28 @@ int TPokazMaszynePraForm::UpdateAssignment() {
     QString machine;
     if (!validate(machine))
         return -7099;
-    const QString sql =
-        QStringLiteral(" UPDATE pra2mas  ") + QStringLiteral(" SET  ") +
-        QStringLiteral(" id_pra_p2m = ") + NumberOr(m_employeeId, QStringLiteral("0")) +
-        QStringLiteral(", ") + QStringLiteral(" id_mas_p2m = ") + machine + QStringLiteral(", ") +
-        QStringLiteral(" czynnosci_p2m = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()) +
-        QStringLiteral(", ") + QStringLiteral(" uwagi_p2m = ") +
-        core::TextLiteral(meUwagi->toPlainText().trimmed()) + QStringLiteral(" ") +
-        QStringLiteral(" WHERE id_p2m = ") + NumberOr(m_assignmentId, QStringLiteral("0")) +
-        QStringLiteral(" ");
-    if (core::DMMaszyny->DoUpdate(sql))
-        return 1;
-    core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych do bazy!"));
-    return -1099;
+    // A field the clerk left alone keeps what is stored (a text with its spaces); the employee
+    // is the one the form was opened for.
+    const QStringList assignments = m_columns->changes().assignmentsOf(
+        {QStringLiteral("id_mas_p2m = ") + machine,
+         QStringLiteral("czynnosci_p2m = ") + core::TextLiteral(memoOpis->toPlainText().trimmed()),
+         QStringLiteral("uwagi_p2m = ") + core::TextLiteral(meUwagi->toPlainText().trimmed())},
+        QStringLiteral("id_p2m"));
+    const QString sql = QStringLiteral(" UPDATE pra2mas SET ") +
+                        assignments.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE id_p2m = ") +
+                        NumberOr(m_assignmentId, QStringLiteral("0")) + QStringLiteral(" ");
+    return core::RunCardSave(&m_columns->changes(),
+                             QStringLiteral("Nie mogę zapisać danych do bazy!"),
+                             [&] { return core::DMMaszyny->DoUpdate(sql); })
+               ? 1
+               : -1099;
 }
 
 void TPokazMaszynePraForm::sbOKClick() {
     ConfirmEdit(
-        this, IsNewId(m_assignmentId), m_changed, [this] { return InsertAssignment(); },
-        [this] { return UpdateAssignment(); });
+        this, IsNewId(m_assignmentId), m_changed || m_columns->anyChanged(),
+        [this] { return InsertAssignment(); }, [this] { return UpdateAssignment(); });
 }
 
 void TPokazMaszynePraForm::sbAnulujClick() {

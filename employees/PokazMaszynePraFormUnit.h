@@ -12,6 +12,10 @@ class THeaderLabel;
 class TFlatButton;
 }  // namespace platform::ui
 
+namespace core {
+class CardColumns;
+}  // namespace core
+
 namespace employees {
 
 // Adds or edits one stored assignment of an employee to a machine (PRA2MAS) with its
@@ -58,6 +62,8 @@ private:
     int m_accessLevel = 0;
     bool m_changed = false;
     QStringList m_machine;
+    // The columns the clerk changed since the form showed the stored assignment.
+    core::CardColumns* m_columns = nullptr;
 };
 
 }  // namespace employees

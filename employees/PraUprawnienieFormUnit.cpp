@@ -11,6 +11,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "employees/PracownicyGui.h"
@@ -77,7 +78,7 @@ int TPraUprawnienieForm::Execute(const QString& permissionId, int accessLevel,
                 ClearFields();
             else
                 LoadPermission();
-            m_columns->opened();
+            m_columns->opened(adding);
         });
 }
 
@@ -90,6 +91,7 @@ void TPraUprawnienieForm::ClearFields() {
 }
 
 void TPraUprawnienieForm::LoadPermission() {
+    m_columns->remember(QStringLiteral("uprawnienia"), QStringLiteral("id_upr"), m_permissionId);
     const QStringList row = core::DMMaszyny->DoSelect(
         QStringLiteral(" SELECT nazwa_upr, opis_upr, data_wygasniecia_upr, bezterminowe_upr "
                        " FROM uprawnienia WHERE id_upr = ") +
@@ -210,10 +212,10 @@ int TPraUprawnienieForm::UpdatePermission() {
     const QString sql = QStringLiteral(" UPDATE uprawnienia SET ") +
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_upr = ") + id + QStringLiteral(" ");
-    if (core::DMMaszyny->DoUpdate(sql))
-        return 1;
-    core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych do bazy!"));
-    return -1099;
+    return core::RunCardSave(&changes, QStringLiteral("Nie mogę zapisać danych do bazy!"),
+                             [&] { return core::DMMaszyny->DoUpdate(sql); })
+               ? 1
+               : -1099;
 }
 
 void TPraUprawnienieForm::sbOKClick() {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -47,6 +48,9 @@ namespace employees {
 
 namespace {
 
+// A machine line's machine (id_mas); its stored rows (id_p2m) are under DetailRows::KeysRole.
+constexpr int kMachineRole = Qt::UserRole + 1;
+
 const QString kNone = QStringLiteral("(brak)");
 const QString kRzt = QStringLiteral("FK_RZT");
 
@@ -83,7 +87,7 @@ platform::ui::TFlatButton* smallButton(QWidget* parent, const char* name, const 
 
 }  // namespace
 
-TPracownikForm::TPracownikForm(QWidget* owner) : QDialog(owner) {
+TPracownikForm::TPracownikForm(QWidget* owner) : QDialog(owner), m_machines(EmployeeMachineRows()) {
     setObjectName(QStringLiteral("TPracownikForm"));
     buildForm();
     cbWojewodztwo->blockSignals(true);
@@ -416,7 +420,7 @@ int TPracownikForm::Execute(const QString& id, int accessLevel) {
     wait.reset();
     if (!read)
         return QDialog::Rejected;
-    m_columns->opened();
+    m_columns->opened(isNew());
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
 }
@@ -468,7 +472,9 @@ void TPracownikForm::LoadEmployee() {
     const QString id = NumberOr(m_recordId, QString());
     if (id.isEmpty() || id.toLongLong() < 1)
         return;
-    saveCheck.remember(QStringLiteral("pracownicy"), QStringLiteral("id_pra"), id);
+    // The row and machines the save compares with, read before the card's own reads.
+    m_columns->remember(QStringLiteral("pracownicy"), QStringLiteral("id_pra"), id);
+    m_columns->rememberList(m_machines, id);
     const QStringList row = core::DMMaszyny->DoSelect(
         QStringLiteral("SELECT kod_pra, imie_pra, nazwisko_pra, data_urodzenia_pra, ulica_pra, "
                        "kod_pocztowy_pra, miejscowosc_pra, id_woj_pra, nip_pra, pesel_pra, "
@@ -526,16 +532,28 @@ void TPracownikForm::LoadMachines() {
     if (isNew())
         return;
     lvMaszyny->clear();
+    // One line for the rows of one machine with the same duties; each line keeps the keys of
+    // its rows and its machine, by which the save writes what the clerk changed.
     const auto query = core::OpenNewQuery(
-        QStringLiteral("SELECT DISTINCT mas.kod_mas, mas.nazwa_mas, p2m.czynnosci_p2m FROM "
-                       "maszyny mas, pracownicy pra, pra2mas p2m WHERE mas.id_mas = "
-                       "p2m.id_mas_p2m AND pra.id_pra = p2m.id_pra_p2m AND p2m.id_pra_p2m = ") +
-        NumberOr(m_recordId, QStringLiteral("0")) + QStringLiteral(" ORDER BY mas.kod_mas"));
+        QStringLiteral("SELECT mas.kod_mas, mas.nazwa_mas, p2m.czynnosci_p2m, p2m.id_p2m, "
+                       "p2m.id_mas_p2m FROM maszyny mas, pracownicy pra, pra2mas p2m WHERE "
+                       "mas.id_mas = p2m.id_mas_p2m AND pra.id_pra = p2m.id_pra_p2m AND "
+                       "p2m.id_pra_p2m = ") +
+        NumberOr(m_recordId, QStringLiteral("0")) +
+        QStringLiteral(" ORDER BY mas.kod_mas, p2m.id_p2m"));
+    QHash<QString, QTreeWidgetItem*> lines;
     for (; query && !query->eof(); query->next()) {
-        auto* item =
-            new QTreeWidgetItem(lvMaszyny, {query->text(0), query->text(1), query->text(2)});
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(0, Qt::Checked);
+        const QStringList shown{query->text(0), query->text(1), query->text(2)};
+        const QString line = shown.join(QChar(0x1f)) + QChar(0x1f) + query->text(4);
+        QTreeWidgetItem*& item = lines[line];
+        if (!item) {
+            item = new QTreeWidgetItem(lvMaszyny, shown);
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(0, Qt::Checked);
+            item->setData(0, kMachineRole, query->text(4));
+        }
+        item->setData(0, core::DetailRows::KeysRole,
+                      item->data(0, core::DetailRows::KeysRole).toStringList() << query->text(3));
     }
 }
 
@@ -555,6 +573,7 @@ void TPracownikForm::AddMachineRow(const QStringList& answer) {
                 new QTreeWidgetItem(lvMaszyny, {answer.value(1), answer.value(2), answer.value(3)});
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, Qt::Checked);
+            item->setData(0, kMachineRole, answer.value(0));
             markMachinesChanged();
         }
     }
@@ -619,6 +638,9 @@ void TPracownikForm::lvMaszynyDblClick() {
     m_filling = true;
     for (int column = 0; column < 3; ++column)
         item->setText(column, answer[column + 1]);
+    // Another machine picked: the line's rows go to it.
+    if (!answer[0].isEmpty())
+        item->setData(0, kMachineRole, answer[0]);
     markMachinesChanged();
     m_filling = filling;
 }
@@ -756,7 +778,9 @@ EmployeeValues TPracownikForm::collectValues() const {
     v.DismissalDate = dtDataZwolnienia->pickerDate();
     for (int i = 0; i < lvMaszyny->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = lvMaszyny->topLevelItem(i);
-        v.Machines.push_back({item->text(0), item->text(1), item->text(2)});
+        v.Machines.push_back({item->text(0), item->text(1), item->text(2),
+                              item->data(0, kMachineRole).toString(),
+                              item->data(0, core::DetailRows::KeysRole).toStringList()});
     }
     return v;
 }
@@ -778,7 +802,7 @@ void TPracownikForm::sbOKClick() {
         done(1);
         return;
     }
-    if (UpdateEmployee(values, m_recordId, &saveCheck, &m_columns->changes()) == 1)
+    if (UpdateEmployee(values, m_recordId, &m_columns->changes(), &m_machines) == 1)
         done(1);
 }
 

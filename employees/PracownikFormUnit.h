@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/SaveCheck.h"
+#include "core/DetailRows.h"
 #include "core/TStringMap.h"
 #include "employees/uLogPracownicy.h"
 
@@ -70,8 +70,8 @@ public:
     const QString& RecordId() const { return m_recordId; }
     // "FK_RZT": the chosen employment type.
     core::TStringMap Values;
-    // The stored employee as the card loaded him, compared at the save.
-    core::SaveCheck saveCheck;
+    // The machines as read, written by difference at the save.
+    core::DetailRows m_machines;
 
     platform::ui::THeaderLabel* lblHeader = nullptr;
     TXEdit* editKod = nullptr;

@@ -13,6 +13,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "employees/PracownicyGui.h"
@@ -104,7 +105,7 @@ int TSzkolenieForm::Execute(const QString& trainingId, int accessLevel,
                 clearFields();
             else
                 load();
-            m_columns->opened();
+            m_columns->opened(adding);
         });
 }
 
@@ -122,6 +123,7 @@ void TSzkolenieForm::clearFields() {
 }
 
 void TSzkolenieForm::load() {
+    m_columns->remember(QStringLiteral("szkolenia"), QStringLiteral("id_szk"), m_trainingId);
     const QStringList row = core::DMMaszyny->DoSelect(
         QStringLiteral(" SELECT data_szk, prowadzacy_szk, nazwa_szk, opis_szk, data_koniec_szk "
                        " FROM szkolenia WHERE id_szk = ") +
@@ -246,11 +248,10 @@ int TSzkolenieForm::UpdateTraining() {
     const QString sql = QStringLiteral(" UPDATE szkolenia SET ") +
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_szk = ") + id + QStringLiteral(" ");
-    if (!core::DMMaszyny->DoUpdate(sql)) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Nie można aktualizować danych szkolenia!"));
+    if (!core::RunCardSave(&m_columns->changes(),
+                           QStringLiteral("Nie można aktualizować danych szkolenia!"),
+                           [&] { return core::DMMaszyny->DoUpdate(sql); }))
         return -1099;
-    }
     // The training stays saved whatever its calendar event does: a start kept as stored that
     // is no date (a blank) makes no event.
     try {

@@ -5,10 +5,12 @@
 #include <QPlainTextEdit>
 #include <exception>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "employees/PracownicyGui.h"
 #include "platform/controls/XEdit.h"
@@ -32,6 +34,9 @@ TUprawnienieForm::TUprawnienieForm(QWidget* owner) : QDialog(owner) {
 
     core::Connect(editNazwa, &QLineEdit::textChanged, this, &TUprawnienieForm::Zmiany);
     core::Connect(memoOpis, &QPlainTextEdit::textChanged, this, &TUprawnienieForm::Zmiany);
+    m_columns = new core::CardColumns(this);
+    m_columns->bind(QStringLiteral("nazwa_upr"), editNazwa);
+    m_columns->bind(QStringLiteral("opis_upr"), memoOpis);
     resize(440, 240);
 }
 
@@ -43,6 +48,7 @@ int TUprawnienieForm::Execute(const QString& permissionId, int accessLevel,
     m_machineName = machineName;
     lblNazwaMaszyny->setText(machineName);
     const bool adding = IsNewId(permissionId);
+    m_columns->closed();
     return RunEditDialog(
         this, lblHeader,
         adding ? QStringLiteral("Dodaj Uprawnienie") : QStringLiteral("Szczegóły Uprawnienia"),
@@ -51,10 +57,12 @@ int TUprawnienieForm::Execute(const QString& permissionId, int accessLevel,
             memoOpis->clear();
             if (!adding)
                 LoadPermission();
+            m_columns->opened(adding);
         });
 }
 
 void TUprawnienieForm::LoadPermission() {
+    m_columns->remember(QStringLiteral("uprawnienia"), QStringLiteral("id_upr"), m_permissionId);
     const QStringList row = core::DMMaszyny->DoSelect(
         QStringLiteral(" SELECT nazwa_upr, opis_upr FROM uprawnienia WHERE id_upr = ") +
         NumberOr(m_permissionId, QStringLiteral("0")) + QStringLiteral(" "));
@@ -117,21 +125,25 @@ int TUprawnienieForm::UpdatePermission() {
     const QString name = checkedName(QStringLiteral(" AND id_upr <> ") + id);
     if (name.isEmpty())
         return -1099;
-    if (core::DMMaszyny->DoUpdate(QStringLiteral(" UPDATE uprawnienia SET id_mas_upr = ") +
-                                  core::TextLiteral(NumberOr(m_machineId, QStringLiteral("0"))) +
-                                  QStringLiteral(", nazwa_upr = ") + core::TextLiteral(name) +
-                                  QStringLiteral(", opis_upr = ") +
-                                  core::TextLiteral(memoOpis->toPlainText().trimmed()) +
-                                  QStringLiteral(" WHERE id_upr = ") + id))
-        return 1;
-    core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę aktualizować uprawnienia w bazie!"));
-    return -1099;
+    // A field the clerk left alone keeps what is stored; the machine is the one it was given.
+    const QStringList assignments = m_columns->changes().assignmentsOf(
+        {QStringLiteral("nazwa_upr = ") + core::TextLiteral(name),
+         QStringLiteral("opis_upr = ") + core::TextLiteral(memoOpis->toPlainText().trimmed())},
+        QStringLiteral("id_upr"));
+    const QString sql = QStringLiteral(" UPDATE uprawnienia SET ") +
+                        assignments.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE id_upr = ") + id;
+    return core::RunCardSave(&m_columns->changes(),
+                             QStringLiteral("Nie mogę aktualizować uprawnienia w bazie!"),
+                             [&] { return core::DMMaszyny->DoUpdate(sql); })
+               ? 1
+               : -1099;
 }
 
 void TUprawnienieForm::sbOKClick() {
     ConfirmEdit(
-        this, IsNewId(m_permissionId), m_changed, [this] { return InsertPermission(); },
-        [this] { return UpdatePermission(); });
+        this, IsNewId(m_permissionId), m_changed || m_columns->anyChanged(),
+        [this] { return InsertPermission(); }, [this] { return UpdatePermission(); });
 }
 
 void TUprawnienieForm::sbAnulujClick() {

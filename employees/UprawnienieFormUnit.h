@@ -10,6 +10,10 @@ class THeaderLabel;
 class TFlatButton;
 }  // namespace platform::ui
 
+namespace core {
+class CardColumns;
+}  // namespace core
+
 namespace employees {
 
 // Adds or edits one permission a machine requires (UPRAWNIENIA with id_mas_upr): a name,
@@ -47,6 +51,8 @@ private:
     QString m_machineId = QStringLiteral("0");
     QString m_machineName;
     bool m_changed = false;
+    // The columns the clerk changed since the form showed the stored permission.
+    core::CardColumns* m_columns = nullptr;
 };
 
 }  // namespace employees

@@ -73,7 +73,10 @@ QPlainTextEdit* newMemo(const char* name, QWidget* parent) {
 }  // namespace
 
 AccidentForm::AccidentForm(AccidentEditor kind, QWidget* owner)
-    : QDialog(owner), MachineData(noMachine()), m_kind(kind) {
+    : QDialog(owner),
+      MachineData(noMachine()),
+      m_kind(kind),
+      m_involved(employees::InvolvedEmployeeRows()) {
     buildForm();
 }
 
@@ -292,7 +295,7 @@ int AccidentForm::run() {
         if (!read)
             return QDialog::Rejected;
     }
-    m_columns->opened();
+    m_columns->opened(isNew());
     wait.reset();
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
@@ -331,12 +334,10 @@ void AccidentForm::LoadAccident() {
     AccidentValues values;
     values.Editor = m_kind;
     values.MachineId = MachineId;
+    // The row and employees the save compares with, read before the editor's own reads.
+    m_columns->remember(QStringLiteral("wypadki"), QStringLiteral("id_wyp"), AccidentId);
+    m_columns->rememberList(m_involved, AccidentId);
     if (employees::LoadAccident(values, AccidentId)) {
-        // The involved employees are rewritten at the save, so they are compared too.
-        m_saveCheck.remember(QStringLiteral("wypadki"), QStringLiteral("id_wyp"), AccidentId);
-        m_saveCheck.rememberList(
-            QStringLiteral(" select id_pra_w2p, opis_w2p from wyp2pra where id_wyp_w2p = ") +
-            core::SqlId(AccidentId) + QStringLiteral(" order by id_w2p "));
         fill(values);
         m_loaded = true;
     } else
@@ -349,7 +350,7 @@ void AccidentForm::LoadInvolvedEmployees() {
     lvPracownicy->clear();
     EmployeeIds.clear();
     for (const InvolvedEmployee& e : employees::LoadInvolvedEmployees(AccidentId)) {
-        appendRow(e.Surname, e.FirstName, e.Note);
+        appendRow(e.Surname, e.FirstName, e.Note)->setData(0, core::DetailRows::KeysRole, e.Keys);
         EmployeeIds << e.EmployeeId;
     }
 }
@@ -382,7 +383,8 @@ AccidentValues AccidentForm::collectValues() const {
     v.Time = when.time();
     for (int i = 0; i < lvPracownicy->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = lvPracownicy->topLevelItem(i);
-        v.Employees.push_back({EmployeeIds.value(i), item->text(0), item->text(1), item->text(2)});
+        v.Employees.push_back({EmployeeIds.value(i), item->text(0), item->text(1), item->text(2),
+                               item->data(0, core::DetailRows::KeysRole).toStringList()});
     }
     return v;
 }
@@ -396,8 +398,8 @@ int AccidentForm::InsertAccident() {
 }
 
 int AccidentForm::UpdateAccident() {
-    return employees::UpdateAccident(collectValues(), AccidentId, &m_saveCheck,
-                                     m_loaded ? &m_columns->changes() : nullptr);
+    return employees::UpdateAccident(collectValues(), AccidentId,
+                                     m_loaded ? &m_columns->changes() : nullptr, &m_involved);
 }
 
 void AccidentForm::markChanged() {
@@ -486,7 +488,7 @@ void AccidentForm::EditInvolvedEmployee(bool fromButton) {
     Loading = true;
     item->setText(0, answer[1]);
     item->setText(1, answer[2]);
-    item->setText(2, answer[3]);
+    item->setText(2, answer[3].trimmed());
     EmployeeIds[index] = answer[0];
     markEmployeesChanged();
     Loading = false;

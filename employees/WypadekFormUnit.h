@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "core/SaveCheck.h"
+#include "core/DetailRows.h"
 #include "employees/uLogWypadki.h"
 
 class QKeyEvent;
@@ -109,15 +109,15 @@ private:
     QTreeWidgetItem* appendRow(const QString& surname, const QString& firstName,
                                const QString& note);
     void markChanged();
-    // The list of employees was changed (a row added, edited or removed): a save writes its
-    // rows again.
+    // The list of employees was changed (a row added, edited or removed): a save writes what
+    // changed.
     void markEmployeesChanged();
 
     AccidentEditor m_kind;
     // On while the fields are filled by the program: no change is marked.
     bool m_filling = false;
-    // The stored accident as the editor loaded it, compared at the save.
-    core::SaveCheck m_saveCheck;
+    // The employees involved as read, written by difference at the save.
+    core::DetailRows m_involved;
     // The columns the clerk changed since the form showed the stored accident; "wyp2pra" is
     // the list of employees.
     core::CardColumns* m_columns = nullptr;

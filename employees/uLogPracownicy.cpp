@@ -125,6 +125,10 @@ bool isDuplicate(const EmployeeValues& v, const QString& excludedId) {
 // false after the two messages when a row's machine is not found exactly once.
 bool lookUpMachines(const EmployeeValues& v, QStringList& machineIds) {
     for (const EmployeeMachineRow& row : v.Machines) {
+        if (!core::SqlId(row.MachineId).isEmpty()) {
+            machineIds << core::SqlId(row.MachineId);
+            continue;
+        }
         const core::DatabaseFailureMark failures;
         const QString id = lookupSingleValue(
             QStringLiteral("SELECT id_mas FROM maszyny WHERE kod_mas LIKE ") +
@@ -143,22 +147,13 @@ bool lookUpMachines(const EmployeeValues& v, QStringList& machineIds) {
     return true;
 }
 
-// Remarks and responsibility of an assignment that a rewrite carries over.
-using KeptAssignment = std::pair<QString, bool>;
-
-QString assignmentInsert(const QString& employeeId, const QString& machineId, const QString& duties,
-                         const KeptAssignment* kept) {
-    QString columns = QStringLiteral("id_pra_p2m, id_mas_p2m, czynnosci_p2m");
-    QString values = core::TextLiteral(employeeId) + QStringLiteral(", ") +
-                     core::TextLiteral(machineId) + QStringLiteral(", ") +
-                     core::TextLiteral(duties.trimmed());
-    if (kept) {
-        columns += QStringLiteral(", uwagi_p2m, odp_p2m");
-        values += QStringLiteral(", ") + core::TextLiteral(kept->first) + QStringLiteral(", ") +
-                  (kept->second ? QStringLiteral("true") : QStringLiteral("false"));
-    }
-    return QStringLiteral(" INSERT INTO pra2mas ( ") + columns + QStringLiteral(" ) VALUES ( ") +
-           values + QStringLiteral(" ) ");
+QString assignmentInsert(const QString& employeeId, const QString& machineId,
+                         const QString& duties) {
+    return QStringLiteral(
+               " INSERT INTO pra2mas ( id_pra_p2m, id_mas_p2m, czynnosci_p2m ) "
+               "VALUES ( ") +
+           core::TextLiteral(employeeId) + QStringLiteral(", ") + core::TextLiteral(machineId) +
+           QStringLiteral(", ") + core::TextLiteral(duties.trimmed()) + QStringLiteral(" ) ");
 }
 
 // Checks and look-ups shared by both saves; false after their message.
@@ -264,8 +259,7 @@ int InsertEmployee(EmployeeValues& v, QString& newId) {
         if (RegisterEmployeeId(idText) < 0)
             return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
         for (int i = 0; i < machineIds.size(); ++i) {
-            if (!dm().DoInsert(
-                    assignmentInsert(idText, machineIds[i], v.Machines[i].Duties, nullptr))) {
+            if (!dm().DoInsert(assignmentInsert(idText, machineIds[i], v.Machines[i].Duties))) {
                 return fail(
                     QStringLiteral("Nie mogę dodać przypisania pracownika i maszyny do bazy!"));
             }
@@ -279,8 +273,16 @@ int InsertEmployee(EmployeeValues& v, QString& newId) {
     return 1;
 }
 
-int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck* check,
-                   const core::ColumnChanges* changes) {
+core::DetailRows EmployeeMachineRows() {
+    return core::DetailRows(QStringLiteral("pra2mas"), QStringLiteral("id_p2m"),
+                            QStringLiteral("id_pra_p2m"),
+                            {QStringLiteral("id_mas_p2m"), QStringLiteral("czynnosci_p2m")}, 1,
+                            // The card lists the machines on file only.
+                            QStringLiteral("id_mas_p2m IN ( SELECT id_mas FROM maszyny )"));
+}
+
+int UpdateEmployee(EmployeeValues& v, const QString& employeeId, const core::ColumnChanges* changes,
+                   core::DetailRows* machines) {
     const QString id = numberOr(employeeId, QString());
     if (id.isEmpty()) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę dodać pracownika do bazy!"));
@@ -321,73 +323,45 @@ int UpdateEmployee(EmployeeValues& v, const QString& employeeId, core::SaveCheck
     // A column the clerk left alone keeps what is stored; one of a dictionary's id is always
     // written.
     QStringList set;
-    QStringList columns;
     for (const auto& [column, value] : assignments) {
         const QString name = QString::fromLatin1(column);
         if (!name.startsWith(QLatin1String("id_")) && !core::Writes(changes, name))
             continue;
         set << name + QStringLiteral(" = ") + value;
-        columns << name;
     }
     const QString sql = QStringLiteral(" UPDATE pracownicy SET ") + set.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_pra = ") + id;
 
-    // A list of machines the clerk left alone keeps its stored rows (their remarks, flags and
-    // duties as stored, a machine's second row); one the clerk changed is written again, with
-    // the remarks and responsibility of the first old row of each machine.
-    const bool machinesAsShown = !core::Writes(changes, QStringLiteral("pra2mas"));
-    QHash<QString, KeptAssignment> kept;
-    if (!machinesAsShown) {
-        const auto old = core::OpenNewQuery(
-            QStringLiteral(
-                "select id_mas_p2m, uwagi_p2m, odp_p2m from pra2mas where id_pra_p2m = ") +
-            id + QStringLiteral(" order by id_p2m"));
-        // Not read (told) stops the save: the rewrite would lose them.
-        if (!old)
-            return -1099;
-        for (; !old->eof(); old->next()) {
-            if (!kept.contains(old->text(0)))
-                kept.insert(old->text(0), {old->text(1), readsAsTrue(old->text(2))});
-        }
-    }
+    // The machines by difference from the card's list as read; a line the card read keeps
+    // its duties as stored, one added or edited there is trimmed by the card. Without the
+    // card's list (a whole record written) the rows become the list, each duty trimmed.
+    const bool writesMachines = core::Writes(changes, QStringLiteral("pra2mas"));
+    std::vector<core::DetailRows::Line> lines;
+    for (size_t i = 0; i < v.Machines.size(); ++i)
+        lines.push_back({v.Machines[i].Keys,
+                         {machineIds.value(static_cast<int>(i)),
+                          machines ? v.Machines[i].Duties : v.Machines[i].Duties.trimmed()}});
+    core::DetailRows allMachines = EmployeeMachineRows();
+    if (writesMachines && machines)
+        machines->setShown(lines);
 
-    // With a check, the write lock is taken first and another workstation's change since
-    // the card loaded the employee stops the save before it writes.
-    const auto save = [&] {
-        core::WriteTransaction transaction(check, columns,
-                                           QStringLiteral("Nie mogę dodać pracownika do bazy!"));
-        if (!transaction.isOpen())
-            return -1099;
-        const auto fail = [&transaction](const QString& text) {
-            transaction.fail(text);
-            return -1099;
-        };
-        try {
-            if (!dm().DoInsert(sql))
-                return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
-            if (!machinesAsShown &&
-                !dm().DoDelete(QStringLiteral(" DELETE FROM pra2mas WHERE id_pra_p2m = ") + id))
-                return fail(
-                    QStringLiteral("Nie mogę usunąć starych powiązań pracownika i maszyn!"));
-            for (int i = 0; !machinesAsShown && i < machineIds.size(); ++i) {
-                const auto carried = kept.constFind(machineIds[i]);
-                if (!dm().DoInsert(
-                        assignmentInsert(id, machineIds[i], v.Machines[i].Duties,
-                                         carried == kept.cend() ? nullptr : &*carried))) {
-                    return fail(
-                        QStringLiteral("Nie mogę dodać powiązania pracownika i maszyny do bazy!"));
-                }
-            }
-            if (RegisterEmployeeId(id) < 0)
-                return fail(QStringLiteral("Nie mogę dodać pracownika do bazy!"));
-            if (!transaction.commit())
-                return -1099;
-        } catch (const platform::db::DbError&) {
-            return fail(QString());
+    // The check (with changes) takes the write lock first: another workstation's change since
+    // the card loaded the employee, of what this clerk changed, stops the save before it
+    // writes.
+    const QString failure = QStringLiteral("Nie mogę dodać pracownika do bazy!");
+    const bool saved = core::RunCardSave(changes, failure, [&] {
+        if (!dm().DoInsert(sql))
+            return false;
+        if (writesMachines && machines) {
+            machines->write(id, core::Overwriting(changes));
+        } else if (writesMachines && !changes) {
+            allMachines.writeAll(id, lines);
         }
-        return 1;
-    };
-    return core::RunCheckedSave(check, save);
+        if (RegisterEmployeeId(id) < 0)
+            return false;
+        return true;
+    });
+    return saved ? 1 : -1099;
 }
 
 int RegisterEmployeeId(const QString& employeeId) {

@@ -5,9 +5,10 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/DetailRows.h"
+
 namespace core {
 class ColumnChanges;
-class SaveCheck;
 }  // namespace core
 
 // Employees without windows: saving an employee with his machine assignments, the register
@@ -22,6 +23,10 @@ struct EmployeeMachineRow {
     QString MachineCode;
     QString MachineName;
     QString Duties;  // czynnosci_p2m
+    // The machine (id_mas), when the card knows it; else it is found by its code and name.
+    QString MachineId;
+    // The stored rows (id_p2m) the line stands for; none for a line added on the card.
+    QStringList Keys;
 };
 
 // The employee editor's values at save time.
@@ -58,17 +63,21 @@ struct EmployeeValues {
 bool ValidateRequired(EmployeeValues& values);
 // Saves a new employee with his machine rows. 1 (newId set) or -1099 after the message.
 int InsertEmployee(EmployeeValues& values, QString& newId);
-// Saves the employee; his machine rows are made equal to the list, a machine that stays
-// keeping the remarks and responsibility of its first old row. Place and voivodeship of
-// birth and the reason of dismissal stay as stored. 1 or -1099. With check (the employee
-// as the card loaded him), another workstation's change since stops the save before it
-// writes and asks after the rollback whether to save anyway.
+// Saves the employee. Place and voivodeship of birth and the reason of dismissal stay as
+// stored. 1 or -1099.
 // changes, when given, are the columns the clerk changed in the card: any other column is left
-// out (a dictionary's id is always written), so that it keeps what is stored; the machine rows
-// are written again only when "pra2mas" (the list) is among them. Without changes every column
-// and the machine rows are written.
+// out (a dictionary's id is always written), so that it keeps what is stored. Their check (the
+// card's: the employee and his machines as it read them) stops the save before it writes when
+// another workstation changed a column or machine row this clerk changed, and asks after the
+// rollback whether to save anyway. The machine rows are written, by difference from machines
+// (the card's list as read, EmployeeMachineRows), only when "pra2mas" is among the changes: a
+// row added, removed or whose duties changed; remarks and responsibility stay as stored.
+// Without changes every column is written, and the machine rows as values give them.
 int UpdateEmployee(EmployeeValues& values, const QString& employeeId,
-                   core::SaveCheck* check = nullptr, const core::ColumnChanges* changes = nullptr);
+                   const core::ColumnChanges* changes = nullptr,
+                   core::DetailRows* machines = nullptr);
+// An employee's machines as the card shows and stores them: the machine and its duties.
+core::DetailRows EmployeeMachineRows();
 // Makes sure the id is in PRACOWNICYID, in one statement that keeps it when it is there. The
 // id, or -1 when the statement failed (nothing shown: a DatabaseFailureMark sees it).
 int RegisterEmployeeId(const QString& employeeId);

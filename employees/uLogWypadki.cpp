@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QStringList>
+#include <algorithm>
 
 #include "core/ColumnChanges.h"
 #include "core/DMMaszynyUnit.h"
@@ -141,8 +142,16 @@ int InsertAccident(const AccidentValues& v, QString& newId) {
     return 1;
 }
 
-int UpdateAccident(const AccidentValues& v, const QString& accidentId, core::SaveCheck* check,
-                   const core::ColumnChanges* changes) {
+core::DetailRows InvolvedEmployeeRows() {
+    return core::DetailRows(QStringLiteral("wyp2pra"), QStringLiteral("id_w2p"),
+                            QStringLiteral("id_wyp_w2p"),
+                            {QStringLiteral("id_pra_w2p"), QStringLiteral("opis_w2p")}, 1,
+                            // The editors list the employees on file only.
+                            QStringLiteral("id_pra_w2p IN ( SELECT id_pra FROM pracownicy )"));
+}
+
+int UpdateAccident(const AccidentValues& v, const QString& accidentId,
+                   const core::ColumnChanges* changes, core::DetailRows* involved) {
     const QString id = accidentId.trimmed();
     if (!ValidateFields(v))
         return -1099;
@@ -169,42 +178,30 @@ int UpdateAccident(const AccidentValues& v, const QString& accidentId, core::Sav
     const QString sql = QStringLiteral(" UPDATE wypadki SET ") +
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral(" WHERE id_wyp = ") + id;
-    // With a check, the write lock is taken first and another workstation's change since
-    // the editor loaded the accident stops the save before it writes.
-    const QStringList columns{QStringLiteral("id_mas_wyp"), QStringLiteral("przyczyna_wyp"),
-                              QStringLiteral("okolicznosci_wyp"), QStringLiteral("uwagi_wyp"),
-                              QStringLiteral("data_wypadku_wyp")};
-    const auto save = [&] {
-        core::WriteTransaction transaction(check, columns,
-                                           QStringLiteral("Nie mogę aktualizować danych wypadku!"));
-        if (!transaction.isOpen())
-            return -1099;
-        try {
-            if (!dm().DoInsert(sql))
-                return rollBack(transaction,
-                                QStringLiteral("Nie mogę aktualizować danych wypadku!"));
-            // A list of employees the clerk left alone keeps its stored rows (their notes
-            // as stored, rows the list does not show).
-            if (core::Writes(changes, QStringLiteral("wyp2pra"))) {
-                if (!dm().DoDelete(QStringLiteral(" DELETE FROM wyp2pra WHERE id_wyp_w2p = ") +
-                                   id)) {
-                    return rollBack(transaction,
-                                    QStringLiteral("Nie mogę usunąć starych "
-                                                   "powiązań pracowników z wypadkiem!"));
-                }
-                if (!writeInvolved(v, id))
-                    return rollBack(
-                        transaction,
-                        QStringLiteral("Nie mogę dodać powiązania pracownika z wypadku do bazy!"));
-            }
-            if (!transaction.commit())
-                return -1099;
-        } catch (const platform::db::DbError&) {
-            return rollBack(transaction, QString());
-        }
-        return 1;
-    };
-    return core::RunCheckedSave(check, save);
+    // The employees by difference from the editor's list as read: a line it read keeps its
+    // note as stored, one added or edited there is trimmed. Without the editor's list the rows
+    // become the list.
+    const bool writesEmployees = core::Writes(changes, QStringLiteral("wyp2pra"));
+    std::vector<core::DetailRows::Line> lines;
+    for (const InvolvedEmployee& e : v.Employees)
+        lines.push_back(
+            {e.Keys, {e.EmployeeId.trimmed(), e.Keys.isEmpty() ? e.Note.trimmed() : e.Note}});
+    core::DetailRows allEmployees = InvolvedEmployeeRows();
+    if (writesEmployees && involved)
+        involved->setShown(lines);
+    // With the editor's check the write lock is taken first, and another workstation's change
+    // since the editor loaded the accident, of what this clerk changed, stops the save.
+    const QString failure = QStringLiteral("Nie mogę aktualizować danych wypadku!");
+    const bool saved = core::RunCardSave(changes, failure, [&] {
+        if (!dm().DoInsert(sql))
+            return false;
+        if (writesEmployees && involved)
+            involved->write(id, core::Overwriting(changes));
+        else if (writesEmployees && !changes)
+            allEmployees.writeAll(id, lines);
+        return true;
+    });
+    return saved ? 1 : -1099;
 }
 
 bool LoadAccident(AccidentValues& v, const QString& accidentId) {
@@ -265,12 +262,23 @@ std::vector<InvolvedEmployee> LoadInvolvedEmployees(const QString& accidentId) {
     if (!isId(id))
         return employees;
     const auto rows = core::OpenNewQuery(
-        QStringLiteral("SELECT DISTINCT pra.id_pra, pra.nazwisko_pra, pra.imie_pra, w2p.opis_w2p "
-                       "FROM wypadki wyp, pracownicy pra, wyp2pra w2p WHERE pra.id_pra = "
+        QStringLiteral("SELECT pra.id_pra, pra.nazwisko_pra, pra.imie_pra, w2p.opis_w2p, "
+                       "w2p.id_w2p FROM pracownicy pra, wyp2pra w2p WHERE pra.id_pra = "
                        "w2p.id_pra_w2p AND w2p.id_wyp_w2p = ") +
-        id + QStringLiteral(" ORDER BY pra.nazwisko_pra"));
-    for (; rows && !rows->eof(); rows->next())
-        employees.push_back({rows->text(0), rows->text(1), rows->text(2), rows->text(3)});
+        id + QStringLiteral(" ORDER BY pra.nazwisko_pra, w2p.id_w2p"));
+    // Rows of one employee with the same note are one line, with the keys of them all.
+    for (; rows && !rows->eof(); rows->next()) {
+        const InvolvedEmployee row{
+            rows->text(0), rows->text(1), rows->text(2), rows->text(3), {rows->text(4)}};
+        const auto same = std::find_if(employees.begin(), employees.end(), [&](const auto& e) {
+            return e.EmployeeId == row.EmployeeId && e.Surname == row.Surname &&
+                   e.FirstName == row.FirstName && e.Note == row.Note;
+        });
+        if (same == employees.end())
+            employees.push_back(row);
+        else
+            same->Keys << row.Keys;
+    }
     return employees;
 }
 

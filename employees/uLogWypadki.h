@@ -2,12 +2,14 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <vector>
 
+#include "core/DetailRows.h"
+
 namespace core {
 class ColumnChanges;
-class SaveCheck;
 }  // namespace core
 
 // Accidents without windows: an accident (WYPADKI) is saved with the employees involved
@@ -25,6 +27,8 @@ struct InvolvedEmployee {
     QString Surname;
     QString FirstName;
     QString Note;  // opis_w2p, "Uwagi"
+    // The stored rows (id_w2p) the line stands for; none for one added on the card.
+    QStringList Keys;
 };
 
 struct AccidentValues {
@@ -45,18 +49,23 @@ bool ValidateFields(const AccidentValues& values);
 // 1 saved (newId set), -1099 refused or failed after the message.
 int InsertAccident(const AccidentValues& values, QString& newId);
 // 1 saved, -1099 refused or failed after the message. In the module editor the accident
-// moves to the machine chosen. With check (the accident as the editor loaded it), another
-// workstation's change since stops the save before it writes and asks after the rollback
-// whether to save anyway. With changes (the columns the clerk changed in the editor), a
-// column not among them keeps what is stored, and the employees' rows are written again only
-// with "wyp2pra" (the list) among them; without, everything is written.
+// moves to the machine chosen. With changes (the columns the clerk changed in the editor), a
+// column not among them keeps what is stored; their check (the editor's: the accident and its
+// employees as it read them) stops the save before it writes when another workstation changed
+// a column or employee row this clerk changed, and asks after the rollback whether to save
+// anyway. The employees' rows are written, by difference from involved (the editor's list as
+// read, InvolvedEmployeeRows), only with "wyp2pra" (the list) among the changes. Without
+// changes everything is written, the employees as values give them.
 int UpdateAccident(const AccidentValues& values, const QString& accidentId,
-                   core::SaveCheck* check = nullptr, const core::ColumnChanges* changes = nullptr);
+                   const core::ColumnChanges* changes = nullptr,
+                   core::DetailRows* involved = nullptr);
+// The employees of an accident as its editors show and store them: the employee and the note.
+core::DetailRows InvolvedEmployeeRows();
 // Fills cause, circumstances, remarks, date and time (the module editor also the machine)
 // from the stored accident. False after "Nie mogę znaleźć informacji o wypadku!", with the
 // fields cleared; the values are left alone for an id below 1. A failed read throws DbError.
 bool LoadAccident(AccidentValues& values, const QString& accidentId);
-// The employees involved, ordered by surname (identical rows once).
+// The employees involved, ordered by surname (identical rows once, with the keys of each).
 std::vector<InvolvedEmployee> LoadInvolvedEmployees(const QString& accidentId);
 
 }  // namespace employees

@@ -665,7 +665,12 @@ int TxfrEdc::SaveExisting() {
     ReadControls();
     if (!Validate())
         return -1;
-    BeforeSave(Values);
+    {
+        // What the save computes by the editor's own rule (a document's totals shown again) is
+        // no change of the clerk's: the save's check does not compare it.
+        const StoredValue::LoadScope ownRule;
+        BeforeSave(Values);
+    }
     BuildSqlValues();
     return UpdateRecord();
 }
@@ -790,7 +795,7 @@ bool TxfrEdc::BeginSave() {
     if (!m_checkOnBegin)
         return true;
     try {
-        if (saveCheck.verify(savedColumns()))
+        if (saveCheck.verify(changedColumns()))
             return true;
     } catch (const DbError& e) {
         if (!core::ShowDatabaseError(e, QStringLiteral("Nie udało się zapisać rekordu!")))
@@ -801,17 +806,15 @@ bool TxfrEdc::BeginSave() {
     return false;
 }
 
-QStringList TxfrEdc::savedColumns() const {
+QStringList TxfrEdc::changedColumns() const {
+    // The columns of the fields whose control was given a value since the load (by the clerk or
+    // a handler): another workstation's change of any other column, and of one this editor
+    // writes at every save by its own rule (a stamp, a total, a running number, a value looked
+    // up again), is no conflict.
     QStringList columns;
     for (const auto& entry : SqlValues) {
-        if (!keptAsRead(entry.first))
-            columns << entry.first;
-    }
-    // A save that writes no column overwrites nothing: only the row must still be there.
-    if (columns.isEmpty() && !SqlValues.empty())
-        columns << KeyField;
-    if (columns.isEmpty()) {
-        for (const auto& entry : FieldKinds)
+        const auto written = m_written.find(entry.first);
+        if (written != m_written.end() && written->second.changed())
             columns << entry.first;
     }
     return columns;

@@ -62,8 +62,8 @@ class TGradientPanel;
 // positive result. Other workstations see the record while it is edited.
 //
 // Overwrites: the row as loaded is remembered in SaveCheck (also a row that CreateNewId
-// inserted); the save of "&Zatwierdź" compares the columns it writes with the stored ones
-// right after BeginSave took the write lock. When another workstation changed one since
+// inserted); the save of "&Zatwierdź" compares the columns the clerk changed with the stored
+// ones right after BeginSave took the write lock. When another workstation changed one since
 // (or deleted the row), the save is rolled back and the user asked whether to save anyway;
 // "Nie" (or a deleted row) leaves the editor open with what was typed. Nothing between BeginSave
 // and the end of the save may wait for the user: the messages met there, ReportSaveError's and
@@ -277,9 +277,9 @@ private:
     // read of them failed.
     bool loadRecordWhole();
     bool endSave(bool commit);
-    // The columns the save writes: those of SqlValues but the ones kept as read, else the
-    // registered fields.
-    QStringList savedColumns() const;
+    // The columns the save's check compares with the stored row: those of SqlValues whose
+    // field's control was given a value since the load.
+    QStringList changedColumns() const;
     // The field holds the value its column was loaded with, and its literal is the one built
     // from it: an update leaves the column out, so that it keeps what is stored (none, blank,
     // a number of any size, its type).

@@ -394,8 +394,7 @@ int InsertInspection(const InspectionValues& values, QString& resultId) {
 }
 
 int UpdateInspection(const InspectionValues& values, const QString& recordId,
-                     const core::TStringMap& openedRow, core::SaveCheck* check,
-                     const core::ColumnChanges* changes) {
+                     const core::TStringMap& openedRow, const core::ColumnChanges* changes) {
     if (!ValidateInspection(values))
         return -7099;
     const QString id = recordId.trimmed();
@@ -413,14 +412,14 @@ int UpdateInspection(const InspectionValues& values, const QString& recordId,
     if (reads.failed())
         return -1099;
     QStringList copiedParts;
-    QStringList columns;
-    const QString sql = updateStatement(values, id, &columns, changes);
+    const QString sql = updateStatement(values, id, nullptr, changes);
     if (reads.failed())
         return -1099;
-    // With a check, the write lock is taken first and another workstation's change since
-    // the editor loaded the inspection stops the save before it writes.
+    // With the editor's check, the write lock is taken first and another workstation's change
+    // since the editor loaded the inspection, of what this clerk changed, stops the save.
+    core::SaveCheck* check = changes ? changes->check() : nullptr;
     const auto save = [&] {
-        core::WriteTransaction transaction(check, columns, QString());
+        core::WriteTransaction transaction(changes, QString());
         if (!transaction.isOpen())
             return transaction.stopped() ? 0 : failed();
         try {

@@ -95,12 +95,12 @@ int InsertInspection(const InspectionValues& values, QString& resultId);
 // Saves an existing inspection; openedRow is its row as loaded. When this save makes it
 // done and its series has a later planned inspection, the question about copying the
 // reservations comes before the transaction and the stock check after it. 1, -7099, -1099.
-// With check (the inspection as the editor loaded it), another workstation's change since
-// stops the save before it writes and asks after the rollback whether to save anyway.
 // changes, when given, names the columns the editor's clerk changed: every other column is
-// left out, so that it keeps what is stored; the change stamp is written always.
+// left out, so that it keeps what is stored; the change stamp is written always. Their check
+// (the inspection as the editor loaded it) stops the save before it writes when another
+// workstation changed one of them since, and asks after the rollback whether to save anyway.
 int UpdateInspection(const InspectionValues& values, const QString& recordId,
-                     const core::TStringMap& openedRow, core::SaveCheck* check = nullptr,
+                     const core::TStringMap& openedRow,
                      const core::ColumnChanges* changes = nullptr);
 
 // The machine's latest done date (strictly before limit when limit is not empty) as

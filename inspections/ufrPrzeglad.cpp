@@ -505,7 +505,7 @@ int TfrPrzeglad::LoadRecord() {
         RecordId = QStringLiteral("0");
         setWindowTitle(TitleNew);
         ReminderChanged();
-        m_columns->opened();
+        m_columns->opened(true);
         return 1;
     }
     RecordId = IsNew ? QStringLiteral("0") : Id;
@@ -525,12 +525,13 @@ int TfrPrzeglad::LoadRecord() {
             FillFromRequest(RequestId);
     } else {
         setWindowTitle(TitleEdit);
+        // The row as stored, read before the editor's own reads: what the save compares with.
+        OpenedRow.clear();
+        core::SelectToMap(&OpenedRow,
+                          QStringLiteral(" select * from przeglady where id_prz = ") + RecordId);
+        m_columns->remember(QStringLiteral("przeglady"), QStringLiteral("id_prz"), RecordId,
+                            OpenedRow);
         LoadInspection();
-        if (core::SelectToMap(
-                &OpenedRow,
-                QStringLiteral(" select * from przeglady where id_prz = ") + RecordId) == 1)
-            saveCheck.remember(QStringLiteral("przeglady"), QStringLiteral("id_prz"), RecordId,
-                               OpenedRow);
         ShowSeriesSource(RecordId);
         core::ShowLastChange(paZmiany, &OpenedRow);
     }
@@ -578,7 +579,7 @@ int TfrPrzeglad::LoadRecord() {
     ShowInspectionDates();
     LockLineInspection();
     // From here on, what a control is given is a change of its column.
-    m_columns->opened();
+    m_columns->opened(IsNew);
     return 1;
 }
 
@@ -809,8 +810,7 @@ int TfrPrzeglad::SaveInspection() {
         ResultId = 0;
         return 0;
     }
-    const int result =
-        UpdateInspection(GatherValues(), RecordId, OpenedRow, &saveCheck, &m_columns->changes());
+    const int result = UpdateInspection(GatherValues(), RecordId, OpenedRow, &m_columns->changes());
     if (result != 1)
         return result;
     ResultId = RecordId.toInt();

@@ -120,13 +120,17 @@ bool UpdateMeasurement(const QString& measurementId, const Measurement& m,
     };
     const QStringList assignments =
         changes ? changes->assignmentsOf(all, QStringLiteral("id_pom")) : all;
-    const bool ok = !id.isEmpty() &&
-                    dm().DoUpdate(QStringLiteral(" UPDATE POMIARY SET ") +
-                                  assignments.join(QStringLiteral(", ")) +
-                                  QStringLiteral(" where id_pom = ") + id + QStringLiteral(" "));
-    if (!ok)
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać zmian pomiaru!"));
-    return ok;
+    const QString failure = QStringLiteral("Nie mogę zapisać zmian pomiaru!");
+    if (id.isEmpty()) {
+        core::ShowAlert(core::AlertError, failure);
+        return false;
+    }
+    // The card's check: another workstation's change of what this clerk changed asks first.
+    return core::RunCardSave(changes, failure, [&] {
+        return dm().DoUpdate(QStringLiteral(" UPDATE POMIARY SET ") +
+                             assignments.join(QStringLiteral(", ")) +
+                             QStringLiteral(" where id_pom = ") + id + QStringLiteral(" "));
+    });
 }
 
 bool DeleteMeasurement(const QString& measurementId) {

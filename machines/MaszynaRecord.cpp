@@ -7,6 +7,7 @@
 #include "core/ColumnChanges.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/DetailRows.h"
 #include "core/MessageHooks.h"
 #include "core/SaveCheck.h"
 #include "core/TStringMap.h"
@@ -353,8 +354,27 @@ int InsertMachine(const MachineRecord& r, QString* newId, MachineSaveFault* faul
     return result;
 }
 
-int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveCheck* check,
-                  const core::ColumnChanges* changes) {
+core::DetailRows CertificateRows() {
+    return core::DetailRows(QStringLiteral("certyfikaty"), QStringLiteral("id_cer"),
+                            QStringLiteral("id_mas_cer"),
+                            {QStringLiteral("nazwa_cer"), QStringLiteral("numer_cer")});
+}
+
+std::vector<core::DetailRows::Line> CertificateLines(const QList<Certificate>& certificates) {
+    std::vector<core::DetailRows::Line> lines;
+    // A certificate the card read keeps its texts as stored; a new one is trimmed.
+    for (const Certificate& c : certificates) {
+        if (c.Id.isEmpty())
+            lines.push_back({{}, {c.Name.trimmed(), c.Number.trimmed()}});
+        else
+            lines.push_back({{c.Id}, {c.Name, c.Number}});
+    }
+    return lines;
+}
+
+int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault,
+                  const core::ColumnChanges* changes, core::DetailRows* certificates) {
+    core::SaveCheck* check = changes ? changes->check() : nullptr;
     const QString n = core::SqlId(r.Id);
     if (!core::DMMaszyny || n.isEmpty() || !validate(r, fault))
         return kRefused;
@@ -428,7 +448,19 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
         assignments << name + QStringLiteral(" = ") + value;
         written << name;
     }
+    // The certificates are written by difference from those the card read: a certificate
+    // another workstation added, removed or changed meanwhile stays as it left it. Without a
+    // card's list every certificate is written as the record gives it.
     const bool writesCertificates = core::Writes(changes, kCertificatesColumn);
+    core::DetailRows allCertificates = CertificateRows();
+    core::DetailRows* certificateRows = certificates;
+    if (!certificateRows && !changes)
+        certificateRows = &allCertificates;
+    if (writesCertificates && certificates)
+        certificates->setShown(CertificateLines(r.Certificates));
+    // What the clerk changed is compared with what is stored now; the change stamp, written at
+    // every save, is not.
+    const QStringList checked = changes ? changes->columns() : written;
     const QString updateSql = QStringLiteral(" UPDATE maszyny SET ") +
                               assignments.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE id_mas = ") + n + QLatin1Char(' ');
@@ -439,7 +471,7 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
                 // Another workstation's change since the card loaded the machine stops the save
                 // before it writes (asked after the rollback).
                 try {
-                    if (check && !check->verify(written))
+                    if (check && !check->verify(checked))
                         return false;
                 } catch (const platform::db::DbError&) {
                     error = kNotSaved;
@@ -453,19 +485,13 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
                 error = kNotSaved;
                 if (!core::DMMaszyny->DoInsert(updateSql))
                     return false;
-                // Certificates the card did not change keep their stored rows.
-                if (writesCertificates) {
-                    error = QStringLiteral(
-                        "Aktualizacja maszyny:\nNie można ustawić certyfikatów dla maszyny!");
-                    if (!core::DMMaszyny->DoDelete(
-                            QStringLiteral(" DELETE FROM certyfikaty WHERE id_mas_cer = ") + n +
-                            QLatin1Char(' '))) {
-                        return false;
-                    }
+                if (writesCertificates && certificateRows) {
                     error = QStringLiteral(
                         "Aktualizacja maszyny:\nNie można zapisać certyfikatów dla maszyny!");
-                    if (!saveCertificates(n, r.Certificates))
-                        return false;
+                    if (certificateRows == &allCertificates)
+                        allCertificates.writeAll(n, CertificateLines(r.Certificates));
+                    else
+                        certificateRows->write(n, core::Overwriting(changes));
                 }
                 core::AddHistory(core::HA_CHANGED, core::HM_MACHINE, r.Code.trimmed(), n);
                 return true;
@@ -473,15 +499,6 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault, core::SaveChe
             n, r.PendingPhotoFile);
     };
     return core::RunCheckedSave(check, save);
-}
-
-void RememberMachine(const QString& id, core::SaveCheck& check) {
-    const QString n = core::SqlId(id);
-    check.remember(QStringLiteral("maszyny"), QStringLiteral("id_mas"), n);
-    check.rememberList(QStringLiteral(" SELECT nazwa_cer, numer_cer FROM certyfikaty WHERE "
-                                      "id_mas_cer = ") +
-                       (n.isEmpty() ? QStringLiteral("0") : n) +
-                       QStringLiteral(" ORDER BY id_cer "));
 }
 
 namespace {
@@ -585,11 +602,12 @@ bool readMachine(const QString& n, MachineRecord& r) {
         r.MeasurementProtocol = core::PeekMapValue(&last, QStringLiteral("NR_PROTOKOLU_POM"));
     }
     platform::db::Query q(&core::DMMaszyny->ADOConnection);
-    q.setSql(QStringLiteral(" SELECT nazwa_cer, numer_cer FROM certyfikaty WHERE id_mas_cer = ") +
-             n + QLatin1Char(' '));
+    q.setSql(QStringLiteral(" SELECT id_cer, nazwa_cer, numer_cer FROM certyfikaty WHERE "
+                            "id_mas_cer = ") +
+             n + QStringLiteral(" ORDER BY id_cer "));
     q.open();
     for (; !q.eof(); q.next())
-        r.Certificates.append({q.text(0), q.text(1)});
+        r.Certificates.append({q.text(1), q.text(2), q.text(0)});
     return true;
 }
 

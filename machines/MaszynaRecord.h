@@ -5,10 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
+
+#include "core/DetailRows.h"
 
 namespace core {
 class ColumnChanges;
-class SaveCheck;
 }  // namespace core
 
 // The machine record: one row of MASZYNY as the machine card edits it, with its
@@ -22,12 +24,13 @@ namespace machines {
 struct Certificate {
     QString Name;
     QString Number;
+    QString Id;  // id_cer of a stored certificate; empty for one added on the card
 
     bool operator==(const Certificate& o) const { return Name == o.Name && Number == o.Number; }
 };
 
 // The name under which a card's changes tell a changed list of certificates (a table of
-// its own, rewritten whole).
+// its own, written by difference).
 inline const QString kCertificatesColumn = QStringLiteral("certyfikaty");
 
 struct MachineRecord {
@@ -88,18 +91,22 @@ int InsertMachine(const MachineRecord& record, QString* newId = nullptr,
                   MachineSaveFault* fault = nullptr);
 // Rewrites machine record.Id: 1 saved, -1099 refused or failed. A changed kind deletes the
 // machine's equipment links after asking (when it has links and was a machine or
-// equipment), inside the save's transaction, so a refused save keeps them. With check (see
-// RememberMachine), a row or certificate list that another workstation changed since the
-// card loaded it stops the save before it writes and asks after the rollback whether to
-// save anyway.
+// equipment), inside the save's transaction, so a refused save keeps them.
 // changes, when given, are the columns the card's fields changed since it opened the machine:
 // every other column is left out (the change stamp is always written), so that it keeps what
-// is stored; the certificates are rewritten only when kCertificatesColumn is among them.
-// Without changes every column and the certificates are written.
+// is stored. With their check (the card's: the machine's row and certificates remembered as it
+// read them), another workstation's change of a column or certificate this clerk changed, or
+// the machine's deletion, stops the save before it writes and asks after the rollback whether
+// to save anyway. The certificates are written (by difference from certificates, the card's
+// list as read, core::DetailRows) only when kCertificatesColumn is among the changes.
+// Without changes every column is written, and the certificates as record gives them.
 int UpdateMachine(const MachineRecord& record, MachineSaveFault* fault = nullptr,
-                  core::SaveCheck* check = nullptr, const core::ColumnChanges* changes = nullptr);
-// Remembers machine id's row and certificates as stored now, for UpdateMachine's check.
-void RememberMachine(const QString& id, core::SaveCheck& check);
+                  const core::ColumnChanges* changes = nullptr,
+                  core::DetailRows* certificates = nullptr);
+// The list of a machine's certificates as a card shows and stores it: key, name and number.
+core::DetailRows CertificateRows();
+// The certificates as lines of CertificateRows().
+std::vector<core::DetailRows::Line> CertificateLines(const QList<Certificate>& certificates);
 // Reads machine id with its names, certificates and last inspection and measurement. 1, or
 // 0 when there is no such machine, -1 when a read failed (record untouched both times; the
 // first failed read ends the reads, its cause told once: core::ReadWhole). A missing

@@ -84,7 +84,8 @@ void setPicker(TXDateTimePicker* picker, const std::optional<QDate>& date) {
 
 }  // namespace
 
-TPokazMaszyneForm::TPokazMaszyneForm(QWidget* owner) : QDialog(owner) {
+TPokazMaszyneForm::TPokazMaszyneForm(QWidget* owner)
+    : QDialog(owner), m_certificates(machines::CertificateRows()) {
     setObjectName(QStringLiteral("TPokazMaszyneForm"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     buildForm();
@@ -548,9 +549,11 @@ bool TPokazMaszyneForm::loadMachine(const QString& id) {
     // What the record's reading sets in the controls is no change.
     const StoredValue::LoadScope load;
     machines::MachineRecord r;
+    // The row and certificates the save compares with, read before the card's own reads.
+    m_columns->remember(QStringLiteral("maszyny"), QStringLiteral("id_mas"), id);
+    m_columns->rememberList(m_certificates, id);
     if (machines::LoadMachine(id, r) != 1)
         return false;
-    machines::RememberMachine(id, m_saveCheck);
     m_storedKind = r.Kind;
     rgRodzaj->button(r.Kind == 3 ? 2 : (r.Kind == 1 ? 1 : 0))->setChecked(true);
     editKod->setText(r.Code);
@@ -590,7 +593,7 @@ bool TPokazMaszyneForm::loadMachine(const QString& id) {
     editGrupa->setText(r.GroupName);
     setFeatureNames(r.FeatureNames);
     for (const machines::Certificate& c : r.Certificates)
-        addCertificateLine(c.Name, c.Number);
+        addCertificateLine(c.Name, c.Number, c.Id);
     // Reads the photo of the loaded machine (a copy shows its source's until the first
     // change of tab).
     pcDaneMaszynyChange();
@@ -629,7 +632,7 @@ int TPokazMaszyneForm::Execute(const QString& id, int accessLevel) {
     m_changed = false;
     if (!read || !shown)
         return 2;
-    m_columns->opened();
+    m_columns->opened(m_id == QStringLiteral("0"));
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
@@ -658,7 +661,7 @@ int TPokazMaszyneForm::Clone(const QString& sourceId) {
     lblDataZmian->clear();
     m_loading = false;
     m_changed = false;
-    m_columns->opened();
+    m_columns->opened(true);
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this, core::MainForm);
     return platform::ui::ShowModal(this);
@@ -698,7 +701,8 @@ machines::MachineRecord TPokazMaszyneForm::record() const {
     r.BarCode = edKodKreskowy->text();
     for (int i = 0; i < lvCertyfikaty->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = lvCertyfikaty->topLevelItem(i);
-        r.Certificates.append({item->text(0), item->text(1)});
+        r.Certificates.append({item->text(0), item->text(1),
+                               item->data(0, core::DetailRows::KeysRole).toStringList().value(0)});
     }
     r.PendingPhotoFile = m_pendingPhoto;
     r.LastInspectionDate = pickerDate(dtpPrzeglad);
@@ -727,7 +731,7 @@ bool TPokazMaszyneForm::save() {
                             QStringLiteral("Czy chcesz zapisać do bazy zmienione dane?")) !=
                 core::AlertYes)
             return false;
-        result = machines::UpdateMachine(record(), &fault, &m_saveCheck, &m_columns->changes());
+        result = machines::UpdateMachine(record(), &fault, &m_columns->changes(), &m_certificates);
     }
     if (result == 1) {
         done(1);
@@ -851,9 +855,11 @@ void TPokazMaszyneForm::dtpPomChange() {
     edNumerProt->setEnabled(dtpPom->isChecked());
 }
 
-void TPokazMaszyneForm::addCertificateLine(const QString& name, const QString& number) {
+void TPokazMaszyneForm::addCertificateLine(const QString& name, const QString& number,
+                                           const QString& id) {
     auto* item = new QTreeWidgetItem(lvCertyfikaty, {name, number});
-    Q_UNUSED(item);
+    // The stored certificate's key: an edited line updates it, a removed one deletes it.
+    item->setData(0, core::DetailRows::KeysRole, id.isEmpty() ? QStringList() : QStringList{id});
 }
 
 void TPokazMaszyneForm::AddCertificate() {
@@ -864,7 +870,7 @@ void TPokazMaszyneForm::AddCertificate() {
     }
     if (answer.value(2) != QStringLiteral("OK"))
         return;
-    addCertificateLine(answer.value(0), answer.value(1));
+    addCertificateLine(answer.value(0).trimmed(), answer.value(1).trimmed(), QString());
     Zmiana();
 }
 
@@ -879,8 +885,8 @@ void TPokazMaszyneForm::EditCertificate() {
     }
     if (answer.value(2) != QStringLiteral("OK"))
         return;
-    item->setText(0, answer.value(0));
-    item->setText(1, answer.value(1));
+    item->setText(0, answer.value(0).trimmed());
+    item->setText(1, answer.value(1).trimmed());
     Zmiana();
 }
 

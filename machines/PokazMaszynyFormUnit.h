@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "core/SaveCheck.h"
+#include "core/DetailRows.h"
 #include "machines/MaszynaRecord.h"
 #include "platform/controls/StoredSpinBox.h"
 #include "platform/ui/SaveOnce.h"
@@ -145,7 +145,7 @@ private:
     void setYear(bool unknown, int year);
     // Runs an information statement and shows prefix + name + ":\n" + description.
     void showInfo(const QString& name, const QString& sql, const QString& prefix);
-    void addCertificateLine(const QString& name, const QString& number);
+    void addCertificateLine(const QString& name, const QString& number, const QString& id);
 
     QString m_id = QStringLiteral("0");
     int m_accessLevel = 0;
@@ -157,7 +157,8 @@ private:
     QString m_manufacturerId;
     int m_storedKind = 0;
     // The machine as loaded, compared at the save with what is stored then.
-    core::SaveCheck m_saveCheck;
+    // The certificates as read, written by difference at the save.
+    core::DetailRows m_certificates;
     // The columns the card's fields changed since it opened the machine: what a save writes.
     core::CardColumns* m_columns;
     // "Zatwierdź" saves once.

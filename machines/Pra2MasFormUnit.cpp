@@ -16,6 +16,7 @@
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/TStringMap.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "machines/MachineForms.h"
 #include "platform/controls/XEdit.h"
@@ -112,13 +113,14 @@ int TPra2MasForm::Execute(const QString& assignmentId, const QString& machineId,
         if (!core::ReadWhole([this] { loadAssignment(); }))
             return -1099;
     }
-    m_columns->opened();
+    m_columns->opened(isNewId(assignmentId));
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this);
     return platform::ui::ShowModal(this);
 }
 
 void TPra2MasForm::loadAssignment() {
+    m_columns->remember(QStringLiteral("pra2mas"), QStringLiteral("id_p2m"), m_assignmentId);
     core::TStringMap row;
     const QString id = core::SqlId(m_assignmentId);
     const core::DatabaseFailureMark read;
@@ -204,15 +206,19 @@ int TPra2MasForm::save() {
         // flag the tick reads as one of two, a text with its spaces).
         const QStringList assignments =
             m_columns->changes().assignmentsOf(this->assignments(), QStringLiteral("id_p2m"));
-        if (employee.isEmpty() || machine.isEmpty() || id.isEmpty() ||
-            !core::DMMaszyny->DoUpdate(
-                QStringLiteral(" UPDATE pra2mas SET ") + assignments.join(QStringLiteral(", ")) +
-                QStringLiteral(" WHERE id_p2m = ") + id + QStringLiteral(" "))) {
-            core::ShowAlert(
-                core::AlertError,
-                QStringLiteral("Nie mogę aktualizować przypisania pracownika do maszyny!"));
+        const QString failure =
+            QStringLiteral("Nie mogę aktualizować przypisania pracownika do maszyny!");
+        if (employee.isEmpty() || machine.isEmpty() || id.isEmpty()) {
+            core::ShowAlert(core::AlertError, failure);
             return -1099;
         }
+        if (!core::RunCardSave(&m_columns->changes(), failure, [&] {
+                return core::DMMaszyny->DoUpdate(QStringLiteral(" UPDATE pra2mas SET ") +
+                                                 assignments.join(QStringLiteral(", ")) +
+                                                 QStringLiteral(" WHERE id_p2m = ") + id +
+                                                 QStringLiteral(" "));
+            }))
+            return -1099;
     }
     // One responsible employee per machine; a failure here is not reported.
     if (ckOdp->isChecked())

@@ -20,6 +20,7 @@
 #include "core/ModuleServices.h"
 #include "core/TStringMap.h"
 #include "core/UserSession.h"
+#include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "machines/MachineForms.h"
@@ -117,6 +118,7 @@ TfrDodajDokMas::TfrDodajDokMas(QWidget* owner) : QDialog(owner) {
 void TfrDodajDokMas::LoadDocument(const QString& documentId) {
     DocumentId = documentId;
     m_columns->closed();
+    m_columns->remember(QStringLiteral("dokumenty"), QStringLiteral("id_dok"), documentId);
     core::TStringMap row;
     const QString id = core::SqlId(documentId);
     // A row deleted meanwhile leaves the boxes empty; saving then changes nothing.
@@ -128,7 +130,7 @@ void TfrDodajDokMas::LoadDocument(const QString& documentId) {
         meOpis->setPlainText(core::PeekMapValue(&row, QStringLiteral("OPIS_DOK")));
         edSciezka->setText(core::PeekMapValue(&row, QStringLiteral("SCIEZKA_DOK")));
     }
-    m_columns->opened();
+    m_columns->opened(false);
 }
 
 void TfrDodajDokMas::sbWybierzZDyskuClick() {
@@ -176,14 +178,18 @@ void TfrDodajDokMas::sbOKClick() {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie wybrano dokumentu!"));
         return;
     }
-    if (!QFileInfo(path).isFile()) {
+    // A path stored relative to the program folder (docmas/...) is found there, wherever the
+    // program was started from.
+    if (!QFileInfo(core::ProgramPath(path)).isFile()) {
         core::ShowAlert(core::AlertError, QStringLiteral("Wskazany plik nie istnieje!"));
         return;
     }
     if (ckSkopiuj->isChecked() && !copyIntoDocuments())
         return;
-    save();
-    accept();
+    // A save that failed (told) or that the clerk chose not to write over another
+    // workstation's change leaves the dialog open with what was typed.
+    if (save())
+        accept();
 }
 
 QStringList TfrDodajDokMas::shown() const {
@@ -192,22 +198,24 @@ QStringList TfrDodajDokMas::shown() const {
             QStringLiteral("opis_dok = ") + core::TextLiteral(meOpis->toPlainText().trimmed())};
 }
 
-void TfrDodajDokMas::save() {
+bool TfrDodajDokMas::save() {
     const QString login = core::UserSession().Login;
     if (EditMode) {
         const QString id = core::SqlId(DocumentId);
+        const QString failure = QStringLiteral("Nie można zapisać zmian do bazy!");
+        if (id.isEmpty()) {
+            core::ShowAlert(core::AlertError, failure);
+            return false;
+        }
         // A text nobody changed since it was shown keeps what is stored (with its spaces);
-        // who saved the document is written at every save.
+        // who saved the document is written at every save, and compared with nothing.
         QStringList assignments = m_columns->changes().assignmentsOf(this->shown());
         assignments << QStringLiteral("dodal_dok = ") + core::TextLiteral(login);
-        const bool ok =
-            !id.isEmpty() && core::DMMaszyny->DoInsert(QStringLiteral(" UPDATE dokumenty SET ") +
-                                                       assignments.join(QStringLiteral(", ")) +
-                                                       QStringLiteral(" WHERE id_dok = ") + id +
-                                                       QStringLiteral(" "));
-        if (!ok)
-            core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać zmian do bazy!"));
-        return;
+        return core::RunCardSave(&m_columns->changes(), failure, [&] {
+            return core::DMMaszyny->DoInsert(
+                QStringLiteral(" UPDATE dokumenty SET ") + assignments.join(QStringLiteral(", ")) +
+                QStringLiteral(" WHERE id_dok = ") + id + QStringLiteral(" "));
+        });
     }
     const QString machine = core::SqlId(MachineId);
     const bool ok =
@@ -224,6 +232,7 @@ void TfrDodajDokMas::save() {
     if (!ok)
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie można dodać informacji o dokumencie do bazy danych !"));
+    return ok;
 }
 
 void TfrDodajDokMas::sbAnulujClick() {

@@ -48,7 +48,8 @@ private:
     // Copies the chosen file into the documents folder when asked to; false when the dialog
     // is to stay open.
     bool copyIntoDocuments();
-    void save();
+    // True when saved; a failure is told.
+    bool save();
     // The UPDATE's assignments of the texts shown.
     QStringList shown() const;
 

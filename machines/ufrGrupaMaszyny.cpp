@@ -6,11 +6,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "machines/MachineForms.h"
 #include "machines/MaszynyFrameServices.h"
@@ -69,12 +71,18 @@ TfrGrupaMaszyny::TfrGrupaMaszyny(QWidget* owner) : QDialog(owner) {
         machines::installKeyFilter(edit);
     core::Connect(sbOK, &QPushButton::clicked, this, &TfrGrupaMaszyny::sbOKClick);
     core::Connect(sbAnuluj, &QPushButton::clicked, this, &TfrGrupaMaszyny::sbAnulujClick);
+    m_columns = new core::CardColumns(this);
+    m_columns->bind(QStringLiteral("nazwa_gru"), editNazwa);
+    m_columns->bind(QStringLiteral("opis_gru"), memoOpis);
+    for (int i = 0; i < 10; ++i)
+        m_columns->bind(QStringLiteral("cecha%1_gru").arg(i + 1), xedCecha[i]);
     resize(560, 320);
 }
 
 int TfrGrupaMaszyny::Execute(const QString& id) {
     m_id = id.trimmed();
     m_editMode = !m_id.isEmpty();
+    m_columns->closed();
     if (!m_editMode) {
         lblHeader->setText(QStringLiteral("Dodaj Grupę"));
         editNazwa->clear();
@@ -86,6 +94,7 @@ int TfrGrupaMaszyny::Execute(const QString& id) {
         if (!core::ReadWhole([this] { loadGroup(); }))
             return QDialog::Rejected;
     }
+    m_columns->opened(!m_editMode);
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this);
     return platform::ui::ShowModal(this);
@@ -93,6 +102,8 @@ int TfrGrupaMaszyny::Execute(const QString& id) {
 
 void TfrGrupaMaszyny::loadGroup() {
     const QString id = core::SqlId(m_id);
+    // The row the save compares with, read before the form's own read.
+    m_columns->remember(QStringLiteral("grupa"), QStringLiteral("id_gru"), m_id);
     core::TStringMap row;
     const int found =
         id.isEmpty()
@@ -158,14 +169,25 @@ void TfrGrupaMaszyny::sbOKClick() {
     const QString description = memoOpis->toPlainText().trimmed();
     bool ok = false;
     if (m_editMode) {
-        QString sql = QStringLiteral(" UPDATE grupa   SET   nazwa_gru = UCASE(") +
-                      core::TextLiteral(upper) + QStringLiteral("),    opis_gru = ") +
-                      core::TextLiteral(description) + QStringLiteral(", ");
+        // A field the clerk left alone keeps what is stored (a feature stored blank, shown by
+        // its default name).
+        QStringList assignments{
+            QStringLiteral("nazwa_gru = UCASE(") + core::TextLiteral(upper) + QLatin1Char(')'),
+            QStringLiteral("opis_gru = ") + core::TextLiteral(description)};
         for (int i = 0; i < 10; ++i)
-            sql += QStringLiteral(" cecha%1_gru = ").arg(i + 1) + core::TextLiteral(features[i]) +
-                   (i < 9 ? QStringLiteral(", ") : QStringLiteral(" "));
-        sql += QStringLiteral(" WHERE id_gru = ") + id + QStringLiteral(" ");
-        ok = !id.isEmpty() && core::DMMaszyny->DoUpdate(sql);
+            assignments << QStringLiteral("cecha%1_gru = ").arg(i + 1) +
+                               core::TextLiteral(features[i]);
+        const QString sql = QStringLiteral(" UPDATE grupa SET ") +
+                            m_columns->changes()
+                                .assignmentsOf(assignments, QStringLiteral("id_gru"))
+                                .join(QStringLiteral(", ")) +
+                            QStringLiteral(" WHERE id_gru = ") + id + QStringLiteral(" ");
+        ok = !id.isEmpty() && core::RunCardSave(&m_columns->changes(), QString(),
+                                                [&] { return core::DMMaszyny->DoUpdate(sql); });
+        // "Nie" to another workstation's change of the same field: the form stays open with
+        // what was typed.
+        if (!ok && m_columns->check().declined())
+            return;
     } else {
         QString sql = QStringLiteral(
                           " INSERT INTO grupa ( nazwa_gru, opis_gru, cecha1_gru, cecha2_gru, "

@@ -8,6 +8,9 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class TXEdit;
+namespace core {
+class CardColumns;
+}  // namespace core
 
 // The editor of one machine group: its name (stored trimmed and upper-cased, unique
 // without regard to case), description and the names of its ten features; a blank feature
@@ -39,4 +42,6 @@ private:
 
     QString m_id;
     bool m_editMode = false;
+    // The columns the clerk changed since the form showed the stored group.
+    core::CardColumns* m_columns = nullptr;
 };

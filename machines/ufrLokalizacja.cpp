@@ -15,6 +15,7 @@
 #include "core/DialogKeys.h"
 #include "core/MessageHooks.h"
 #include "core/TStringMap.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "framework/uSlowniki.h"
 #include "machines/MachineForms.h"
@@ -132,13 +133,14 @@ int TfrLokalizacja::Execute(const QString& locationId, int accessLevel, const QS
         if (!core::ReadWhole([this] { loadLocation(); }))
             return kCancelled;
     }
-    m_columns->opened();
+    m_columns->opened(isNewId(locationId));
     setWindowTitle(lblHeader->text());
     platform::ui::centerWindow(this);
     return platform::ui::ShowModal(this);
 }
 
 void TfrLokalizacja::loadLocation() {
+    m_columns->remember(QStringLiteral("lokalizacje"), QStringLiteral("id_lok"), m_locationId);
     core::TStringMap row;
     const int found = core::SelectToMap(
         &row, QStringLiteral(" SELECT miejsce_lok, stala_lok, data_od_lok, data_do_lok, "
@@ -278,11 +280,8 @@ bool TfrLokalizacja::updateLocation() {
     const QString sql =
         QStringLiteral(" UPDATE lokalizacje SET ") + assignments.join(QStringLiteral(", ")) +
         QStringLiteral(" WHERE id_lok = ") + core::SqlId(m_locationId) + QStringLiteral(" ");
-    if (!core::DMMaszyny->DoUpdate(sql)) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę aktualizować danych!"));
-        return false;
-    }
-    return true;
+    return core::RunCardSave(&m_columns->changes(), QStringLiteral("Nie mogę aktualizować danych!"),
+                             [&] { return core::DMMaszyny->DoUpdate(sql); });
 }
 
 void TfrLokalizacja::sbOKClick() {

@@ -105,7 +105,7 @@ int TfrPomiar::ExecuteEdit(const QString& measurementId) {
     m_columns->closed();
     if (!core::ReadWhole([this] { loadMeasurement(); }))
         return QDialog::Rejected;
-    m_columns->opened();
+    m_columns->opened(false);
     return show(QStringLiteral("Edycja pomiaru elektrycznego"));
 }
 
@@ -117,6 +117,7 @@ int TfrPomiar::show(const QString& title) {
 }
 
 void TfrPomiar::loadMeasurement() {
+    m_columns->remember(QStringLiteral("pomiary"), QStringLiteral("id_pom"), m_measurementId);
     core::TStringMap row;
     const QString id = core::SqlId(m_measurementId);
     if (id.isEmpty() ||

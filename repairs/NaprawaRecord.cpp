@@ -220,19 +220,16 @@ int InsertRepair(const RepairRecord& r, QString* newId) {
     return 1;
 }
 
-int UpdateRepair(const RepairRecord& r, core::SaveCheck* check,
-                 const core::ColumnChanges* changes) {
+int UpdateRepair(const RepairRecord& r, const core::ColumnChanges* changes) {
     const QString id = core::SqlId(r.Id);
     if (!core::DMMaszyny || !core::IsPositiveId(id) || !validate(r))
         return kRefused;
     QStringList assignments;
-    QStringList columns;
     const core::DatabaseFailureMark reads;
     for (const auto& [name, value] : repairColumns(r, r.FirmId, false)) {
         if (!core::Writes(changes, name))
             continue;
         assignments << QStringLiteral("  ") + name + QStringLiteral(" = ") + value;
-        columns << name;
     }
     // Nothing changed: the statement still tells whether the row is there.
     if (assignments.isEmpty())
@@ -243,21 +240,11 @@ int UpdateRepair(const RepairRecord& r, core::SaveCheck* check,
     const QString sql = QStringLiteral(" UPDATE naprawy  SET  ") +
                         assignments.join(QStringLiteral(", ")) +
                         QStringLiteral("  WHERE id_nap = ") + id + QLatin1Char(' ');
-    // The write lock is taken first, so that the values a check compares are the ones
-    // overwritten; another workstation's change stops the save before it writes.
-    const auto write = [&] {
-        // A write the database refused is told with its cause.
-        core::WriteTransaction transaction(
-            check, columns, QStringLiteral("Nie mogę aktualizować naprawy w bazie!"));
-        if (!transaction.isOpen())
-            return kRefused;
-        if (!core::DMMaszyny->DoUpdate(sql)) {
-            transaction.fail();
-            return kRefused;
-        }
-        return transaction.commit() ? 1 : kRefused;
-    };
-    if (core::RunCheckedSave(check, write) != 1)
+    // The write lock is taken first, so that the values the check compares are the ones
+    // overwritten; another workstation's change of what this clerk changed stops the save
+    // before it writes. A write the database refused is told with its cause.
+    if (!core::RunCardSave(changes, QStringLiteral("Nie mogę aktualizować naprawy w bazie!"),
+                           [&] { return core::DMMaszyny->DoUpdate(sql); }))
         return kRefused;
     followUps(id, core::HA_CHANGED);
     return 1;

@@ -68,13 +68,12 @@ int IsDuplicateRepair(const RepairRecord& record);
 
 // Saves a new repair: 1 (newId set), or -1099 after the card's message.
 int InsertRepair(const RepairRecord& record, QString* newId = nullptr);
-// Rewrites repair record.Id: 1, or -1099 after the card's message. With check (the repair
-// as the card loaded it), another workstation's change since stops the save before it
-// writes and asks after the rollback whether to save anyway.
+// Rewrites repair record.Id: 1, or -1099 after the card's message.
 // changes, when given, names the columns the card's clerk changed: every other column is left
-// out, so that it keeps what is stored (a none, a blank, a value no control can show).
-int UpdateRepair(const RepairRecord& record, core::SaveCheck* check = nullptr,
-                 const core::ColumnChanges* changes = nullptr);
+// out, so that it keeps what is stored (a none, a blank, a value no control can show). Their
+// check (the repair as the card loaded it) stops the save before it writes when another
+// workstation changed one of them since, and asks after the rollback whether to save anyway.
+int UpdateRepair(const RepairRecord& record, const core::ColumnChanges* changes = nullptr);
 // Reads stored repair id into record (Id included); false when it is not found exactly once.
 // Empty columns (rows written by other modules) keep the record's defaults, so a later save
 // writes back what was stored.

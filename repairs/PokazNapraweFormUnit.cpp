@@ -470,7 +470,7 @@ int TPokazNapraweForm::Execute(const QString& repairId, int accessLevel, const Q
     if (!shown)
         return kRefused;
     // From here on, what a control is given is a change of its column.
-    m_columns->opened();
+    m_columns->opened(isNew());
     return platform::ui::ShowModal(this);
 }
 
@@ -559,13 +559,14 @@ void TPokazNapraweForm::LoadRepair() {
     // What the record's reading sets in the controls is no change.
     const StoredValue::LoadScope load;
     RepairRecord record;
+    // The row the save compares with, read before the card's own read.
+    m_columns->remember(QStringLiteral("naprawy"), QStringLiteral("id_nap"), RepairId);
     if (!LoadRepairRecord(RepairId, &record)) {
         core::ShowAlert(core::AlertError,
                         QStringLiteral("Nie mogę znaleźć informacji o naprawie!"));
         ClearForNewRepair();
         return;
     }
-    m_saveCheck.remember(QStringLiteral("naprawy"), QStringLiteral("id_nap"), RepairId);
     m_record = record;
     MachineRow[0] = record.MachineId;
     ReporterRow[0] = record.ReporterId;
@@ -784,7 +785,7 @@ int TPokazNapraweForm::InsertRepair() {
 }
 
 int TPokazNapraweForm::UpdateRepair() {
-    const int result = repairs::UpdateRepair(GatherRecord(), &m_saveCheck, &m_columns->changes());
+    const int result = repairs::UpdateRepair(GatherRecord(), &m_columns->changes());
     if (result == 1)
         SavedId = RepairId;
     return result;

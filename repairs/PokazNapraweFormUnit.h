@@ -181,8 +181,6 @@ private:
     // The columns the clerk changed since the card showed the stored repair: the save writes
     // these alone.
     core::CardColumns* m_columns = nullptr;
-    // The stored repair as the card loaded it, compared at the save.
-    core::SaveCheck m_saveCheck;
     // "Zatwierdź" saves once.
     platform::ui::SaveOnce m_confirm;
 };

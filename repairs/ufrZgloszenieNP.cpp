@@ -544,6 +544,10 @@ int TfrZgloszenieNP::Execute(const QString& requestId, int accessLevel, const QS
 }
 
 void TfrZgloszenieNP::readOpening(bool isNew) {
+    // The row the save compares with, read before the form's own reads.
+    m_columns->closed();
+    if (!isNew)
+        m_columns->remember(QStringLiteral("zgloszenie"), QStringLiteral("id_zgl"), RequestId);
     if (isNew) {
         // The number is the one the new row was given.
         edNrZgl->setText(core::SelectField(QStringLiteral("ZGLOSZENIE"), QStringLiteral("ID_ZGL"),
@@ -578,13 +582,12 @@ void TfrZgloszenieNP::readOpening(bool isNew) {
                                                                      : core::SqlId(LocationId)) +
                                   QLatin1Char(' '));
     edLokalizacja->setText(core::GetMapValue(&place, QStringLiteral("NAZWA_MIE")));
-    m_saveCheck.remember(QStringLiteral("zgloszenie"), QStringLiteral("id_zgl"), RequestId);
     sbUsunDzialanie->setEnabled(true);
     pcZgloszenie->setCurrentIndex(0);
     refreshParts(-1);
     // From here on, what a control is given is a change of its column.
     m_isNew = isNew;
-    m_columns->opened();
+    m_columns->opened(isNew);
 }
 
 void TfrZgloszenieNP::refreshParts(int locate) {
@@ -702,13 +705,14 @@ bool TfrZgloszenieNP::SaveRequest() {
     // The write lock is taken first, so that the check compares what the save overwrites:
     // another workstation's change since the form loaded the request stops it before it
     // writes, and the question comes after the rollback.
+    const core::ColumnChanges* changes = m_isNew ? nullptr : &m_columns->changes();
     const auto save = [&] {
-        core::WriteTransaction transaction(&m_saveCheck, RequestColumns(),
+        core::WriteTransaction transaction(changes,
                                            QStringLiteral("Nie można zapisać danych do bazy!"));
         if (!transaction.isOpen())
             return 0;
         try {
-            const int result = SaveRequestRecord(values, m_isNew ? nullptr : &m_columns->changes());
+            const int result = SaveRequestRecord(values, changes);
             if (result < 0) {
                 transaction.cancel();
                 if (result == -201)
@@ -729,7 +733,7 @@ bool TfrZgloszenieNP::SaveRequest() {
             return 0;
         }
     };
-    return core::RunCheckedSave(&m_saveCheck, save) > 0;
+    return core::RunCheckedSave(changes ? changes->check() : nullptr, save) > 0;
 }
 
 void TfrZgloszenieNP::sbOKClick() {

@@ -175,8 +175,6 @@ private:
     std::vector<std::unique_ptr<TxDBControl>> m_bindings;
     std::unique_ptr<platform::db::Query> m_loadQuery;
     std::unique_ptr<TxDBTable> m_table;
-    // The stored request as the form loaded it, compared at the save.
-    core::SaveCheck m_saveCheck;
     // The columns the clerk changed since the form showed the stored request.
     core::CardColumns* m_columns = nullptr;
     // A new request: its save writes every column.

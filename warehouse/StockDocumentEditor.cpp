@@ -12,6 +12,7 @@
 #include "core/uLogAppCtl.h"
 #include "framework/TxDataSet.h"
 #include "platform/controls/LimitedMemo.h"
+#include "platform/controls/StoredValue.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
@@ -146,7 +147,9 @@ int StockDocumentEditor::Execute() {
     if (TxfrEdc::Execute() != 1)
         return -1;
     // The items (and what they make) over what the header row stored, before the window
-    // shows: not shown either when their list was not read to its end.
+    // shows: not shown either when their list was not read to its end. What they make is part
+    // of the opening, no change of the clerk's.
+    const StoredValue::LoadScope opening;
     if (!core::ReadWhole([this] { itemsChanged(); }) || qPoz->ReadCut())
         return -1;
     return 1;

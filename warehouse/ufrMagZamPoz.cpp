@@ -13,6 +13,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppDomain.h"
@@ -189,7 +190,7 @@ int TfrMagZamPoz::ExecuteEdit(const QString& itemId) {
     if (!read || !found)
         return 2;
     // From here on, what a box is given is a change of its column.
-    m_columns->opened();
+    m_columns->opened(false);
     const int result = platform::ui::ShowModal(this);
     return result == 1 ? 1 : 2;
 }
@@ -198,9 +199,12 @@ bool TfrMagZamPoz::loadItem() {
     // What the record's reading sets in the controls is no change.
     const StoredValue::LoadScope load;
     core::TStringMap item;
+    m_columns->closed();
     if (core::SelectToMap(&item, QStringLiteral("select * from pozycje_zam where id_poz = ") +
                                      ItemId + QStringLiteral(" ")) != 1)
         return false;
+    // The row as read is what the save compares with.
+    m_columns->remember(QStringLiteral("pozycje_zam"), QStringLiteral("id_poz"), ItemId, item);
     m_filling = true;
     const auto value = [&item](const char* key) {
         return core::PeekMapValue(&item, QLatin1String(key));
@@ -406,11 +410,10 @@ bool TfrMagZamPoz::UpdateItem() {
     const QString sql = QStringLiteral(" UPDATE POZYCJE_ZAM SET ") +
                         set.join(QStringLiteral(", ")) + QStringLiteral(" where id_poz = ") +
                         (ItemId.isEmpty() ? QStringLiteral("0") : ItemId) + QStringLiteral(" ");
-    if (core::RunSql(sql) < 0) {
-        core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zmienić pozycji zamówienia!"));
-        return false;
-    }
-    return true;
+    // The editor's check: another workstation's change of what this clerk changed asks first.
+    return core::RunCardSave(&m_columns->changes(),
+                             QStringLiteral("Nie mogę zmienić pozycji zamówienia!"),
+                             [&] { return core::RunSql(sql) >= 0; });
 }
 
 }  // namespace warehouse

@@ -118,7 +118,8 @@ TEST_F(CardOpeningTest, ACardStopsAtItsFirstFailedReadWithTheCauseToldOnce) {
         const char* table;  // its record's, damaged
         std::function<void()> open;
         // Whether the first failed read is an older helper's, whose own box comes before the
-        // cause: under the lock (the card's first read of all) and on the damaged page.
+        // cause: under the lock (the card's first read of all) and on the damaged page (a card
+        // reads its record for the save's check first, which has no box of its own).
         bool helperBoxLocked;
         bool helperBoxDamaged;
     };
@@ -128,13 +129,13 @@ TEST_F(CardOpeningTest, ACardStopsAtItsFirstFailedReadWithTheCauseToldOnce) {
              TPokazMaszyneForm card;
              card.Execute(machine, 400);
          },
-         true, true},
+         true, false},
         {"the machine card's copy", "MASZYNY",
          [this] {
              TPokazMaszyneForm card;
              card.Clone(machine);
          },
-         true, true},
+         true, false},
         // The list reads the repair's firm for its card.
         {"the repair card from its list", "NAPRAWY", [repairs] { repairs->sbEdytuj->click(); },
          true, true},
@@ -144,7 +145,7 @@ TEST_F(CardOpeningTest, ACardStopsAtItsFirstFailedReadWithTheCauseToldOnce) {
                                      QStringLiteral("Kowalski"), QStringLiteral("Jan"), QString(),
                                      firm, QString(), nullptr);
          },
-         true, true},
+         true, false},
         {"the employee editor", "PRACOWNICY",
          [this] {
              employees::TPracownikForm editor;
@@ -164,7 +165,7 @@ TEST_F(CardOpeningTest, ACardStopsAtItsFirstFailedReadWithTheCauseToldOnce) {
          },
          true, true},
         {"the notification card", "POWIADOMIENIA",
-         [this] { calendar::EditNotification(notification, nullptr, nullptr); }, false, true},
+         [this] { calendar::EditNotification(notification, nullptr, nullptr); }, false, false},
         {"the part editor", "CZESCI",
          [this] { Interface::EdcSimple<warehouse::TfrCzeEdc>(part, nullptr, nullptr); }, true,
          true},
@@ -204,8 +205,10 @@ TEST_F(CardOpeningTest, ACardStopsAtItsFirstFailedReadWithTheCauseToldOnce) {
             const QStringList told = this->shown().mid(before);
             const bool helperBox = locked ? card.helperBoxLocked : card.helperBoxDamaged;
             // The helper's box, when it has one, then the cause; nothing after them.
-            ASSERT_EQ(told.size(), helperBox ? 2 : 1) << told.join(QLatin1Char('/')).toStdString();
-            if (helperBox) {
+            EXPECT_EQ(told.size(), helperBox ? 2 : 1) << told.join(QLatin1Char('/')).toStdString();
+            if (told.isEmpty())
+                continue;
+            if (helperBox && told.size() == 2) {
                 EXPECT_TRUE(told.first().contains(kHelperBox)) << told.first().toStdString();
             }
             EXPECT_TRUE(told.last().contains(fault.phrase)) << told.last().toStdString();

@@ -293,44 +293,6 @@ INSTANTIATE_TEST_SUITE_P(RecordEditors, EveryColumnSweepTest, ::testing::ValuesI
 class EveryControlSweepTest : public NumberSweepTest,
                               public ::testing::WithParamInterface<const char*> {};
 
-// The controls of a card the pass the other way leaves out, and why: changed alone as a clerk
-// would, they store no other value in their column.
-bool cardControlLeftOut(const char* card, const QString& control) {
-    static const std::map<std::pair<std::string, std::string>, const char*> leftOut = {
-        {{"TPracownikForm", "editTypPracownika"},
-         "a dictionary's name, picked with its button: a name typed that the dictionary does "
-         "not hold is refused with its message"},
-        {{"TPracownikForm", "edRzt"},
-         "a dictionary's name, picked with its button: a name typed that the dictionary does "
-         "not hold gives the first kind of employment"},
-        {{"TfrCzasDzialanie", "xedPo"},
-         "the period the reminder's bounds must fit: a figure typed alone falls outside the "
-         "stored bounds and is refused with its message (a period typed within them is saved "
-         "in RegisterModuleTest)"},
-        {{"TfrCzasDzialanie", "xedDo"},
-         "a reminder's end, which must not come before the period's: a figure typed alone "
-         "falls before it and is refused with its message"},
-        {{"TPokazPowiadomienieForm", "cseCzestotliwosc"},
-         "a count that means something only with its period unit: alone, over a stored unit "
-         "none, it is refused with its message (the pair is saved in NotificationsGuiTest)"},
-    };
-    return leftOut.count({card, control.toStdString()}) > 0;
-}
-
-// The controls of a card that a clerk can change but that write no column of its record, and
-// what they do.
-bool cardControlWritesNoColumn(const char* card, const QString& control) {
-    static const std::map<std::pair<std::string, std::string>, const char*> noColumn = {
-        {{"TfrZgloszenieNP", "dtpZglCzas"},
-         "shows the request's time of adding, which no save writes (the column's default "
-         "fills it)"},
-        {{"TfrDodajDokMas", "ckSkopiuj"},
-         "copies the chosen file into the program's folder at the save; the path it gives is "
-         "the path box's"},
-    };
-    return noColumn.count({card, control.toStdString()}) > 0;
-}
-
 // The pass the other way: every field of a record editor whose control a clerk can change,
 // found from the fields the editor registered, and every column a card bound to such a control
 // (CardColumns), is changed once as a clerk would (a key, an arrow, a pick, a tick, a date) and
@@ -340,12 +302,10 @@ TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
     ASSERT_TRUE(found);
     const Swept& swept = *found;
     const QString id = swept.make();
-    std::set<QString> tableColumnNames;
     const std::vector<TableColumn> columns = tableColumns(swept);
     // The record holds the first of its columns' odd values, as the pass one way begins.
     QStringList assignments;
     for (const TableColumn& column : columns) {
-        tableColumnNames.insert(column.name);
         if (!column.values.empty())
             assignments << column.name + QStringLiteral(" = ") + column.values.front();
     }
@@ -363,87 +323,28 @@ TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
                SQLITE_OK;
     };
     ASSERT_TRUE(restore());
-    // A control's name and the columns it gives (a card's control may give several: a tick that
-    // gives dates their meaning); changed as a clerk would, at least one of them is stored as
-    // changed.
-    std::vector<std::pair<QString, QStringList>> fields;
-    bool recordEditor = false;
-    bool card = false;
-    QString edited;
+    // Each control a clerk can change, with the columns it gives (a card's control may give
+    // several: a tick that gives dates their meaning); changed as a clerk would, at least one of
+    // them is stored as changed.
+    SweptControls controls;
     dialogs.next([&](QDialog* dialog) {
-        // A record editor by its registered fields; one that registers none and binds its
-        // columns as a card does (the inspection) by its bindings.
-        auto* editor = qobject_cast<TxfrEdc*>(dialog);
-        if (editor && editor->FieldControls.size() == 0)
-            editor = nullptr;
-        if (editor) {
-            recordEditor = true;
-            edited = editor->Id;
-            for (const auto& [field, control] : editor->FieldControls) {
-                if (tableColumnNames.count(field.toLower()) &&
-                    clerkCanChange(control.data(), dialog) && !control->objectName().isEmpty())
-                    fields.emplace_back(control->objectName(), QStringList{field.toLower()});
-            }
-        } else if (auto* columns =
-                       dialog->findChild<core::CardColumns*>(QStringLiteral("CardColumns"))) {
-            // A card: the columns it bound to its controls.
-            card = true;
-            edited = id;
-            // Every control the clerk can change is bound to a column, or writes none.
-            std::set<QWidget*> bound;
-            for (const core::CardColumns::Binding& binding : columns->bindings())
-                bound.insert(binding.control.data());
-            QStringList unbound;
-            const auto accounted = [&](QWidget* control) {
-                return bound.count(control) > 0 ||
-                       cardControlWritesNoColumn(swept.name, control->objectName());
-            };
-            for (QWidget* control : dialog->findChildren<QWidget*>()) {
-                if (!clerkCanChange(control, dialog) || accounted(control))
-                    continue;
-                // A part of a control accounted for (a picker's tick, a spin box's or a combo
-                // box's text) goes with it.
-                bool part = false;
-                for (QWidget* parent = control->parentWidget(); parent && parent != dialog;
-                     parent = parent->parentWidget())
-                    part = part || accounted(parent);
-                if (!part)
-                    unbound << (control->objectName().isEmpty()
-                                    ? QString::fromLatin1(control->metaObject()->className())
-                                    : control->objectName());
-            }
-            EXPECT_TRUE(unbound.isEmpty()) << "controls bound to no column: "
-                                           << unbound.join(QStringLiteral(", ")).toStdString();
-            for (const core::CardColumns::Binding& binding : columns->bindings()) {
-                QWidget* control = binding.control.data();
-                if (!clerkCanChange(control, dialog) || control->objectName().isEmpty() ||
-                    cardControlLeftOut(swept.name, control->objectName()))
-                    continue;
-                QStringList given;
-                for (const QString& column : binding.columns) {
-                    if (tableColumnNames.count(column.toLower()))
-                        given << column.toLower();
-                }
-                if (given.isEmpty())
-                    continue;
-                const auto same = std::find_if(fields.begin(), fields.end(), [&](const auto& f) {
-                    return f.first == control->objectName();
-                });
-                if (same == fields.end())
-                    fields.emplace_back(control->objectName(), given);
-                else
-                    same->second << given;
-            }
-        }
+        controls = controlsOf(dialog, swept, id);
         dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
     });
     swept.open(id);
-    if (!recordEditor && !card)
-        GTEST_SKIP() << "a card that binds no column to its controls";
-    if (edited != id)
-        GTEST_SKIP() << "the editor edits another row than the swept one (a return of an issue)";
-    if (fields.empty())
-        GTEST_SKIP() << "no field registered with a control: the editor saves its own way";
+    EXPECT_TRUE(controls.unbound.isEmpty())
+        << "controls bound to no column: "
+        << controls.unbound.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(controls.stray.isEmpty())
+        << "bound to no column of " << swept.table << ": "
+        << controls.stray.join(QStringLiteral(", ")).toStdString();
+    ASSERT_TRUE(controls.recordEditor || controls.card)
+        << "neither a record editor's fields nor a card's bindings";
+    if (const char* reason = unsweptControls(swept.name))
+        GTEST_SKIP() << reason;
+    ASSERT_EQ(controls.edited, id) << "the editor edits another row than the one it was opened on";
+    ASSERT_FALSE(controls.fields.empty()) << "no control the clerk can change";
+    const auto& fields = controls.fields;
     for (const auto& [name, given] : fields) {
         SCOPED_TRACE(given.join(QStringLiteral(", ")).toStdString() + " by " + name.toStdString());
         ASSERT_TRUE(restore());

@@ -43,6 +43,7 @@
 #include "contractors/ufrMedEdc.h"
 #include "contractors/ufrZwrEdc.h"
 #include "core/CardColumns.h"
+#include "core/DetailRows.h"
 #include "core/MainFormUnit.h"
 #include "employees/PraUprawnienieFormUnit.h"
 #include "employees/PracownikFormUnit.h"
@@ -206,6 +207,72 @@ struct TableColumn {
     QString name;
     std::vector<QString> values;
 };
+// The editors and cards whose controls the passes over controls do not change, and why (a
+// stated exception).
+inline const char* unsweptControls(const char* editor) {
+    static const std::map<std::string, const char*> reasons = {
+        {"TfrZwrEdc", "the return edits the issue's row, not the one it is opened on"},
+        {"TfrMagWzPoz", "an issued line: its quantity is shown, nothing is typed"},
+        {"TfrTpzEdc", "no field registered with a control: the editor saves its own way"},
+    };
+    const auto found = reasons.find(editor);
+    return found == reasons.end() ? nullptr : found->second;
+}
+
+// The controls of a card the pass the other way leaves out, and why: changed alone as a clerk
+// would, they store no other value in their column.
+inline bool cardControlLeftOut(const char* card, const QString& control) {
+    static const std::map<std::pair<std::string, std::string>, const char*> leftOut = {
+        {{"TPracownikForm", "editTypPracownika"},
+         "a dictionary's name, picked with its button: a name typed that the dictionary does "
+         "not hold is refused with its message"},
+        {{"TPracownikForm", "edRzt"},
+         "a dictionary's name, picked with its button: a name typed that the dictionary does "
+         "not hold gives the first kind of employment"},
+        {{"TfrCzasDzialanie", "xedPo"},
+         "the period the reminder's bounds must fit: a figure typed alone falls outside the "
+         "stored bounds and is refused with its message (a period typed within them is saved "
+         "in RegisterModuleTest)"},
+        {{"TfrCzasDzialanie", "xedDo"},
+         "a reminder's end, which must not come before the period's: a figure typed alone "
+         "falls before it and is refused with its message"},
+        {{"TPokazPowiadomienieForm", "cseCzestotliwosc"},
+         "a count that means something only with its period unit: alone, over a stored unit "
+         "none, it is refused with its message (the pair is saved in NotificationsGuiTest)"},
+    };
+    return leftOut.count({card, control.toStdString()}) > 0;
+}
+
+// The controls of a card that a clerk can change but that write no column of its record, and
+// what they do.
+inline bool cardControlWritesNoColumn(const char* card, const QString& control) {
+    static const std::map<std::pair<std::string, std::string>, const char*> noColumn = {
+        {{"TfrZgloszenieNP", "dtpZglCzas"},
+         "shows the request's time of adding, which no save writes (the column's default "
+         "fills it)"},
+        {{"TfrDodajDokMas", "ckSkopiuj"},
+         "copies the chosen file into the program's folder at the save; the path it gives is "
+         "the path box's"},
+    };
+    return noColumn.count({card, control.toStdString()}) > 0;
+}
+
+// What an editor or card shows of its record: a record editor by its registered fields, one
+// that registers none and binds its columns as a card does (the inspection) by its bindings.
+struct SweptControls {
+    bool recordEditor = false;
+    bool card = false;
+    QString edited;  // the row it edits
+    // Each control a clerk can change and the columns of the table it gives.
+    std::vector<std::pair<QString, QStringList>> fields;
+    // Controls the clerk can change that give no column (nor are stated to write none).
+    QStringList unbound;
+    // Bindings or fields to a column the table lacks (a misspelt one loses the change).
+    QStringList stray;
+    // The detail lists the card stores with its record, as its check holds them.
+    std::vector<core::DetailRows> lists;
+};
+
 class NumberSweepTest : public shelltest::ShellTest {
 protected:
     void SetUp() override {
@@ -1205,6 +1272,100 @@ protected:
             memo->moveCursor(QTextCursor::End);
             QTest::keyClicks(memo, QStringLiteral("7"));
         }
+    }
+
+    // The columns of the swept table as the schema declares them.
+    std::set<QString> schemaColumns(const Swept& swept) {
+        std::set<QString> names;
+        platform::db::Query info(&db());
+        info.setSql(QStringLiteral("pragma table_info(%1)").arg(QLatin1String(swept.table)));
+        info.open();
+        for (; !info.eof(); info.next())
+            names.insert(info.fieldByName(QStringLiteral("name")).asString().toLower());
+        return names;
+    }
+
+    // The controls of the editor or card shown for record id, found from its registered fields
+    // or its bindings.
+    SweptControls controlsOf(QDialog* dialog, const Swept& swept, const QString& id) {
+        SweptControls found;
+        const std::set<QString> schema = schemaColumns(swept);
+        std::set<QString> sweptColumns;
+        for (const TableColumn& column : tableColumns(swept))
+            sweptColumns.insert(column.name);
+        auto* editor = qobject_cast<TxfrEdc*>(dialog);
+        if (editor && editor->FieldControls.size() == 0)
+            editor = nullptr;
+        if (editor) {
+            found.recordEditor = true;
+            found.edited = editor->Id;
+            for (const auto& [field, control] : editor->FieldControls) {
+                if (!schema.count(field.toLower()))
+                    found.stray << field;
+                if (sweptColumns.count(field.toLower()) && clerkCanChange(control.data(), dialog) &&
+                    !control->objectName().isEmpty())
+                    found.fields.emplace_back(control->objectName(), QStringList{field.toLower()});
+            }
+            return found;
+        }
+        auto* columns = dialog->findChild<core::CardColumns*>(QStringLiteral("CardColumns"));
+        if (!columns)
+            return found;
+        found.card = true;
+        found.edited = id;
+        QStringList lists;
+        for (core::DetailRows* list : columns->check().lists()) {
+            found.lists.push_back(*list);
+            lists << list->table().toLower();
+        }
+        // Every control the clerk can change is bound to a column, or writes none.
+        std::set<QWidget*> bound;
+        for (const core::CardColumns::Binding& binding : columns->bindings())
+            bound.insert(binding.control.data());
+        const auto accounted = [&](QWidget* control) {
+            return bound.count(control) > 0 ||
+                   cardControlWritesNoColumn(swept.name, control->objectName());
+        };
+        for (QWidget* control : dialog->findChildren<QWidget*>()) {
+            if (!clerkCanChange(control, dialog) || accounted(control))
+                continue;
+            // A part of a control accounted for (a picker's tick, a spin box's or a combo box's
+            // text) goes with it.
+            bool part = false;
+            for (QWidget* parent = control->parentWidget(); parent && parent != dialog;
+                 parent = parent->parentWidget())
+                part = part || accounted(parent);
+            if (!part)
+                found.unbound << (control->objectName().isEmpty()
+                                      ? QString::fromLatin1(control->metaObject()->className())
+                                      : control->objectName());
+        }
+        for (const core::CardColumns::Binding& binding : columns->bindings()) {
+            QWidget* control = binding.control.data();
+            // A column of the table, or a list the card stores by difference.
+            for (const QString& column : binding.columns) {
+                if (!schema.count(column.toLower()) && !lists.contains(column.toLower()))
+                    found.stray << control->objectName() + QLatin1Char('=') + column;
+            }
+            if (!clerkCanChange(control, dialog) || control->objectName().isEmpty() ||
+                cardControlLeftOut(swept.name, control->objectName()))
+                continue;
+            QStringList given;
+            for (const QString& column : binding.columns) {
+                if (sweptColumns.count(column.toLower()))
+                    given << column.toLower();
+            }
+            if (given.isEmpty())
+                continue;
+            const auto same =
+                std::find_if(found.fields.begin(), found.fields.end(),
+                             [&](const auto& f) { return f.first == control->objectName(); });
+            if (same == found.fields.end())
+                found.fields.emplace_back(control->objectName(), given);
+            else
+                same->second << given;
+        }
+        return found;
     }
 
 private:

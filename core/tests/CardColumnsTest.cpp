@@ -98,7 +98,7 @@ TEST(CardColumnsTest, ASetCountsOnlyOnceTheCardIsOpenAndOutsideALoad) {
         card.show();
         // Before the opening ends (the card fills itself) and inside a load: no change.
         kind.set(control);
-        columns->opened();
+        columns->opened(true);
         {
             const StoredValue::LoadScope load;
             kind.set(control);
@@ -115,7 +115,7 @@ TEST(CardColumnsTest, ASetCountsOnlyOnceTheCardIsOpenAndOutsideALoad) {
             if (!step.run)
                 continue;
             SCOPED_TRACE(step.name);
-            columns->opened();
+            columns->opened(true);
             if (std::string(step.name) == "a set") {
                 // Another value than the one the set gives, so that the set changes it.
                 const StoredValue::LoadScope load;

@@ -13,6 +13,7 @@
 
 #include "core/AlertFormUnit.h"
 #include "core/DatabaseBusy.h"
+#include "core/DetailRows.h"
 #include "core/SaveCheck.h"
 #include "core/WriteTransaction.h"
 #include "platform/ui/ModalSeam.h"
@@ -290,10 +291,17 @@ TEST_F(WriteTransactionTest, ASavesCheckLetsItWriteStopsItOrTellsWhatItCouldNotR
          {kFailure}},
     };
     for (const Case& c : cases) {
-        exec(QStringLiteral("create temp table lista (x integer); insert into lista values (1);"));
+        exec(
+            QStringLiteral("create temp table lista (id integer primary key, rodzic integer, x "
+                           "integer); insert into lista values (1, 1, 1);"));
         core::SaveCheck check;
         check.remember(QStringLiteral("HISTORIA"), QStringLiteral("ID"), id);
-        check.rememberList(QStringLiteral("select x from temp.lista"));
+        // A detail list whose row this clerk changed: the check reads it.
+        core::DetailRows list(QStringLiteral("lista"), QStringLiteral("id"),
+                              QStringLiteral("rodzic"), {QStringLiteral("x")});
+        list.remember(QStringLiteral("1"));
+        list.setShown({{{QStringLiteral("1")}, {QStringLiteral("2")}}});
+        check.addList(&list);
         c.meanwhile();
         alerts.clear();
         {

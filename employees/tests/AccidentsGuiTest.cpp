@@ -279,7 +279,7 @@ TEST_F(AccidentsGuiTest, EmployeesLeftAsShownKeepTheirStoredRows) {
               QStringLiteral("poślizg na oleju"));
     EXPECT_EQ(column(stored), before);
 
-    // A list the clerk changed is written as shown.
+    // A row the clerk removed is deleted; every other stays as stored.
     script<TPokazWypadekForm>([&](TPokazWypadekForm& e) {
         answers = {1};
         e.lvPracownicy->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
@@ -287,8 +287,7 @@ TEST_F(AccidentsGuiTest, EmployeesLeftAsShownKeepTheirStoredRows) {
         e.sbOK->click();
     });
     frame->sbEdytuj->click();
-    EXPECT_EQ(involvedRows(id), (QStringList{adamska + QStringLiteral("=drugi wpis"),
-                                             nowak + QStringLiteral("=stłuczenie")}));
+    EXPECT_EQ(column(stored), (QStringList{before[0], before[2], before[3]}));
 }
 
 TEST_F(AccidentsGuiTest, ModuleEditorRefusesAMissingMachineFirstAndKeepsItsInput) {

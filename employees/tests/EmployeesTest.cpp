@@ -1,6 +1,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/ColumnChanges.h"
 #include "core/DatabaseBusy.h"
 #include "employees/uLogPracownicy.h"
 #include "platform/db/BusyFailures.h"
@@ -179,8 +180,8 @@ TEST_F(EmployeesTest, UpdateRewritesMachinesKeepingRemarksAndLeavesImportedField
     EXPECT_EQ(rows(QStringLiteral("select id_mas_p2m, czynnosci_p2m, uwagi_p2m, odp_p2m from "
                                   "pra2mas where id_pra_p2m = %1 order by id_p2m")
                        .arg(id)),
-              (QStringList{QStringLiteral("%1|frez||False").arg(mill),
-                           QStringLiteral("%1|nowe|pilnować smarowania|True").arg(lathe)}));
+              (QStringList{QStringLiteral("%1|nowe|pilnować smarowania|True").arg(lathe),
+                           QStringLiteral("%1|frez||False").arg(mill)}));
     EXPECT_EQ(rows(QStringLiteral("select miejsce_urodzenia_pra, id_woj_urodzenia_pra, "
                                   "przyczyna_zwolnienia_pra, email_pra, fk_rzt, data_zwolnienia "
                                   "from pracownicy where id_pra = ") +
@@ -300,7 +301,10 @@ TEST_F(EmployeesTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
         EmployeeValues v = employee(QStringLiteral("X") + id, QStringLiteral("Jan"),
                                     QStringLiteral("Zmiana") + id);
         v.Description = QStringLiteral("B");
-        return employees::UpdateEmployee(v, id, &check);
+        core::ColumnChanges changes;
+        changes.setCheck(&check);
+        changes.add(QStringLiteral("opis_pra"));
+        return employees::UpdateEmployee(v, id, &changes);
     };
     person.valueSql = QStringLiteral("select opis_pra from pracownicy where id_pra = %1");
     person.otherUpdate = QStringLiteral("update pracownicy set opis_pra = 'A' where id_pra = %1");

@@ -432,7 +432,9 @@ TEST_F(EditorTest, SaveCheckLeavesOutThisWorkstationsOpenDocument) {
     EXPECT_FALSE(verify({QStringLiteral("CENA_TOW"), QStringLiteral("NAZWA_TOW")}));
     EXPECT_EQ(check.state(), core::SaveCheck::State::Changed);
     EXPECT_TRUE(verify({QStringLiteral("CENA_TOW"), QStringLiteral("UWAGI_TOW")}));
-    EXPECT_FALSE(verify({}));
+    EXPECT_FALSE(verify({QStringLiteral("KOD_TOW")}));
+    // A save that changed no column only needs its row.
+    EXPECT_TRUE(verify({}));
     session.commit();
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/DatabaseBusy.h"
 #include "core/ModuleServices.h"
+#include "core/uConst.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "machines/MachineForms.h"
@@ -466,10 +467,14 @@ TEST_F(MachineTabsTest, ATabsEditorWhoseReadIsRefusedDoesNotOpen) {
         const qsizetype before = shown().size();
         edit->click();  // no dialog comes (the fixture fails an unexpected one)
         locked.cure();
+        // The cause, after the failed statement's own box where the read has one.
         const QStringList told = shown().mid(before);
-        ASSERT_EQ(told.size(), 2) << told.join(QLatin1Char('/')).toStdString();
-        EXPECT_TRUE(told[0].startsWith(QStringLiteral("Błąd zapytania"))) << told[0].toStdString();
-        EXPECT_EQ(told[1], core::DatabaseBusyMessage);
+        ASSERT_TRUE(told.size() == 1 || told.size() == 2)
+            << told.join(QLatin1Char('/')).toStdString();
+        if (told.size() == 2)
+            EXPECT_TRUE(told[0].startsWith(QStringLiteral("Błąd zapytania")))
+                << told[0].toStdString();
+        EXPECT_EQ(told.last(), core::DatabaseBusyMessage);
     }
     EXPECT_EQ(cards, 0);
 }
@@ -793,6 +798,28 @@ TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
     EXPECT_EQ(opened, QStringList({home.file("in/raport.pdf"), home.file("in/raport2.QRP"),
                                    home.file("in/raport.pdf")}));
     EXPECT_EQ(alertTexts(), QStringList({"Scieżka nie wskazuje na żaden plik!"}));
+
+    // A path stored relative to the program folder is found there, wherever the program was
+    // started from: the edit saves it and the file opens.
+    ASSERT_NE(QDir::currentPath() + QLatin1Char('/'), core::ProgramFolder());
+    db().execute("insert into DOKUMENTY (id_mas_dok, tytul_dok, sciezka_dok) values (" + id +
+                 ", 'R5', 'docmas/instrukcja.txt')");
+    f->Tabs[7].rd->Refresh(false);
+    ASSERT_TRUE(f->Tabs[7].query->Locate(QStringLiteral("tytul_dok"), "R5"));
+    alerts.clear();
+    opened.clear();
+    dialogs.next([](QDialog* d) {
+        auto* a = qobject_cast<TfrDodajDokMas*>(d);
+        a->meOpis->setPlainText(QStringLiteral("względna"));
+        a->sbOKClick();
+        EXPECT_FALSE(a->isVisible());
+    });
+    f->sbEdDok->click();
+    EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
+    EXPECT_EQ(one("select opis_dok from DOKUMENTY where tytul_dok = 'R5'"), "względna");
+    ASSERT_TRUE(f->Tabs[7].query->Locate(QStringLiteral("tytul_dok"), "R5"));
+    f->sbUruchomDok->click();
+    EXPECT_EQ(opened, QStringList{target});
 
     // Deleting the selected rows leaves the files.
     grid->SelectRecordRange(1, grid->RecordCount());

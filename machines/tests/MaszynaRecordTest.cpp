@@ -138,8 +138,8 @@ TEST_F(MaszynaRecordTest, ApostrophesRoundTripThroughInsertLoadAndUpdate) {
     r.Description = QStringLiteral("Nie ruszać ' bez zgody '');--");
     r.Features[4] = QStringLiteral("5'');");
     r.Extra1 = QStringLiteral(" d'1 ");
-    r.Certificates = {{QStringLiteral("CE'1"), QStringLiteral("N'2")},
-                      {QStringLiteral("CE'1"), QString()}};
+    r.Certificates = {{QStringLiteral("CE'1"), QStringLiteral("N'2"), QString()},
+                      {QStringLiteral("CE'1"), QString(), QString()}};
     r.LastMeasurementDate = QDate(2024, 3, 5);
     r.MeasurementProtocol = QStringLiteral("P'7");
     r.Id = add(r);
@@ -164,7 +164,7 @@ TEST_F(MaszynaRecordTest, ApostrophesRoundTripThroughInsertLoadAndUpdate) {
     EXPECT_EQ(one("select uwagi_pom from pomiary"), QStringLiteral("Pomiar dodany automatycznie."));
 
     loaded.Description += QStringLiteral(" i 'więcej'");
-    loaded.Certificates = {{QStringLiteral("UDT'3"), QStringLiteral("9")}};
+    loaded.Certificates = {{QStringLiteral("UDT'3"), QStringLiteral("9"), QString()}};
     ASSERT_EQ(machines::UpdateMachine(loaded), 1);
     MachineRecord again;
     ASSERT_EQ(machines::LoadMachine(r.Id, again), 1);
@@ -219,7 +219,7 @@ TEST_F(MaszynaRecordTest, AFailedWriteRollsBackAndIsShownAfterTheRollback) {
          "Nie można zapisać certyfikatów dla maszyny!"},
     };
     MachineRecord r = bare(QStringLiteral("M-1"));
-    r.Certificates = {{QStringLiteral("CE"), QStringLiteral("1")}};
+    r.Certificates = {{QStringLiteral("CE"), QStringLiteral("1"), QString()}};
     for (const Case& c : cases) {
         exec(QString::fromUtf8(c.trigger));
         db().invalidateSchema();
@@ -321,40 +321,44 @@ TEST_F(MaszynaRecordTest, ColumnsAndCertificatesTheCardDidNotChangeKeepWhatIsSto
     r.Description = QStringLiteral("po remoncie");
     core::ColumnChanges changes;
     changes.add(QStringLiteral("opis_mas"));
-    EXPECT_EQ(machines::UpdateMachine(r, nullptr, nullptr, &changes), 1);
+    EXPECT_EQ(machines::UpdateMachine(r, nullptr, &changes), 1);
     EXPECT_EQ(one("select opis_mas from maszyny where id_mas = " + id),
               QStringLiteral("po remoncie"));
     EXPECT_EQ(field(QStringLiteral("nazwa_mas"), id), QStringLiteral("  Tokarka  "));
     EXPECT_EQ(one(stored), before);
 
     changes.add(QStringLiteral("nazwa_mas"));
-    EXPECT_EQ(machines::UpdateMachine(r, nullptr, nullptr, &changes), 1);
+    EXPECT_EQ(machines::UpdateMachine(r, nullptr, &changes), 1);
     EXPECT_EQ(field(QStringLiteral("nazwa_mas"), id), QStringLiteral("Tokarka"));
     EXPECT_EQ(one(stored), before);
 
+    // A certificate removed on the card is deleted; the other keeps its stored row.
+    core::DetailRows certificates = machines::CertificateRows();
+    certificates.remember(id);
     r.Certificates.removeLast();
     changes.add(machines::kCertificatesColumn);
-    EXPECT_EQ(machines::UpdateMachine(r, nullptr, nullptr, &changes), 1);
-    EXPECT_EQ(one("select group_concat(nazwa_cer || '|' || numer_cer, ';') from certyfikaty "
-                  "where id_mas_cer = " +
-                  id),
-              QStringLiteral("CE|"));
+    EXPECT_EQ(machines::UpdateMachine(r, nullptr, &changes, &certificates), 1);
+    EXPECT_EQ(one(stored), before.section(QLatin1Char(';'), 0, 0));
 }
 
-// The card's save over another workstation's change of the machine, and of its
-// certificates, which the save rewrites.
+// The card's save over another workstation's change of the column the clerk changed asks
+// first; the other's change of another column or certificate is kept with no question, and a
+// certificate both changed asks too.
 TEST_F(MaszynaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
     int n = 0;
     zelmtest::CheckedRecord machine;
     machine.add = [&] { return add(bare(QStringLiteral("W-%1").arg(++n))); };
     machine.load = [](const QString& id, core::SaveCheck& check) {
-        machines::RememberMachine(id, check);
+        check.remember(QStringLiteral("maszyny"), QStringLiteral("id_mas"), id);
     };
     machine.save = [&](const QString& id, core::SaveCheck& check) {
         MachineRecord r = bare(QStringLiteral("X-%1").arg(id));
         r.Id = id;
         r.Description = QStringLiteral("B");
-        return machines::UpdateMachine(r, nullptr, &check);
+        core::ColumnChanges changes;
+        changes.setCheck(&check);
+        changes.add(QStringLiteral("opis_mas"));
+        return machines::UpdateMachine(r, nullptr, &changes);
     };
     machine.valueSql = QStringLiteral("select opis_mas from maszyny where id_mas = %1");
     machine.otherUpdate = QStringLiteral("update maszyny set opis_mas = 'A' where id_mas = %1");
@@ -364,21 +368,69 @@ TEST_F(MaszynaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
     zelmtest::ExpectSaveAsksOverAnotherWorkstation(
         *this, db(), home.file(QStringLiteral("db/maszyny.mdb")), machine);
 
-    // A certificate the other workstation added is a change too.
+    // The card removes one certificate and renames another; the other workstation adds one,
+    // renames a third and changes the machine's name.
     const QString id = machine.add();
-    core::SaveCheck check;
-    machines::RememberMachine(id, check);
-    platform::db::Connection other;
-    other.open(home.file(QStringLiteral("db/maszyny.mdb")));
-    other.execute(QStringLiteral("insert into certyfikaty (nazwa_cer, numer_cer, id_mas_cer) "
-                                 "values ('CE', '1', %1)")
-                      .arg(id));
-    alerts.clear();
-    answers = {core::AlertNo};
-    EXPECT_EQ(machine.save(id, check), -1099);
+    exec(QStringLiteral("insert into certyfikaty (id_cer, nazwa_cer, numer_cer, id_mas_cer) "
+                        "values (901, 'CE', '1', %1), (902, 'UDT', '2', %1), (903, 'ISO', '3', "
+                        "%1)")
+             .arg(id));
+    const auto certificates = [&] {
+        return one(QStringLiteral("select group_concat(r, ';') from (select id_cer || '|' || "
+                                  "nazwa_cer || '|' || numer_cer as r from certyfikaty where "
+                                  "id_mas_cer = %1 order by id_cer)")
+                       .arg(id));
+    };
+    const auto cardSave = [&](const QString& otherSql, int answer) {
+        core::SaveCheck check;
+        check.remember(QStringLiteral("maszyny"), QStringLiteral("id_mas"), id);
+        core::DetailRows rows = machines::CertificateRows();
+        rows.remember(id);
+        check.addList(&rows);
+        MachineRecord r;
+        if (machines::LoadMachine(id, r) != 1 || r.Certificates.size() < 2) {
+            ADD_FAILURE() << "not loaded: " << r.Certificates.size();
+            return 0;
+        }
+        platform::db::Connection other;
+        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        other.executeScript(otherSql);
+        r.Certificates.removeFirst();
+        r.Certificates[0].Name = QStringLiteral("UDT-B");
+        core::ColumnChanges changes;
+        changes.setCheck(&check);
+        changes.add(machines::kCertificatesColumn);
+        alerts.clear();
+        answers = {answer};
+        return machines::UpdateMachine(r, nullptr, &changes, &rows);
+    };
+    EXPECT_EQ(cardSave(QStringLiteral("insert into certyfikaty (id_cer, nazwa_cer, numer_cer, "
+                                      "id_mas_cer) values (904, 'PZH', '4', %1); update "
+                                      "certyfikaty set numer_cer = '33' where id_cer = 903; "
+                                      "update maszyny set nazwa_mas = 'Frezarka' where id_mas = "
+                                      "%1;")
+                           .arg(id),
+                       core::AlertYes),
+              1);
+    EXPECT_TRUE(alerts.empty());
+    EXPECT_EQ(certificates(), QStringLiteral("902|UDT-B|2;903|ISO|33;904|PZH|4"));
+    EXPECT_EQ(field(QStringLiteral("nazwa_mas"), id), QStringLiteral("Frezarka"));
+
+    // Both rename the same certificate: the question; "Nie" keeps the other's.
+    exec(QStringLiteral("delete from certyfikaty where id_mas_cer = %1").arg(id));
+    exec(QStringLiteral("insert into certyfikaty (id_cer, nazwa_cer, numer_cer, id_mas_cer) "
+                        "values (901, 'CE', '1', %1), (902, 'UDT', '2', %1)")
+             .arg(id));
+    const QString bothRename =
+        QStringLiteral("update certyfikaty set nazwa_cer = 'UDT-A' where id_cer = 902");
+    EXPECT_EQ(cardSave(bothRename, core::AlertNo), -1099);
     EXPECT_EQ(alertTexts(), QStringList{core::SaveConflictText});
-    EXPECT_EQ(one("select count(*) from certyfikaty where id_mas_cer = " + id),
-              QStringLiteral("1"));
+    EXPECT_EQ(certificates(), QStringLiteral("901|CE|1;902|UDT-A|2"));
+    // "Tak" writes this clerk's.
+    exec(QStringLiteral("update certyfikaty set nazwa_cer = 'UDT' where id_cer = 902"));
+    EXPECT_EQ(cardSave(bothRename, core::AlertYes), 1);
+    EXPECT_EQ(alertTexts(), QStringList{core::SaveConflictText});
+    EXPECT_EQ(certificates(), QStringLiteral("902|UDT-B|2"));
 }
 
 }  // namespace

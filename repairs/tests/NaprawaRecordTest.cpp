@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "core/ColumnChanges.h"
 #include "core/DatabaseBusy.h"
 #include "machines/tests/MachinesTestFixture.h"
 #include "platform/db/BusyFailures.h"
@@ -207,7 +208,10 @@ TEST_F(NaprawaRecordTest, SaveOverAnotherWorkstationsChangeAsksFirst) {
         RepairRecord r = record();
         r.Id = id;
         r.Recommendations = QStringLiteral("B");
-        return repairs::UpdateRepair(r, &check);
+        core::ColumnChanges changes;
+        changes.setCheck(&check);
+        changes.add(QStringLiteral("uwagi_nap"));
+        return repairs::UpdateRepair(r, &changes);
     };
     repair.valueSql = QStringLiteral("select uwagi_nap from naprawy where id_nap = %1");
     repair.otherUpdate = QStringLiteral("update naprawy set uwagi_nap = 'A' where id_nap = %1");

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 #include "core/DMMaszynyUnit.h"
@@ -58,6 +59,9 @@ public:
                 ADD_FAILURE() << "message box during a paint: " << text.toStdString();
             alerts.push_back({kind, text, details, level});
             m_shown << text;
+            const auto answer = answerTo.find(text);
+            if (answer != answerTo.end())
+                return answer->second;
             if (!answers.isEmpty())
                 return answers.takeFirst();
             return kind == core::AlertQuestion ? alertAnswer : int(core::AlertOk);
@@ -95,6 +99,8 @@ public:
     // question is answered alertAnswer and any other box "OK".
     QList<int> answers;
     int alertAnswer = core::AlertYes;
+    // The answer to every box of one text, before the queued ones.
+    std::map<QString, int> answerTo;
     int terminations = 0;  // requests to end the program
 
 private:
