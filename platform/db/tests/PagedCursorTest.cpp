@@ -299,6 +299,26 @@ TEST_F(PagedCursorTest, AnOrderNoIndexGivesIsTakenInMemory) {
     EXPECT_EQ(cursor->result()->rows.back()[2].toInt(), 5);
 }
 
+// A descending key's ties come by the row key descending, as ORDER BY … DESC, ID_CZE DESC
+// gives them, whether an index gives the key (read in pages of the order) or none does (the
+// row keys read in windows, ordered in memory on a thread of their own), in slices as a list
+// reads them.
+TEST_F(PagedCursorTest, ADescendingKeysTiesComeByTheRowKeyDescendingIndexedOrNot) {
+    fill(30000);
+    db.executeScript(QStringLiteral("CREATE INDEX CZESCI_nazwa ON CZESCI (nazwa);"));
+    for (const char* column : {"nazwa", "grupa"}) {
+        SCOPED_TRACE(column);
+        const PagedSelect select = byKeys({{QLatin1String(column), false}});
+        EXPECT_EQ(sortsBeforeFirstRow(db, select.statement()), QLatin1String(column) == "grupa");
+        const QList<qint64> expected = ids(db.select(
+            QStringLiteral("SELECT ID_CZE FROM CZESCI ORDER BY %1 DESC, ID_CZE DESC").arg(column)));
+        auto cursor = db.openPagedCursor(select);
+        for (int guard = 0; !cursor->atEnd() && guard < 100000; ++guard)
+            cursor->fetch(200, 25);
+        EXPECT_EQ(ids(*cursor->result()), expected);
+    }
+}
+
 // A write of this workstation reads no row of an open cursor, whatever its kind: inside the
 // write's transaction a slice reads nothing, and after it the cursor goes on (by its pages,
 // from the last one read) or, where it held its statement open (a plain one, one whose keys
