@@ -308,7 +308,8 @@ TEST_F(PagedCursorTest, ADescendingKeysTiesComeByTheRowKeyDescendingIndexedOrNot
     db.executeScript(QStringLiteral("CREATE INDEX CZESCI_nazwa ON CZESCI (nazwa);"));
     for (const char* column : {"nazwa", "grupa"}) {
         SCOPED_TRACE(column);
-        const PagedSelect select = byKeys({{QLatin1String(column), false}});
+        PagedSelect select = byKeys({{QLatin1String(column), false}});
+        select.rowKey << QStringLiteral("ID_CZE");
         EXPECT_EQ(sortsBeforeFirstRow(db, select.statement()), QLatin1String(column) == "grupa");
         const QList<qint64> expected = ids(db.select(
             QStringLiteral("SELECT ID_CZE FROM CZESCI ORDER BY %1 DESC, ID_CZE DESC").arg(column)));
@@ -534,7 +535,7 @@ TEST_F(PagedCursorTest, AStatementThatWorksAPagesTimeWithoutARowIsStoppedThere) 
         // Each row within a page's time, but a few of them more than a slice: the page ends
         // at the row that outlasted the slice.
         {"a row now and then",
-         byKeys({{QStringLiteral("ID_CZE")}}, QStringLiteral("ID_CZE % 2000 = 0")), false},
+         byKeys({{QStringLiteral("ID_CZE")}}, QStringLiteral("ID_CZE % 5000 = 0")), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
