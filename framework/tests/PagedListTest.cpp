@@ -5,8 +5,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QEvent>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <algorithm>
 #include <functional>

@@ -1140,6 +1140,8 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 if (!pageStopped())
                     return read;
                 limit.armed = !pages.toEnd;
+                // A statement ended: the clock is looked at before the next one.
+                steps = 0;
                 continue;
             }
             if (rc != SQLITE_DONE) {
@@ -1158,6 +1160,9 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 finish();
             else
                 pages.phase = pages.next;
+            // Statements that give few rows or none (windows of keys a condition leaves out)
+            // each end here: the clock is looked at before the next one, not after several.
+            steps = 0;
         }
     } catch (const DbError& e) {
         if (m_lockMet)

@@ -506,7 +506,8 @@ TEST_F(PagedCursorTest, AWriteCommitsWhileTheRestIsRead) {
 // condition that keeps a few rows among many stops its page there. A page that gave rows goes
 // on from the last of them; one that gave none has the rest read by the row key (in windows
 // of the key, each narrowed when it too works a page's time without a key), the rows given
-// before kept first. Nor does a page outlast its slice, however slowly its rows come. Either
+// before kept first. Nor does a page outlast its slice, however slowly its rows come, nor a
+// call its slice, however many statements in it give no row. Either
 // way every row of the statement comes once, in its order, as do those of an order no index
 // gives under such a condition.
 TEST_F(PagedCursorTest, AStatementThatWorksAPagesTimeWithoutARowIsStoppedThere) {
@@ -544,11 +545,18 @@ TEST_F(PagedCursorTest, AStatementThatWorksAPagesTimeWithoutARowIsStoppedThere) 
         zelmtest::StatementWork work(db);
         auto cursor = db.openPagedCursor(c.select);
         int calls = 0;
-        for (; !cursor->atEnd() && calls < 100000; ++calls)
+        qint64 mostLooks = 0;
+        for (; !cursor->atEnd() && calls < 100000; ++calls) {
+            const qint64 before = looks;
             cursor->fetch(-1, 25);
+            mostLooks = std::max(mostLooks, looks - before);
+        }
         EXPECT_EQ(ids(*cursor->result()), expected);
         EXPECT_EQ(cursor->holdsRowsBack(), c.byKeyAtLast);
         EXPECT_LE(work.most(), kMostInstructions) << work.mostSql().toStdString();
+        // A call reads its slice and at most one statement's page time past it, however many
+        // statements (windows of keys) give no row.
+        EXPECT_LE(mostLooks, 25 + Cursor::PageMs + 4);
     }
     // The first case's first rows came in order before the rest was read by the row key.
     auto cursor = db.openPagedCursor(cases[0].select);
