@@ -443,29 +443,30 @@ int main(int argc, char** argv) {
     int reservations = 0;
     const bool scripting = platform::ui::modalScripting();
     platform::ui::setModalScripting(true);
-    report("RW generator opened (20 reservations)", best([&] {
-               QElapsedTimer timer;
-               qint64 opened = -1;
-               double cpuAtStart = 0;
-               platform::ui::pushModalHandler([&](QDialog* d) {
-                   opened = timer.elapsed();
-                   runCpuMs = processCpuMs() - cpuAtStart;
-                   auto* generator = qobject_cast<warehouse::TfrMagGenRW*>(d);
-                   reservations = generator->qCzesci->RecordCount();
-                   QElapsedTimer move;
-                   move.start();
-                   generator->sbPrawo->click();
-                   const qint64 ms = move.elapsed();
-                   moved = moved == 0 || ms < moved ? ms : moved;
-                   generator->sbAnuluj->click();
-               });
-               timer.start();
-               cpuAtStart = processCpuMs();
-               warehouse::GenerateRwFromReservations(repair, QStringLiteral("N"),
-                                                     QStringLiteral("1"));
-               return opened;
-           }),
-           leastCpuMs);
+    // The least processor time is read after best() has run (an argument of the same call
+    // may be read before it).
+    const qint64 generatorOpened = best([&] {
+        QElapsedTimer timer;
+        qint64 opened = -1;
+        double cpuAtStart = 0;
+        platform::ui::pushModalHandler([&](QDialog* d) {
+            opened = timer.elapsed();
+            runCpuMs = processCpuMs() - cpuAtStart;
+            auto* generator = qobject_cast<warehouse::TfrMagGenRW*>(d);
+            reservations = generator->qCzesci->RecordCount();
+            QElapsedTimer move;
+            move.start();
+            generator->sbPrawo->click();
+            const qint64 ms = move.elapsed();
+            moved = moved == 0 || ms < moved ? ms : moved;
+            generator->sbAnuluj->click();
+        });
+        timer.start();
+        cpuAtStart = processCpuMs();
+        warehouse::GenerateRwFromReservations(repair, QStringLiteral("N"), QStringLiteral("1"));
+        return opened;
+    });
+    report("RW generator opened (20 reservations)", generatorOpened, leastCpuMs);
     report("one \">\" move (issue, both grids refreshed)", moved);
     std::printf("(%d reservations listed)\n", reservations);
     platform::ui::setModalScripting(scripting);
