@@ -988,7 +988,9 @@ int Cursor::fetch(int maxRows, int maxMs) {
     SliceTimer timer;
     timer.start();
     int read = 0;
-    while (m_stmt && (maxRows < 0 || read < maxRows) && (maxMs < 0 || timer.elapsed() < maxMs)) {
+    // A call reads one row at least, however short its slice.
+    while (m_stmt && (maxRows < 0 || read < maxRows) &&
+           (maxMs < 0 || read == 0 || timer.elapsed() < maxMs)) {
         if (stepRow())
             ++read;
     }
@@ -1077,8 +1079,12 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
         // The clock is read every few rows: reading it costs a tenth of a row's read.
         int steps = 0;
         const auto clockDue = [&steps] { return (steps & (kRowsPerClockLook - 1)) == 0; };
+        // Whether the call has moved the read on (a row past the one the last page ended at, or
+        // a statement ended): until then the slice does not end it, so that a slice spent
+        // before the first step, however short, never leaves the read where it was.
+        bool movedOn = false;
         while (!m_readEnded && (maxRows < 0 || read < maxRows) &&
-               (maxMs < 0 || !clockDue() || timer.elapsed() < maxMs)) {
+               (maxMs < 0 || !movedOn || !clockDue() || timer.elapsed() < maxMs)) {
             ++steps;
             if (!m_stmt) {
                 ++pages.page;
@@ -1104,6 +1110,8 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                     pages.atBoundary = pages.phase == Pages::Phase::After && !pages.lastIncluded;
                 if (pages.atBoundary)
                     pages.atBoundary = pages.atLast(m_stmt);
+                if (!pages.atBoundary || pages.statementRows > 1)
+                    movedOn = true;
                 if (pages.toEnd) {
                     take();
                 } else if (pages.atBoundary) {
@@ -1139,6 +1147,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 }
                 if (!pageStopped())
                     return read;
+                movedOn = true;
                 limit.armed = !pages.toEnd;
                 // A statement ended: the clock is looked at before the next one.
                 steps = 0;
@@ -1163,6 +1172,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
             // Statements that give few rows or none (windows of keys a condition leaves out)
             // each end here: the clock is looked at before the next one, not after several.
             steps = 0;
+            movedOn = true;
         }
     } catch (const DbError& e) {
         if (m_lockMet)
@@ -1174,8 +1184,9 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
         finish();
         throw;
     }
-    // No statement, and no lock, stays open between two calls (but one read to its end).
-    if (!pages.toEnd && m_stmt)
+    // No statement, and no lock, stays open between two calls (but one read to its end). One
+    // not stepped yet holds none and has no row to end at.
+    if (!pages.toEnd && m_stmt && m_started)
         endPage();
     return read;
 }
@@ -1290,7 +1301,9 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
         maxMs < 0 ? maxRows : (maxRows < 0 ? kHandOverRows : std::min(maxRows, kHandOverRows));
     int read = 0;
     const size_t count = s.permutation.size();
-    while (s.next < count && (limit < 0 || read < limit) && (read % 1024 != 0 || timeLeft())) {
+    // A call hands over rows however short its slice; the clock is looked at every 1024.
+    while (s.next < count && (limit < 0 || read < limit) &&
+           (read == 0 || read % 1024 != 0 || timeLeft())) {
         m_result->rows.push_back(std::move(s.keyed[static_cast<size_t>(s.permutation[s.next++])]));
         ++read;
     }
@@ -1485,9 +1498,11 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool who
     const size_t count = order.size();
     const int columns = static_cast<int>(m_result->names.size());
     int read = 0;
+    // A call reads the rows of one slice of keys at least, however short its time.
+    const size_t from = s.next;
     try {
         while (s.next < count && (maxRows < 0 || read < maxRows) &&
-               (maxMs < 0 || timer.elapsed() < maxMs)) {
+               (maxMs < 0 || s.next == from || timer.elapsed() < maxMs)) {
             size_t n = std::min(kKeysPerStatement, count - s.next);
             if (maxRows >= 0)
                 n = std::min(n, static_cast<size_t>(maxRows - read));

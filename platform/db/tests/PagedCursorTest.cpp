@@ -564,6 +564,57 @@ TEST_F(PagedCursorTest, AStatementThatWorksAPagesTimeWithoutARowIsStoppedThere) 
     EXPECT_EQ(ids(*cursor->result()), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
+// Every call moves a read on, however short its slice: with a slice the call's own looks at
+// the clock use up before its first step, each kind of read still comes to its end, every row
+// once in the statement's order.
+TEST_F(PagedCursorTest, EveryCallMovesTheReadOnHoweverShortItsSlice) {
+    fill(3000);
+    db.executeScript(QStringLiteral(
+        "CREATE INDEX STANY_klucz ON STANY (ID_CZE, ID_MGZ);"
+        "INSERT INTO STANY SELECT ID_CZE, m, (ID_CZE * m) % 4 FROM CZESCI, (SELECT 1 AS m "
+        "UNION ALL SELECT 2) WHERE m = 1 OR ID_CZE % 2 = 0;"));
+    qint64 looks = 0;
+    setSliceClock([&looks] { return ++looks; });
+    const std::shared_ptr<void> clockBack(nullptr, [](void*) { setSliceClock(nullptr); });
+    const struct {
+        const char* what;
+        PagedSelect select;
+        bool paged;
+    } cases[] = {
+        {"pages of the row key", byKeys({{QStringLiteral("ID_CZE")}}), true},
+        {"a condition that keeps a few rows",
+         byKeys({{QStringLiteral("ID_CZE"), false}}, QStringLiteral("ID_CZE % 700 = 3")), true},
+        {"an order no index gives",
+         byKeys({{QStringLiteral("nazwa"), false}, {QStringLiteral("ID_CZE")}}), true},
+        // Its record key repeats: the rows are read again by their keys and ordered as rows.
+        {"an order no index gives of a view",
+         [] {
+             PagedSelect select = byKeys({{QStringLiteral("ilosc")}, {QStringLiteral("ID_CZE")}});
+             select.select = QStringLiteral("SELECT ID_CZE, nazwa, ilosc FROM qStany");
+             return select;
+         }(),
+         true},
+        {"a plain statement",
+         [] {
+             PagedSelect select = byKeys({{QStringLiteral("grupa")}, {QStringLiteral("ID_CZE")}});
+             select.select = QStringLiteral("SELECT ID_CZE, nazwa FROM CZESCI");
+             return select;
+         }(),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<qint64> expected = ids(db.select(c.select.statement()));
+        ASSERT_FALSE(expected.isEmpty());
+        auto cursor = db.openPagedCursor(c.select);
+        EXPECT_EQ(cursor->paged(), c.paged);
+        for (int guard = 0; !cursor->atEnd() && guard < 100000; ++guard)
+            cursor->fetch(-1, 1);
+        EXPECT_TRUE(cursor->atEnd());
+        EXPECT_EQ(ids(*cursor->result()), expected);
+    }
+}
+
 // A page that starts while another workstation commits waits for its lock: that wait is
 // not the statement's own slowness, and the rest is still read in pages (a page read to
 // the end would hold every later write back until the whole rest is read).
