@@ -33,10 +33,10 @@ int firstRows = 200;
 constexpr int kSliceMs = 25;
 // How long the rest waits for a shown grid to paint the first rows at most.
 constexpr int kPaintWaitMs = 50;
-// How long Open reads a statement whose rows may come later (they are ordered in memory
-// first, or a timed read holds them back) before it lets the window go on: a short list's
-// rows come within it, a long one's are read from the event loop. Two clicks in a row (a
-// title, then "+") each take it on the window's thread.
+// How long Open reads before it lets the window go on (a statement's rows may come later:
+// they are ordered in memory first, a timed read holds them back, or a condition keeps few of
+// the rows it looks at): a short list's rows come within it, a long one's are read from the
+// event loop. Two clicks in a row (a title, then "+") each take it on the window's thread.
 int heldOpenMs = 20;
 // How often the rest is tried again while the connection is in a transaction (a slice read
 // waits for its end; see platform::db::Cursor).
@@ -278,14 +278,15 @@ void TxDataSet::Open() {
         cursor = m_paged ? connection->openPagedCursor(*m_paged, params)
                          : connection->openCursor(m_sql, params);
         // The rows shown stay while a read that orders its rows reads, while a timed read
-        // reads at all, and until a read that keeps a row has it.
+        // reads at all, and until a read that keeps a row has it. The first rows come within
+        // heldOpenMs (a condition that keeps few of the rows it looks at may find none by
+        // then): the rest from the event loop.
         holding = m_active && (timed || cursor->holdsRowsBack() || !keepFields.isEmpty());
-        if (holding)
-            cursor->fetch(timed ? -1 : firstRows, heldOpenMs);
-        else if (cursor->holdsRowsBack())
-            cursor->fetch(firstRows, heldOpenMs);
-        else
-            cursor->fetch(firstRows);
+        cursor->fetch(holding && timed ? -1 : firstRows, heldOpenMs);
+        // A read that found no row in its own order by then orders the rest in memory: as
+        // one that did so from its start.
+        if (!holding && m_active && cursor->holdsRowsBack() && cursor->result()->rows.empty())
+            holding = true;
     } catch (const platform::db::DbError& e) {
         // A statement that met another workstation's lock is tried again from the event loop.
         if (timed && holding && cursor && cursor->metLock()) {
@@ -965,6 +966,10 @@ void TxDataSet::rowsRead() {
         if (grid)
             grid->gridModel()->sourceRowsAppended(m_result.get(), complete);
     }
+    // The first rows of a list that showed none (its first slice found none) make its first
+    // row current, as Open does with the rows it shows; a locate waiting goes on waiting.
+    if (m_current < 0 && m_active && FetchedCount() > 0)
+        takeFirstRow();
     // A row found during a paint becomes current once the paint has ended: the move reads
     // the details of the row.
     if (platform::ui::Painting() && m_pendingField >= 0)
@@ -972,6 +977,21 @@ void TxDataSet::rowsRead() {
     else
         resolvePendingLocate();
     emit RowsFetched();
+}
+
+void TxDataSet::takeFirstRow() {
+    int first = 0;
+    for (const QPointer<TGridBase>& grid : m_grids) {
+        if (grid) {
+            first = grid->gridModel()->orderedRowAt(0);
+            break;
+        }
+    }
+    if (first < 0)
+        return;
+    const int field = m_pendingField;
+    setCurrent(first, nullptr);
+    m_pendingField = field;
 }
 
 void TxDataSet::setReadState(ReadState state, const platform::db::DbError* error) {

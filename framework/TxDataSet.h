@@ -33,8 +33,11 @@ class TGridBase;
 // (":ID_MAS") to the master's current row, and runs again whenever the master's current
 // row changes, as long as it is open.
 //
-// Open reads the first rows only and shows them at once; the rest is read in slices from
-// the event loop (and a slice more whenever a grid scrolls to the end of the rows read).
+// Open reads the first rows only (those it finds within a few tens of milliseconds: a
+// condition that keeps few of the rows it looks at may find none by then) and shows them at
+// once; the rest is read in slices from the event loop (and a slice more whenever a grid
+// scrolls to the end of the rows read), each row shown as it comes, the first one current when
+// Open showed none.
 // A statement given as a list's pieces (SetPagedSelect) is read in keyset pages, whose
 // rows are not all of one moment (see platform::db::Cursor).
 // Whatever needs every row reads the rest first: the record count, a row or record number
@@ -245,6 +248,8 @@ private:
     // when maxMs >= 0) and hands them to the grids.
     void fetchRows(int count, int maxMs = -1);
     void rowsRead();
+    // Makes the first row shown current (the first rows of a list that showed none).
+    void takeFirstRow();
     // The rows of a read that were held back: shown once they may be (every row for a timed
     // read, the first ones else), the rows shown kept when the read failed.
     void incomingRead();

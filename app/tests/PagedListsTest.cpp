@@ -1,9 +1,9 @@
 // Every list of every module read in keyset pages of two rows gives the rows it gives read
 // in one piece, on a small database where records repeat in the views that show them more
-// than once (a part in two warehouses, reservations, costs of a person); and the statement
-// of each of its pages, the first and one after a row read, gives its first row without
-// sorting the list first. The database's tables are small, so the planner plans as the
-// program does before it has taken statistics (core::RefreshStatistics leaves tables under
+// than once (a part in two warehouses, reservations, costs of a person); and every statement
+// its read runs (pages of its order, or of its row keys and its rows by their keys) gives its
+// rows without sorting any run of them first. The database's tables are small, so the planner plans
+// as the program does before it has taken statistics (core::RefreshStatistics leaves tables under
 // a thousand rows to the planner's own assumptions).
 #include <cxxabi.h>
 #include <gtest/gtest.h>
@@ -82,6 +82,7 @@
 #include "tests/support/CountedTime.h"
 #include "tests/support/QueryPlan.h"
 #include "tests/support/ShellTestFixture.h"
+#include "tests/support/StatementWork.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/ufmCzeMagLst.h"
 #include "warehouse/ufmInwLst.h"
@@ -322,6 +323,7 @@ protected:
         SCOPED_TRACE((where + QLatin1Char(' ') + rd->ViewName()).toStdString());
         const platform::db::Params params = query->BoundParams();
         const ResultSet whole = db().select(rd->MainStatement(), params);
+        zelmtest::StatementWork work(db());
         auto cursor = db().openPagedCursor(*paged, params);
         for (int guard = 0; !cursor->atEnd() && guard < 100000; ++guard)
             cursor->fetch(2);
@@ -333,13 +335,26 @@ protected:
         // its condition either, is read as one statement.
         if (!sortsOnlyFewRows(*paged)) {
             EXPECT_TRUE(cursor->paged()) << "read in one piece";
-            // As the connection writes them: its text keys in the Polish collation.
-            platform::db::PagedSelect written = *paged;
-            db().markTextColumns(written);
-            for (const QString& page : pageStatements(written))
-                EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), page))
-                    << qPrintable(page) << "\n"
-                    << qPrintable(zelmtest::QueryPlan(db(), page).join(QLatin1Char('\n')));
+            // Every statement the read ran (its pages in its order, or its keys' and its
+            // rows' by their keys), as the connection wrote it. A row key of several columns
+            // (a part in each warehouse), which is not read by itself, leaves the pages of the
+            // order sorting each run of equal leading keys (a part's warehouses), no more.
+            const auto sortsMoreThanRuns = [this](const QByteArray& sql) {
+                for (const QString& line : zelmtest::SqlitePlan(db().handle(), sql)) {
+                    if (line.contains(QLatin1String("TEMP B-TREE")) &&
+                        !line.startsWith(QLatin1String("USE TEMP B-TREE FOR RIGHT PART")))
+                        return true;
+                }
+                return false;
+            };
+            for (const QByteArray& sql : work.texts())
+                if (paged->rowKey.size() > 1)
+                    EXPECT_FALSE(sortsMoreThanRuns(sql)) << sql.toStdString();
+                else
+                    EXPECT_FALSE(zelmtest::SortsBeforeFirstRowByCode(db().handle(), sql))
+                        << sql.toStdString() << "\n"
+                        << qPrintable(
+                               zelmtest::SqlitePlan(db().handle(), sql).join(QLatin1Char('\n')));
         }
         if (static_cast<std::size_t>(distinct(keyTexts(whole, {rd->PrimaryKey()}))) <
             whole.rows.size())
@@ -363,42 +378,6 @@ protected:
                 return true;
         }
         return false;
-    }
-
-    // The first page's statement, and that of a page after a row read, as the paged cursor
-    // writes it: at or after the last row's keys (left unbound: the plan is the same).
-    static QStringList pageStatements(const platform::db::PagedSelect& select) {
-        const QString first = select.statement();
-        const QVector<platform::db::PagedSelect::Key> keys = select.totalOrder();
-        QStringList after;
-        QStringList equal;
-        for (int i = 0; i < keys.size(); ++i) {
-            const QString param = QStringLiteral(":ZELM_PAGE_KEY%1").arg(i + 1);
-            const QString column = select.compared(keys[i].column);
-            const QString beyond = keys[i].ascending
-                                       ? column + QStringLiteral(" > ") + param
-                                       : QLatin1Char('(') + column + QStringLiteral(" < ") + param +
-                                             QStringLiteral(" OR ") + column +
-                                             QStringLiteral(" IS NULL)");
-            after << QLatin1Char('(') +
-                         (equal + QStringList{beyond}).join(QStringLiteral(" AND ")) +
-                         QLatin1Char(')');
-            equal << column + QStringLiteral(" = ") + param;
-        }
-        after << QLatin1Char('(') + equal.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-        QStringList conditions;
-        if (!select.where.trimmed().isEmpty())
-            conditions << QLatin1Char('(') + select.where + QLatin1Char(')');
-        conditions << select.compared(keys.front().column) +
-                          (keys.front().ascending ? QStringLiteral(" >= ")
-                                                  : QStringLiteral(" <= ")) +
-                          QStringLiteral(":ZELM_PAGE_KEY1");
-        conditions << QLatin1Char('(') + after.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-        platform::db::PagedSelect page = select;
-        page.keys = keys;
-        page.rowKey.clear();
-        page.where = conditions.join(QStringLiteral(" AND "));
-        return {first, page.statement()};
     }
 
     // Calls visit for every open list of every module (each statement once), every tab shown in

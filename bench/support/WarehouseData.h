@@ -15,7 +15,8 @@
 // 100,000 receipts of 4 items each, dated in order over the days and taking the warehouses
 // in turn, with their totals; 600,000 issue items on one issue document per warehouse and
 // day, each drawing 3 pieces from a lot of 10 received before it), and one part with 100
-// lots of its own in warehouse 1.
+// lots of its own in warehouse 1. Of the shape FewLargeIssues, the 600,000 issue items are
+// on 20 issue documents instead, two on each of 10 dates 100 days apart.
 namespace bench {
 
 struct WarehouseData {
@@ -28,9 +29,13 @@ struct WarehouseData {
     static constexpr int kBigPartLots = 100;
     static inline const QDate kFirst = QDate(2022, 1, 1);
 
+    enum class Shape { DocumentADay, FewLargeIssues };
+    static constexpr int kLargeIssues = 20;
+
     // Fills the database file at path (closed afterwards); answers the id of the part
     // with 100 lots.
-    static QString fill(const QString& path) {
+    static QString fill(const QString& path, Shape shape = Shape::DocumentADay) {
+        const bool large = shape == Shape::FewLargeIssues;
         platform::db::Connection db;
         db.open(path);
         DropStockTables(db);  // made again and filled once at the end
@@ -64,7 +69,10 @@ struct WarehouseData {
         for (int day = 0; day < kDays; ++day) {
             for (int w = 1; w <= kWarehouses; ++w) {
                 const int id = day * kWarehouses + w;
-                const QString date = first.addDays(day).toString(format);
+                if (large && id > kLargeIssues)
+                    break;
+                const QString date =
+                    first.addDays(large ? (id - 1) / 2 * 100 : day).toString(format);
                 issueHeader.setParam(QStringLiteral("ID"), id);
                 issueHeader.setParam(QStringLiteral("DATA"), date);
                 issueHeader.setParam(QStringLiteral("MGZ"), w);
@@ -121,7 +129,8 @@ struct WarehouseData {
             const qint64 lotId = db.lastInsertId();
             for (int k = 0; k < issues; ++k) {
                 const int issueDay = day + 1 + static_cast<int>(random.bounded(29));
-                item.setParam(QStringLiteral("WZ"), issueDay * kWarehouses + w);
+                item.setParam(QStringLiteral("WZ"),
+                              large ? 1 + (2 * i + k) % kLargeIssues : issueDay * kWarehouses + w);
                 item.setParam(QStringLiteral("PPZ"), lotId);
                 item.setParam(QStringLiteral("CZE"), partId);
                 item.execSql();

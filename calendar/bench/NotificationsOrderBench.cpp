@@ -142,16 +142,20 @@ int main(int argc, char** argv) {
         qint64 load = 0;
         int loaded = 0;
         qint64 whole = 0;
+        double cpuAtStart = 0;
+        double cpu = 0;
         QEventLoop loop;
         QTimer check;
         QObject::connect(&check, &QTimer::timeout, [&] {
             if (!window.ReadingNotifications()) {
                 whole = t.elapsed();
+                cpu = bench::ProcessCpuMs() - cpuAtStart;
                 loop.quit();
             }
         });
         QTimer::singleShot(0, &loop, [&] {
             t.start();
+            cpuAtStart = bench::ProcessCpuMs();
             beat.start();
             window.LoadEntries();
             if (atOnce)
@@ -164,9 +168,9 @@ int main(int argc, char** argv) {
         loop.exec();
         std::printf(
             "start-up window, %s: load %lld ms (%d listed), longest stretch %.0f ms, all %d "
-            "listed after %lld ms\n",
+            "listed after %lld ms, cpu %.1f ms\n",
             name, static_cast<long long>(load), loaded, beat.worstMs(),
-            window.lvPowiadomienia->topLevelItemCount(), static_cast<long long>(whole));
+            window.lvPowiadomienia->topLevelItemCount(), static_cast<long long>(whole), cpu);
     };
     startUpWindow("before (all at once)", true);
     startUpWindow("now", false);

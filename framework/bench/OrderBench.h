@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <thread>
 
@@ -76,10 +77,20 @@ private:
     std::atomic<int> m_failed{0};
 };
 
+// The processor time the whole process has used (every thread's), in milliseconds: a
+// measure of the work that the machine's load does not stretch.
+inline double ProcessCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
 struct Figures {
     double stretchMs = 0;
     double firstRowsMs = -1;
     double wholeMs = -1;
+    // The process's processor time from the action to the whole list read.
+    double cpuMs = -1;
 };
 
 // A 10 ms timer on the window's thread: the longest it was served late is the longest time
@@ -120,9 +131,11 @@ inline Figures Measure(TxDataSet* list, const std::function<void()>& action, int
     QEventLoop loop;
     QTimer check;
     qint64 endMs = -1;
+    double cpuAtStart = 0;
     QObject::connect(&check, &QTimer::timeout, [&] {
         if (f.firstRowsMs >= 0 && !list->Fetching() && f.wholeMs < 0) {
             f.wholeMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            f.cpuMs = ProcessCpuMs() - cpuAtStart;
             endMs = clock.elapsed();
         }
         if (endMs < 0 && list->KeptEarlierRows())
@@ -132,6 +145,7 @@ inline Figures Measure(TxDataSet* list, const std::function<void()>& action, int
     });
     QTimer::singleShot(0, &loop, [&] {
         clock.start();
+        cpuAtStart = ProcessCpuMs();
         beat.start();
         check.start(1);
         action();
@@ -147,17 +161,20 @@ inline Figures Measure(TxDataSet* list, const std::function<void()>& action, int
 inline Figures MeasureOneStatement(platform::db::Connection& db, const QString& statement) {
     QElapsedTimer clock;
     clock.start();
+    const double cpuAtStart = ProcessCpuMs();
     const auto rows = db.select(statement).rows.size();
     Figures f;
     f.wholeMs = f.firstRowsMs = f.stretchMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    f.cpuMs = ProcessCpuMs() - cpuAtStart;
     std::printf("  (%zu rows)\n", rows);
     return f;
 }
 
 inline void Print(const char* what, const Figures& f, qint64 writerMs) {
     std::printf(
-        "%-52s writer waited %6lld ms  stretch %7.1f ms  first rows %8.1f ms  whole %8.1f ms\n",
-        what, static_cast<long long>(writerMs), f.stretchMs, f.firstRowsMs, f.wholeMs);
+        "%-52s writer waited %6lld ms  stretch %7.1f ms  first rows %8.1f ms  whole %8.1f ms  "
+        "cpu %8.1f ms\n",
+        what, static_cast<long long>(writerMs), f.stretchMs, f.firstRowsMs, f.wholeMs, f.cpuMs);
     std::fflush(stdout);
 }
 

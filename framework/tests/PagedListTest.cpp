@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <algorithm>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/db/BusyFailures.h"
+#include "platform/db/SliceClock.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
@@ -23,6 +26,7 @@
 #include "tests/support/DamagedPages.h"
 #include "tests/support/RowsStepped.h"
 #include "tests/support/ShellTestFixture.h"
+#include "tests/support/StatementWork.h"
 
 namespace {
 
@@ -378,6 +382,57 @@ TEST_F(PagedListTest, AListQueryReadsItsRestInPagesThatOthersWriteBetween) {
         {GridSummary{QStringLiteral("kod_knt"), SummaryKind::Count}});
     EXPECT_EQ(grid.gridModel()->footerText(0),
               QStringLiteral("Ilość=") + QString::number(kRows + 1));
+}
+
+// A typed search is read as any list is: where its condition keeps none of the rows its first
+// slice looks at (the one match is the last of 120,000 in the list's order), Open shows no row
+// and lets the window go on, the event loop reads on in slices, no statement working more than
+// a page's time (counted: each look at the clock moves it 1 ms, SQLite looks every few
+// thousand instructions), and the row found is shown and made current as it comes.
+TEST_F(PagedListTest, ATypedSearchIsReadInSlicesItsFirstRowShownAsFound) {
+    db().executeScript(QStringLiteral(
+        "WITH RECURSIVE s(n) AS (SELECT 1501 UNION ALL SELECT n + 1 FROM s WHERE n < 120000) "
+        "INSERT INTO KONTRAHENCI (KOD_KNT, NAZWA_KNT) SELECT printf('K%06d', n), 'Inna ' || n "
+        "FROM s;"));
+    TxDataSet list;
+    TXDBGrid grid;
+    grid.AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod"));
+    grid.AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa"));
+    list.AddGrid(&grid);
+    QComboBox combo;
+    combo.addItem(QStringLiteral("Nazwa"), QStringLiteral("nazwa_knt"));
+    QLineEdit edit;
+    TADORefreshData rd;
+    rd.SetMainQuery(&list);
+    rd.SetMainGrid(&grid);
+    rd.SetMainCombo(&combo);
+    rd.SetMainEdit(&edit);
+    rd.SetUseFilters(true);
+    rd.SetViewName(QStringLiteral("KONTRAHENCI"));
+    rd.SetPrimaryKey(QStringLiteral("id_knt"));
+    rd.SetPagedRead(true);
+    rd.AddConditions() << QStringLiteral("id_knt > 1");
+    grid.SetSortData(true);
+    grid.SetFieldName(QStringLiteral("kod_knt"));
+    grid.SetAscendingSort(true);
+    edit.setText(QStringLiteral("Firma 0001"));
+
+    qint64 looks = 0;
+    platform::db::setSliceClock([&looks] { return ++looks; });
+    const std::shared_ptr<void> clockBack(nullptr,
+                                          [](void*) { platform::db::setSliceClock(nullptr); });
+    zelmtest::StatementWork work(db());
+    rd.Refresh(false);
+    ASSERT_TRUE(list.PagedSelect().has_value());
+    EXPECT_TRUE(list.Fetching());
+    EXPECT_EQ(list.FetchedCount(), 0);
+    while (list.Fetching())
+        QCoreApplication::processEvents();
+    EXPECT_GT(work.runs(), 2);
+    ASSERT_EQ(list.FetchedCount(), 1);
+    EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K1500"));
+    EXPECT_LE(work.most(), (platform::db::Cursor::PageMs + 4) * 4096LL)
+        << work.mostSql().toStdString();
 }
 
 // A read that meets a damaged page after the first rows keeps the rows read and says so

@@ -353,6 +353,24 @@ struct Cursor::Pages {
     // The thread's processor time when the statement being read began (see sliceWorkMs).
     qint64 cpuAtStart = 0;
     int page = 0;
+    // Rows the statement being read has handed over.
+    int taken = 0;
+    // The next statement starts at last, that row not read yet (a window's start).
+    bool lastIncluded = false;
+    // Windows of the row key (the keys of a list read by its row key, an integer, ordered by
+    // it alone): each statement reads from the window's start (or the last key read) to its
+    // end, excluded, so that it looks at the rows of those keys only; the last window, from
+    // beyond the highest key the read began with, has no end (keys added meanwhile).
+    struct Windows {
+        qint64 from = 0;  // where the next statement starts (the window's start, or the last key)
+        qint64 end = 0;
+        bool open = false;  // the last window
+        qint64 highest = 0;
+        qint64 width = 0;
+        // The processor time the window's statements took so far.
+        qint64 spent = 0;
+    };
+    std::optional<Windows> windows;
     // The row keys read so far, each with the page that read it, so that a row met again
     // in a later page is not listed twice.
     // (An open-addressed table: one of nodes would take tens of milliseconds to free at the
@@ -497,12 +515,60 @@ struct Cursor::Pages {
             after << QLatin1Char('(') + equal.join(QStringLiteral(" AND ")) + QLatin1Char(')');
             conditions << QLatin1Char('(') + after.join(QStringLiteral(" OR ")) + QLatin1Char(')');
         }
+        if (windows && !windows->open) {
+            values.insert(QString::fromLatin1(Cursor::WindowEndParam), windows->end);
+            conditions << first + QStringLiteral(" < ") + QLatin1String(Cursor::WindowEndParam);
+        }
         PagedSelect page = select;
         page.keys = keys;
         page.rowKey.clear();
         page.where = conditions.join(QStringLiteral(" AND "));
         return page.statement();
     }
+
+    // The next window, once a window's statements have read it to its end: as wide as the
+    // time its statements took allows (a window read in a fraction of a page is widened).
+    void nextWindow() {
+        Windows& w = *windows;
+        if (w.spent < Cursor::PageMs / 8)
+            w.width = std::min(w.width * 4, kMostWindow);
+        else if (w.spent < Cursor::PageMs / 2)
+            w.width = std::min(w.width * 2, kMostWindow);
+        else if (w.spent > Cursor::PageMs)
+            w.width = std::max(w.width / 2, kLeastWindow);
+        w.spent = 0;
+        last = {QVariant(w.end)};
+        lastIncluded = true;
+        anyRead = true;
+        phase = Phase::After;
+        w.from = w.end;
+        if (w.end > w.highest)
+            w.open = true;
+        else
+            w.end += w.width;
+    }
+
+    // A window whose statement worked a page's time without a key: half of what was left of
+    // it, or the last window given an end; false when it cannot be narrowed further.
+    bool narrowWindow() {
+        Windows& w = *windows;
+        w.width = std::max(w.width / 2, kLeastWindow);
+        if (w.open) {
+            w.open = false;
+            w.end = w.from + w.width;
+            return true;
+        }
+        const qint64 left = w.end - w.from;
+        if (left <= 1)
+            return false;
+        w.end = w.from + left / 2;
+        return true;
+    }
+
+    // Keys a window starts with; the least and most it narrows or widens to.
+    static constexpr qint64 kFirstWindow = 4096;
+    static constexpr qint64 kLeastWindow = 16;
+    static constexpr qint64 kMostWindow = qint64(1) << 40;
 };
 
 namespace {
@@ -518,6 +584,10 @@ constexpr size_t kKeysPerStatement = 128;
 constexpr size_t kFirstKeys = 8 * 128;
 // Rows a page reads between two looks at the clock (a power of two).
 constexpr int kRowsPerClockLook = 16;
+
+// How many of SQLite's instructions a statement a cursor steps runs between two looks at its
+// limit (StepLimit): a look reads the thread's processor time.
+constexpr int kInstructionsPerLook = 4096;
 
 // The lowest value a column of the declared type holds but NULL, as a parameter compared
 // with it: the empty text where the type gives the column text affinity (its values are
@@ -540,6 +610,69 @@ QString keyText(const QVariant& value) {
 
 }  // namespace
 
+// The limit on the work of the statement a cursor steps, while one lives: SQLite's progress
+// handler stops the statement (SQLITE_INTERRUPT, reached) once it has worked limitMs of the
+// thread's processor time since its last row, or since restart when none came; a wait for
+// another workstation's lock, or for the processor on a busy machine, is no work. With a
+// slice, a statement that handed over a row since restart is stopped too once the slice has
+// run out (sliceOut): its page ends at that row, within the slice, however slowly the rows
+// come. Looked at every kInstructionsPerLook instructions; nothing while not armed.
+struct Connection::StepLimit {
+    StepLimit(Connection& connection, qint64 ms)
+        : connection(connection), previous(connection.m_stepLimit), limitMs(ms) {
+        connection.m_stepLimit = this;
+        restart();
+    }
+    ~StepLimit() { connection.m_stepLimit = previous; }
+    StepLimit(const StepLimit&) = delete;
+    StepLimit& operator=(const StepLimit&) = delete;
+
+    void restart() {
+        base = sliceWorkMs();
+        rowsAtBase = rows;
+        handedAtRestart = handed;
+        reached = false;
+        sliceOut = false;
+    }
+    void rowCame() { ++rows; }
+    void rowHanded() { ++handed; }
+
+    Connection& connection;
+    StepLimit* previous;
+    qint64 limitMs;
+    qint64 base = 0;
+    quint64 rows = 0;
+    quint64 rowsAtBase = 0;
+    bool reached = false;
+    bool armed = true;
+    const SliceTimer* slice = nullptr;
+    qint64 sliceMs = -1;
+    quint64 handed = 0;
+    quint64 handedAtRestart = 0;
+    bool sliceOut = false;
+};
+
+int Connection::stepProgress(void* self) {
+    StepLimit* limit = static_cast<Connection*>(self)->m_stepLimit;
+    if (!limit || !limit->armed)
+        return 0;
+    if (limit->slice && limit->handed != limit->handedAtRestart &&
+        limit->slice->elapsed() >= limit->sliceMs) {
+        limit->reached = limit->sliceOut = true;
+        return 1;
+    }
+    const qint64 now = sliceWorkMs();
+    if (limit->rows != limit->rowsAtBase) {
+        limit->rowsAtBase = limit->rows;
+        limit->base = now;
+        return 0;
+    }
+    if (now - limit->base < limit->limitMs)
+        return 0;
+    limit->reached = true;
+    return 1;
+}
+
 // The rows of a cursor that orders them itself: held back as read until every one is in,
 // their keys taken and put in order, and handed over in that order. For a short list all of
 // it happens here once the last row is in; a long one's rows go to a thread of their own as
@@ -555,6 +688,12 @@ struct Cursor::Sorting {
         // The row key's column among the rows', and the order's.
         int keyField = -1;
         std::vector<RowOrder::Field> rowFields;
+        // The keys are read by one statement tried for a page's time (see openByKeys); the
+        // list with its condition written so that no index serves it, whose keys are read in
+        // windows when the try runs out, and its values.
+        bool tried = false;
+        std::optional<PagedSelect> unindexed;
+        Params unindexedParams;
     };
     explicit Sorting(std::vector<RowOrder::Field> fields) : order(std::move(fields)) {}
     ~Sorting() { stop(); }
@@ -849,7 +988,9 @@ int Cursor::fetch(int maxRows, int maxMs) {
     SliceTimer timer;
     timer.start();
     int read = 0;
-    while (m_stmt && (maxRows < 0 || read < maxRows) && (maxMs < 0 || timer.elapsed() < maxMs)) {
+    // A call reads one row at least, however short its slice.
+    while (m_stmt && (maxRows < 0 || read < maxRows) &&
+           (maxMs < 0 || read == 0 || timer.elapsed() < maxMs)) {
         if (stepRow())
             ++read;
     }
@@ -876,7 +1017,10 @@ void Cursor::startPage() {
 }
 
 bool Cursor::paged() const {
-    return m_pages && !m_pages->toEnd;
+    // Keys read by one statement only tried for a page's time are a page too.
+    if (!m_pages)
+        return m_sorting && m_sorting->byKey && m_sorting->byKey->tried;
+    return !m_pages->toEnd;
 }
 
 namespace {
@@ -897,9 +1041,19 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
     int read = 0;
     Pages& pages = *m_pages;
     const int keyCount = static_cast<int>(pages.keyFields.size());
+    // A statement read to its end (toEnd) is never stopped; inside a transaction (a read of
+    // every row left, which the transaction's own lock holds anyway) neither.
+    Connection::StepLimit limit(*m_connection, Cursor::PageMs);
+    limit.armed = !pages.toEnd && !m_connection->inTransaction();
+    if (maxMs >= 0) {
+        limit.slice = &timer;
+        limit.sliceMs = maxMs;
+    }
     const auto take = [&] {
         readRow();
         ++read;
+        ++pages.taken;
+        limit.rowHanded();
     };
     // Ends the page's statement at its current row, whose keys the next page starts at.
     const auto endPage = [&] {
@@ -907,6 +1061,11 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
             pages.last[static_cast<size_t>(k)] =
                 columnValue(m_stmt, pages.keyFields[static_cast<size_t>(k)]);
         pages.anyRead = true;
+        pages.lastIncluded = false;
+        if (pages.windows) {
+            pages.windows->from = pages.last.front().toLongLong();
+            pages.windows->spent += sliceWorkMs() - pages.cpuAtStart;
+        }
         endStatement();
     };
     const auto notUnique = [&] {
@@ -920,29 +1079,39 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
         // The clock is read every few rows: reading it costs a tenth of a row's read.
         int steps = 0;
         const auto clockDue = [&steps] { return (steps & (kRowsPerClockLook - 1)) == 0; };
+        // Whether the call has moved the read on (a row past the one the last page ended at, or
+        // a statement ended): until then the slice does not end it, so that a slice spent
+        // before the first step, however short, never leaves the read where it was.
+        bool movedOn = false;
         while (!m_readEnded && (maxRows < 0 || read < maxRows) &&
-               (maxMs < 0 || !clockDue() || timer.elapsed() < maxMs)) {
+               (maxMs < 0 || !movedOn || !clockDue() || timer.elapsed() < maxMs)) {
             ++steps;
             if (!m_stmt) {
                 ++pages.page;
                 pages.statementRows = 0;
+                pages.taken = 0;
                 startPage();
+                limit.restart();
+                limit.armed = !pages.toEnd && !m_connection->inTransaction();
             }
             const bool first = !m_started;
             const int rc =
                 m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
             m_started = true;
             if (rc == SQLITE_ROW) {
-                // The work to the first row (a sort shows there), not the time: on a busy
-                // machine that is longer without the statement doing more.
+                limit.rowCame();
+                // The work to the first row, not the time: on a busy machine that is longer
+                // without the statement doing more.
                 if (pages.firstRowMs < 0)
                     pages.firstRowMs = std::max<qint64>(0, sliceWorkMs() - pages.cpuAtStart);
                 // A page after another starts at the row the last one ended at, read then;
                 // another row with all its keys shows they are not unique.
                 if (pages.statementRows++ == 0)
-                    pages.atBoundary = pages.phase == Pages::Phase::After;
+                    pages.atBoundary = pages.phase == Pages::Phase::After && !pages.lastIncluded;
                 if (pages.atBoundary)
                     pages.atBoundary = pages.atLast(m_stmt);
+                if (!pages.atBoundary || pages.statementRows > 1)
+                    movedOn = true;
                 if (pages.toEnd) {
                     take();
                 } else if (pages.atBoundary) {
@@ -965,9 +1134,23 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                     }
                 }
                 pages.phase = Pages::Phase::After;
-                if (!pages.toEnd && pages.firstRowMs < Cursor::SlowStartMs && clockDue() &&
+                if (!pages.toEnd && clockDue() &&
                     pages.pageTimer.elapsed() >= pageLength(pages.firstRowMs))
                     endPage();
+                continue;
+            }
+            if ((rc & 0xff) == SQLITE_INTERRUPT && limit.reached) {
+                // The slice is over: the page ends at the last row it handed over.
+                if (limit.sliceOut) {
+                    pageStopped();
+                    break;
+                }
+                if (!pageStopped())
+                    return read;
+                movedOn = true;
+                limit.armed = !pages.toEnd;
+                // A statement ended: the clock is looked at before the next one.
+                steps = 0;
                 continue;
             }
             if (rc != SQLITE_DONE) {
@@ -977,11 +1160,19 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 keptForRetry(rc, first, failure);
                 throw failure;
             }
+            if (pages.windows)
+                pages.windows->spent += sliceWorkMs() - pages.cpuAtStart;
             endStatement();
-            if (pages.next == Pages::Phase::First)
+            if (pages.windows && !pages.windows->open)
+                pages.nextWindow();
+            else if (pages.next == Pages::Phase::First)
                 finish();
             else
                 pages.phase = pages.next;
+            // Statements that give few rows or none (windows of keys a condition leaves out)
+            // each end here: the clock is looked at before the next one, not after several.
+            steps = 0;
+            movedOn = true;
         }
     } catch (const DbError& e) {
         if (m_lockMet)
@@ -993,14 +1184,45 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
         finish();
         throw;
     }
-    // A statement that sorted or summed the rest before its first row would do it again for
-    // every page: it is read on to its end (and the phases after it) without page ends.
-    // Otherwise no statement, and no lock, stays open between two calls.
-    if (m_stmt && pages.firstRowMs >= Cursor::SlowStartMs)
-        pages.toEnd = true;
-    if (!pages.toEnd && m_stmt)
+    // No statement, and no lock, stays open between two calls (but one read to its end). One
+    // not stepped yet holds none and has no row to end at.
+    if (!pages.toEnd && m_stmt && m_started)
         endPage();
     return read;
+}
+
+bool Cursor::pageStopped() {
+    Pages& pages = *m_pages;
+    // What runs from here (the statements of a read by the row key) has no limit.
+    m_connection->m_stepLimit->armed = false;
+
+    if (pages.windows)
+        pages.windows->spent += sliceWorkMs() - pages.cpuAtStart;
+    endStatement();
+    if (pages.taken > 0) {
+        // The last row handed over: the rows moved behind the pages read that came after it
+        // are met again and skipped.
+        const Row& row = m_sorting ? m_sorting->held.back() : m_result->rows.back();
+        for (size_t k = 0; k < pages.keyFields.size(); ++k)
+            pages.last[k] = row[static_cast<size_t>(pages.keyFields[k])];
+        pages.anyRead = true;
+        pages.lastIncluded = false;
+        if (pages.windows)
+            pages.windows->from = pages.last.front().toLongLong();
+        return true;
+    }
+    if (pages.windows) {
+        if (pages.narrowWindow())
+            return true;
+    } else if (!m_sorting && switchToKeys()) {
+        // m_pages is now the keys' read.
+        return false;
+    }
+    qWarning().noquote() << "Strona listy nie dała wiersza w swoim czasie, reszta czytana "
+                            "jednym zapytaniem:"
+                         << m_sql;
+    pages.toEnd = true;
+    return true;
 }
 
 int Cursor::fetchSorted(int maxRows, int maxMs) {
@@ -1014,9 +1236,11 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
                 fetchPaged(-1, maxMs);
             } else {
                 // The keys of a list under a condition whose index leaves the row key's order
-                // to a sort: their one statement, without an order, read in slices.
-                while (m_stmt && timeLeft())
-                    stepRow();
+                // to a sort: their one statement, without an order, read in one call (no
+                // statement stays open between two), for a page's time at most when the keys
+                // can also be read in windows.
+                if (!readKeysTried())
+                    return 0;
                 // Whether a key repeats, which no page tells here.
                 for (size_t i = s.checked; i < s.held.size(); ++i) {
                     const QVariant key = s.held[i].front();
@@ -1077,7 +1301,9 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
         maxMs < 0 ? maxRows : (maxRows < 0 ? kHandOverRows : std::min(maxRows, kHandOverRows));
     int read = 0;
     const size_t count = s.permutation.size();
-    while (s.next < count && (limit < 0 || read < limit) && (read % 1024 != 0 || timeLeft())) {
+    // A call hands over rows however short its slice; the clock is looked at every 1024.
+    while (s.next < count && (limit < 0 || read < limit) &&
+           (read == 0 || read % 1024 != 0 || timeLeft())) {
         m_result->rows.push_back(std::move(s.keyed[static_cast<size_t>(s.permutation[s.next++])]));
         ++read;
     }
@@ -1087,6 +1313,129 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
         s.permutation = {};
     }
     return read;
+}
+
+bool Cursor::readKeysTried() {
+    Sorting::ByKey& byKey = *m_sorting->byKey;
+    Connection::StepLimit limit(*m_connection, Cursor::PageMs);
+    // No row counts as progress here: the statement has its page's time from its start.
+    limit.armed = byKey.tried && !m_connection->inTransaction();
+    while (m_stmt) {
+        const bool first = !m_started;
+        const int rc = m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
+        m_started = true;
+        if (rc == SQLITE_ROW) {
+            readRow();
+            continue;
+        }
+        if ((rc & 0xff) == SQLITE_INTERRUPT && limit.reached) {
+            endStatement();
+            limit.armed = false;
+            std::unique_ptr<Cursor> windows;
+            try {
+                windows = m_connection->openByKeys(*byKey.unindexed, byKey.unindexedParams, false);
+            } catch (const DbError& e) {
+                qWarning().noquote() << "Klucze listy nie dają się czytać w oknach:" << e.what();
+            }
+            if (!windows) {
+                // Read as it was tried, to its end.
+                qWarning().noquote() << "Klucze listy czytane jednym zapytaniem:" << m_sql;
+                byKey.tried = false;
+                m_stmt = m_connection->prepare(m_sql, m_sql);
+                m_connection->bind(m_stmt, byKey.params, m_sql);
+                m_started = false;
+                m_sorting->held.clear();
+                limit.armed = false;
+                continue;
+            }
+            // The keys read so far are read again in the windows.
+            releaseState();
+            m_pages = std::move(windows->m_pages);
+            m_sorting = std::move(windows->m_sorting);
+            m_sql = windows->m_sql;
+            m_stmt = std::exchange(windows->m_stmt, nullptr);
+            m_started = windows->m_started;
+            windows->m_readEnded = true;
+            m_connection->m_cursors.removeOne(windows.get());
+            return false;
+        }
+        const QString message = m_connection->failureText();
+        if (rc != SQLITE_DONE) {
+            noteFailure(rc, message, m_connection->m_path);
+            const DbError failure(message, m_sql, rc);
+            if (keptForRetry(rc, first, failure))
+                throw failure;
+            finish();
+            m_failure = failure;
+            throw *m_failure;
+        }
+        finish();
+    }
+    return true;
+}
+
+bool Cursor::switchToKeys() {
+    if (!m_select || !m_pages || m_pages->toEnd || m_pages->windows)
+        return false;
+    const Pages& pages = *m_pages;
+    PagedSelect rest = *m_select;
+    Params params = m_params;
+    if (pages.anyRead) {
+        // The rows after the last one read, lexicographically by the total order (NULL lowest),
+        // compared through expressions no index serves (a unary +), so that the keys are still
+        // read by the row key's own index.
+        QStringList after;
+        QStringList equal;
+        for (int i = 0; i < pages.keys.size(); ++i) {
+            const QString column = QLatin1Char('+') + pages.keys[i].column;
+            const QString compared = QLatin1Char('+') + rest.compared(pages.keys[i].column);
+            const QVariant& value = pages.last[static_cast<size_t>(i)];
+            const QString param = QLatin1String(Cursor::ReadUpToParam) + QString::number(i + 1);
+            QString beyond;
+            if (value.isNull()) {
+                if (pages.keys[i].ascending)
+                    beyond = column + QStringLiteral(" IS NOT NULL");
+            } else {
+                params.insert(param, value);
+                beyond = pages.keys[i].ascending
+                             ? compared + QStringLiteral(" > ") + param
+                             : QLatin1Char('(') + compared + QStringLiteral(" < ") + param +
+                                   QStringLiteral(" OR ") + column + QStringLiteral(" IS NULL)");
+            }
+            if (!beyond.isEmpty())
+                after << QLatin1Char('(') +
+                             (equal + QStringList{beyond}).join(QStringLiteral(" AND ")) +
+                             QLatin1Char(')');
+            equal << (value.isNull() ? column + QStringLiteral(" IS NULL")
+                                     : compared + QStringLiteral(" = ") + param);
+        }
+        const QString condition =
+            after.isEmpty()
+                ? QStringLiteral("0 = 1")
+                : QLatin1Char('(') + after.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        rest.where = rest.where.trimmed().isEmpty()
+                         ? condition
+                         : QLatin1Char('(') + rest.where + QStringLiteral(") AND ") + condition;
+    }
+    std::unique_ptr<Cursor> keys;
+    try {
+        keys = m_connection->openByKeys(rest, params);
+    } catch (const DbError& e) {
+        qWarning().noquote() << "Reszty listy nie da się czytać po kluczu wiersza:" << e.what();
+        return false;
+    }
+    if (!keys)
+        return false;
+    // The rows read so far stay in the result; the rest follows once it is ordered.
+    releaseState();
+    m_pages = std::move(keys->m_pages);
+    m_sorting = std::move(keys->m_sorting);
+    m_sql = keys->m_sql;
+    m_stmt = std::exchange(keys->m_stmt, nullptr);
+    m_started = keys->m_started;
+    keys->m_readEnded = true;
+    m_connection->m_cursors.removeOne(keys.get());
+    return true;
 }
 
 void Cursor::readRowsOfRepeatedKeys() {
@@ -1149,9 +1498,11 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool who
     const size_t count = order.size();
     const int columns = static_cast<int>(m_result->names.size());
     int read = 0;
+    // A call reads the rows of one slice of keys at least, however short its time.
+    const size_t from = s.next;
     try {
         while (s.next < count && (maxRows < 0 || read < maxRows) &&
-               (maxMs < 0 || timer.elapsed() < maxMs)) {
+               (maxMs < 0 || s.next == from || timer.elapsed() < maxMs)) {
             size_t n = std::min(kKeysPerStatement, count - s.next);
             if (maxRows >= 0)
                 n = std::min(n, static_cast<size_t>(maxRows - read));
@@ -1291,6 +1642,7 @@ void Connection::openFile(const QString& path, bool create, bool readOnly, bool 
     m_replaced = false;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_handler(m_db, waitWhileBusy, &m_busyTimeoutMs);
+    sqlite3_progress_handler(m_db, kInstructionsPerLook, &Connection::stepProgress, this);
     registerPolishText(m_db);
     registerJetFunctions(m_db);
     try {
@@ -1647,8 +1999,14 @@ std::unique_ptr<Cursor> Connection::openPaged(const PagedSelect& select, const P
     byKey.rowKey = select.rowKey.isEmpty() ? QStringList{select.keys.last().column} : select.rowKey;
     for (const QString& column : std::as_const(byKey.rowKey))
         byKey.keys << PagedSelect::Key{column, true};
-    if (sortsBeforeFirstRow(*this, byKey.statement()))
+    if (sortsBeforeFirstRow(*this, byKey.statement())) {
+        // A plan that sorts only each run of equal leading keys (a part's few warehouses) is
+        // read in pages of the order: a page whose run is not sorted within a page's time
+        // reads the rest as one statement (see pageStopped).
+        if (sortsOnlyRuns(*this, select.statement()))
+            return openStatement(select.statement(), params, &select);
         return openCursor(select.statement(), params);
+    }
     std::unique_ptr<Cursor> cursor = openStatement(byKey.statement(), params, &byKey);
     std::vector<RowOrder::Field> fields;
     for (const PagedSelect::Key& key : select.totalOrder()) {
@@ -1671,7 +2029,37 @@ std::unique_ptr<Cursor> Connection::openPaged(const PagedSelect& select, const P
     return cursor;
 }
 
-std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const Params& params) {
+std::optional<std::pair<qint64, qint64>> Connection::keySpan(const QString& select,
+                                                             const QString& key,
+                                                             const Params& params) {
+    const QString source = QStringLiteral(" FROM (") + select + QStringLiteral(") WHERE ") + key +
+                           QStringLiteral(" >= ") + QLatin1String(Cursor::LowestKeyParam) +
+                           QStringLiteral(" ORDER BY ") + key;
+    std::optional<qint64> ends[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString jet = QStringLiteral("SELECT TOP 1 ") + key + source +
+                            (i == 0 ? QString() : QStringLiteral(" DESC"));
+        if (sortsBeforeFirstRow(*this, jet))
+            return std::nullopt;
+        const ResultSet found = this->select(jet, params);
+        // No key yet: one window from the lowest key on, with no end.
+        if (found.rows.empty())
+            return std::make_pair(qint64(0), qint64(-1));
+        const QVariant value = found.rows.front().front();
+        if (value.typeId() != QMetaType::LongLong)
+            return std::nullopt;
+        ends[i] = value.toLongLong();
+    }
+    // Far from the ends of the integers, so that no window's end overflows.
+    constexpr qint64 kMargin = qint64(1) << 42;
+    if (*ends[0] < std::numeric_limits<qint64>::min() + kMargin ||
+        *ends[1] > std::numeric_limits<qint64>::max() - kMargin)
+        return std::nullopt;
+    return std::make_pair(*ends[0], *ends[1]);
+}
+
+std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const Params& params,
+                                               bool mayTry) {
     const QString rowKey = select.rowKey.isEmpty()     ? select.keys.last().column
                            : select.rowKey.size() == 1 ? select.rowKey.front()
                                                        : QString();
@@ -1695,22 +2083,30 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
             columns << name;
         fields.push_back({field, key.ascending});
     }
-    PagedSelect keys;
     // Named between brackets: a view's column may be named "KONTRAHENCI.nazwa_knt".
     const auto named = [](const QString& name) {
         return QLatin1Char('[') + name + QLatin1Char(']');
     };
+    const QString key = named(keyName);
     QStringList selected;
     for (const QString& column : std::as_const(columns))
         selected << named(column);
-    keys.select = QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) +
-                  QStringLiteral(" FROM (") + source + QStringLiteral(")");
-    keys.keys << PagedSelect::Key{named(keyName), true};
-    keys.rowKey << named(keyName);
-    // Every page of the keys is a range of the key from a lower bound, the first page too: the
-    // bare order may be taken by a sort once the file's statistics weigh against the key's
-    // index (a view of two tables, one joined from a small one), a range on it is not. The
-    // bound lies below every value of the key but NULL, whose row no key finds anyway.
+    const auto keysOf = [&](const QString& from) {
+        PagedSelect keys;
+        keys.select = QStringLiteral("SELECT ") + selected.join(QStringLiteral(", ")) +
+                      QStringLiteral(" FROM (") + from + QStringLiteral(")");
+        keys.keys << PagedSelect::Key{key, true};
+        keys.rowKey << key;
+        // Every page of the keys is a range of the key from a lower bound, the first page too:
+        // the bare order may be taken by a sort once the file's statistics weigh against the
+        // key's index (a view of two tables, one joined from a small one), a range on it is
+        // not. The bound lies below every value of the key but NULL, whose row no key finds
+        // anyway.
+        keys.where = key + QStringLiteral(" >= ") + QLatin1String(Cursor::LowestKeyParam);
+        keys.textColumns = select.textColumns;
+        return keys;
+    };
+    PagedSelect keys = keysOf(source);
     Params keyParams = params;
     {
         const QString sql = translate(keys.select);
@@ -1721,21 +2117,50 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
         keyParams.insert(QString::fromLatin1(Cursor::LowestKeyParam),
                          lowestValueOf(described.declaredTypes.value(0)));
     }
-    keys.where = named(keyName) + QStringLiteral(" >= ") + QLatin1String(Cursor::LowestKeyParam);
-    keys.textColumns = select.textColumns;
     Cursor::Sorting::ByKey byKey;
-    byKey.jet = QStringLiteral("SELECT * FROM (") + source + QStringLiteral(") WHERE ") +
-                named(keyName) + QStringLiteral(" IN (SELECT value FROM json_each(") +
+    byKey.jet = QStringLiteral("SELECT * FROM (") + source + QStringLiteral(") WHERE ") + key +
+                QStringLiteral(" IN (SELECT value FROM json_each(") +
                 QLatin1String(Cursor::KeysParam) + QStringLiteral("))");
     byKey.params = params;
     if (!findsRowsByKey(*this, byKey.jet))
         return nullptr;
-    // A condition whose index leaves the row key's order to a sort: the keys are read by
-    // one statement without an order (it holds the lock until the keys are in, the rows
-    // being read afterwards).
-    const bool keysInPages = !sortsBeforeFirstRow(*this, keys.statement());
-    if (!keysInPages)
-        keys.where.clear();
+    // How the keys are read. In windows of the key where its span is known (its ends are
+    // integers) and each window's statement takes the keys by the key's own index (its plan
+    // keeps no temporary b-tree); else in pages of the key from its lowest value. A condition
+    // whose own index the plan prefers (it then sorts the keys by the row key) is tried first
+    // as one statement without an order, which serves a condition that keeps few rows at
+    // once: when it has not read every key within a page's time, the keys are read in windows
+    // with the condition written so that no index serves it (the keys' own index then does).
+    // Where neither serves, the keys are read by that one statement.
+    const auto windowed = [&](const PagedSelect& read) {
+        PagedSelect window = read;
+        window.where += QStringLiteral(" AND ") + key + QStringLiteral(" < ") +
+                        QLatin1String(Cursor::WindowEndParam);
+        return !sortsBeforeFirstRow(*this, window.statement());
+    };
+    const std::optional<std::pair<qint64, qint64>> span = keySpan(select.select, key, keyParams);
+    enum class Read { Windows, Pages, Tried, Whole } how = Read::Whole;
+    std::optional<PagedSelect> unindexed;
+    if (span && windowed(keys)) {
+        how = Read::Windows;
+    } else if (!span && !sortsBeforeFirstRow(*this, keys.statement())) {
+        how = Read::Pages;
+    } else if (span && mayTry && !select.where.trimmed().isEmpty()) {
+        PagedSelect plain = select;
+        plain.where = QStringLiteral("CASE WHEN (") + select.where +
+                      QStringLiteral(") THEN 1 ELSE 0 END = 1");
+        if (windowed(keysOf(plain.select + QStringLiteral(" WHERE ") + plain.where))) {
+            how = Read::Tried;
+            unindexed = plain;
+        }
+    }
+    if (how == Read::Whole) {
+        qWarning().noquote() << "Klucze listy czytane jednym zapytaniem (żaden indeks nie daje "
+                                "ich porządku):"
+                             << keys.select;
+        if (!mayTry)
+            return nullptr;
+    }
     // The rows' columns, as the list's statement gives them.
     auto result = std::make_shared<ResultSet>();
     {
@@ -1750,8 +2175,8 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
     }
     if (byKey.keyField < 0)
         return nullptr;
-    for (const PagedSelect::Key& key : select.totalOrder()) {
-        const QString name = keyColumnName(key.column);
+    for (const PagedSelect::Key& orderKey : select.totalOrder()) {
+        const QString name = keyColumnName(orderKey.column);
         int field = -1;
         for (int i = 0; i < result->names.size() && field < 0; ++i) {
             if (result->names[i].compare(name, Qt::CaseInsensitive) == 0)
@@ -1759,12 +2184,30 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
         }
         if (field < 0)
             return nullptr;
-        byKey.rowFields.push_back({field, key.ascending});
+        byKey.rowFields.push_back({field, orderKey.ascending});
     }
-    std::unique_ptr<Cursor> cursor = keysInPages ? openStatement(keys.statement(), keyParams, &keys)
-                                                 : openStatement(keys.select, params, nullptr);
-    if ((keysInPages && !cursor->m_pages) || cursor->m_result->names.size() != columns.size())
+    const bool inPages = how == Read::Windows || how == Read::Pages;
+    std::unique_ptr<Cursor> cursor = inPages ? openStatement(keys.statement(), keyParams, &keys)
+                                             : openStatement(keys.select, params, nullptr);
+    if ((inPages && !cursor->m_pages) || cursor->m_result->names.size() != columns.size())
         return nullptr;
+    if (how == Read::Windows) {
+        // The first window from below every key (one added since the span was read included)
+        // to a width beyond the lowest key.
+        Cursor::Pages::Windows windows;
+        windows.from = span->first;
+        windows.highest = span->second;
+        windows.width = Cursor::Pages::kFirstWindow;
+        windows.end = windows.from + windows.width;
+        cursor->m_pages->windows = windows;
+        // The first statement too is one of the first window's.
+        cursor->endStatement();
+    }
+    if (how == Read::Tried) {
+        byKey.unindexed = std::move(unindexed);
+        byKey.unindexedParams = params;
+        byKey.tried = true;
+    }
     cursor->m_result = std::move(result);
     cursor->m_sorting = std::make_unique<Cursor::Sorting>(std::move(fields));
     cursor->m_sorting->byKey = std::move(byKey);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/db/DbError.h"
@@ -98,15 +99,19 @@ struct PagedSelect {
 // - every other row is listed once, in the statement's order.
 // That holds while the row key is unique among the rows. A page that meets a row key (or
 // the whole order's keys) twice in one statement shows the key is not unique: it lists
-// that row and reads the rest as one statement, like a plain cursor. So does a page
-// statement that takes long to its first row (its plan sorts or sums the whole rest first,
-// which each page would do again).
+// that row and reads the rest as one statement, like a plain cursor. So does a read that
+// can go neither on in pages nor by its row key (a warning is logged).
 //
-// A list in an order no index gives (its statement would sort every row before its first,
-// holding the lock meanwhile) is read in pages by its row key instead, and its rows are put
-// in the list's order in memory once every one is in (RowOrder, on a thread of its own for
-// a long list): the cursor holds its rows back until then (holdsRowsBack), and hands them over
-// in the list's order. Its rows are of as many moments as its pages, as above.
+// A list in an order no index gives whole (its plan keeps rows in a temporary b-tree: a sort
+// of every row, or of each run of equal leading keys, see sortsBeforeFirstRow) is read by its
+// row key instead, and its rows are put in the list's order in memory once every one is in
+// (RowOrder, on a thread of its own for a long list): the cursor holds its rows back until
+// then (holdsRowsBack), and hands them over in the list's order. The row keys (with the
+// order's values) are read in windows of the key, a number: each window's statements take
+// the keys from the window's start to its end by the key's own index, so that a statement
+// looks at the rows of its window's keys only, however few of them the list's condition
+// keeps; a window whose statement works PageMs without a key is narrowed. Its rows are of as
+// many moments as its statements, as above.
 class Cursor {
 public:
     ~Cursor();
@@ -116,7 +121,8 @@ public:
     // The rows read so far (the column names and kinds from the start).
     const std::shared_ptr<ResultSet>& result() const { return m_result; }
     bool atEnd() const { return m_done; }
-    // True while the rest is read in pages.
+    // Whether the rows are read in pages: no statement of the read runs longer than a page
+    // (false for a plain cursor, and once the rest is read as one statement).
     bool paged() const;
     // Whether the cursor gives no row until it has read every one (it orders them itself).
     bool holdsRowsBack() const { return m_sorting != nullptr; }
@@ -140,10 +146,9 @@ public:
     bool metLock() const { return m_lockMet.has_value(); }
     void giveUp();
 
-    // How long one page reads before it ends its statement (longer for a slow start).
+    // How long one page reads before it ends its statement (longer for a slow start), and how
+    // long its statement may work without giving a row before it is stopped.
     static constexpr int PageMs = 40;
-    // How long a page statement may take to its first row and still be read in pages.
-    static constexpr int SlowStartMs = 50;
 
 private:
     friend class Connection;
@@ -164,6 +169,19 @@ private:
     void restart();
     void finish();
     int fetchPaged(int maxRows, int maxMs);
+    // A page's statement stopped, having worked PageMs without a row: the page ends at the
+    // last row it gave; without one, a window of keys is narrowed, or the rest of an ordered
+    // list is read by its row key (switchToKeys), or, where neither can be, the rest is read
+    // to its end as one statement. False when the cursor now reads by its row key.
+    bool pageStopped();
+    // Reads the keys of a list by their one statement without an order (see openByKeys): to
+    // its end, or, when it was only tried and ran out of time, the keys are read in windows
+    // instead (false then: nothing read yet).
+    bool readKeysTried();
+    // Reads the rest of a list read in pages of its order (the rows after the last one read)
+    // by its row key and orders it in memory, the rows read so far kept first; false where it
+    // cannot be (the cursor is as it was).
+    bool switchToKeys();
     int fetchSorted(int maxRows, int maxMs);
     // Hands over rows read by their keys in the order, a statement per slice of keys: of every
     // key once all are sorted (whole), else of the first keys only.
@@ -177,6 +195,11 @@ private:
     static constexpr const char* KeysParam = ":ZELM_ROW_KEYS";
     // The parameter of the lower bound of every page of the row keys (below every key).
     static constexpr const char* LowestKeyParam = ":ZELM_LOWEST_KEY";
+    // The parameter of the end of a window of the row keys (excluded).
+    static constexpr const char* WindowEndParam = ":ZELM_WINDOW_END";
+    // The parameters of the keys of the last row read when the rest of the list is read by its
+    // row key (switchToKeys).
+    static constexpr const char* ReadUpToParam = ":ZELM_READ_UP_TO";
     // Reads the statement's row into the result, or among the rows held back to be ordered.
     void readRow();
     // Steps the statement once: true with its row read; false at its end, the statement
@@ -366,7 +389,13 @@ private:
     // A list in an order no index gives, read as its row keys and order values first and its
     // rows by their keys once they are ordered (see openPagedCursor); null where no index
     // serves either read.
-    std::unique_ptr<Cursor> openByKeys(const PagedSelect& select, const Params& params);
+    // mayTry false: only where the keys can be read in pages or windows.
+    std::unique_ptr<Cursor> openByKeys(const PagedSelect& select, const Params& params,
+                                       bool mayTry = true);
+    // The lowest and highest value of a list's row key (the list's condition aside), when both
+    // are integers and an index gives the key's order: the span of its windows.
+    std::optional<std::pair<qint64, qint64>> keySpan(const QString& select, const QString& key,
+                                                     const Params& params);
     void release(const QString& sqliteSql, sqlite3_stmt* stmt);
     void bind(sqlite3_stmt* stmt, const Params& params, const QString& sql);
     void run(const QString& sql);
@@ -425,6 +454,11 @@ private:
     StatementFaults* m_faults = nullptr;
     // The code of the made-up failure just met; 0 after a real step.
     int m_madeUp = 0;
+    // The limit on the work of the statement a cursor steps now (see StepLimit); null: none.
+    struct StepLimit;
+    StepLimit* m_stepLimit = nullptr;
+    // SQLite's progress handler: stops the statement once m_stepLimit is reached.
+    static int stepProgress(void* connection);
 };
 
 // The text form in which the program reads a value of a column of the given kind:

@@ -40,18 +40,23 @@ bool readPlan(Connection& db, const QString& jetSql, QList<PlanLine>& lines) {
     return true;
 }
 
-bool sortsBeforeFirstRow(const QList<PlanLine>& plan) {
+bool sortsBeforeFirstRow(const QList<PlanLine>& plan, bool runsAside = false) {
     QHash<int, std::pair<int, QByteArray>> lines;
     QList<int> sorts;
     for (const PlanLine& line : plan) {
         lines.insert(line.id, {line.parent, line.detail});
-        if (line.detail.startsWith("USE TEMP B-TREE FOR ORDER BY") ||
-            line.detail.startsWith("USE TEMP B-TREE FOR GROUP BY"))
+        // Every temporary b-tree: the whole order's, that of the keys after those an index
+        // gives (RIGHT PART OF ORDER BY, which sorts each run of equal leading keys, a run as
+        // long as the file makes it), a GROUP BY's, a DISTINCT's; and a subquery computed whole
+        // before the statement's first row (MATERIALIZE).
+        if (runsAside && line.detail.startsWith("USE TEMP B-TREE FOR RIGHT PART OF ORDER BY"))
+            continue;
+        if (line.detail.startsWith("USE TEMP B-TREE") || line.detail.startsWith("MATERIALIZE"))
             sorts << line.id;
     }
-    // A sort inside a correlated subquery sorts the few rows of one row's subquery; every
-    // other one (the statement's own order, a view or subquery materialized or run beside it)
-    // sorts before the statement's first row.
+    // A temporary b-tree inside a correlated subquery holds the few rows of one row's
+    // subquery; every other one (the statement's own order, a view or subquery materialized
+    // or run beside it) holds rows of the whole statement.
     for (const int sort : std::as_const(sorts)) {
         bool correlated = false;
         for (int parent = lines.value(sort).first; parent != 0 && !correlated;
@@ -72,6 +77,12 @@ bool sortsBeforeFirstRow(const QList<PlanLine>& plan) {
 bool sortsBeforeFirstRow(Connection& db, const QString& jetSql) {
     QList<PlanLine> plan;
     return !readPlan(db, jetSql, plan) || sortsBeforeFirstRow(plan);
+}
+
+bool sortsOnlyRuns(Connection& db, const QString& jetSql) {
+    QList<PlanLine> plan;
+    return readPlan(db, jetSql, plan) && sortsBeforeFirstRow(plan) &&
+           !sortsBeforeFirstRow(plan, true);
 }
 
 bool findsRowsByKey(Connection& db, const QString& jetSql) {

@@ -12,6 +12,11 @@ class Connection;
 // that does not prepare counts as one (it is read as it stands, and fails there).
 bool sortsBeforeFirstRow(Connection& db, const QString& jetSql);
 
+// Whether the only temporary b-trees of SQLite's plan for a statement are those of the keys
+// after the ones an index gives (RIGHT PART OF ORDER BY): it sorts each run of equal leading
+// keys, not the whole order.
+bool sortsOnlyRuns(Connection& db, const QString& jetSql);
+
 // Whether SQLite's plan for a statement that reads rows by their keys finds them through an
 // index: each loop's first table is searched, not scanned whole (a table-valued function such
 // as json_each, which lists the keys, aside), and nothing is sorted first.

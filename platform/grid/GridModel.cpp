@@ -288,6 +288,11 @@ bool GridModel::isNumericField(int field) const {
     return any;
 }
 
+double GridModel::sortNumber(const QVariant& v, int field) const {
+    return fieldKind(field) == db::ColumnKind::Boolean ? (db::jetTruth(v) ? -1.0 : 0.0)
+                                                       : v.toDouble();
+}
+
 const std::vector<int>& GridModel::ranks(int field) const {
     std::vector<int>& cache = m_ranks[field];
     const int n = sourceRowCount();
@@ -303,10 +308,7 @@ const std::vector<int>& GridModel::ranks(int field) const {
         for (int r = 0; r < n; ++r) {
             const QVariant& v = value(r);
             if (!isNull(v))
-                keys.emplace_back(fieldKind(field) == db::ColumnKind::Boolean
-                                      ? (db::jetTruth(v) ? -1.0 : 0.0)
-                                      : v.toDouble(),
-                                  r);
+                keys.emplace_back(sortNumber(v, field), r);
         }
         std::sort(keys.begin(), keys.end());
         int rank = 0;
@@ -563,11 +565,7 @@ void GridModel::applyOrder() {
     // when the user asks for another order).
     if (shownAsCame(m_sortKeys))
         return;
-    struct Key {
-        const std::vector<int>* ranks;
-        bool ascending;
-    };
-    std::vector<Key> keys;
+    std::vector<OrderKey> keys;
     QSet<int> keyFields;
     bool ascending = true;
     for (const auto* list : {&m_groupKeys, &m_sortKeys}) {
@@ -586,10 +584,11 @@ void GridModel::applyOrder() {
     const bool ties = keys.size() > 1 ||
                       *std::max_element(keys.front().ranks->begin(), keys.front().ranks->end()) <
                           static_cast<int>(keys.front().ranks->size());
+    std::vector<int> tieFields;
     for (const QString& name : ties ? m_tieFields : QStringList()) {
         const int field = fieldIndex(name);
         if (field >= 0 && !keyFields.contains(field)) {
-            keys.push_back({&ranks(field), ascending});
+            tieFields.push_back(field);
             keyFields.insert(field);
         }
     }
@@ -614,6 +613,77 @@ void GridModel::applyOrder() {
         for (const int r : m_order)
             sorted[static_cast<size_t>(first[bucket(r)]++)] = r;
         m_order.swap(sorted);
+    }
+    if (!tieFields.empty())
+        orderTies(keys, tieFields, ascending);
+}
+
+void GridModel::orderTies(const std::vector<OrderKey>& keys, const std::vector<int>& tieFields,
+                          bool ascending) {
+    // Only the runs of rows equal on every key are ordered by the tie fields: a column of
+    // mostly distinct values leaves few and short ones, and a number compares as it is, without
+    // the ranks of every row.
+    const auto equalOnKeys = [&keys](int a, int b) {
+        for (const OrderKey& k : keys) {
+            if ((*k.ranks)[static_cast<size_t>(a)] != (*k.ranks)[static_cast<size_t>(b)])
+                return false;
+        }
+        return true;
+    };
+    struct Tie {
+        bool numeric;
+        const std::vector<int>* ranks;
+    };
+    std::vector<Tie> fields;
+    for (const int field : tieFields) {
+        const bool numeric = isNumericField(field);
+        fields.push_back({numeric, numeric ? nullptr : &ranks(field)});
+    }
+    const size_t n = m_order.size();
+    for (size_t from = 0; from < n;) {
+        size_t to = from + 1;
+        while (to < n && equalOnKeys(m_order[from], m_order[to]))
+            ++to;
+        if (to - from > 1) {
+            const auto begin = m_order.begin() + static_cast<std::ptrdiff_t>(from);
+            const auto end = m_order.begin() + static_cast<std::ptrdiff_t>(to);
+            std::vector<std::vector<std::pair<bool, double>>> numbers(fields.size());
+            for (size_t f = 0; f < fields.size(); ++f) {
+                if (!fields[f].numeric)
+                    continue;
+                numbers[f].reserve(to - from);
+                for (auto it = begin; it != end; ++it) {
+                    const QVariant v = m_result->rows[static_cast<size_t>(*it)].at(
+                        static_cast<size_t>(tieFields[f]));
+                    // NULL lowest.
+                    numbers[f].emplace_back(!isNull(v),
+                                            isNull(v) ? 0.0 : sortNumber(v, tieFields[f]));
+                }
+            }
+            // Positions in the run, ordered, then the rows put in that order.
+            std::vector<int> places(to - from);
+            std::iota(places.begin(), places.end(), 0);
+            std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+                for (size_t f = 0; f < fields.size(); ++f) {
+                    if (fields[f].numeric) {
+                        const auto& x = numbers[f][static_cast<size_t>(a)];
+                        const auto& y = numbers[f][static_cast<size_t>(b)];
+                        if (x != y)
+                            return ascending ? x < y : y < x;
+                    } else {
+                        const int x = (*fields[f].ranks)[static_cast<size_t>(*(begin + a))];
+                        const int y = (*fields[f].ranks)[static_cast<size_t>(*(begin + b))];
+                        if (x != y)
+                            return ascending ? x < y : y < x;
+                    }
+                }
+                return false;
+            });
+            std::vector<int> run(begin, end);
+            for (size_t i = 0; i < places.size(); ++i)
+                m_order[from + i] = run[static_cast<size_t>(places[i])];
+        }
+        from = to;
     }
 }
 

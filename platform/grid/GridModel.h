@@ -324,6 +324,17 @@ private:
     bool isNumericField(int field) const;
     void applyFilter();
     void applyOrder();
+    // A key of the order: the ranks of its field's values and its direction.
+    struct OrderKey {
+        const std::vector<int>* ranks;
+        bool ascending;
+    };
+    // Orders the runs of rows equal on every key by the tie fields (indexes), in the last
+    // key's direction.
+    void orderTies(const std::vector<OrderKey>& keys, const std::vector<int>& tieFields,
+                   bool ascending);
+    // A number's value as the order compares it (a boolean as Jet's truth).
+    double sortNumber(const QVariant& v, int field) const;
     void buildGroups();
     void buildGroupsAt(int level, int first, int last, const QString& parentPath,
                        std::vector<int>& out);

@@ -29,13 +29,26 @@ inline QStringList QueryPlan(platform::db::Connection& db, const QString& jetSql
     return lines;
 }
 
-// Whether a statement (SQLite's text) gives its first row only after sorting (or grouping)
-// its rows, read from its bytecode rather than from the plan the program reads
+// The same for a statement in SQLite's own dialect.
+inline QStringList SqlitePlan(sqlite3* db, const QByteArray& sql) {
+    QStringList lines;
+    sqlite3_stmt* plan = nullptr;
+    if (sqlite3_prepare_v2(db, "EXPLAIN QUERY PLAN " + sql, -1, &plan, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            lines << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(plan, 3)));
+    }
+    sqlite3_finalize(plan);
+    return lines;
+}
+
+// Whether a statement (SQLite's text) gives rows only after sorting (or grouping) rows, read
+// from its bytecode rather than from the plan the program reads
 // (platform::db::sortsBeforeFirstRow), so that a fault of that reading shows here: a sort
 // opcode (SorterSort, Sort) that runs once, outside every loop of the program, sorts what
-// every row of a loop before it gave; one inside a loop (a correlated subquery's, run for
-// each row) or in a subroutine called from inside one (the sort of each group of equal
-// leading keys) sorts a few rows at a time. A statement that does not prepare counts as one.
+// every row of a loop before it gave; one in a subroutine called from inside a loop sorts each
+// run of equal leading keys (the keys after those an index gives), a run as long as the file
+// makes it; one inside a loop (a correlated subquery's, run for each row) sorts one row's few
+// rows. A statement that does not prepare counts as one.
 inline bool SortsBeforeFirstRowByCode(sqlite3* db, const QByteArray& sql) {
     sqlite3_stmt* code = nullptr;
     if (sqlite3_prepare_v2(db, "EXPLAIN " + sql, -1, &code, nullptr) != SQLITE_OK) {
@@ -68,21 +81,21 @@ inline bool SortsBeforeFirstRowByCode(sqlite3* db, const QByteArray& sql) {
         });
     };
     // A subroutine: from a Gosub's target to the Return of its register.
-    const auto calledInLoop = [&](int addr) {
+    const auto inSubroutine = [&](int addr) {
         for (const Op& call : ops) {
             if (call.name != "Gosub" || call.p2 > addr)
                 continue;
             const auto ret = std::find_if(ops.begin(), ops.end(), [&](const Op& op) {
                 return op.addr >= call.p2 && op.name == "Return" && op.p1 == call.p1;
             });
-            if (ret != ops.end() && addr <= ret->addr && inLoop(call.addr))
+            if (ret != ops.end() && addr <= ret->addr)
                 return true;
         }
         return false;
     };
     return std::any_of(ops.begin(), ops.end(), [&](const Op& op) {
-        return (op.name == "SorterSort" || op.name == "Sort") && !inLoop(op.addr) &&
-               !calledInLoop(op.addr);
+        return (op.name == "SorterSort" || op.name == "Sort") &&
+               (!inLoop(op.addr) || inSubroutine(op.addr));
     });
 }
 

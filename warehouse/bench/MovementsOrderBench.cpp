@@ -7,10 +7,14 @@
 // were shown and when the whole list was read. Then the module's "+" while the list is still
 // being read in an order no index gives ("Jednostka", then "Cena netto", then "+", each click
 // an event of its own right after the last): when the editor "NOWY MAGAZYN" appeared after
-// the click, the window's longest stretch meanwhile and the writer's longest wait. The
-// statistics are those the program's start takes; "--no-analyze" leaves the file without them.
+// the click, the window's longest stretch meanwhile and the writer's longest wait. Before the
+// title clicks, with the writer going: a search typed as a clerk types it ("PZ 5" under "Szukaj
+// wg: Data dokumentu", four key events one right after the other), which no movement matches,
+// and the search emptied again. The statistics are those the program's start takes;
+// "--no-analyze" leaves the file without them. "--few-large-documents": the 600,000 issue
+// items on 20 documents over 10 dates (bench::WarehouseData::Shape::FewLargeIssues).
 // A measurement, not a test:
-//   zelm_bench_movements_order [--no-analyze]
+//   zelm_bench_movements_order [--no-analyze] [--few-large-documents]
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +24,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -33,6 +38,7 @@
 #include "framework/bench/OrderBench.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/XDBGrid.h"
@@ -47,9 +53,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bool analyze = !app.arguments().contains(QStringLiteral("--no-analyze"));
+    const bool fewLarge = app.arguments().contains(QStringLiteral("--few-large-documents"));
     bench::WarehouseModuleHost module(analyze ? bench::WarehouseModuleHost::Statistics::Taken
-                                              : bench::WarehouseModuleHost::Statistics::Left);
-    std::printf("statistics %s\n", analyze ? "taken as the program's start takes them" : "none");
+                                              : bench::WarehouseModuleHost::Statistics::Left,
+                                      fewLarge ? bench::WarehouseData::Shape::FewLargeIssues
+                                               : bench::WarehouseData::Shape::DocumentADay);
+    std::printf("statistics %s; %s\n", analyze ? "taken as the program's start takes them" : "none",
+                fewLarge ? "600,000 issue items on 20 documents over 10 dates"
+                         : "one issue document per warehouse and day");
     int boxes = 0;
     core::SetAlertHook([&boxes](int, const QString&, const QString&) {
         ++boxes;
@@ -94,6 +105,33 @@ int main(int argc, char** argv) {
         const bench::Figures f = bench::MeasureOneStatement(dm.ADOConnection, bySztuk.statement());
         bench::Print("before: Ilość as one statement on the window's thread", f,
                      writer.takeLongest());
+    }
+    {
+        const bench::Figures f = bench::Measure(list, [&] { frame->RefreshTab(false); });
+        bench::Print("the list's own order again, the writer going", f, writer.takeLongest());
+    }
+    // "PZ 5" typed under "Data dokumentu", a key event each, then the search emptied.
+    {
+        warehouse::TfmMag::TabList& tab = frame->Ppz;
+        tab.combo->setCurrentIndex(tab.combo->findData(QStringLiteral("DATA")));
+        std::printf("search under \"%s\"\n", qPrintable(tab.combo->currentText()));
+        const QString typed = QStringLiteral("PZ 5");
+        std::function<void(int)> type = [&](int i) {
+            tab.edit->setText(typed.left(i + 1));
+            if (i + 1 < typed.size())
+                QTimer::singleShot(0, frame.get(), [&type, i] { type(i + 1); });
+        };
+        const bench::Figures f = bench::Measure(list, [&] { type(0); });
+        bench::Print("\"PZ 5\" typed (no movement matches)", f, writer.takeLongest());
+        std::printf("  %d movements listed\n", list->FetchedCount());
+        const bench::Figures back = bench::Measure(list, [&] { tab.edit->clear(); });
+        bench::Print("the search emptied", back, writer.takeLongest());
+    }
+    const int data = frame->Ppz.grid->ColumnIndex(QStringLiteral("DATA"));
+    for (const char* what :
+         {"title click on Data dokumentu", "title click on Data dokumentu again"}) {
+        const bench::Figures f = bench::Measure(list, [&] { frame->Ppz.grid->TitleClick(data); });
+        bench::Print(what, f, writer.takeLongest());
     }
     const int sztuk = frame->Ppz.grid->ColumnIndex(QStringLiteral("SZTUK"));
     {

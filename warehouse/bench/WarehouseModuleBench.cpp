@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -94,17 +95,36 @@ void waitForPaintedRows(TxDataSet* rows, QTableView* grid, PaintCounter& counter
     waitFor([&] { return rows->FetchedCount() > 0 && counter.painted > 0; });
 }
 
+// The process's processor time (every thread's), in milliseconds.
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The processor time of what a run measured, where the run measures it (-1: it does not), and
+// the least of the last best().
+double runCpuMs = -1;
+double leastCpuMs = -1;
+
 qint64 best(const std::function<qint64()>& run) {
     qint64 least = -1;
+    leastCpuMs = -1;
     for (int i = 0; i < 3; ++i) {
+        runCpuMs = -1;
         const qint64 ms = run();
         least = least < 0 ? ms : std::min(least, ms);
+        if (runCpuMs >= 0)
+            leastCpuMs = leastCpuMs < 0 ? runCpuMs : std::min(leastCpuMs, runCpuMs);
     }
     return least;
 }
 
-void report(const char* what, qint64 ms) {
-    std::printf("%-52s %6lld ms\n", what, static_cast<long long>(ms));
+void report(const char* what, qint64 ms, double cpuMs = -1) {
+    if (cpuMs >= 0)
+        std::printf("%-52s %6lld ms  (cpu %.1f ms)\n", what, static_cast<long long>(ms), cpuMs);
+    else
+        std::printf("%-52s %6lld ms\n", what, static_cast<long long>(ms));
     std::fflush(stdout);
 }
 
@@ -423,25 +443,30 @@ int main(int argc, char** argv) {
     int reservations = 0;
     const bool scripting = platform::ui::modalScripting();
     platform::ui::setModalScripting(true);
-    report("RW generator opened (20 reservations)", best([&] {
-               QElapsedTimer timer;
-               qint64 opened = -1;
-               platform::ui::pushModalHandler([&](QDialog* d) {
-                   opened = timer.elapsed();
-                   auto* generator = qobject_cast<warehouse::TfrMagGenRW*>(d);
-                   reservations = generator->qCzesci->RecordCount();
-                   QElapsedTimer move;
-                   move.start();
-                   generator->sbPrawo->click();
-                   const qint64 ms = move.elapsed();
-                   moved = moved == 0 || ms < moved ? ms : moved;
-                   generator->sbAnuluj->click();
-               });
-               timer.start();
-               warehouse::GenerateRwFromReservations(repair, QStringLiteral("N"),
-                                                     QStringLiteral("1"));
-               return opened;
-           }));
+    // The least processor time is read after best() has run (an argument of the same call
+    // may be read before it).
+    const qint64 generatorOpened = best([&] {
+        QElapsedTimer timer;
+        qint64 opened = -1;
+        double cpuAtStart = 0;
+        platform::ui::pushModalHandler([&](QDialog* d) {
+            opened = timer.elapsed();
+            runCpuMs = processCpuMs() - cpuAtStart;
+            auto* generator = qobject_cast<warehouse::TfrMagGenRW*>(d);
+            reservations = generator->qCzesci->RecordCount();
+            QElapsedTimer move;
+            move.start();
+            generator->sbPrawo->click();
+            const qint64 ms = move.elapsed();
+            moved = moved == 0 || ms < moved ? ms : moved;
+            generator->sbAnuluj->click();
+        });
+        timer.start();
+        cpuAtStart = processCpuMs();
+        warehouse::GenerateRwFromReservations(repair, QStringLiteral("N"), QStringLiteral("1"));
+        return opened;
+    });
+    report("RW generator opened (20 reservations)", generatorOpened, leastCpuMs);
     report("one \">\" move (issue, both grids refreshed)", moved);
     std::printf("(%d reservations listed)\n", reservations);
     platform::ui::setModalScripting(scripting);
@@ -699,15 +724,18 @@ int main(int argc, char** argv) {
             }
             QElapsedTimer timer;
             timer.start();
+            const double cpuAtStart = processCpuMs();
             const core::UndoResult undone = session.cancel();
             const qint64 ms = timer.elapsed();
+            runCpuMs = processCpuMs() - cpuAtStart;
             return undone == core::UndoResult::Undone ? ms : qint64(-1);
         });
     };
     const qint64 alone = undoOfIssue(false);
+    const double aloneCpu = leastCpuMs;
     const qint64 meanwhile = undoOfIssue(true);
-    report("undo of an RW of 50 items", alone);
-    report("the same, another workstation issued the parts", meanwhile);
+    report("undo of an RW of 50 items", alone, aloneCpu);
+    report("the same, another workstation issued the parts", meanwhile, leastCpuMs);
     std::printf("(%d parts; ratio %.2f)\n", static_cast<int>(issuedParts.size()),
                 alone > 0 ? double(meanwhile) / double(alone) : 0.0);
 

@@ -25,10 +25,11 @@ namespace bench {
 class WarehouseModuleHost {
 public:
     enum class Statistics { Left, Taken };
-    explicit WarehouseModuleHost(Statistics statistics) {
+    explicit WarehouseModuleHost(Statistics statistics,
+                                 WarehouseData::Shape shape = WarehouseData::Shape::DocumentADay) {
         QElapsedTimer fill;
         fill.start();
-        bigPart = WarehouseData::fill(home.databasePath());
+        bigPart = WarehouseData::fill(home.databasePath(), shape);
         if (statistics == Statistics::Taken) {
             platform::db::Connection db;
             db.open(home.databasePath());

@@ -35,10 +35,10 @@ protected:
 }  // namespace
 
 // Statements whose plan SQLite 3.40 is known to give: an index or the table's own key gives the
-// order, or a temporary b-tree sorts or groups every row first (the statement's own order, a
-// subquery's taken once); a sort inside a correlated subquery sorts one row's few rows, and
-// one of the order's keys after those an index gives sorts each group of equal leading keys.
-// A statement that does not prepare counts as one that sorts.
+// order, or a temporary b-tree sorts, groups or gathers rows first (the statement's own order,
+// a subquery's taken once, the keys after those an index gives, a DISTINCT); a sort inside a
+// correlated subquery sorts one row's few rows. A statement that does not prepare counts as
+// one that sorts.
 TEST_F(OrderPlanTest, SortsBeforeFirstRowReadsTheChosenPlan) {
     const struct {
         const char* sql;
@@ -55,13 +55,18 @@ TEST_F(OrderPlanTest, SortsBeforeFirstRowReadsTheChosenPlan) {
         {"SELECT ID, (SELECT TOP 1 x FROM U WHERE U.ID_T = T.ID ORDER BY x) AS m FROM T "
          "ORDER BY ID",
          false},
-        {"SELECT * FROM T ORDER BY a, b", false},
+        {"SELECT * FROM T ORDER BY a, b", true},
+        {"SELECT * FROM qT ORDER BY a, x", true},
+        {"SELECT DISTINCT b FROM T", true},
         {"SELECT * FROM T ORDER BY nosuchcolumn", true},
     };
-    // Also as the page sweep's own check reads the statement's bytecode.
+    // Also as the page sweep's own check reads the statement's bytecode (a DISTINCT's b-tree
+    // sorts nothing: it keeps the rows given to tell a repeated one).
     for (const auto& c : cases) {
         EXPECT_EQ(sortsBeforeFirstRow(db, QString::fromLatin1(c.sql)), c.sorts) << c.sql;
-        EXPECT_EQ(zelmtest::SortsBeforeFirstRow(db, QString::fromLatin1(c.sql)), c.sorts) << c.sql;
+        if (!QByteArray(c.sql).contains("DISTINCT"))
+            EXPECT_EQ(zelmtest::SortsBeforeFirstRow(db, QString::fromLatin1(c.sql)), c.sorts)
+                << c.sql;
     }
 }
 

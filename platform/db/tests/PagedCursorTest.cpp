@@ -13,6 +13,7 @@
 #include "platform/db/OrderPlan.h"
 #include "platform/db/SliceClock.h"
 #include "tests/support/RowsStepped.h"
+#include "tests/support/StatementWork.h"
 #include "tests/support/TestHome.h"
 #include "tests/support/WaitsSeen.h"
 
@@ -298,6 +299,27 @@ TEST_F(PagedCursorTest, AnOrderNoIndexGivesIsTakenInMemory) {
     EXPECT_EQ(cursor->result()->rows.back()[2].toInt(), 5);
 }
 
+// A descending key's ties come by the row key descending, as ORDER BY … DESC, ID_CZE DESC
+// gives them, whether an index gives the key (read in pages of the order) or none does (the
+// row keys read in windows, ordered in memory on a thread of their own), in slices as a list
+// reads them.
+TEST_F(PagedCursorTest, ADescendingKeysTiesComeByTheRowKeyDescendingIndexedOrNot) {
+    fill(30000);
+    db.executeScript(QStringLiteral("CREATE INDEX CZESCI_nazwa ON CZESCI (nazwa);"));
+    for (const char* column : {"nazwa", "grupa"}) {
+        SCOPED_TRACE(column);
+        PagedSelect select = byKeys({{QLatin1String(column), false}});
+        select.rowKey << QStringLiteral("ID_CZE");
+        EXPECT_EQ(sortsBeforeFirstRow(db, select.statement()), QLatin1String(column) == "grupa");
+        const QList<qint64> expected = ids(db.select(
+            QStringLiteral("SELECT ID_CZE FROM CZESCI ORDER BY %1 DESC, ID_CZE DESC").arg(column)));
+        auto cursor = db.openPagedCursor(select);
+        for (int guard = 0; !cursor->atEnd() && guard < 100000; ++guard)
+            cursor->fetch(200, 25);
+        EXPECT_EQ(ids(*cursor->result()), expected);
+    }
+}
+
 // A write of this workstation reads no row of an open cursor, whatever its kind: inside the
 // write's transaction a slice reads nothing, and after it the cursor goes on (by its pages,
 // from the last one read) or, where it held its statement open (a plain one, one whose keys
@@ -478,52 +500,118 @@ TEST_F(PagedCursorTest, AWriteCommitsWhileTheRestIsRead) {
     EXPECT_TRUE(committedWhileReading);
 }
 
-// A page slow to its first row because the statement works before it (a sort, a sum) is read
-// on to its end; one slow only because its thread waited (a busy machine) goes on in pages.
-TEST_F(PagedCursorTest, OnlyAStatementThatWorksBeforeItsFirstRowIsReadToItsEnd) {
-    fill(2000);
-    // zelm_before_first(x): 80 ms before the first row of the next page to start, sleeping or
-    // working; at once after it.
-    struct Delay {
-        bool works = false;
-        bool pending = false;
-    } delay;
-    sqlite3_create_function(
-        db.handle(), "zelm_before_first", 1, SQLITE_UTF8, &delay,
-        [](sqlite3_context* context, int, sqlite3_value**) {
-            auto* d = static_cast<Delay*>(sqlite3_user_data(context));
-            if (d->pending) {
-                d->pending = false;
-                if (d->works) {
-                    // 80 ms of the processor, however busy the machine is.
-                    const auto cpuMs = [] {
-                        timespec now{};
-                        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-                        return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-                    };
-                    const qint64 from = cpuMs();
-                    volatile quint64 spin = 0;
-                    while (cpuMs() - from < 80)
-                        spin = spin + 1;
-                } else {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(80));
-                }
-            }
-            sqlite3_result_int(context, 1);
-        },
-        nullptr, nullptr);
-    const PagedSelect select =
-        byKeys({{QStringLiteral("ID_CZE")}}, QStringLiteral("zelm_before_first(ID_CZE) = 1"));
-    for (const bool works : {false, true}) {
-        SCOPED_TRACE(works ? "works" : "waits");
-        auto cursor = db.openPagedCursor(select);
-        cursor->fetch(10);
-        ASSERT_TRUE(cursor->paged());
-        delay = {works, true};
-        cursor->fetch(10);
-        EXPECT_EQ(cursor->paged(), !works);
-        readInPages(*cursor, 10);
-        EXPECT_EQ(cursor->result()->rows.size(), 2000u);
+// A statement of a read in pages never works more than a page's time without giving a row
+// (here the time is counted: each look at the clock moves it 1 ms, and SQLite's progress
+// handler looks every few thousand instructions, so each run's instructions measure it): a
+// condition that keeps a few rows among many stops its page there. A page that gave rows goes
+// on from the last of them; one that gave none has the rest read by the row key (in windows
+// of the key, each narrowed when it too works a page's time without a key), the rows given
+// before kept first. Nor does a page outlast its slice, however slowly its rows come, nor a
+// call its slice, however many statements in it give no row. Either
+// way every row of the statement comes once, in its order, as do those of an order no index
+// gives under such a condition.
+TEST_F(PagedCursorTest, AStatementThatWorksAPagesTimeWithoutARowIsStoppedThere) {
+    fill(100000);
+    qint64 looks = 0;
+    setSliceClock([&looks] { return ++looks; });
+    const std::shared_ptr<void> clockBack(nullptr, [](void*) { setSliceClock(nullptr); });
+    // What a statement may run between two rows: a page's time of looks, with one more for
+    // the look that stops it and a few for the rows' own looks.
+    constexpr long long kMostInstructions = (Cursor::PageMs + 4) * 4096LL;
+    const struct {
+        const char* what;
+        PagedSelect select;
+        bool byKeyAtLast;
+    } cases[] = {
+        {"rows first, then a long stretch without one",
+         byKeys({{QStringLiteral("ID_CZE")}},
+                QStringLiteral("ID_CZE <= 10 OR ID_CZE IN (60000, 99990)")),
+         true},
+        {"no row in the first page's time",
+         byKeys({{QStringLiteral("ID_CZE"), false}}, QStringLiteral("ID_CZE + 0 = 30000")), true},
+        {"an order no index gives",
+         byKeys({{QStringLiteral("nazwa")}, {QStringLiteral("ID_CZE")}},
+                QStringLiteral("ID_CZE % 45000 = 7")),
+         true},
+        // Each row within a page's time, but a few of them more than a slice: the page ends
+        // at the row that outlasted the slice.
+        {"a row now and then",
+         byKeys({{QStringLiteral("ID_CZE")}}, QStringLiteral("ID_CZE % 5000 = 0")), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<qint64> expected = ids(db.select(c.select.statement()));
+        ASSERT_FALSE(expected.isEmpty());
+        zelmtest::StatementWork work(db);
+        auto cursor = db.openPagedCursor(c.select);
+        int calls = 0;
+        qint64 mostLooks = 0;
+        for (; !cursor->atEnd() && calls < 100000; ++calls) {
+            const qint64 before = looks;
+            cursor->fetch(-1, 25);
+            mostLooks = std::max(mostLooks, looks - before);
+        }
+        EXPECT_EQ(ids(*cursor->result()), expected);
+        EXPECT_EQ(cursor->holdsRowsBack(), c.byKeyAtLast);
+        EXPECT_LE(work.most(), kMostInstructions) << work.mostSql().toStdString();
+        // A call reads its slice and at most one statement's page time past it, however many
+        // statements (windows of keys) give no row.
+        EXPECT_LE(mostLooks, 25 + Cursor::PageMs + 4);
+    }
+    // The first case's first rows came in order before the rest was read by the row key.
+    auto cursor = db.openPagedCursor(cases[0].select);
+    cursor->fetch(-1, 25);
+    EXPECT_EQ(ids(*cursor->result()), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+// Every call moves a read on, however short its slice: with a slice the call's own looks at
+// the clock use up before its first step, each kind of read still comes to its end, every row
+// once in the statement's order.
+TEST_F(PagedCursorTest, EveryCallMovesTheReadOnHoweverShortItsSlice) {
+    fill(3000);
+    db.executeScript(QStringLiteral(
+        "CREATE INDEX STANY_klucz ON STANY (ID_CZE, ID_MGZ);"
+        "INSERT INTO STANY SELECT ID_CZE, m, (ID_CZE * m) % 4 FROM CZESCI, (SELECT 1 AS m "
+        "UNION ALL SELECT 2) WHERE m = 1 OR ID_CZE % 2 = 0;"));
+    qint64 looks = 0;
+    setSliceClock([&looks] { return ++looks; });
+    const std::shared_ptr<void> clockBack(nullptr, [](void*) { setSliceClock(nullptr); });
+    const struct {
+        const char* what;
+        PagedSelect select;
+        bool paged;
+    } cases[] = {
+        {"pages of the row key", byKeys({{QStringLiteral("ID_CZE")}}), true},
+        {"a condition that keeps a few rows",
+         byKeys({{QStringLiteral("ID_CZE"), false}}, QStringLiteral("ID_CZE % 700 = 3")), true},
+        {"an order no index gives",
+         byKeys({{QStringLiteral("nazwa"), false}, {QStringLiteral("ID_CZE")}}), true},
+        // Its record key repeats: the rows are read again by their keys and ordered as rows.
+        {"an order no index gives of a view",
+         [] {
+             PagedSelect select = byKeys({{QStringLiteral("ilosc")}, {QStringLiteral("ID_CZE")}});
+             select.select = QStringLiteral("SELECT ID_CZE, nazwa, ilosc FROM qStany");
+             return select;
+         }(),
+         true},
+        {"a plain statement",
+         [] {
+             PagedSelect select = byKeys({{QStringLiteral("grupa")}, {QStringLiteral("ID_CZE")}});
+             select.select = QStringLiteral("SELECT ID_CZE, nazwa FROM CZESCI");
+             return select;
+         }(),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QList<qint64> expected = ids(db.select(c.select.statement()));
+        ASSERT_FALSE(expected.isEmpty());
+        auto cursor = db.openPagedCursor(c.select);
+        EXPECT_EQ(cursor->paged(), c.paged);
+        for (int guard = 0; !cursor->atEnd() && guard < 100000; ++guard)
+            cursor->fetch(-1, 1);
+        EXPECT_TRUE(cursor->atEnd());
+        EXPECT_EQ(ids(*cursor->result()), expected);
     }
 }
 
