@@ -890,6 +890,11 @@ bool Cursor::stepRow() {
         readRow();
         return true;
     }
+    endStep(rc, first);
+    return false;
+}
+
+void Cursor::endStep(int rc, bool first) {
     const QString message = m_connection->failureText();
     if (rc != SQLITE_DONE) {
         noteFailure(rc, message, m_connection->m_path);
@@ -901,7 +906,6 @@ bool Cursor::stepRow() {
         throw *m_failure;
     }
     finish();
-    return false;
 }
 
 bool Cursor::keptForRetry(int rc, bool first, const DbError& failure) {
@@ -1359,17 +1363,7 @@ bool Cursor::readKeysTried() {
             m_connection->m_cursors.removeOne(windows.get());
             return false;
         }
-        const QString message = m_connection->failureText();
-        if (rc != SQLITE_DONE) {
-            noteFailure(rc, message, m_connection->m_path);
-            const DbError failure(message, m_sql, rc);
-            if (keptForRetry(rc, first, failure))
-                throw failure;
-            finish();
-            m_failure = failure;
-            throw *m_failure;
-        }
-        finish();
+        endStep(rc, first);
     }
     return true;
 }

@@ -208,6 +208,8 @@ private:
     // Whether a failed step (rc) of the statement, its first when first, leaves the cursor
     // to be tried again (metLock): the statement is then reset and the failure kept.
     bool keptForRetry(int rc, bool first, const DbError& failure);
+    // Ends a step that gave no row: the statement finished, or its failure kept or thrown.
+    void endStep(int rc, bool first);
     // Prepares and binds the statement of the next page.
     void startPage();
 
