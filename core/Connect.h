@@ -76,8 +76,8 @@ using ReceiverOf = typename Receiver<C>::Type;
 // Connects a handler to a signal as QObject::connect does (the same arguments, the handler
 // dropped with its receiver), and runs the handler in RunInSlot: a failure it ends in (a read
 // or a write refused) is told where it happened, never thrown on through Qt's signal code.
-// Every connection of the program's code above the platform is made here (ConnectRuleTest
-// holds the sources to it); the handler is a member function of the receiver, a functor or a
+// Every connection of the program's code above the platform is made here (SlotRuleTest holds
+// the compiled code to it); the handler is a member function of the receiver, a functor or a
 // function.
 template <typename Signal, typename R, typename C, typename... Args>
 QMetaObject::Connection Connect(connectdetail::SenderOf<Signal> sender, Signal signal,
