@@ -120,10 +120,13 @@ int DocumentTotals(QString& netField, QString& vatField, QString& rateField, QSt
 QString GetNextNumber(const QString& field, const QString& table) {
     if (!DMMaszyny)
         return QString();
-    return DMMaszyny->auZELM.SelectSimpleSQL(QStringLiteral("iif(max(") + field +
-                                                 QStringLiteral(") is null, 1 ,max(") + field +
-                                                 QStringLiteral(") + 1  )"),
-                                             table, QString());
+    const QString next = DMMaszyny->auZELM.SelectSimpleSQL(
+        QStringLiteral("iif(max(") + field + QStringLiteral(") is null, 1 ,max(") + field +
+            QStringLiteral(") + 1  )"),
+        table, QString());
+    // A largest number stored in any numeric form goes on from its next whole number.
+    qlonglong number = 0;
+    return ReadStoredCounter(next, number) ? QString::number(number) : next;
 }
 
 }  // namespace core

@@ -35,8 +35,13 @@ NextQuestion NextControlCardQuestion() {
     core::TStringMap lp;
     core::SelectToMap(&lp, QStringLiteral(" select IIF ( MAX( LP ) IS NULL, 1, MAX( LP ) + 1 ) AS "
                                           "MAXLP FROM LISTY_KONTROLNE WHERE RODZAJ = 4 "));
-    return {core::PeekMapValue(&row, QStringLiteral("MAXID")),
-            core::PeekMapValue(&lp, QStringLiteral("MAXLP"))};
+    // A largest number stored in any numeric form goes on from its next whole number.
+    const auto next = [](core::TStringMap& map, const QString& column) {
+        const QString stored = core::PeekMapValue(&map, column);
+        qlonglong number = 0;
+        return core::ReadStoredCounter(stored, number) ? QString::number(number) : stored;
+    };
+    return {next(row, QStringLiteral("MAXID")), next(lp, QStringLiteral("MAXLP"))};
 }
 
 TfmLKOcenaMas::TfmLKOcenaMas(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {

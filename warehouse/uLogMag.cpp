@@ -178,7 +178,10 @@ QString GetNextFieldValue(const QString& table, const QString& column) {
                                  QStringLiteral(" ) ) + 1 AS MAXID from ") + table +
                                  QLatin1Char(' ')) != 1)
         return QStringLiteral("-1");
-    return core::PeekMapValue(&row, QStringLiteral("MAXID"));
+    // A largest value stored in any numeric form goes on from its next whole number.
+    const QString next = core::PeekMapValue(&row, QStringLiteral("MAXID"));
+    qlonglong number = 0;
+    return core::ReadStoredCounter(next, number) ? QString::number(number) : next;
 }
 
 QString GetNextPartCode() {
