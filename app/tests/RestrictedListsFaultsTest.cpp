@@ -106,14 +106,19 @@ TEST_P(RestrictedListsFaultsTest, NoRestrictedListShowsMoreUnderAnyFailedStateme
                                 {QStringLiteral("koszty Jana: Filtruj"), filterAgain}},
                                [this] { return costList(); }));
 
-    // The sites the sweeps above check they reach are those RestrictionSitesTest counts swept.
-    QSet<QString> swept;
-    for (const RestrictedList& list : lists()) {
-        if (!kMachinesDaySites.contains(list.name))
-            swept.unite(QSet<QString>(list.sites.cbegin(), list.sites.cend()));
-    }
-    swept.insert(costsSite);
-    EXPECT_EQ(swept, QSet<QString>(kListsSweepSites.cbegin(), kListsSweepSites.cend()));
+    // What the sweeps above reached without a fault (the sites the program noted as it ran)
+    // against the sites RestrictionSitesTest counts swept: a site of theirs no longer reached,
+    // or reached under a name no sweep names (renamed, or new), fails here.
+    QSet<QString> reached;
+    for (const auto& [name, result] : results)
+        reached.unite(QSet<QString>(result.sitesReached.cbegin(), result.sitesReached.cend()));
+    for (const QString& site : kListsSweepSites)
+        EXPECT_TRUE(reached.contains(site)) << "not reached: " << site.toStdString();
+    QSet<QString> named(kListsSweepSites.cbegin(), kListsSweepSites.cend());
+    named.unite(QSet<QString>(kMachinesDaySites.cbegin(), kMachinesDaySites.cend()));
+    named.unite(QSet<QString>(kWarehouseDaySites.cbegin(), kWarehouseDaySites.cend()));
+    for (const QString& site : reached)
+        EXPECT_TRUE(named.contains(site)) << "reached, named by no sweep: " << site.toStdString();
 
     for (const auto& [name, result] : results) {
         SCOPED_TRACE(name.toStdString());

@@ -140,6 +140,8 @@ struct SweepResult {
     QStringList letOutAt;
     // What broke the rule, one line per view and step: the fault, its statement, the step.
     QStringList broken;
+    // The restriction sites (core::NoteRestrictionSite) the run without a fault reached.
+    QStringList sitesReached;
 };
 
 namespace sweepdetail {
@@ -328,6 +330,7 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
     core::ForgetRestrictionSites();
     run(clean, cleanCounts, -1, StatementFaults::Kind::Busy, nullptr);
     const QStringList reached = core::RestrictionSitesRun();
+    result.sitesReached = reached;
     for (const QString& site : sweep.sites)
         EXPECT_TRUE(reached.contains(site))
             << "the restriction site \"" << site.toStdString()
