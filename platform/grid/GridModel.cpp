@@ -651,13 +651,21 @@ void GridModel::orderTies(const std::vector<OrderKey>& keys, const std::vector<i
             for (size_t f = 0; f < fields.size(); ++f) {
                 if (!fields[f].numeric)
                     continue;
+                const auto field = static_cast<size_t>(tieFields[f]);
+                const bool truth = fieldKind(tieFields[f]) == db::ColumnKind::Boolean;
                 numbers[f].reserve(to - from);
                 for (auto it = begin; it != end; ++it) {
-                    const QVariant v = m_result->rows[static_cast<size_t>(*it)].at(
-                        static_cast<size_t>(tieFields[f]));
-                    // NULL lowest.
-                    numbers[f].emplace_back(!isNull(v),
-                                            isNull(v) ? 0.0 : sortNumber(v, tieFields[f]));
+                    const db::Row& row = m_result->rows[static_cast<size_t>(*it)];
+                    // A number read from the row's bytes (a key of every row of a long run);
+                    // other cells as the sort reads them, NULL lowest.
+                    double number = 0;
+                    if (truth || !row.numberAt(field, number)) {
+                        const QVariant v = row.at(field);
+                        numbers[f].emplace_back(!isNull(v),
+                                                isNull(v) ? 0.0 : sortNumber(v, tieFields[f]));
+                        continue;
+                    }
+                    numbers[f].emplace_back(true, number);
                 }
             }
             // Positions in the run, ordered, then the rows put in that order.
