@@ -395,6 +395,24 @@ bool Row::utf8At(size_t index, std::string_view& text) const {
     return true;
 }
 
+bool Row::numberAt(size_t index, double& value) const {
+    const unsigned char* p = cell(index);
+    if (!p)
+        return false;
+    switch (*p++) {
+        case Integer: {
+            const quint64 z = getVarint(p);
+            value = static_cast<double>(static_cast<qint64>((z >> 1) ^ (~(z & 1) + 1)));
+            return true;
+        }
+        case Real:
+            std::memcpy(&value, p, sizeof(double));
+            return true;
+        default:
+            return false;
+    }
+}
+
 void Row::set(size_t index, const QVariant& value) {
     std::vector<QVariant> all = values();
     if (index >= all.size())

@@ -49,6 +49,8 @@ public:
     // (false for a cell of another kind).
     bool isNull(size_t index) const;
     bool utf8At(size_t index, std::string_view& text) const;
+    // An integer or real cell as a double (false for a cell of another kind).
+    bool numberAt(size_t index, double& value) const;
 
     bool operator==(const Row& other) const { return values() == other.values(); }
     bool operator!=(const Row& other) const { return !(*this == other); }

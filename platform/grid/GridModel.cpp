@@ -651,19 +651,25 @@ void GridModel::orderTies(const std::vector<OrderKey>& keys, const std::vector<i
             for (size_t f = 0; f < fields.size(); ++f) {
                 if (!fields[f].numeric)
                     continue;
+                const auto field = static_cast<size_t>(tieFields[f]);
+                const bool truth = fieldKind(tieFields[f]) == db::ColumnKind::Boolean;
                 numbers[f].reserve(to - from);
                 for (auto it = begin; it != end; ++it) {
-                    const QVariant v = m_result->rows[static_cast<size_t>(*it)].at(
-                        static_cast<size_t>(tieFields[f]));
-                    // NULL lowest.
-                    numbers[f].emplace_back(!isNull(v),
-                                            isNull(v) ? 0.0 : sortNumber(v, tieFields[f]));
+                    const db::Row& row = m_result->rows[static_cast<size_t>(*it)];
+                    // A number read from the row's bytes (a key of every row of a long run);
+                    // other cells as the sort reads them, NULL lowest.
+                    double number = 0;
+                    if (truth || !row.numberAt(field, number)) {
+                        const QVariant v = row.at(field);
+                        numbers[f].emplace_back(!isNull(v),
+                                                isNull(v) ? 0.0 : sortNumber(v, tieFields[f]));
+                        continue;
+                    }
+                    numbers[f].emplace_back(true, number);
                 }
             }
             // Positions in the run, ordered, then the rows put in that order.
-            std::vector<int> places(to - from);
-            std::iota(places.begin(), places.end(), 0);
-            std::stable_sort(places.begin(), places.end(), [&](int a, int b) {
+            const auto before = [&](int a, int b) {
                 for (size_t f = 0; f < fields.size(); ++f) {
                     if (fields[f].numeric) {
                         const auto& x = numbers[f][static_cast<size_t>(a)];
@@ -678,7 +684,28 @@ void GridModel::orderTies(const std::vector<OrderKey>& keys, const std::vector<i
                     }
                 }
                 return false;
-            });
+            };
+            // Rows read in the list's order of row keys come with each run in order already,
+            // or (a descending key) in the reverse order: the sort is left out then.
+            const int count = static_cast<int>(to - from);
+            bool inOrder = true;
+            bool reversed = true;
+            for (int i = 1; i < count && (inOrder || reversed); ++i) {
+                inOrder = inOrder && !before(i, i - 1);
+                reversed = reversed && before(i, i - 1);
+            }
+            if (inOrder) {
+                from = to;
+                continue;
+            }
+            if (reversed) {
+                std::reverse(begin, end);
+                from = to;
+                continue;
+            }
+            std::vector<int> places(to - from);
+            std::iota(places.begin(), places.end(), 0);
+            std::stable_sort(places.begin(), places.end(), before);
             std::vector<int> run(begin, end);
             for (size_t i = 0; i < places.size(); ++i)
                 m_order[from + i] = run[static_cast<size_t>(places[i])];

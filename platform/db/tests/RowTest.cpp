@@ -88,6 +88,17 @@ TEST(RowTest, ARowReadFromTheDatabaseIsPacked) {
     ASSERT_TRUE(row.utf8At(1, text));
     EXPECT_EQ(text, "K000123");
     EXPECT_FALSE(row.utf8At(0, text));
+    // Numbers straight from the bytes, as the variants read them; no other kind.
+    for (const size_t cell : {size_t{0}, size_t{7}, size_t{8}}) {
+        double number = 0;
+        ASSERT_TRUE(row.numberAt(cell, number)) << cell;
+        EXPECT_EQ(number, row[cell].toDouble()) << cell;
+    }
+    for (const size_t cell : {size_t{1}, size_t{4}, size_t{10}, size_t{11}}) {
+        double number = 7;
+        EXPECT_FALSE(row.numberAt(cell, number)) << cell;
+        EXPECT_EQ(number, 7) << cell;
+    }
     const size_t texts = 7 + 29 + 34;  // UTF-8 bytes of the texts ("ę", "ż", "ł" take two)
     EXPECT_LT(row.packedSize(), texts + 40);
     EXPECT_LT(row.packedSize() * 2, row.size() * sizeof(QVariant));
