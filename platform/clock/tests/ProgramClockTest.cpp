@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <string>
 
 #include "platform/clock/ProgramClock.h"
 #include "platform/db/Connection.h"
@@ -20,12 +21,12 @@ using platform::clock::Today;
 namespace {
 
 // The first column of the first row of plain SQLite SQL, as text.
-QString plain(platform::db::Connection& db, const char* sql) {
+std::string plain(platform::db::Connection& db, const char* sql) {
     sqlite3_stmt* stmt = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db.handle(), sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
-    QString text;
+    std::string text;
     if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
-        text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
     sqlite3_finalize(stmt);
     return text;
 }
@@ -73,19 +74,20 @@ TEST(ProgramClockTest, SqlNowIsTheProgramClock) {
                                     QDateTime(QDate(2032, 2, 29), QTime(12, 30, 5))}) {
         SCOPED_TRACE(moment.toString(Qt::ISODate).toStdString());
         const PinnedDay pinned(moment);
-        const QString day = moment.date().toString(Qt::ISODate);
-        const QString stamp = moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const std::string day = moment.date().toString(Qt::ISODate).toStdString();
+        const std::string stamp =
+            moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
         EXPECT_EQ(plain(db, "SELECT date('now', 'localtime')"), day);
         EXPECT_EQ(plain(db, "SELECT DZIS FROM V"), day);
         EXPECT_EQ(plain(db, "SELECT CURRENT_TIMESTAMP"),
-                  moment.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                  moment.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
         db.execute(QStringLiteral("DELETE FROM T"));
         db.execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
         EXPECT_EQ(plain(db, "SELECT D FROM T"), stamp);
         const platform::db::ResultSet jet = db.select(QStringLiteral("SELECT Date(), Now()"));
         ASSERT_EQ(jet.rows.size(), 1u);
-        EXPECT_EQ(jet.rows[0][0].toString(), day);
-        EXPECT_EQ(jet.rows[0][1].toString(), stamp);
+        EXPECT_EQ(jet.rows[0][0].toString().toStdString(), day);
+        EXPECT_EQ(jet.rows[0][1].toString().toStdString(), stamp);
     }
 }
 
