@@ -10,6 +10,7 @@
 #include "core/uLogAppText.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TxRefreshData.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
@@ -102,7 +103,7 @@ CostListFrame::CostListFrame(core::TStringMap* params, QWidget* owner, CostListK
     row->addWidget(sbWyd);
     row->addSpacing(12);
     row->addWidget(new QLabel(QStringLiteral("Za okres od "), paFiltr2));
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     const PeriodFilter period = AddPeriodFilter(
         paFiltr2, row, "dtpWypOd", "dtpWypDo", QDate(today.year(), today.month(), 1),
         QDate(today.year(), today.month(), today.daysInMonth()));

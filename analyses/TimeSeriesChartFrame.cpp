@@ -19,6 +19,7 @@
 #include "analyses/uProfilAnalizy.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 
@@ -199,7 +200,8 @@ QColor TimeSeriesChartFrame::randomColor() {
 
 void TimeSeriesChartFrame::DrawChart() {
     ClearChart();
-    m_random.seed(static_cast<quint32>(QTime::currentTime().msecsSinceStartOfDay()));
+    m_random.seed(
+        static_cast<quint32>(platform::clock::MachineNow().time().msecsSinceStartOfDay()));
     const QStringList ids = chosenMachines();
     if (chartType() == 2 && showOwnPie())
         return;

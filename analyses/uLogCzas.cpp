@@ -12,6 +12,7 @@
 #include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
@@ -431,8 +432,8 @@ int CreateDueNotifications(const QStringList& dueList) {
                                     core::PeekMapValue(&machine, QStringLiteral("KOD_MAS")) +
                                     QStringLiteral(" - ") + name + QStringLiteral(") ") +
                                     unitsText + QStringLiteral("  ");
-        const QString today = core::DateLiteral(QDate::currentDate());
-        const QString yesterday = core::DateLiteral(QDate::currentDate().addDays(-1));
+        const QString today = core::DateLiteral(platform::clock::Today());
+        const QString yesterday = core::DateLiteral(platform::clock::Today().addDays(-1));
         QString failure;
         QString reason;
         try {

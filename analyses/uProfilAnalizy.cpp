@@ -4,6 +4,7 @@
 
 #include "analyses/uAnalizy.h"
 #include "core/uConst.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
 
@@ -14,7 +15,7 @@ namespace {
 const QString kSentinel = QStringLiteral("0");
 
 QString today() {
-    return QDate::currentDate().toString(platform::db::shortDateFormat());
+    return platform::clock::Today().toString(platform::db::shortDateFormat());
 }
 
 // The date text as it stands when it parses, else the fallback's text.
@@ -56,7 +57,7 @@ void TProfilAnalizy::Load(const QString& section) {
     if (FMachineIds.isEmpty())
         FMachineIds = QStringList{kSentinel, kSentinel};
     FMachines = FMachineIds.join(QLatin1Char(','));
-    const int year = QDate::currentDate().year();
+    const int year = platform::clock::Today().year();
     FDateFrom = parsedOr(FDateFrom, QDate(year, 1, 1));
     FDateTo = parsedOr(FDateTo, QDate(year, 12, 31));
 }

@@ -32,6 +32,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -128,8 +129,8 @@ TfmAnalizy::TfmAnalizy(QWidget* owner) : QWidget(owner) {
     xcbSzukaj->clear();
     xcbSzukaj->FillFromGrid(dbgMaszynySrc, true);
     SelectFirstSearchField(xcbSzukaj);
-    dtOd->setPickerDate(QDate::currentDate());
-    dtDo->setPickerDate(QDate::currentDate());
+    dtOd->setPickerDate(platform::clock::Today());
+    dtDo->setPickerDate(platform::clock::Today());
 
     FProfile = std::make_unique<TProfilAnalizy>();
     FProfile->Load(FProfileSection);

@@ -33,6 +33,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/ufrPrintReport.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -72,7 +73,7 @@ TfmCzas::TfmCzas(QWidget* owner) : QWidget(owner) {
     buildForm();
     pgcCzas->setCurrentIndex(0);
     refreshMachines();
-    dtpCzas->setPickerDate(QDate::currentDate());
+    dtpCzas->setPickerDate(platform::clock::Today());
     resizeEvent(nullptr);
     wait->hide();
 }
@@ -411,7 +412,7 @@ void TfmCzas::sbUsunDzialanieClick() {
 
 void TfmCzas::sbDaneRejestrClick() {
     if (hasMachines())
-        OpenHoursCard(currentMachineId(), QDateTime::currentDateTime());
+        OpenHoursCard(currentMachineId(), platform::clock::Now());
 }
 
 void TfmCzas::dbgCzasMaszynyKeyUp(int key, Qt::KeyboardModifiers modifiers) {
@@ -557,7 +558,7 @@ void TfmCzas::LoadRegisterSettings() {
                           platform::db::shortDateFormat());
     cbbPrzedzial->setCurrentIndex(kind >= 0 && kind <= 3 ? kind : 0);
     xedLiczJedn->setText(count);
-    dtpCzas->setPickerDate(date.isValid() ? date : QDate::currentDate());
+    dtpCzas->setPickerDate(date.isValid() ? date : platform::clock::Today());
     cbbPrzedzialChange();
 }
 

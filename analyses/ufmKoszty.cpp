@@ -34,6 +34,7 @@
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -285,8 +286,8 @@ TfmKoszty::TfmKoszty(QWidget* owner) : ModuleFrame(owner) {
     buildForm();
     RefreshCosts();
     LoadGridLayout(xdgrKosz);
-    dtpOd->setPickerDate(QDate::currentDate());
-    dtpDo->setPickerDate(QDate::currentDate());
+    dtpOd->setPickerDate(platform::clock::Today());
+    dtpDo->setPickerDate(platform::clock::Today());
     wait->hide();
 }
 
@@ -462,7 +463,7 @@ void TfmKoszty::buildFilterBody(QHBoxLayout* body) {
     for (TXDateTimePicker* picker : {dtpOd, dtpDo}) {
         picker->setShowCheckBox(false);
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setPickerDate(QDate::currentDate());
+        picker->setPickerDate(platform::clock::Today());
         picker->setEnabled(false);
     }
     sbFiltruj = new platform::ui::TFlatButton(

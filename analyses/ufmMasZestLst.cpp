@@ -14,6 +14,7 @@
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "framework/ModuleFrame.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/TxGridView.h"
@@ -148,7 +149,7 @@ TfmMasZestLst::TfmMasZestLst(core::TStringMap* params, QWidget* owner) : TxfmLst
         picker->setShowCheckBox(false);
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     }
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     dtZakresOd->setPickerDate(QDate(today.year(), today.month(), 1));
     dtZakresDo->setPickerDate(today);
     paFiltersLayout->addWidget(dtZakresOd);

@@ -21,6 +21,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/ListaElementowFormUnit.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
@@ -307,7 +308,7 @@ bool TfrCzasDzialanie::InsertActivity() {
     const QString machine = core::SqlId(MachineId);
     if (machine.isEmpty() || !core::DMMaszyny)
         return false;
-    const QString today = core::DateLiteral(QDate::currentDate());
+    const QString today = core::DateLiteral(platform::clock::Today());
     return write(
         QStringLiteral(" INSERT INTO dzialania(id_mas_dzi, nazwa_dzi, okresowe_dzi, przeg_po_dzi, "
                        "jednostka_dzi, przyp_od_dzi, przyp_do_dzi, data_zm, login_zm, opis_dzi ) "
@@ -348,7 +349,7 @@ bool TfrCzasDzialanie::UpdateActivity() {
     for (const auto& [column, literal] : activityColumns())
         shown << column + QStringLiteral(" = ") + literal;
     QStringList assignments = m_columns->changes().assignmentsOf(shown);
-    assignments << QStringLiteral("data_zm = ") + core::DateLiteral(QDate::currentDate())
+    assignments << QStringLiteral("data_zm = ") + core::DateLiteral(platform::clock::Today())
                 << QStringLiteral("login_zm = ") + core::TextLiteral(core::UserSession().Login);
     const QString sql = QStringLiteral(" UPDATE dzialania SET ") +
                         assignments.join(QStringLiteral(", ")) +

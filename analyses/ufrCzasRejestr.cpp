@@ -21,6 +21,7 @@
 #include "core/uLogApp.h"
 #include "framework/TxDataSet.h"
 #include "framework/uSlowniki.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/ButtonBar.h"
 #include "platform/ui/FlatButton.h"
@@ -126,7 +127,7 @@ TfrCzasRejestr::TfrCzasRejestr(QWidget* owner) : QDialog(owner) {
     dtpData = new TXDateTimePicker(client);
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setDisplayFormat(QStringLiteral("yyyy-MM"));
-    dtpData->setPickerDate(QDate::currentDate());
+    dtpData->setPickerDate(platform::clock::Today());
     grid->addWidget(new QLabel(QStringLiteral("Miesiąc:"), client), 2, 0);
     grid->addWidget(dtpData, 2, 1);
 
@@ -253,7 +254,7 @@ void TfrCzasRejestr::showMonth() {
         return;
     }
     sgRob->setRowCount(m_month.days());
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     const bool currentMonth =
         m_month.First.year() == today.year() && m_month.First.month() == today.month();
     for (int d = 1; d <= m_month.days(); ++d) {

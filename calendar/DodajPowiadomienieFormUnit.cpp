@@ -22,6 +22,7 @@
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/db/DbError.h"
@@ -121,8 +122,8 @@ int TDodajPowiadomienieForm::Execute(const QString& moduleKey, const QString& ow
     m_ownerId = ownerId;
     m_accessLevel = accessLevel;
     m_ownerKind = ownerKind;
-    dtpZdarzenie->setDate(QDate::currentDate());
-    dtpPrzypomnij->setDate(QDate::currentDate());
+    dtpZdarzenie->setDate(platform::clock::Today());
+    dtpPrzypomnij->setDate(platform::clock::Today());
     // Not shown on a list of units that was not read (told once).
     if (!core::ReadWhole([this] {
             core::DoFillCombo(cbCzestotliwosc,
@@ -147,7 +148,7 @@ void TDodajPowiadomienieForm::cseCzestotliwoscChange() {
 }
 
 QString TDodajPowiadomienieForm::CheckEntries() const {
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     const bool never = cbNieKonczy->isChecked();
     const QDate event = dtpZdarzenie->date();
     const QDate first = dtpPrzypomnij->date();
@@ -173,7 +174,7 @@ int TDodajPowiadomienieForm::Save() {
     QString unit = cbCzestotliwosc->currentText().trimmed();
     if (cseCzestotliwosc->value() == 0 || unit.isEmpty())
         unit = kNever;
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     // The caller says that the save failed; only a busy database is told here.
     const bool saved = core::RunWriteTransaction(QString(), [&] {
         const QString type = GetNotificationTypeId(m_moduleKey);

@@ -23,6 +23,7 @@
 #include "core/MessageHooks.h"
 #include "core/WaitFormUnit.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/SliceClock.h"
@@ -188,7 +189,7 @@ bool TKomunikatyForm::LoadStoredMessages() {
 
 bool TKomunikatyForm::LoadDueNotifications() {
     stopReading();
-    m_reader = std::make_unique<DueNotificationsReader>(QDate::currentDate());
+    m_reader = std::make_unique<DueNotificationsReader>(platform::clock::Today());
     // Until the first due one is found (or none is): whether the window has entries; then
     // what the first slice's time reads. The rest is read from the event loop, a slice at a
     // time, the window showing meanwhile.
@@ -298,7 +299,7 @@ void TKomunikatyForm::lvDatyChange(QTreeWidgetItem* item) {
 }
 
 void TKomunikatyForm::AcknowledgeChecked() {
-    const QString today = core::DateLiteral(QDate::currentDate());
+    const QString today = core::DateLiteral(platform::clock::Today());
     try {
         for (int i = 0; i < lvPowiadomienia->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* item = lvPowiadomienia->topLevelItem(i);

@@ -32,6 +32,7 @@
 #include "core/uHistoria.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/StoredValue.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -310,8 +311,8 @@ int TPokazPowiadomienieForm::Execute(const QString& id, int accessLevel) {
 
 void TPokazPowiadomienieForm::ClearFields() {
     memoOpis->clear();
-    dtpZdarzenie->setDate(QDate::currentDate());
-    dtpPrzypomnij->setDate(QDate::currentDate());
+    dtpZdarzenie->setDate(platform::clock::Today());
+    dtpPrzypomnij->setDate(platform::clock::Today());
     cbNieKonczy->setChecked(false);
     cseCzestotliwosc->setValue(0);
     cseCzestotliwosc->releaseStoredValue();
@@ -693,7 +694,7 @@ int TPokazPowiadomienieForm::SaveNew() {
     Keys keys;
     if (!readKeys(keys))
         return kSaveFailed;
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     const QString insert =
         QStringLiteral(
             " INSERT INTO powiadomienia  (   opis_pow,  data_dodania_pow,  "
@@ -752,7 +753,7 @@ std::vector<std::pair<QString, QString>> TPokazPowiadomienieForm::existingColumn
 }
 
 std::vector<std::pair<QString, QString>> TPokazPowiadomienieForm::stampColumns() {
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     return {
         {QStringLiteral("data_dodania_pow"), core::DateLiteral(today)},
         {QStringLiteral("login_zm"), core::TextLiteral(core::UserSession().Login)},

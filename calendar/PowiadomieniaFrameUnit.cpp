@@ -31,6 +31,7 @@
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -311,8 +312,8 @@ void TPowiadomieniaFrame::sbExcelClick() {
 }
 
 void TPowiadomieniaFrame::sbPokazWszystkoClick() {
-    dtOd->setPickerDate(QDate::currentDate());
-    dtDo->setPickerDate(QDate::currentDate());
+    dtOd->setPickerDate(platform::clock::Today());
+    dtDo->setPickerDate(platform::clock::Today());
     cbDataZdarzenia->setChecked(false);
     cbDataDodania->setChecked(false);
     clearSearch();

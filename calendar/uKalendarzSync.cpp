@@ -7,6 +7,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetValue.h"
 
@@ -215,7 +216,7 @@ int SyncRepairEvents(const QString& repairId) {
             event[QStringLiteral("DATA_OD_ZAD")] =
                 dateOf(value(repair, QStringLiteral("DATA_NAPRAWY_NAP")));
             event[QStringLiteral("DATA_DO_ZAD")] =
-                approved ? core::DateLiteral(QDate::currentDate()) : kNull;
+                approved ? core::DateLiteral(platform::clock::Today()) : kNull;
             return updateEvents(event, workWhere);
         });
     return damage < 0 || work < 0 ? -1 : 1;

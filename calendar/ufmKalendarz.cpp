@@ -27,6 +27,7 @@
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XPanel.h"
 #include "platform/grid/XDBGrid.h"
@@ -64,7 +65,7 @@ TfmKalendarz::TfmKalendarz(QWidget* owner) : QWidget(owner) {
     buildForm();
     // Init sets the state and refreshes; the picker's change must not run before it.
     dtpMain->blockSignals(true);
-    dtpMain->setPickerDate(QDate::currentDate());
+    dtpMain->setPickerDate(platform::clock::Today());
     dtpMain->blockSignals(false);
 }
 
@@ -235,7 +236,7 @@ void TfmKalendarz::Init() {
         if (panel->Folded())
             panel->ChangeState();
     }
-    m_currentDate = QDate::currentDate();
+    m_currentDate = platform::clock::Today();
     SetViewMode(kYearView);
     m_machineId = m_employeeId = m_typeId = QStringLiteral("0");
     RefreshViews();
@@ -277,7 +278,7 @@ void TfmKalendarz::RefreshEventList() {
         conditions << QStringLiteral(" STATUS_ZAD = 0 ");
     conditions << QStringLiteral(" (  data_od_zad  = CDATE( ") + core::DateLiteral(m_currentDate) +
                       QStringLiteral(") or ( data_od_zad  < CDATE( ") +
-                      core::DateLiteral(QDate::currentDate()) +
+                      core::DateLiteral(platform::clock::Today()) +
                       QStringLiteral(") and status_zad = 0 ) ) ");
     rdMain->Requery(0);
 }
@@ -570,7 +571,7 @@ void TfmKalendarz::paintCell(QPainter& painter, const QRect& rect, int recNo, in
     const QString dateText = dbMain->FieldText(recNo, QStringLiteral("data_od_zad"));
     const QDate day = dbMain->FieldValue(recNo, QStringLiteral("data_od_zad")).toDate();
     if (dbMain->FieldText(recNo, QStringLiteral("status_zad")).trimmed() != QLatin1String("0") ||
-        !day.isValid() || day >= QDate::currentDate())
+        !day.isValid() || day >= platform::clock::Today())
         return;
     painter.fillRect(rect.adjusted(0, 2, 0, -2),
                      selected

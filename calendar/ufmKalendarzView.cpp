@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include "platform/clock/ProgramClock.h"
 #include "platform/ui/FormStyle.h"
 
 namespace calendar {
@@ -42,7 +43,7 @@ TCalendarView::TCalendarView(QWidget* parent) : QWidget(parent) {
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::white);
     setPalette(palette);
-    ShowYear(QDate::currentDate().year());
+    ShowYear(platform::clock::Today().year());
 }
 
 void TCalendarView::ShowMonth(int year, int month) {
@@ -237,7 +238,7 @@ void TCalendarView::paintDay(QWidget* cell, const QDate& day, bool inMonth) {
     QColor background = inMonth ? QColor(Qt::white) : kOtherMonth;
     if (m_selFrom.isValid() && day >= m_selFrom && day <= m_selTo)
         background = kSelected;
-    if (day == QDate::currentDate())
+    if (day == platform::clock::Today())
         palette.setColor(QPalette::WindowText, QColor(0x30, 0x60, 0xC0));
     palette.setColor(QPalette::Window, background);
     cell->setPalette(palette);

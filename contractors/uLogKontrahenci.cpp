@@ -12,6 +12,7 @@
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
+#include "platform/clock/ProgramClock.h"
 #include "repairs/NaprawyFrameServices.h"
 
 namespace contractors {
@@ -302,7 +303,7 @@ int AddLeaseReminder(const QString& leaseId) {
         return -1;
     const qlonglong days =
         wholeNumber(core::PeekMapValue(&lease, QStringLiteral("PRZYPOMNIJ_DNI_LSN")));
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     const TStringMap reminder{
         {QStringLiteral("OPIS_POW"),
          QStringLiteral("'Spłata raty leasingu. Powiadomienie dodane automatycznie.'")},

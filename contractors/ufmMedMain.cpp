@@ -12,6 +12,7 @@
 #include "framework/ModuleFrame.h"
 #include "framework/WorkList.h"
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -90,7 +91,7 @@ TfmMedMain::TfmMedMain(core::TStringMap* params, QWidget* owner) : TxfmLst(param
         },
         [this](QWidget* body, QHBoxLayout* row) {
             row->addWidget(new QLabel(QStringLiteral("Data wprowadzenia od "), body));
-            const QDate today = QDate::currentDate();
+            const QDate today = platform::clock::Today();
             const PeriodFilter period =
                 AddPeriodFilter(body, row, "dtpOd", "dtpDo", QDate(today.year(), today.month(), 1),
                                 QDate(today.year(), today.month(), today.daysInMonth()));

@@ -30,6 +30,7 @@
 #include "framework/TxRefreshData.h"
 #include "framework/WorkList.h"
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/SystemFormats.h"
@@ -175,7 +176,7 @@ void TfmWypMain::buildRentalsTab() {
     pnlOkres = filter.body;
     filter.row->addWidget(new QLabel(QStringLiteral("Tylko wypozyczenia z okresu:"), pnlOkres));
     const PeriodFilter period = AddPeriodFilter(pnlOkres, filter.row, "dtpWypOd", "dtpWypDo",
-                                                QDate::currentDate(), QDate::currentDate());
+                                                platform::clock::Today(), platform::clock::Today());
     dtpWypOd = period.from;
     dtpWypDo = period.to;
     SpeedButton2 = period.filter;

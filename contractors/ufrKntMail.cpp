@@ -15,6 +15,7 @@
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
 #include "framework/uSlowniki.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XEdit.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportOutput.h"
@@ -342,7 +343,7 @@ platform::report::Document TfrKntMail::LetterDocument() const {
         .bold()
         .wrap()
         .stretch();
-    head.text(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")), width - 40, 0, 40)
+    head.text(platform::clock::Today().toString(QStringLiteral("dd.MM.yyyy")), width - 40, 0, 40)
         .name(QStringLiteral("meData"))
         .right();
     head.text(meKnt->toPlainText(), width * 0.55, 40, width * 0.45)

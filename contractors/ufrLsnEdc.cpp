@@ -19,6 +19,7 @@
 #include "framework/FormInput.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -103,7 +104,7 @@ TfrLsnEdc::TfrLsnEdc(const QString& id, core::TStringMap* params, QWidget* owner
     meOpis = NewRemarks(paClient, "meOpis");
     AddFormRow(grid, row++, QStringLiteral("Uwagi: "), meOpis);
     for (TXDateTimePicker* picker : {dtpDataOd, dtpDataDo, dtTerminSplatyRaty})
-        picker->setDate(QDate::currentDate());
+        picker->setDate(platform::clock::Today());
 
     RegisterControlConnection(edMid, kMachineField, QStringLiteral("MASZYNY"),
                               QStringLiteral("KOD_MAS"), QStringLiteral("ID_MAS"), false);

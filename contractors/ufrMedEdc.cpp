@@ -21,6 +21,7 @@
 #include "core/uLogAppDomain.h"
 #include "framework/FormInput.h"
 #include "framework/uSlowniki.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -133,7 +134,7 @@ TfrMedEdc::TfrMedEdc(const QString& id, core::TStringMap* params, QWidget* owner
     core::InstallKeyFilter(meUwagi);
     AddFormRow(grid, row++, QStringLiteral("  Uwagi: "), meUwagi);
     for (TXDateTimePicker* picker : {dtpDataOd, dtpDataDo, dtpDataWpro})
-        picker->setDate(QDate::currentDate());
+        picker->setDate(platform::clock::Today());
     cbStawka->setCurrentText(kVariousRates);
 
     AddPickMenuItem(sbNapPrz, QStringLiteral("Wybierz przegląd"), [this] { sbNapPrzClick(true); });

@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 
 namespace contractors {
 
@@ -33,7 +34,7 @@ TfrWypPrn::TfrWypPrn(QWidget* owner, const QString& title) : TfrBazowyPrn(owner,
         .font(RentalPrintFont(14, true))
         .name(QStringLiteral("title"));
     repMain.title()
-        .text(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), 140, 0, 50)
+        .text(platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd")), 140, 0, 50)
         .font(RentalPrintFont(10, true))
         .right();
     repMain.title()

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QStringList>
 
+#include "platform/clock/ProgramClock.h"
+
 namespace platform::db {
 class Connection;
 }
@@ -25,6 +27,6 @@ QStringList RefreshStatistics(platform::db::Connection& db);
 // "statystyki_dnia"); false when it ran earlier that day or failed (statistics only make
 // statements faster, so a failure, a busy database for one, is not reported).
 bool RefreshStatisticsOncePerDay(platform::db::Connection& db,
-                                 const QDate& today = QDate::currentDate());
+                                 const QDate& today = platform::clock::Today());
 
 }  // namespace core

@@ -16,6 +16,7 @@
 #include "core/DocumentMarks.h"
 #include "core/MessageHooks.h"
 #include "core/UserSession.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -41,6 +42,8 @@ std::vector<DocumentSession*>& openSessions() {
 }
 
 const QString kMarks = QStringLiteral("DOKUMENTY_OTWARTE");
+// A mark's time is the machine's (platform::clock::MachineNow), never the program's pinned day:
+// marks of other workstations age by their clocks.
 constexpr qint64 kAbandonedSeconds = 24 * 60 * 60;
 // The table of a restore's notice of a document (its table with the suffix, beside its
 // mark): for the first clerk to open it, and for the workstation its mark named.
@@ -173,7 +176,7 @@ DocumentOpen readMark(platform::db::Connection& connection, const QString& table
     if (mark)
         *mark = found;
     const bool abandoned = !found.touched.isValid() ||
-                           found.touched.secsTo(QDateTime::currentDateTime()) > kAbandonedSeconds;
+                           found.touched.secsTo(platform::clock::MachineNow()) > kAbandonedSeconds;
     return abandoned ? DocumentOpen::Abandoned : DocumentOpen::Open;
 }
 
@@ -385,7 +388,7 @@ struct SessionMarks {
         platform::db::Params params = MarkKey(table, id);
         params.insert(QStringLiteral(":S"), workstationOf(connection));
         params.insert(QStringLiteral(":L"), UserSession().Login);
-        params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
+        params.insert(QStringLiteral(":D"), platform::clock::MachineNow());
         // A document marked inside the write that makes it holds that write; one taken over
         // keeps what its mark said.
         const bool inWrite = connection.transactionLevel() > 0;
@@ -577,7 +580,7 @@ struct SessionMarks {
     static void touchHeld(platform::db::Connection& connection, int slot, const QString& tag) {
         const auto [table, id] = DocumentOfTag(tag);
         platform::db::Params params = MarkKey(table, id);
-        params.insert(QStringLiteral(":D"), QDateTime::currentDateTime());
+        params.insert(QStringLiteral(":D"), platform::clock::MachineNow());
         const QString names = slotNames(slot, params);
         connection.execute(QStringLiteral("UPDATE DOKUMENTY_OTWARTE SET DATA_DOT = :D, "
                                           "ZAPISANO_DOT = 1 WHERE TABELA_DOT = :T AND ID_DOT = :I "

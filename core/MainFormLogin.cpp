@@ -16,6 +16,7 @@
 #include "core/TxAccessUtils.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -134,7 +135,7 @@ bool TMainForm::Login() {
         if (readOnly.isEmpty() &&
             !DMMaszyny->DoUpdate(QStringLiteral(" UPDATE uzytkownicy ") +
                                  QStringLiteral(" SET ostatnie_logowanie_uzy = ") +
-                                 DateLiteral(QDate::currentDate()) + QStringLiteral(" ") +
+                                 DateLiteral(platform::clock::Today()) + QStringLiteral(" ") +
                                  QStringLiteral(" WHERE id_uzy = ") + UserId)) {
             ShowAlert(AlertError, QStringLiteral("Błąd zapytania do bazy!"));
             failures.tell();
@@ -190,7 +191,7 @@ int TMainForm::CountTodaysRequests() {
     try {
         const platform::db::ResultSet found = DMMaszyny->ADOConnection.select(
             QStringLiteral("select count(*) from zgloszenie where data_biezaca_zgl = CDATE(") +
-            DateLiteral(QDate::currentDate()) + QStringLiteral(") "));
+            DateLiteral(platform::clock::Today()) + QStringLiteral(") "));
         return found.rows.empty() ? 0 : found.rows[0][0].toInt();
     } catch (const platform::db::DbError& e) {
         // Told by its cause alone: a count not read is no count of none.
@@ -200,7 +201,7 @@ int TMainForm::CountTodaysRequests() {
 }
 
 void TMainForm::ShowTodaysRequests() {
-    const QDate day = QDate::currentDate();
+    const QDate day = platform::clock::Today();
     TStringMap params{
         {QStringLiteral("_@TITLE#"),
          QStringLiteral(" ZGŁOSZENIA NA DZIEŃ ") + day.toString(platform::db::shortDateFormat())},

@@ -27,6 +27,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "core/ufrPopup.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -143,7 +144,7 @@ QString TMainForm::AskReportOptions(bool& companyData, bool& allRows, bool& rema
                                     bool& signature, int kind, bool& addToReports,
                                     QStringList* headerLines, TStringMap* options) {
     ReportOptionsDialogData data;
-    data.date = QDate::currentDate();
+    data.date = platform::clock::Today();
     static const QStringList titles = {
         QString(),
         QStringLiteral("Maszyny"),
@@ -158,7 +159,7 @@ QString TMainForm::AskReportOptions(bool& companyData, bool& allRows, bool& rema
         data.title = titles.at(kind);
     else if (kind == 8)
         data.title = QStringLiteral("Stan magazynu na dzień ") +
-                     QDate::currentDate().toString(platform::db::shortDateFormat());
+                     platform::clock::Today().toString(platform::db::shortDateFormat());
     const QString preset = PeekMapValue(options, QStringLiteral("TYTUL"));
     if (options && !preset.isEmpty())
         data.title = preset;
@@ -221,8 +222,7 @@ void TMainForm::PrintGridReport(platform::grid::TGridBase* grid, const QString& 
             const QString tree = ProgramPath(kReportTree);
             ConvertReportList(tree);
             const QString saved = QStringLiteral("reports/raport") +
-                                  ReportTimeStamp(QDateTime::currentDateTime()) +
-                                  QStringLiteral(".pdf");
+                                  ReportTimeStamp(platform::clock::Now()) + QStringLiteral(".pdf");
             try {
                 platform::report::SavePdf(document, ProgramFolder() + saved);
                 // The typed title is encoded, so that marks in it cannot break the tree.
@@ -377,8 +377,8 @@ int TMainForm::SaveReportAsMachineDocument(int machineId, const QString& filePre
         folder = ProgramPath(QStringLiteral("docmas/"));
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
-    const QString path = folder + filePrefix + ReportTimeStamp(QDateTime::currentDateTime()) +
-                         QStringLiteral(".pdf");
+    const QString path =
+        folder + filePrefix + ReportTimeStamp(platform::clock::Now()) + QStringLiteral(".pdf");
     try {
         QDir().mkpath(folder);
         platform::report::SavePdf(report, path);
@@ -495,7 +495,7 @@ QString TMainForm::FormatAmount(double value) {
 }
 
 QString TMainForm::JoinDateTime(const TXDateTimePicker* date, const TXDateTimePicker* time) {
-    QDateTime result = QDateTime::currentDateTime();
+    QDateTime result = platform::clock::Now();
     if (time)
         result.setTime(time->dateTime().time());
     if (date)

@@ -35,6 +35,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "core/ufrCoNowego.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XStatusBar.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -655,7 +656,7 @@ void TMainForm::PrepareWindow() {
 }
 
 void TMainForm::zegarStatusTimer() {
-    status->SetPanelText(0, QTime::currentTime().toString(platform::db::timeFormat()));
+    status->SetPanelText(0, platform::clock::Now().time().toString(platform::db::timeFormat()));
     status->SetPanelText(1, QStringLiteral("Użytkownik: ") + UserLogin);
     status->SetPanelText(2, QStringLiteral("Ostatnio zalogowany: ") + LastLogin);
 }

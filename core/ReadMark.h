@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "platform/clock/ProgramClock.h"
+
 namespace platform::db {
 class Connection;
 }
@@ -18,12 +20,12 @@ class ReadMark {
 public:
     // Notes the state before a read of statement on db.
     void note(platform::db::Connection& db, const QString& statement,
-              const QDate& today = QDate::currentDate());
+              const QDate& today = platform::clock::Today());
     // Whether a read of statement now would read what the last noted read did: the same
     // statement and day, and nobody has written to the database since. False before any note,
     // after forget, and when the database's state cannot be read.
     bool unchanged(platform::db::Connection& db, const QString& statement,
-                   const QDate& today = QDate::currentDate()) const;
+                   const QDate& today = platform::clock::Today()) const;
     void forget();
 
     // The database's state as db sees it ("data_version:total_changes"); empty when it cannot

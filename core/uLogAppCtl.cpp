@@ -25,6 +25,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
@@ -230,10 +231,10 @@ int SetControlValue(QWidget* control, const QString& value, int kind) {
     if (auto* edit = qobject_cast<QLineEdit*>(control))
         edit->setText(value);
     if (auto* picker = qobject_cast<platform::ui::TCheckDatePicker*>(control))
-        setDateTimeShown(picker, value.isEmpty() ? QDateTime(QDate::currentDate(), QTime(0, 0))
+        setDateTimeShown(picker, value.isEmpty() ? QDateTime(platform::clock::Today(), QTime(0, 0))
                                                  : readDate(value));
     if (auto* picker = qobject_cast<QDateTimeEdit*>(control))
-        setDateTimeShown(picker, value.isEmpty() ? QDateTime(QDate::currentDate(), QTime(0, 0))
+        setDateTimeShown(picker, value.isEmpty() ? QDateTime(platform::clock::Today(), QTime(0, 0))
                                                  : readDate(value));
     if (auto* combo = qobject_cast<QComboBox*>(control); combo && kind != TD_ID)
         SelectComboText(combo, value, QString());
@@ -253,7 +254,7 @@ int SetControlValue(QWidget* control, const QString& value, int kind) {
 
 void SetDatePickerValue(platform::ui::TCheckDatePicker* picker, const QString& text) {
     if (text.trimmed().isEmpty()) {
-        picker->dateEdit()->setDateTime(QDateTime::currentDateTime());
+        picker->dateEdit()->setDateTime(platform::clock::Now());
         picker->setChecked(false);
         return;
     }
@@ -263,7 +264,7 @@ void SetDatePickerValue(platform::ui::TCheckDatePicker* picker, const QString& t
 }
 
 void SetDatePickerValue(QDateTimeEdit* picker, const QString& text) {
-    picker->setDateTime(text.trimmed().isEmpty() ? QDateTime::currentDateTime() : readDate(text));
+    picker->setDateTime(text.trimmed().isEmpty() ? platform::clock::Now() : readDate(text));
 }
 
 QString DatePickerValue(const platform::ui::TCheckDatePicker* picker) {

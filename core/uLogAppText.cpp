@@ -11,6 +11,7 @@
 #include <random>
 
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/SystemFormats.h"
 
 namespace core {
@@ -239,8 +240,8 @@ QString RandomText(int length) {
     // R comes before Q in both cases; the order decides which names a seed gives.
     static const QString alphabet =
         QStringLiteral("ABCDEFGHIJKLMNOPRQSTUVWXYZabcdefghijklmnoprqstuvwxyz0123456789");
-    std::minstd_rand generator(
-        static_cast<std::minstd_rand::result_type>(QDateTime::currentSecsSinceEpoch()));
+    std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(
+        platform::clock::MachineNow().toSecsSinceEpoch()));
     QString text;
     for (int i = 0; i < length; ++i) {
         text += alphabet[static_cast<int>(generator() % alphabet.size())];

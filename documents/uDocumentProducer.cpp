@@ -7,6 +7,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/uConst.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/ReadOnlySelect.h"
@@ -261,9 +262,9 @@ QString TDocumentProducer::defaultValue(const TagParams& params) const {
     const QString value = ParamValue(params, QStringLiteral("DefaultValue"));
     if (HasParam(params, QStringLiteral("DefaultValue")) && value != QLatin1String("0")) {
         if (value == QLatin1String("ACTUAL_YEAR"))
-            return QString::number(QDate::currentDate().year());
+            return QString::number(platform::clock::Today().year());
         if (value == QLatin1String("CURRENT_DATE"))
-            return QDate::currentDate().toString(platform::db::shortDateFormat());
+            return platform::clock::Today().toString(platform::db::shortDateFormat());
         const QString extra = ParamValue(params, QStringLiteral("DefaultValueExtra"));
         if (value.size() >= 4 && value.startsWith(QLatin1String("SEL")) &&
             HasParam(params, QStringLiteral("DefaultValueExtra")) && extra != QLatin1String("0")) {

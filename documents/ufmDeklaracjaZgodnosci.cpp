@@ -38,6 +38,7 @@
 #include "framework/ModuleFrame.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfmLst.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -98,7 +99,7 @@ TXDateTimePicker* datePicker(QWidget* parent, const char* name) {
     picker->setObjectName(QLatin1String(name));
     picker->setShowCheckBox(false);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setPickerDate(QDate::currentDate());
+    picker->setPickerDate(platform::clock::Today());
     return picker;
 }
 

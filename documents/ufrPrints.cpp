@@ -10,6 +10,7 @@
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/report/ReportOutput.h"
 
 namespace documents {
@@ -382,7 +383,7 @@ void TfrPrints::ShowPeriodSummary(const core::TStringMap& params) {
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy dodać dokument do raportów?")) !=
         core::AlertYes)
         return;
-    const QString failure = SaveSummary(QDateTime::currentDateTime(), [&](const QString& path) {
+    const QString failure = SaveSummary(platform::clock::Now(), [&](const QString& path) {
         platform::report::SavePdf(document, path);
     });
     if (!failure.isEmpty())

@@ -15,6 +15,7 @@
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "employees/PracownicyGui.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XCheckBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -85,7 +86,7 @@ int TPraUprawnienieForm::Execute(const QString& permissionId, int accessLevel,
 void TPraUprawnienieForm::ClearFields() {
     editNazwa->clear();
     memoOpis->clear();
-    dtpWygasniecie->setPickerDate(QDate::currentDate());
+    dtpWygasniecie->setPickerDate(platform::clock::Today());
     xcbUprawnienie->setChecked(false);
     dtpWygasniecie->setEnabled(true);
 }
@@ -112,7 +113,7 @@ void TPraUprawnienieForm::LoadPermission() {
 void TPraUprawnienieForm::xcbUprawnienieClick() {
     const bool open = !xcbUprawnienie->isChecked();
     if (open && !dtpWygasniecie->isEnabled())
-        dtpWygasniecie->setPickerDate(QDate::currentDate());
+        dtpWygasniecie->setPickerDate(platform::clock::Today());
     dtpWygasniecie->setEnabled(open);
 }
 

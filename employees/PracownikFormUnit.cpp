@@ -31,6 +31,7 @@
 #include "framework/ListaElementowFormUnit.h"
 #include "framework/SlownikiLst.h"
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XCheckBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -60,7 +61,7 @@ bool hasRight(const QString& code) {
 
 QDate dateOrToday(const QString& text) {
     const QDate date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? date : QDate::currentDate();
+    return date.isValid() ? date : platform::clock::Today();
 }
 
 bool readsAsTrue(const QString& text) {
@@ -310,7 +311,7 @@ void TPracownikForm::buildForm() {
         p->setObjectName(QLatin1String(name));
         p->setShowCheckBox(tick);
         p->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        p->setPickerDate(QDate::currentDate());
+        p->setPickerDate(platform::clock::Today());
         return p;
     };
     dtpDataZatrudnienia = picker("dtpDataZatrudnienia", false);
@@ -391,7 +392,7 @@ int TPracownikForm::Execute(const QString& id, int accessLevel) {
     m_accessLevel = accessLevel;
     m_columns->closed();
     core::SetDatePickerValue(dtDataZwolnienia,
-                             QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+                             platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd")));
     QString caption;
     const bool read = core::ReadWhole([&] {
         if (isNew()) {
@@ -400,7 +401,7 @@ int TPracownikForm::Execute(const QString& id, int accessLevel) {
             ClearFields();
             // A new employee is not dismissed: the end of employment starts unticked (today's
             // date shown), so it is stored as NULL unless the user ticks it.
-            dtDataZwolnienia->setPickerDate(QDate::currentDate());
+            dtDataZwolnienia->setPickerDate(platform::clock::Today());
             dtDataZwolnienia->setChecked(false);
             edRzt->setText(employmentTypeName(QStringLiteral("1")));
             Values[kRzt] = QStringLiteral("1");
@@ -443,7 +444,7 @@ void TPracownikForm::ClearFields() {
             } else if (auto* list = qobject_cast<QTreeWidget*>(control)) {
                 list->clear();
             } else if (auto* date = qobject_cast<TXDateTimePicker*>(control)) {
-                date->setPickerDate(QDate::currentDate());
+                date->setPickerDate(platform::clock::Today());
             }
         }
     }
@@ -503,7 +504,7 @@ void TPracownikForm::LoadEmployee() {
     dtpDataZatrudnienia->setPickerDate(dateOrToday(row[14]));
     ckNieaktywny->setChecked(readsAsTrue(row[20]));
     if (row[21].trimmed().isEmpty()) {
-        dtDataZwolnienia->setPickerDate(QDate::currentDate());
+        dtDataZwolnienia->setPickerDate(platform::clock::Today());
         dtDataZwolnienia->setChecked(false);
     } else {
         dtDataZwolnienia->setChecked(true);

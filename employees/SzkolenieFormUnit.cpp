@@ -17,6 +17,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "employees/PracownicyGui.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
@@ -115,8 +116,8 @@ QString TSzkolenieForm::EditAndGetName(const QString& trainingId, int accessLeve
 }
 
 void TSzkolenieForm::clearFields() {
-    dtpSzkolenia->setPickerDate(QDate::currentDate());
-    dtpKoniecSzkolenia->setPickerDate(QDate::currentDate());
+    dtpSzkolenia->setPickerDate(platform::clock::Today());
+    dtpKoniecSzkolenia->setPickerDate(platform::clock::Today());
     editNazwa->clear();
     editProwadzacy->clear();
     memoOpis->clear();
@@ -137,7 +138,7 @@ void TSzkolenieForm::load() {
     // A stored training without a date shows today.
     const auto toDate = [](const QString& text) {
         const QDate date = QDate::fromString(text.left(10), Qt::ISODate);
-        return date.isValid() ? date : QDate::currentDate();
+        return date.isValid() ? date : platform::clock::Today();
     };
     dtpSzkolenia->setPickerDate(toDate(row[0]));
     editProwadzacy->setText(row[1]);

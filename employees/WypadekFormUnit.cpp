@@ -26,6 +26,7 @@
 #include "employees/PraWypadekFormUnit.h"
 #include "employees/PracownicyGui.h"
 #include "employees/WypadekPrintFormUnit.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -302,7 +303,7 @@ int AccidentForm::run() {
 
 void AccidentForm::ClearFields() {
     m_filling = true;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::clock::Now();
     if (m_kind == AccidentEditor::Module) {
         editMaszyna->clear();
         core::TMainForm::SetDatePickers(dtpWypadek, dtpWypadekTime, now);

@@ -11,6 +11,7 @@
 #include "core/SaveCheck.h"
 #include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 
@@ -227,8 +228,8 @@ bool LoadAccident(AccidentValues& v, const QString& accidentId) {
         v.Cause.clear();
         v.Circumstances.clear();
         v.Remarks.clear();
-        v.Date = QDate::currentDate();
-        v.Time = QTime::currentTime();
+        v.Date = platform::clock::Today();
+        v.Time = platform::clock::Now().time();
         v.Employees.clear();
         if (module) {
             v.MachineId.clear();

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "platform/clock/ProgramClock.h"
+
 // Issued equipment without windows: the reminder notification of an item and deleting an
 // item with it.
 namespace employees {
@@ -13,7 +15,7 @@ namespace employees {
 // leaves an earlier notification as it is. 1 (also when nothing was to be written), or -1
 // when the item could not be read or the notification not written; the caller rolls back.
 // today is the added date (the marked date is the day before).
-int SyncEquipmentReminder(const QString& itemId, const QDate& today = QDate::currentDate());
+int SyncEquipmentReminder(const QString& itemId, const QDate& today = platform::clock::Today());
 
 // Deletes an item with its notification and that notification's links, in one transaction.
 // 1, or -1 after "Nie można usunąć wyposażenia!" (rolled back).

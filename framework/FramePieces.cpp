@@ -32,6 +32,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uxfmLstBaz.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -92,7 +93,7 @@ DateRangeFilter NewDateRangeFilter(QWidget* parent, const QIcon& filterIcon,
     for (TXDateTimePicker* picker : {range.from, range.to}) {
         picker->setShowCheckBox(false);
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setPickerDate(QDate::currentDate());
+        picker->setPickerDate(platform::clock::Today());
     }
     range.filter = NewToolButton(parent, "sbFiltruj", QStringLiteral("Filtruj"), filterIcon);
     range.row = new QHBoxLayout;

@@ -8,6 +8,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/db/Query.h"
@@ -76,7 +77,7 @@ MachineDateFilter NewMachineDateFilter(QWidget* parent) {
     filter.to->setObjectName(QStringLiteral("dtDo"));
     for (TXDateTimePicker* picker : {filter.from, filter.to}) {
         picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        picker->setPickerDate(QDate::currentDate());
+        picker->setPickerDate(platform::clock::Today());
     }
     filter.locationCaption = new QLabel(QStringLiteral("Lokalizacja:"), parent);
     filter.location = new TXComboBox(parent);

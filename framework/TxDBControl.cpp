@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include "core/uLogAppCtl.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/CheckDatePicker.h"
@@ -58,10 +59,10 @@ void TxDBCaptionControl::SetValue(const QString& value) {
 }
 
 TxDBDateControl::TxDBDateControl(const QString& fieldName, platform::ui::TCheckDatePicker* control)
-    : TxDBControl(fieldName), m_picker(control), m_default(QDate::currentDate()) {}
+    : TxDBControl(fieldName), m_picker(control), m_default(platform::clock::Today()) {}
 
 TxDBDateControl::TxDBDateControl(const QString& fieldName, QDateTimeEdit* control)
-    : TxDBControl(fieldName), m_edit(control), m_default(QDate::currentDate()) {}
+    : TxDBControl(fieldName), m_edit(control), m_default(platform::clock::Today()) {}
 
 void TxDBDateControl::showDate(const QDate& date) {
     if (m_picker)

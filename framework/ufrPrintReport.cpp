@@ -11,6 +11,7 @@
 #include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
@@ -84,7 +85,7 @@ TfrNazwaRaportu::TfrNazwaRaportu(QWidget* owner) : QDialog(owner) {
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setShowCheckBox(true);
     dtpData->setDisplayFormat(platform::db::shortDateFormat());
-    dtpData->setDateTime(QDateTime::currentDateTime());
+    dtpData->setDateTime(platform::clock::Now());
     dtpData->setChecked(true);
     grid->addWidget(dtpData, row++, 1, Qt::AlignLeft);
     auto addCheck = [&](const QString& caption, const QString& name) {

@@ -18,6 +18,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "maintenance/uLogUstawienia.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -158,7 +159,7 @@ QString insertStatement(const InspectionValues& v) {
             << QStringLiteral("ID_PRAODB_PRZ");
     values << core::TextLiteral(numberOr(v.InspectorId, QStringLiteral("1")))
            << core::TextLiteral(numberOr(v.RequestId, QStringLiteral("0"))) << doneLiteral(v)
-           << core::DateLiteral(QDate::currentDate()) << core::TextLiteral(v.Login)
+           << core::DateLiteral(platform::clock::Today()) << core::TextLiteral(v.Login)
            << (v.Overhaul ? QStringLiteral("true") : QStringLiteral("false"))
            << core::TextLiteral(num(v.InvoiceCost)) << core::DateLiteral(v.StopDate)
            << receiverId(v);
@@ -232,7 +233,7 @@ QString updateStatement(const InspectionValues& v, const QString& recordId,
             core::TextLiteral(v.PerformerCounted[i] ? QStringLiteral("1") : QStringLiteral("0")));
     add(QStringLiteral("czas_pos_prz"), QString::number(v.DowntimeMinutes));
     add(QStringLiteral("data_wyk_prz"), doneLiteral(v));
-    add(QStringLiteral("data_zm"), core::DateLiteral(QDate::currentDate()));
+    add(QStringLiteral("data_zm"), core::DateLiteral(platform::clock::Today()));
     add(QStringLiteral("login_zm"), core::TextLiteral(v.Login));
     add(QStringLiteral("remont_prz"),
         v.Overhaul ? QStringLiteral("true") : QStringLiteral("false"));
@@ -368,7 +369,7 @@ int InsertInspection(const InspectionValues& values, QString& resultId) {
             if (ownReads.failed())
                 return fail(QStringLiteral("Nie można dodać przeglądu!"));
             if (!dm().DoInsert(notificationInsert(notificationText(code, values.MachineName),
-                                                  QDate::currentDate(), values.PlannedDate,
+                                                  platform::clock::Today(), values.PlannedDate,
                                                   values.ReminderDate, typeId, resultId))) {
                 return fail(QStringLiteral("Nie można dodać przeglądu!"));
             }
@@ -477,7 +478,7 @@ QString LastDoneDateBefore(const QString& machineId, const QString& limit) {
     core::SelectToMap(&row, sql);
     const QString found = core::PeekMapValue(&row, QStringLiteral("DATAP"));
     if (found.isEmpty())
-        return limit.isEmpty() ? dateText(QDate::currentDate()) : limit;
+        return limit.isEmpty() ? dateText(platform::clock::Today()) : limit;
     return found.left(10);
 }
 
@@ -918,7 +919,7 @@ QString ShiftDateByUnit(int unit, qint64 period, int multiplier, const QDate& ba
 }
 
 QString AddSeriesNotification(const SeriesReminder& reminder, const QDate& eventDate) {
-    if (!dm().DoInsert(notificationInsert(reminder.Text, QDate::currentDate(), eventDate,
+    if (!dm().DoInsert(notificationInsert(reminder.Text, platform::clock::Today(), eventDate,
                                           core::DaysBefore(eventDate, reminder.ReminderDays),
                                           reminder.TypeId, QString())))
         return QStringLiteral("Nie można dodać powiadomienia!");

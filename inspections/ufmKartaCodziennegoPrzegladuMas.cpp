@@ -19,6 +19,7 @@
 #include "core/uLogApp.h"
 #include "inspections/uLKWspolne.h"
 #include "inspections/ufrKartaCodziennegoPrn.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/ui/DateEdit.h"
@@ -122,7 +123,7 @@ TfmKartaCodziennegoPrzegladuMas::TfmKartaCodziennegoPrzegladuMas(core::TStringMa
     meFirma->setObjectName(QStringLiteral("meFirma"));
     meFirma->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     meFirma->setMaximumHeight(70);
-    dtpData = new platform::ui::DateEdit(QDate::currentDate(), header);
+    dtpData = new platform::ui::DateEdit(platform::clock::Today(), header);
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpData->setCalendarPopup(true);
@@ -196,7 +197,7 @@ void TfmKartaCodziennegoPrzegladuMas::sbZapiszClick() {
                         QStringLiteral("Czy zapisać kartę w \"Moich Dokumentach\"? ")) !=
         core::AlertYes)
         return;
-    const QString stamp = core::ReportTimeStamp(QDateTime::currentDateTime());
+    const QString stamp = core::ReportTimeStamp(platform::clock::Now());
     const QString folder = core::ProgramFolder();
     const QString relative =
         QStringLiteral("reports/") + kFilePrefix + stamp + QStringLiteral(".pdf");

@@ -18,6 +18,7 @@
 #include "inspections/ufmLKMas.h"
 #include "inspections/ufrLKOEdc.h"
 #include "inspections/ufrLKPrn.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/ui/DateEdit.h"
@@ -64,7 +65,7 @@ TfmLKOcenaMas::TfmLKOcenaMas(core::TStringMap* params, QWidget* owner) : TxfmLst
                        QStringLiteral("Wybierz urządzenie"));
     edAktualnyPrzebieg = new QLineEdit(QStringLiteral("Aktualny przebieg: "), header);
     edAktualnyPrzebieg->setObjectName(QStringLiteral("edAktualnyPrzebieg"));
-    dtpData = new platform::ui::DateEdit(QDate::currentDate(), header);
+    dtpData = new platform::ui::DateEdit(platform::clock::Today(), header);
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtpData->setCalendarPopup(true);

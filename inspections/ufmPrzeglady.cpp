@@ -35,6 +35,7 @@
 #include "inspections/uLogPrzeglady.h"
 #include "inspections/ufrPrzeglad.h"
 #include "inspections/ufrPrzegladPrint.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -149,8 +150,8 @@ TfmPrzeglady::TfmPrzeglady(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TfmPrzeglady"));
     ListStart start{&dbDetailsPrzeglady, &qPrzeglady, [this] { ApplyFilter(); }};
     start.started = [this] {
-        xdtPocz->setPickerDate(QDate::currentDate());
-        xdtKon->setPickerDate(QDate::currentDate());
+        xdtPocz->setPickerDate(platform::clock::Today());
+        xdtKon->setPickerDate(platform::clock::Today());
         for (const PartsList* list : {&Rez, &Wyd, &Med})
             list->rd->Refresh(false);
     };

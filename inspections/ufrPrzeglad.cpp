@@ -35,6 +35,7 @@
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "inspections/ufrPrzegladCyklEdc.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -107,7 +108,7 @@ TfrPrzeglad::TfrPrzeglad(const QString& id, core::TStringMap* params, QWidget* o
     bindColumns();
     PerformerIds.fill(QStringLiteral("0"));
 
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     dtpNastepnyPrzeglad->setPickerDate(today);
     dtpZatrzymanie->setPickerDate(today);
     LastDoneDate = today;
@@ -584,7 +585,7 @@ int TfrPrzeglad::LoadRecord() {
 }
 
 void TfrPrzeglad::ClearFields() {
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     LastDoneDate = today;
     dtpNastepnyPrzeglad->setPickerDate(today);
     dtpZatrzymanie->setPickerDate(today);

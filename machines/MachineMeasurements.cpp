@@ -9,6 +9,7 @@
 #include "core/MessageHooks.h"
 #include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/DbError.h"
 
 namespace machines {
@@ -80,11 +81,11 @@ int AddMeasurement(const QString& machineId, const Measurement& m, const QDate& 
                                                "data_zaznaczenia_pow ) ") +
                                 QStringLiteral(" VALUES ( ") +
                                 core::TextLiteral(MeasurementNotificationText(code, name)) +
-                                QStringLiteral(", ") + core::DateLiteral(QDate::currentDate()) +
+                                QStringLiteral(", ") + core::DateLiteral(platform::clock::Today()) +
                                 QStringLiteral(", ") + core::DateLiteral(eventDate) +
                                 QStringLiteral(", ") + core::DateLiteral(reminder) +
                                 QStringLiteral(", ") + type + QStringLiteral(", '1', '1', 1, 1, ") +
-                                core::DateLiteral(QDate::currentDate().addDays(-1)) +
+                                core::DateLiteral(platform::clock::Today().addDays(-1)) +
                                 QStringLiteral(" ) "),
                             QStringLiteral("POWIADOMIENIA"), QStringLiteral("ID_POW"));
                         ok = notification > 0 &&

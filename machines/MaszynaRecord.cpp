@@ -17,6 +17,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "machines/MaszynyFrameServices.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
 
@@ -139,7 +140,7 @@ QString lowestContractor() {
 std::vector<std::pair<QString, QString>> machineColumns(const MachineRecord& r,
                                                         const DictionaryIds& ids,
                                                         const QString& manufacturer, bool insert) {
-    const QString today = core::DateLiteral(QDate::currentDate());
+    const QString today = core::DateLiteral(platform::clock::Today());
     const QString login = core::UserSession().Login;
     // Checked before (validate): a number, or blank for 0.
     double price = 0;
@@ -184,7 +185,7 @@ std::vector<std::pair<QString, QString>> machineColumns(const MachineRecord& r,
                  {QStringLiteral("udt_mas"),
                   core::TextLiteral(r.UdtAdmitted ? QStringLiteral("Tak") : QStringLiteral("Nie"))},
                  {QStringLiteral("data_udt_mas"),
-                  core::DateLiteral(r.UdtAdmitted ? r.UdtDate : QDate::currentDate())},
+                  core::DateLiteral(r.UdtAdmitted ? r.UdtDate : platform::clock::Today())},
                  {QStringLiteral("nr_udt_mas"), core::TextLiteral(r.UdtNumber.trimmed())},
                  {QStringLiteral("fk_knt"), core::TextLiteral(manufacturer)},
                  {QStringLiteral("rodzaj_mas"), QString::number(r.Kind)},
@@ -553,7 +554,7 @@ bool readMachine(const QString& n, MachineRecord& r) {
     const int yearNumber = year.toInt(&yearOk);
     r.YearAsRead = year;
     r.YearUnknown = year == QLatin1String("0");
-    r.ProductionYear = r.YearUnknown ? 0 : (yearOk ? yearNumber : QDate::currentDate().year());
+    r.ProductionYear = r.YearUnknown ? 0 : (yearOk ? yearNumber : platform::clock::Today().year());
     r.ChangedOn = value("DATA_ZMIANY_MAS");
     r.ChangedBy = value("NAZWISKO_ZMIANY_MAS");
     r.Description = value("OPIS_MAS");
@@ -561,8 +562,8 @@ bool readMachine(const QString& n, MachineRecord& r) {
         r.Features[i - 1] = core::PeekMapValue(&row, QStringLiteral("CECHA%1_MAS").arg(i));
     r.DeclarationNumber = value("DEKLARACJA_ZGODNOSCI_MAS");
     r.UdtAdmitted = value("UDT_MAS").compare(QLatin1String("TAK"), Qt::CaseInsensitive) == 0;
-    r.UdtDate =
-        r.UdtAdmitted ? date("DATA_UDT_MAS").value_or(QDate::currentDate()) : QDate::currentDate();
+    r.UdtDate = r.UdtAdmitted ? date("DATA_UDT_MAS").value_or(platform::clock::Today())
+                              : platform::clock::Today();
     r.UdtNumber = value("NR_UDT_MAS");
     r.WithdrawalDate = date("DATA_WYC_MAS");
     r.RentalPrice = value("CENA_WYP_MAS");

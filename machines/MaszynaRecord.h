@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/DetailRows.h"
+#include "platform/clock/ProgramClock.h"
 
 namespace core {
 class ColumnChanges;
@@ -40,14 +41,14 @@ struct MachineRecord {
     QString InventoryNumber;
     QString FactoryNumber;
     // Dates with a tick box: none stands for unticked (NULL).
-    std::optional<QDate> PurchaseDate = QDate::currentDate();
-    std::optional<QDate> AcceptanceDate = QDate::currentDate();
+    std::optional<QDate> PurchaseDate = platform::clock::Today();
+    std::optional<QDate> AcceptanceDate = platform::clock::Today();
     QString AcceptingBody;  // stored upper-cased
     QString TypeName;       // dictionary names; blank stands for "(brak)"
     QString TaskName;
     QString GroupName;
     bool YearUnknown = false;  // stores "0"
-    int ProductionYear = QDate::currentDate().year();
+    int ProductionYear = platform::clock::Today().year();
     // The year as read (a year the card cannot show among them: none, 1850, a text), which
     // a save that leaves the year's column out keeps.
     QString YearAsRead;
@@ -55,7 +56,7 @@ struct MachineRecord {
     QStringList Features = QStringList(QList<QString>(10));  // cecha1_mas .. cecha10_mas
     QString DeclarationNumber;
     bool UdtAdmitted = false;
-    QDate UdtDate = QDate::currentDate();  // written only when admitted, else today
+    QDate UdtDate = platform::clock::Today();  // written only when admitted, else today
     QString UdtNumber;
     QString ManufacturerId;    // fk_knt; empty: the lowest contractor
     QString ManufacturerName;  // shown only
@@ -68,7 +69,7 @@ struct MachineRecord {
     QList<Certificate> Certificates;
     QString PendingPhotoFile;  // JPEG file chosen since the card opened; empty: none
     // A new machine only: the last done inspection and the last measurement, when given.
-    std::optional<QDate> LastInspectionDate = QDate::currentDate();
+    std::optional<QDate> LastInspectionDate = platform::clock::Today();
     std::optional<QDate> LastMeasurementDate;
     QString MeasurementProtocol;
     // Read by LoadMachine: the group's feature names ("Cecha I".. for an unnamed one or no

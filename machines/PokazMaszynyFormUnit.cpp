@@ -41,6 +41,7 @@
 #include "machines/MaszynyFrameServices.h"
 #include "machines/ufrCertyfikat.h"
 #include "machines/ufrListaGrupaMaszyny.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -68,7 +69,7 @@ TXDateTimePicker* datePicker(QWidget* parent, const char* name, bool ticked) {
     d->setObjectName(QLatin1String(name));
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setShowCheckBox(true);
-    d->setPickerDate(QDate::currentDate());
+    d->setPickerDate(platform::clock::Today());
     d->setChecked(ticked);
     return d;
 }
@@ -78,7 +79,7 @@ std::optional<QDate> pickerDate(const TXDateTimePicker* picker) {
 }
 
 void setPicker(TXDateTimePicker* picker, const std::optional<QDate>& date) {
-    picker->setPickerDate(date.value_or(QDate::currentDate()));
+    picker->setPickerDate(date.value_or(platform::clock::Today()));
     picker->setChecked(date.has_value());
 }
 
@@ -525,7 +526,7 @@ void TPokazMaszyneForm::setYear(bool unknown, int year) {
 
 void TPokazMaszyneForm::clearCard() {
     for (TXDateTimePicker* d : {dtpZakup, dtpOdbior, dtpPrzeglad, dtpPom, dtpWyc})
-        d->setPickerDate(QDate::currentDate());
+        d->setPickerDate(platform::clock::Today());
     dtpWyc->setChecked(false);
     for (TXEdit* e :
          {editKod, editNazwa, editNrInwentarzowy, editNrFabryczny, editOdbierajacy, editTyp,
@@ -534,13 +535,13 @@ void TPokazMaszyneForm::clearCard() {
     memoOpis->clear();
     for (TXEdit* e : xedCecha)
         e->clear();
-    setYear(false, QDate::currentDate().year());
+    setYear(false, platform::clock::Today().year());
     cseRokProdukcji->releaseStoredValue();
     lblNazwiskoZmian->clear();
     lblDataZmian->clear();
     lvCertyfikaty->clear();
     ckDopuszczono->setChecked(false);
-    dtDopuszczono->setPickerDate(QDate::currentDate());
+    dtDopuszczono->setPickerDate(platform::clock::Today());
     dtDopuszczono->setEnabled(false);
     laDopuszczono->setEnabled(false);
 }
@@ -842,7 +843,7 @@ void TPokazMaszyneForm::sbInfoWytworcaClick() {
 void TPokazMaszyneForm::ckRokProdukcjiClick() {
     // The clerk changed the year: it is saved as the card shows it.
     cseRokProdukcji->releaseStoredValue();
-    setYear(ckRokProdukcji->isChecked(), QDate::currentDate().year());
+    setYear(ckRokProdukcji->isChecked(), platform::clock::Today().year());
 }
 
 void TPokazMaszyneForm::ckDopuszczonoClick() {

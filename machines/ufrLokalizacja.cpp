@@ -19,6 +19,7 @@
 #include "core/uLogApp.h"
 #include "framework/uSlowniki.h"
 #include "machines/MachineForms.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
@@ -125,8 +126,8 @@ int TfrLokalizacja::Execute(const QString& locationId, int accessLevel, const QS
     if (isNewId(locationId)) {
         lblHeader->setText(QStringLiteral("Dodaj Lokalizację"));
         ckLokalizacja->setChecked(true);
-        dtOd->setPickerDate(QDate::currentDate());
-        dtDo->setPickerDate(QDate::currentDate());
+        dtOd->setPickerDate(platform::clock::Today());
+        dtDo->setPickerDate(platform::clock::Today());
         setDatesEnabled(false);
     } else {
         lblHeader->setText(QStringLiteral("Szczegóły Lokalizacji"));
@@ -147,8 +148,8 @@ void TfrLokalizacja::loadLocation() {
                              "id_mas_lok, id_mie_lok FROM lokalizacje WHERE id_lok = ") +
                   core::SqlId(m_locationId) + QStringLiteral(" "));
     if (found != 1) {
-        dtOd->setPickerDate(QDate::currentDate());
-        dtDo->setPickerDate(QDate::currentDate());
+        dtOd->setPickerDate(platform::clock::Today());
+        dtDo->setPickerDate(platform::clock::Today());
         edMiejsce->clear();
         ckLokalizacja->setChecked(false);
         setDatesEnabled(true);
@@ -158,8 +159,8 @@ void TfrLokalizacja::loadLocation() {
     edMiejsce->setText(core::PeekMapValue(&row, QStringLiteral("MIEJSCE_LOK")));
     if (core::PeekMapValue(&row, QStringLiteral("STALA_LOK")).toUpper() == QLatin1String("TAK")) {
         ckLokalizacja->setChecked(true);
-        dtOd->setPickerDate(QDate::currentDate());
-        dtDo->setPickerDate(QDate::currentDate());
+        dtOd->setPickerDate(platform::clock::Today());
+        dtDo->setPickerDate(platform::clock::Today());
         dtDo->setChecked(false);
         setDatesEnabled(false);
         return;
@@ -169,7 +170,7 @@ void TfrLokalizacja::loadLocation() {
     dtOd->setPickerDate(readDate(core::PeekMapValue(&row, QStringLiteral("DATA_OD_LOK"))));
     const QString to = core::PeekMapValue(&row, QStringLiteral("DATA_DO_LOK"));
     if (to.isEmpty()) {
-        dtDo->setPickerDate(QDate::currentDate());
+        dtDo->setPickerDate(platform::clock::Today());
         dtDo->setChecked(false);
     } else {
         dtDo->setPickerDate(readDate(to));

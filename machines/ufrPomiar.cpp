@@ -16,6 +16,7 @@
 #include "core/uLogApp.h"
 #include "machines/MachineForms.h"
 #include "machines/MachineMeasurements.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FormStyle.h"
@@ -47,7 +48,7 @@ TfrPomiar::TfrPomiar(QWidget* owner) : QDialog(owner) {
         field->setObjectName(QLatin1String(name));
         field->setShowCheckBox(true);
         field->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-        field->setPickerDate(QDate::currentDate());
+        field->setPickerDate(platform::clock::Today());
         field->setChecked(false);
         body->addWidget(field, row, 1, Qt::AlignLeft);
         return label;
@@ -127,7 +128,7 @@ void TfrPomiar::loadMeasurement() {
                                          std::pair{dtNast, QStringLiteral("DATA_NAST_POM")}}) {
         const QDate date = readDate(core::PeekMapValue(&row, column));
         picker->setChecked(date.isValid());
-        picker->setPickerDate(date.isValid() ? date : QDate::currentDate());
+        picker->setPickerDate(date.isValid() ? date : platform::clock::Today());
     }
     edNumerProt->setText(core::PeekMapValue(&row, QStringLiteral("NR_PROTOKOLU_POM")));
     meUwagi->setPlainText(core::PeekMapValue(&row, QStringLiteral("UWAGI_POM")));

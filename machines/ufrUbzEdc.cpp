@@ -9,6 +9,7 @@
 #include "core/uLogApp.h"
 #include "framework/uSlowniki.h"
 #include "machines/MachineForms.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
@@ -55,7 +56,7 @@ TfrUbzEdc::TfrUbzEdc(const QString& id, core::TStringMap* params, QWidget* owner
         picker = new TXDateTimePicker(paClient);
         picker->setObjectName(QLatin1String(name));
         picker->setShowCheckBox(false);
-        picker->setDate(QDate::currentDate());
+        picker->setDate(platform::clock::Today());
         grid->addWidget(picker, row, 1, Qt::AlignLeft);
     };
     date(3, QStringLiteral("Od "), dtpDataOd, "dtpDataOd");

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -186,7 +187,7 @@ platform::grid::StatementParts SplitStatement(const QString& sql) {
 }
 
 TxExportXLS::TxExportXLS(QObject* owner)
-    : QObject(owner), m_clock([] { return QDateTime::currentDateTime(); }) {}
+    : QObject(owner), m_clock([] { return platform::clock::Now(); }) {}
 
 QString TxExportXLS::TimeSuffix() const {
     const QDateTime now = m_clock();

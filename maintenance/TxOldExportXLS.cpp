@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "maintenance/TxExportXLS.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/files/WorkbookError.h"
@@ -54,7 +55,7 @@ QSet<QString> existingSheets(const QString& chosen) {
 }  // namespace
 
 TxOldExportXLS::TxOldExportXLS(QObject* owner)
-    : QObject(owner), m_clock([] { return QDateTime::currentDateTime(); }) {}
+    : QObject(owner), m_clock([] { return platform::clock::Now(); }) {}
 
 void TxOldExportXLS::SetMyWhereClause(const QStringList* clauses) {
     if (clauses == nullptr) {

@@ -20,6 +20,7 @@
 #include "core/uLogApp.h"
 #include "maintenance/MigrationServices.h"
 #include "platform/Error.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/files/IniFile.h"
 #include "platform/ui/FormStyle.h"
@@ -502,7 +503,7 @@ bool RecheckMinimumStockDate(const QString& partId) {
     if (held && minimum > remaining) {
         const QString since = core::PeekMapValue(&part, QStringLiteral("DATA_PRZEKROCZENIA"));
         value = core::TextLiteral(
-            since.isEmpty() ? QDate::currentDate().toString(platform::db::shortDateFormat())
+            since.isEmpty() ? platform::clock::Today().toString(platform::db::shortDateFormat())
                             : since);
     }
     if (!dataModule().DoUpdate(QStringLiteral(" update czesci set data_przekroczenia = ") + value +

@@ -31,6 +31,7 @@
 #include "maintenance/OtherCopies.h"
 #include "maintenance/ufrCopying.h"
 #include "platform/Error.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
@@ -274,7 +275,7 @@ bool TfrBackuper::WriteDirSetting(const QString& key, const QString& value) {
 
 QString TfrBackuper::DefaultDescription() {
     return QStringLiteral("Kopia z dnia ") +
-           QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+           platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 void TfrBackuper::FormCreate() {
@@ -604,10 +605,9 @@ void TfrBackuper::ZipProgressDetails(int percent) {
 void TfrBackuper::MakeBackup() {
     if (flPlikiDanych->count() == 0 || flPlikiDanych->currentItem() == nullptr)
         return;
-    const QString name =
-        flPlikiDanych->currentItem()->text() + QLatin1Char('_') +
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
-        QStringLiteral(".bak");
+    const QString name = flPlikiDanych->currentItem()->text() + QLatin1Char('_') +
+                         platform::clock::Now().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) +
+                         QStringLiteral(".bak");
     if (ZipFiles(SelectedDataFile(), m_backupDir + QLatin1Char('/') + name, true) != 0) {
         TellLastFailure(QStringLiteral("Nie można wykonać kopii zapasowej!"));
         return;

@@ -2,6 +2,7 @@
 
 #include <QFormLayout>
 
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/ui/DateEdit.h"
@@ -17,7 +18,7 @@ TfrDwlEdc::TfrDwlEdc(const QString& id, core::TStringMap* params, QWidget* owner
     edNazwa->setObjectName(QStringLiteral("edNazwa"));
     edNazwa->SetLengthLimit(255);
     edNazwa->setMinimumWidth(300);
-    dtpData = new platform::ui::DateEdit(QDate::currentDate(), paClient);
+    dtpData = new platform::ui::DateEdit(platform::clock::Today(), paClient);
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setDisplayFormat(platform::db::shortDateFormat());
     dtpData->setCalendarPopup(true);

@@ -29,6 +29,7 @@
 #include "maintenance/ImportServices.h"
 #include "maintenance/ufrImportPomoc.h"
 #include "maintenance/ufrPostep.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -359,7 +360,7 @@ bool TfrImport::RunImport(int counts[5]) {
     m_keys.clear();
     m_systemEmployee.reset();
     // Read once: the clock's time zone conversion would cost more than a row.
-    m_today = QDate::currentDate().toString(platform::db::shortDateFormat());
+    m_today = platform::clock::Today().toString(platform::db::shortDateFormat());
     for (const QString& sheet : kSheets) {
         if (!m_workbook || m_workbook->sheetIndex(sheet) < 0) {
             core::ShowAlert(core::AlertError, QStringLiteral("Brak arkusza ") + sheet +
@@ -823,8 +824,9 @@ QString TfrImport::DateOrToday(const SheetRow& row, const QString& header, QStri
     const QString text = CellText(row, header);
     if (text.isEmpty()) {
         flag = QStringLiteral("Nie");
-        return m_today.isEmpty() ? QDate::currentDate().toString(platform::db::shortDateFormat())
-                                 : m_today;
+        return m_today.isEmpty()
+                   ? platform::clock::Today().toString(platform::db::shortDateFormat())
+                   : m_today;
     }
     flag = QStringLiteral("Tak");
     return text;
@@ -1114,7 +1116,7 @@ QString TfrImport::CreateReceipt(const SheetRow& row) {
         throw RowRefused(QStringLiteral("Nie można wczytać modułu!"));
     QString number;
     QString sequence;
-    numbering(number, sequence, QStringLiteral("PZ"), QString(), QDateTime::currentDateTime());
+    numbering(number, sequence, QStringLiteral("PZ"), QString(), platform::clock::Now());
     if (number.isEmpty())
         throw RowRefused(QStringLiteral("brak numeru dokumentu PZ"));
     // Into the run's warehouse, so that the receipt is listed and its lots can be issued.
@@ -1123,7 +1125,7 @@ QString TfrImport::CreateReceipt(const SheetRow& row) {
         {QStringLiteral("numer_pz"), QStringLiteral("stawka_vat_pz"), QStringLiteral("data_pz"),
          QStringLiteral("uwagi_pz"), QStringLiteral("numer"), QStringLiteral("id_mgz_pz")},
         {number, QStringLiteral("Różne stawki"),
-         QDate::currentDate().toString(platform::db::shortDateFormat()),
+         platform::clock::Today().toString(platform::db::shortDateFormat()),
          CellText(row, QStringLiteral("uwagi")), sequence,
          m_warehouseId.isEmpty() ? QStringLiteral("@NULL") : m_warehouseId});
 }

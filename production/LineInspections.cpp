@@ -9,6 +9,7 @@
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/DbError.h"
 #include "production/LineGroups.h"
 
@@ -27,7 +28,7 @@ QString reminderCondition(const QString& id) {
 int AddLineMachineInspection(int lineInspectionId, int machineId) {
     if (lineInspectionId <= 0 || machineId <= 0)
         return -1;
-    const QString today = core::DateLiteral(QDate::currentDate());
+    const QString today = core::DateLiteral(platform::clock::Today());
     const core::TStringMap values{{QStringLiteral("ID_MAS_PRZ"), QString::number(machineId)},
                                   {QStringLiteral("ID_PGR_PRZ"), QString::number(lineInspectionId)},
                                   {QStringLiteral("DATA_PRZ"), today},
@@ -104,7 +105,7 @@ int SyncLineInspectionReminder(int lineInspectionId, int leadDays) {
         core::SelectToMap(&machine,
                           QStringLiteral("select * from MASZYNY where id_mas = ") + line) != 1)
         return -1;
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     const core::TStringMap values{
         {QStringLiteral("OPIS_POW"),
          core::TextLiteral(QStringLiteral("Przegląd lini produkcyjnej (") +

@@ -8,6 +8,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/TStringMap.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "production/LineGroups.h"
 #include "repairs/NaprawyFrameServices.h"
 
@@ -16,7 +17,7 @@ namespace production {
 namespace {
 
 QString nowText() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return platform::clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 bool readsTrue(const QString& text) {

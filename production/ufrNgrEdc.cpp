@@ -12,6 +12,7 @@
 #include "framework/EditorControls.h"
 #include "framework/FormInput.h"
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/FlatButton.h"
 #include "production/LineRepairs.h"
@@ -24,7 +25,7 @@ namespace {
 const QString kEmployeeDisplay = QStringLiteral(" NAZWISKO_PRA & ' ' & IMIE_PRA ");
 
 QString nowText() {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return platform::clock::Now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QDateTime readMoment(const QString& text) {
@@ -32,7 +33,7 @@ QDateTime readMoment(const QString& text) {
     if (!moment.isValid())
         moment = QDateTime(QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd")),
                            QTime(0, 0));
-    return moment.isValid() ? moment : QDateTime::currentDateTime();
+    return moment.isValid() ? moment : platform::clock::Now();
 }
 
 }  // namespace

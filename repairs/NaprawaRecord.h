@@ -6,6 +6,8 @@
 #include <array>
 #include <optional>
 
+#include "platform/clock/ProgramClock.h"
+
 namespace core {
 class ColumnChanges;
 class SaveCheck;
@@ -38,27 +40,27 @@ struct RepairRecord {
     QString Cause;                     // 3, 4, 5 (trimmed when written)
     QString Measures;
     QString Recommendations;
-    QDateTime DamageAt = QDateTime::currentDateTime();   // 6
-    QDateTime RepairAt = QDateTime::currentDateTime();   // 7
-    QString FirmId;                                      // 9; blank: the first contractor
-    std::optional<QDate> WarrantyUntil;                  // 10; none: NULL
-    int RepairMinutes = 0;                               // 11
-    QString TotalCost = QStringLiteral("0");             // 12
-    QString InvoiceNumber;                               // 13
-    QString CurrencyCost = QStringLiteral("0");          // 14
-    QString Currency = QStringLiteral("EUR");            // 15
-    QString PartsCost = QStringLiteral("0");             // 16
-    QString LabourCost = QStringLiteral("0");            // 17
-    int DowntimeMinutes = 0;                             // 18
-    bool Done = false;                                   // 19 'TAK' / 'NIE'
-    bool Approved = false;                               // 20
-    std::array<RepairPerformer, 5> Performers;           // 8, 21-39, 47-51
-    QString RequestId = QStringLiteral("0");             // 40
-    QString OutsidePeople;                               // 41 (trimmed)
-    QString DefectTypeId;                                // 42; below 1: NULL
-    QString InvoiceValue = QStringLiteral("0");          // 43
-    QDate StoppedOn = QDate::currentDate();              // 44
-    QDateTime PlannedAt = QDateTime::currentDateTime();  // 45
+    QDateTime DamageAt = platform::clock::Now();   // 6
+    QDateTime RepairAt = platform::clock::Now();   // 7
+    QString FirmId;                                // 9; blank: the first contractor
+    std::optional<QDate> WarrantyUntil;            // 10; none: NULL
+    int RepairMinutes = 0;                         // 11
+    QString TotalCost = QStringLiteral("0");       // 12
+    QString InvoiceNumber;                         // 13
+    QString CurrencyCost = QStringLiteral("0");    // 14
+    QString Currency = QStringLiteral("EUR");      // 15
+    QString PartsCost = QStringLiteral("0");       // 16
+    QString LabourCost = QStringLiteral("0");      // 17
+    int DowntimeMinutes = 0;                       // 18
+    bool Done = false;                             // 19 'TAK' / 'NIE'
+    bool Approved = false;                         // 20
+    std::array<RepairPerformer, 5> Performers;     // 8, 21-39, 47-51
+    QString RequestId = QStringLiteral("0");       // 40
+    QString OutsidePeople;                         // 41 (trimmed)
+    QString DefectTypeId;                          // 42; below 1: NULL
+    QString InvoiceValue = QStringLiteral("0");    // 43
+    QDate StoppedOn = platform::clock::Today();    // 44
+    QDateTime PlannedAt = platform::clock::Now();  // 45
     QString ReceiverId;  // 46; blank: the system employee (new repair) or NULL
 };
 

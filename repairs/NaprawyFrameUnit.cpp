@@ -31,6 +31,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/WorkList.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -131,8 +132,8 @@ TNaprawyFrame::TNaprawyFrame(QWidget* owner) : ModuleFrame(owner) {
     setObjectName(QStringLiteral("TNaprawyFrame"));
     ListStart start{&dbDetailsNaprawy, &qNapNaprawy, [this] { ApplyFilters(false); }};
     start.started = [this] {
-        xdtPocz->setPickerDate(QDate::currentDate());
-        xdtKon->setPickerDate(QDate::currentDate());
+        xdtPocz->setPickerDate(platform::clock::Today());
+        xdtKon->setPickerDate(platform::clock::Today());
         for (const PartsList* list : {&Rez, &Wyd, &Med})
             list->rd->Requery(-1);
     };

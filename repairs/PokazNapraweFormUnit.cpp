@@ -31,6 +31,7 @@
 #include "framework/CostTotal.h"
 #include "framework/WorkCard.h"
 #include "framework/uSlowniki.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -133,7 +134,7 @@ TPokazNapraweForm::TPokazNapraweForm(QWidget* owner) : QDialog(owner) {
             pcPrzeglad->setCurrentIndex(i);
             break;
         }
-    dtpGwar->setPickerDate(QDate::currentDate());
+    dtpGwar->setPickerDate(platform::clock::Today());
     bindColumns();
     m_madeRead = core::ReadWhole([this] { ReceiverId = core::SystemEmployeeId(); });
 }
@@ -546,7 +547,7 @@ void TPokazNapraweForm::ClearForNewRepair() {
     memoUwagi->clear();
     edFirmaNap->clear();
     edOsoba[0]->clear();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::clock::Now();
     setPair(dtpUszkodzenie, dtpUszkodzenieTime, now);
     setPair(dtpNaprawa, dtpNaprawaTime, now);
     setPair(dtpNaprawaPlan, dtpNaprawaTimePlan, now);
@@ -699,10 +700,10 @@ void TPokazNapraweForm::FillFromRequest(const QString& requestId) {
     }
     QDate day = QDate::fromString(value(QStringLiteral("DATA_BIEZACA_ZGL")).left(10), Qt::ISODate);
     if (!day.isValid())
-        day = QDate::currentDate();
+        day = platform::clock::Today();
     QDateTime time = QDateTime::fromString(value(QStringLiteral("CZAS_ZGL")), Qt::ISODate);
     if (!time.isValid())
-        time = QDateTime::currentDateTime();
+        time = platform::clock::Now();
     dtpUszkodzenie->setPickerDate(day);
     dtpUszkodzenieTime->dateEdit()->setTime(time.time());
     QString actions;

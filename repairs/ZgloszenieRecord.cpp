@@ -11,6 +11,7 @@
 #include "core/TStringMap.h"
 #include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 
 namespace repairs {
 
@@ -79,7 +80,8 @@ int InsertBlankRequest(const QString& machineId) {
         const QString location = number.isEmpty() ? QString() : core::CurrentLocationId(machineId);
         if (!number.isEmpty() && !failures.failed()) {
             TStringMap values;
-            values[QStringLiteral("DATA_BIEZACA_ZGL")] = core::DateLiteral(QDate::currentDate());
+            values[QStringLiteral("DATA_BIEZACA_ZGL")] =
+                core::DateLiteral(platform::clock::Today());
             values[QStringLiteral("ID_MIE_ZGL")] =
                 core::SqlId(location).isEmpty() ? QStringLiteral("1") : core::SqlId(location);
             values[QStringLiteral("NR_ZGLOSZENIA_ZGL")] = number;

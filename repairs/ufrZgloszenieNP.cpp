@@ -31,6 +31,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uSlowniki.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -89,7 +90,7 @@ TXDateTimePicker* makeDate(QWidget* parent, const QString& name, bool tickBox) {
     picker->setObjectName(name);
     picker->setShowCheckBox(tickBox);
     picker->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    picker->setPickerDate(QDate::currentDate());
+    picker->setPickerDate(platform::clock::Today());
     picker->setMinimumWidth(120);
     if (tickBox)
         picker->setChecked(false);
@@ -131,7 +132,7 @@ TfrZgloszenieNP::TfrZgloszenieNP(QWidget* owner) : QDialog(owner) {
     setWindowTitle(kCaption);
     resize(800, 620);
     buildForm();
-    dtpZglCzas->dateEdit()->setDateTime(QDateTime::currentDateTime());
+    dtpZglCzas->dateEdit()->setDateTime(platform::clock::Now());
     m_madeRead = core::ReadWhole([this] { NextNumber = NextRequestNumber(); });
     createBindings();
     bindColumns();
@@ -564,8 +565,7 @@ void TfrZgloszenieNP::readOpening(bool isNew) {
             moment = QDateTime::fromString(
                 core::PeekMapValue(&row, QStringLiteral("CZAS_ZGL")).trimmed().left(19),
                 QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        dtpZglCzas->dateEdit()->setDateTime(moment.isValid() ? moment
-                                                             : QDateTime::currentDateTime());
+        dtpZglCzas->dateEdit()->setDateTime(moment.isValid() ? moment : platform::clock::Now());
         LocationId = core::GetMapValue(&row, QStringLiteral("ID_MIE_ZGL"));
         TypeText = core::PeekMapValue(&row, QStringLiteral("TYP_ZGL"));
         bool number = false;

@@ -11,6 +11,7 @@
 #include "core/UserSession.h"
 #include "core/uLogAppCtl.h"
 #include "framework/TxDataSet.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/LimitedMemo.h"
 #include "platform/controls/StoredValue.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -56,7 +57,7 @@ void StockDocumentEditor::newNumberBox() {
 void StockDocumentEditor::newDateBox() {
     dtpData = new TXDateTimePicker(paClient);
     dtpData->setObjectName(QStringLiteral("dtpData"));
-    dtpData->setDate(QDate::currentDate());
+    dtpData->setDate(platform::clock::Today());
     core::Connect(dtpData, &TXDateTimePicker::dateChanged, this,
                   &StockDocumentEditor::dtpDataChange);
 }
@@ -121,7 +122,7 @@ void StockDocumentEditor::loadNewHeader(core::TStringMap& values, const core::TS
     values[number] = core::PeekMapValue(&row, number);
     values[QStringLiteral("NUMER")] = core::PeekMapValue(&row, QStringLiteral("NUMER"));
     values[QStringLiteral("DATA_") + suffix] =
-        QDate::currentDate().toString(platform::db::shortDateFormat());
+        platform::clock::Today().toString(platform::db::shortDateFormat());
     values[personField] = core::UserSession().Login;
 }
 

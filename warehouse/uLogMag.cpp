@@ -10,6 +10,7 @@
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "warehouse/WarehouseSql.h"
@@ -103,7 +104,7 @@ int CreateRwDocument(const QString& warehouseId, const NewDocumentTexts* texts) 
         core::DMMaszyny->auZELM.InsertRec(
             QStringLiteral("id_wz"), QStringLiteral("id_wz, data_wz, id_mgz_wz "),
             QStringLiteral("WZ"),
-            IdLiteral(id) + QStringLiteral(", ") + core::DateLiteral(QDate::currentDate()) +
+            IdLiteral(id) + QStringLiteral(", ") + core::DateLiteral(platform::clock::Today()) +
                 QStringLiteral(", ") + IdLiteral(warehouseId)) < 0) {
         tellHeaderRefused(failures, failures.busy(), texts,
                           QStringLiteral("Błąd przy tworzeniu nowego   WZ"));
@@ -111,7 +112,7 @@ int CreateRwDocument(const QString& warehouseId, const NewDocumentTexts* texts) 
     }
     QString number, sequence;
     GetNextDocumentNumber(number, sequence, QStringLiteral("RW"), QString(),
-                          QDateTime::currentDateTime());
+                          platform::clock::Now());
     if (sequence.isEmpty() ||
         !ExecQuery(QStringLiteral("update WZ set numer_wz = ") + core::TextLiteral(number) +
                    QStringLiteral(", numer =") + IdLiteral(sequence) +
@@ -140,8 +141,8 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, con
                            : QString();
     QString number, sequence;
     // A number not read (told) makes no header with a blank number.
-    if (!id.isEmpty() && GetNextDocumentNumber(number, sequence, prefix, QString(),
-                                               QDateTime::currentDateTime()) != 1) {
+    if (!id.isEmpty() &&
+        GetNextDocumentNumber(number, sequence, prefix, QString(), platform::clock::Now()) != 1) {
         tellHeaderRefused(failures, failures.busy(), texts,
                           QStringLiteral("Błąd przy tworzeniu nowego PZ"));
         return -1;
@@ -152,7 +153,7 @@ int CreateReceiptDocument(const QString& warehouseId, const QString& prefix, con
             QStringLiteral(" id_pz, data_pz, cena_netto_pz, kwota_vat_pz, stawka_vat_pz, "
                            "cena_brutto_pz, uwagi_pz, id_mgz_pz, numer_pz, numer, typ_pz "),
             QStringLiteral("PZ"),
-            IdLiteral(id) + QStringLiteral(", ") + core::DateLiteral(QDate::currentDate()) +
+            IdLiteral(id) + QStringLiteral(", ") + core::DateLiteral(platform::clock::Today()) +
                 QStringLiteral(", '0', '0', '23', '0', ") + core::TextLiteral(remarks) +
                 QStringLiteral(", ") + IdLiteral(warehouseId) + QStringLiteral(", ") +
                 core::TextLiteral(number) + QStringLiteral(", ") + IdLiteral(sequence) +

@@ -12,6 +12,7 @@
 #include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "warehouse/WarehouseSql.h"
@@ -40,7 +41,7 @@ int CreateOrderHeader() {
     const core::CompanyDetails company = core::ReadCompanyData();
     const QString town = company.kod + QLatin1Char(' ') + company.miasto;
     const QStringList values = {IdLiteral(id),
-                                core::DateLiteral(QDate::currentDate()),
+                                core::DateLiteral(platform::clock::Today()),
                                 core::TextLiteral(company.nazwa),
                                 core::TextLiteral(company.ulica),
                                 core::TextLiteral(town),
@@ -70,7 +71,7 @@ int CreateOrderHeader() {
     }
     QString number, sequence;
     GetNextDocumentNumber(number, sequence, QStringLiteral("ZAM"), QString(),
-                          QDateTime::currentDateTime());
+                          platform::clock::Now());
     if (sequence.isEmpty() ||
         !ExecQuery(QStringLiteral("update zamowienia set numer_zam = ") +
                    core::TextLiteral(number) + QStringLiteral(", numer = ") + IdLiteral(sequence) +

@@ -11,6 +11,7 @@
 #include "core/WriteTransaction.h"
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -52,7 +53,7 @@ void RecomputePartStockInfo(platform::db::Connection& connection, const QString&
                        "PZ.data_pz DESC, POZYCJE_PZ.id_ppz DESC"));
     platform::db::Params values = part;
     values.insert(QStringLiteral(":D"),
-                  QDate::currentDate().toString(platform::db::shortDateFormat()));
+                  platform::clock::Today().toString(platform::db::shortDateFormat()));
     values.insert(QStringLiteral(":K"),
                   price.isValid() && !price.isNull() ? price.toDouble() : 0.0);
     // The crossing day stays as stored while the part stays below its minimum.
@@ -345,7 +346,7 @@ bool addWarehouseNotice(const QString& notice, const QString& failure) {
     if (SelectRowSilent(type, QStringLiteral(" select id_tpo from TYPPOWIADOMIENIA where "
                                              "nazwa_tpo LIKE 'MAGAZYN' ")) < 1)
         return false;
-    const QString today = core::DateLiteral(QDate::currentDate());
+    const QString today = core::DateLiteral(platform::clock::Today());
     const bool inserted =
         core::DMMaszyny &&
         core::DMMaszyny->DoInsert(
@@ -357,7 +358,7 @@ bool addWarehouseNotice(const QString& notice, const QString& failure) {
             today + QStringLiteral(",   ") + today + QStringLiteral(",    ") +
             IdLiteral(core::PeekMapValue(&type, QStringLiteral("ID_TPO"))) +
             QStringLiteral(",   '1',   '1',    1,    1,   ") +
-            core::DateLiteral(QDate::currentDate().addDays(-1)) + QStringLiteral("   ) "));
+            core::DateLiteral(platform::clock::Today().addDays(-1)) + QStringLiteral("   ) "));
     if (!inserted)
         core::ShowAlert(core::AlertError, failure);
     return inserted;

@@ -33,6 +33,7 @@
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "machines/MaszynyFrameServices.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -111,7 +112,7 @@ TfmMag::TfmMag(QWidget* owner) : ModuleFrame(owner) {
         }
         RefreshTab(false);
         // The tab filters' dates: the first day of the year and today, unticked.
-        const QDate today = QDate::currentDate();
+        const QDate today = platform::clock::Today();
         for (auto [from, to] : {std::pair{dtZamOd, dtZamDo}, std::pair{dtPzOd, dtPzDo},
                                 std::pair{dtWzOd, dtWzDo}, std::pair{dtpPzWzOd, dtpPzWzDo}}) {
             const QSignalBlocker blockFrom(from);

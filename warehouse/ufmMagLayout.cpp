@@ -30,6 +30,7 @@
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "machines/MaszynyFrameServices.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -390,7 +391,7 @@ void TfmMag::buildTabs() {
         auto* content = new QWidget(panel);
         auto* row = new QHBoxLayout(content);
         row->setContentsMargins(0, 0, 0, 0);
-        const QDate today = QDate::currentDate();
+        const QDate today = platform::clock::Today();
         *from = datePicker(content, fromName, QDate(today.year(), 1, 1));
         *to = datePicker(content, toName, today);
         row->addWidget(new QLabel(fromCaption, content));

@@ -24,6 +24,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
@@ -98,7 +99,7 @@ void TfmMag::buildOrderButtons(QWidget* sheet) {
             Zam.grid->ColumnFieldName(column).toUpper() == QLatin1String("TERMIN_DOSTAWY_ZAM") &&
             IsDeliveryOverdue(Zam.grid->FieldText(recNo, QStringLiteral("TERMIN_DOSTAWY_ZAM")),
                               Zam.grid->FieldText(recNo, QStringLiteral("DATA_REALIZACJI_ZAM")),
-                              QDate::currentDate());
+                              platform::clock::Today());
         core::PaintGridCell(*Zam.grid, painter, rect, recNo, column, state,
                             overdue ? platform::ui::winColor(8684799) : QColor());
     });

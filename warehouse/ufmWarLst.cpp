@@ -9,6 +9,7 @@
 #include "core/Connect.h"
 #include "core/MainFormUnit.h"
 #include "framework/TxRefreshData.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/XDBGrid.h"
@@ -20,7 +21,7 @@ namespace warehouse {
 TfmWarLst::TfmWarLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params, owner) {
     setObjectName(QStringLiteral("TfmWarLst"));
     KeyField = QStringLiteral("id_cze_ppz");
-    SetView(StockValueOnDaySql(QDate::currentDate()), QStringLiteral("id_cze_ppz"));
+    SetView(StockValueOnDaySql(platform::clock::Today()), QStringLiteral("id_cze_ppz"));
     // A part shows once per warehouse.
     rdMain->SetRowKey({QStringLiteral("id_cze_ppz"), QStringLiteral("ID_MGZ_PZ")});
     dbMain->SetUniqueName(QStringLiteral("WartLst"));
@@ -45,7 +46,7 @@ TfmWarLst::TfmWarLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     dtData->setObjectName(QStringLiteral("dtData"));
     dtData->setShowCheckBox(false);
     dtData->setDisplayFormat(platform::db::shortDateFormat());
-    dtData->setPickerDate(QDate::currentDate());
+    dtData->setPickerDate(platform::clock::Today());
     paFiltersLayout->insertWidget(paFiltersLayout->count() - 1, dtData);
     paFilters->show();
     core::Connect(dtData, &TXDateTimePicker::dateChanged, this, [this] { dtDataChange(); });
@@ -70,7 +71,8 @@ TfmWarLst::TfmWarLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
 }
 
 void TfmWarLst::FillAddConditions(int, QStringList&) {
-    rdMain->SetViewName(StockValueOnDaySql(dtData ? dtData->pickerDate() : QDate::currentDate()));
+    rdMain->SetViewName(
+        StockValueOnDaySql(dtData ? dtData->pickerDate() : platform::clock::Today()));
 }
 
 void TfmWarLst::AfterRefresh() {

@@ -12,6 +12,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
@@ -38,7 +39,7 @@ TfrInwEdc::TfrInwEdc(const QString& id, core::TStringMap* params, QWidget* owner
     dtpData = new TXDateTimePicker(paClient);
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setShowCheckBox(false);
-    dtpData->setDate(QDate::currentDate());
+    dtpData->setDate(platform::clock::Today());
     ckZak = new QCheckBox(QStringLiteral("Zakończono"), paClient);
     ckZak->setObjectName(QStringLiteral("ckZak"));
 

@@ -17,6 +17,7 @@
 #include "framework/ModuleFrame.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -168,7 +169,7 @@ TfrMagGenRW::TfrMagGenRW(QWidget* owner) : QDialog(owner) {
     dtpData->setObjectName(QStringLiteral("dtpData"));
     dtpData->setShowCheckBox(false);
     dtpData->setDisplayFormat(platform::db::shortDateFormat());
-    dtpData->setDate(QDate::currentDate());
+    dtpData->setDate(platform::clock::Today());
     form->addWidget(dtpData, 1, 1, 1, 2);
     form->addWidget(new QLabel(QStringLiteral("Wystawił:"), right), 2, 0, Qt::AlignRight);
     edWystawil = NewReceiptEdit(right, "edWystawil", 255);

@@ -31,6 +31,7 @@
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -78,7 +79,7 @@ TXDateTimePicker* datePicker(QWidget* parent, const char* name, bool tick) {
     made->setObjectName(QLatin1String(name));
     made->setShowCheckBox(tick);
     made->setDisplayFormat(platform::db::shortDateFormat());
-    made->setDate(QDate::currentDate());
+    made->setDate(platform::clock::Today());
     return made;
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "analyses/uProfilAnalizy.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/SystemFormats.h"
 #include "tests/support/TestHome.h"
 
@@ -31,8 +32,8 @@ protected:
 TEST_F(ProfileTest, WithoutAFileTheProfileIsTodayAndNothingChosen) {
     TProfilAnalizy profile;
     profile.Load(QStringLiteral("OSTATNI"));
-    EXPECT_EQ(profile.GetDateFrom(), text(QDate::currentDate()));
-    EXPECT_EQ(profile.GetDateTo(), text(QDate::currentDate()));
+    EXPECT_EQ(profile.GetDateFrom(), text(platform::clock::Today()));
+    EXPECT_EQ(profile.GetDateTo(), text(platform::clock::Today()));
     EXPECT_EQ(profile.GetMachines(), QStringLiteral("0,0"));
     EXPECT_EQ(profile.CountMachines(), 0);
     EXPECT_EQ(profile.GetLastChart(), -1);
@@ -47,7 +48,7 @@ TEST_F(ProfileTest, LoadReadsTheSectionAndReplacesDatesThatDoNotParse) {
     EXPECT_EQ(profile.MachineIds(), QStringList({"0", "0", "12", "15"}));
     EXPECT_EQ(profile.CountMachines(), 2);
     EXPECT_EQ(profile.GetDateFrom(), QStringLiteral("2024-02-01"));
-    EXPECT_EQ(profile.GetDateTo(), text(QDate(QDate::currentDate().year(), 12, 31)));
+    EXPECT_EQ(profile.GetDateTo(), text(QDate(platform::clock::Today().year(), 12, 31)));
     EXPECT_EQ(profile.GetLastChart(), -1);
     // A section that is not there changes nothing.
     profile.Load(QStringLiteral("INNY"));

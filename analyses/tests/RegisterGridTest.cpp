@@ -21,6 +21,7 @@
 #include "core/uLogAppText.h"
 #include "core/ufrPobierzWartosc.h"
 #include "framework/TxDataSet.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -241,7 +242,7 @@ TEST_F(RegisterGridTest, EachLoginKeepsItsOwnChoices) {
     // A first visit: day kind, one period, this month.
     EXPECT_EQ(frame->cbbPrzedzial->currentIndex(), 0);
     EXPECT_EQ(frame->xedLiczJedn->text(), QStringLiteral("1"));
-    EXPECT_EQ(frame->dtpCzas->pickerDate(), QDate::currentDate());
+    EXPECT_EQ(frame->dtpCzas->pickerDate(), platform::clock::Today());
     compute(frame, analyses::PeriodQuarter, QDate(2023, 3, 3), QStringLiteral("2"));
     EXPECT_EQ(cell(frame, 2, 0), QStringLiteral("2023 kwartał:1"));
     frame->pgcCzas->setCurrentIndex(0);

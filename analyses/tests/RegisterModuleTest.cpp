@@ -22,6 +22,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/TxDataSet.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -268,7 +269,7 @@ TEST_F(RegisterModuleTest, TheHoursCardRefusesALowerCounterAndItsSaveNotifiesThe
     ASSERT_EQ(frame->dbgDzialania->RecordCount(), 1);
     EXPECT_TRUE(due() == QLatin1String("0") || due() == QLatin1String("false"))
         << due().toStdString();
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     dialogs.next([&](QDialog* d) {
         auto* card = qobject_cast<TfrCzasRejestr*>(d);
         ASSERT_NE(card, nullptr);

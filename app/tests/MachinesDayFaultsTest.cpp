@@ -20,6 +20,7 @@
 #include "core/MainFormUnit.h"
 #include "documents/DocumentsRegistration.h"
 #include "framework/TxDataSet.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
@@ -75,10 +76,10 @@ protected:
 // A user whose employee may work on "Tokarka" only, beside the machine "Prasa" with its own
 // notification, requests and calendar event.
 TEST_P(MachinesDayFaultsTest, TheMachinesDayShowsNothingMoreUnderAnyFailedStatement) {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd"));
     const QString yesterday =
-        QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString soon = QDate::currentDate().addDays(5).toString(QStringLiteral("yyyy-MM-dd"));
+        platform::clock::Today().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString soon = platform::clock::Today().addDays(5).toString(QStringLiteral("yyyy-MM-dd"));
     const qint64 own = exec(QStringLiteral(
         "insert into maszyny (kod_mas, nazwa_mas, rodzaj_mas) values ('M-1', 'Tokarka', 0)"));
     const qint64 other = exec(QStringLiteral(

@@ -60,6 +60,7 @@
 #include "machines/ufmMasLst.h"
 #include "machines/ufrListaGrupaMaszyny.h"
 #include "maintenance/ufmDwlLst.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/TxGridView.h"
@@ -465,7 +466,7 @@ TEST_F(PagedListsTest, PickersAndTheStartUpWindowReadTheirListsWithoutSortingThe
         check(QStringLiteral("picker"), trainings.rdListaSzkolen);
     }
     EXPECT_EQ(pagedLists, 3);
-    const QString due = calendar::DueNotificationsSql(QDate::currentDate());
+    const QString due = calendar::DueNotificationsSql(platform::clock::Today());
     EXPECT_FALSE(zelmtest::SortsBeforeFirstRow(db(), due))
         << qPrintable(zelmtest::QueryPlan(db(), due).join(QLatin1Char('\n')));
 }

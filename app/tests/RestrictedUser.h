@@ -25,6 +25,7 @@
 #include "core/ModuleServices.h"
 #include "framework/TxDataSet.h"
 #include "framework/uxfmLstBaz.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlatButton.h"
@@ -174,7 +175,7 @@ protected:
         user = addUser(QStringLiteral("JAN"), kPassword,
                        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"), QString(), false,
                        static_cast<int>(jan), true);
-        const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const QString today = platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd"));
         for (const auto& [machineId, performer, text] :
              {std::tuple{own, jan, QStringLiteral("Tokarka")},
               std::tuple{other, ewa, QStringLiteral("Prasa")}}) {

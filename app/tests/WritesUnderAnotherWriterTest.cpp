@@ -31,6 +31,7 @@
 #include "framework/uInterface.h"
 #include "inspections/uLogPrzeglady.h"
 #include "machines/MaszynyFrameServices.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/ui/ModalSeam.h"
 #include "tests/support/FindChild.h"
@@ -207,7 +208,7 @@ protected:
     }
 
     std::vector<WritePath> paths() {
-        const QString today = QDate::currentDate().toString(Qt::ISODate);
+        const QString today = platform::clock::Today().toString(Qt::ISODate);
         const auto contractor = [this](int id) {
             script(QStringLiteral("DELETE FROM KONTRAHENCI WHERE ID_KNT = %1; INSERT INTO "
                                   "KONTRAHENCI (ID_KNT, KOD_KNT, NAZWA_KNT) VALUES (%1, 'K%1', "
@@ -401,7 +402,7 @@ protected:
     bool loggedIn() {
         const QString user = QStringLiteral(" from uzytkownicy where login_uzy = 'ADMINISTRATOR'");
         return one(QStringLiteral("select ostatnie_logowanie_uzy") + user) ==
-                   QDate::currentDate().toString(Qt::ISODate) &&
+                   platform::clock::Today().toString(Qt::ISODate) &&
                one(QStringLiteral("select zalogowany") + user) != QLatin1String("0");
     }
 

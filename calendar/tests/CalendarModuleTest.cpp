@@ -22,6 +22,7 @@
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfrListaWyboru.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XPanel.h"
 #include "platform/db/BusyFailures.h"
@@ -38,7 +39,7 @@ using calendar::TfmKalendarz;
 const QString kIso = QStringLiteral("yyyy-MM-dd");
 
 QString day(int offset) {
-    return QDate::currentDate().addDays(offset).toString(kIso);
+    return platform::clock::Today().addDays(offset).toString(kIso);
 }
 
 void click(QWidget* widget) {
@@ -183,7 +184,7 @@ TEST_F(CalendarModuleTest, ModuleOpensInTheMainWindowInYearViewWithColouredEntri
     ASSERT_NE(module, nullptr);
     EXPECT_EQ(module->ViewMode(), TfmKalendarz::kYearView);
     EXPECT_EQ(module->cxKalendarz->Mode(), TCalendarView::TMode::Year);
-    const auto items = module->cxKalendarz->EntryWidgets(QDate::currentDate());
+    const auto items = module->cxKalendarz->EntryWidgets(platform::clock::Today());
     ASSERT_EQ(items.size(), 2);
     QStringList tips;
     for (QWidget* item : items) {
@@ -209,13 +210,13 @@ TEST_F(CalendarModuleTest, ListHoldsTheCurrentDayAndOlderUnapprovedEvents) {
     frame->ckStatus->click();
     EXPECT_EQ(listed(), (QStringList{id(todayOpen), id(todayDone), id(oldOpen), id(free)}));
     // A day clicked in the calendar becomes the current day; older open events stay.
-    frame->cxKalendarzClick(QDate::currentDate().addDays(3));
+    frame->cxKalendarzClick(platform::clock::Today().addDays(3));
     EXPECT_EQ(listed().size(), 2);
     EXPECT_TRUE(listed().contains(id(oldOpen)));
 }
 
 TEST_F(CalendarModuleTest, CountsGroupEventsByTypeAndDayAndFollowTheFilters) {
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     for (int i = 0; i < 3; ++i)
         event(3, day(0), 0, 0, lathe);
     event(1, day(0));
@@ -280,9 +281,9 @@ TEST_F(CalendarModuleTest, CountsGroupEventsByTypeAndDayAndFollowTheFilters) {
 
 TEST_F(CalendarModuleTest, EditorAddsApprovesAndUnapprovesAnEvent) {
     open();
-    frame->SetCurrentDate(QDate::currentDate().addDays(2));
+    frame->SetCurrentDate(platform::clock::Today().addDays(2));
     eventEditor([](calendar::TfrZadEdc& e) {
-        EXPECT_EQ(e.dtpData_od->pickerDate(), QDate::currentDate().addDays(2));
+        EXPECT_EQ(e.dtpData_od->pickerDate(), platform::clock::Today().addDays(2));
         EXPECT_EQ(e.edTpz->text(), QStringLiteral("Zdarzenie"));
         EXPECT_FALSE(e.dtpData_Zat->isChecked());
         EXPECT_TRUE(e.sbTpz->isVisibleTo(&e));
@@ -309,7 +310,7 @@ TEST_F(CalendarModuleTest, EditorAddsApprovesAndUnapprovesAnEvent) {
         e.sbPracZatw->click();
         EXPECT_EQ(e.edPracWyk->text(), QStringLiteral("Kowalski Jan"));
         e.dtpData_Zat->setChecked(true);
-        e.dtpData_Zat->setPickerDate(QDate::currentDate());
+        e.dtpData_Zat->setPickerDate(platform::clock::Today());
         e.sbOK->click();
     });
     frame->sbZdazrenie->click();
@@ -354,11 +355,11 @@ TEST_F(CalendarModuleTest, DeletingNeedsBothRightsAndRemovesOnlyTheCalendarRow) 
     EXPECT_EQ(one(QStringLiteral("select count(*) from zadania")), QStringLiteral("0"));
     EXPECT_EQ(one(QStringLiteral("select count(*) from naprawy")), QStringLiteral("1"));
     EXPECT_TRUE(listed().isEmpty());
-    EXPECT_TRUE(frame->cxKalendarz->EntryWidgets(QDate::currentDate()).isEmpty());
+    EXPECT_TRUE(frame->cxKalendarz->EntryWidgets(platform::clock::Today()).isEmpty());
 }
 
 TEST_F(CalendarModuleTest, ThePickerMovesTheViewWhileAClickMovesOnlyTheCurrentDay) {
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     const QDate nextYear(today.year() + 1, 3, 14);
     const QDate march(nextYear.year(), 3, 1);
     const QDate firstShown = march.addDays(1 - march.dayOfWeek());

@@ -3,6 +3,7 @@
 #include "calendar/tests/CalendarTestFixture.h"
 #include "calendar/uKalendarzSync.h"
 #include "core/uLogApp.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/DbError.h"
 
 namespace calendartest {
@@ -60,7 +61,9 @@ protected:
                 .arg(kind, machine, jan, issued, returned, link));
     }
 
-    QString today() const { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+    QString today() const {
+        return platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd"));
+    }
 
     QString machine, otherMachine, anna, jan;
 };

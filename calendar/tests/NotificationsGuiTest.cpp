@@ -32,6 +32,7 @@
 #include "core/uLogApp.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -57,7 +58,7 @@ using calendar::TPokazPowiadomienieForm;
 const QString kIso = QStringLiteral("yyyy-MM-dd");
 
 QString day(int offset) {
-    return QDate::currentDate().addDays(offset).toString(kIso);
+    return platform::clock::Today().addDays(offset).toString(kIso);
 }
 
 class NotificationsGuiTest : public shelltest::ShellTest {
@@ -313,12 +314,12 @@ TEST_F(NotificationsGuiTest, TheStartUpWindowReadsTheDueNotificationsInSlicesInT
             out << core::PeekMapValue(&row, QStringLiteral("ID"));
         return out;
     };
-    EXPECT_EQ(ids(calendar::DueNotifications(QDate::currentDate())), due);
+    EXPECT_EQ(ids(calendar::DueNotifications(platform::clock::Today())), due);
     {
         // Counted time: each slice ends at the same look at the clock however fast the machine
         // is (a look moves it 1 ms), so the read comes in several slices.
         const zelmtest::CountedTime counted;
-        calendar::DueNotificationsReader reader(QDate::currentDate());
+        calendar::DueNotificationsReader reader(platform::clock::Today());
         QStringList read;
         int slices = 0;
         for (int guard = 0; !reader.AtEnd() && guard < 100000; ++guard) {
@@ -354,7 +355,7 @@ TEST_F(NotificationsGuiTest, NothingDueIsFoundInShortRangesOfIds) {
     // Counted time (a look at the clock moves it 1 ms): a read of three looks reads one range,
     // however fast the machine is.
     const zelmtest::CountedTime counted;
-    calendar::DueNotificationsReader reader(QDate::currentDate());
+    calendar::DueNotificationsReader reader(platform::clock::Today());
     EXPECT_TRUE(reader.Read(3).isEmpty());
     EXPECT_FALSE(reader.AtEnd());
     for (int guard = 0; !reader.AtEnd() && guard < 100000; ++guard)
@@ -407,7 +408,7 @@ TEST_F(NotificationsGuiTest, EditorAddsANotificationWithMachinesAndEmployeesInOn
                         QStringLiteral("OK")};
         e.sbSzukajPracownika->click();
         e.memoOpis->setPlainText(QStringLiteral("  Kalibracja 'wagi'  "));
-        e.dtpZdarzenie->setDate(QDate::currentDate().addDays(10));
+        e.dtpZdarzenie->setDate(platform::clock::Today().addDays(10));
         // Count above 0 clears the unit; the check asks for one.
         e.cseCzestotliwosc->setValue(2);
         EXPECT_TRUE(e.dtpPrzypomnij->isEnabled());
@@ -445,7 +446,7 @@ TEST_F(NotificationsGuiTest, EditorAddsANotificationWithMachinesAndEmployeesInOn
         dialogs.next([&twin](QDialog*) {
             twin.memoOpis->setPlainText(QStringLiteral("Kalibracja 'wagi'"));
             chooseUnit(twin.cbTyp, QStringLiteral("MASZYNY"));
-            twin.dtpZdarzenie->setDate(QDate::currentDate().addDays(10));
+            twin.dtpZdarzenie->setDate(platform::clock::Today().addDays(10));
             twin.sbOK->click();
         });
         EXPECT_EQ(twin.Execute(QStringLiteral("0"), 400), calendar::kSaved);
@@ -632,9 +633,9 @@ TEST_F(NotificationsGuiTest, QuickDialogChecksInOrder) {
         quick([&](TDodajPowiadomienieForm& d) {
             d.memoOpis->setPlainText(c.text);
             d.cbNieKonczy->setChecked(c.never);
-            d.dtpZdarzenie->setDate(QDate::currentDate().addDays(c.event));
+            d.dtpZdarzenie->setDate(platform::clock::Today().addDays(c.event));
             d.cseCzestotliwosc->setValue(c.count);
-            d.dtpPrzypomnij->setDate(QDate::currentDate().addDays(c.first));
+            d.dtpPrzypomnij->setDate(platform::clock::Today().addDays(c.first));
             if (!c.unit.isEmpty())
                 chooseUnit(d.cbCzestotliwosc, c.unit);
             EXPECT_EQ(d.CheckEntries(), c.message) << c.text.toStdString() << c.event;
@@ -918,7 +919,7 @@ TEST_F(NotificationsModuleTest, AddedConditionsFollowThePanelTheDatesAndTheStatu
         {true, true, true, 2, {QStringLiteral(" id_spo_pow = 2 ")}},
         {false, false, false, 2, {QStringLiteral(" id_spo_pow = 2 ")}},
     };
-    frame->dtOd->setPickerDate(QDate::currentDate().addDays(-3));
+    frame->dtOd->setPickerDate(platform::clock::Today().addDays(-3));
     for (const Case& c : cases) {
         setFolded(frame->pnlFiltrowanie, c.folded);
         EXPECT_EQ(frame->pnlFiltr->isVisibleTo(frame), !c.folded);
@@ -1048,7 +1049,7 @@ TEST_F(NotificationsModuleTest, TimerRefreshKeepsTheRowAndWarnsOnceAboutReversed
 
     // "Od" after "Do" with the panel unfolded: one box, even when the timer fires meanwhile.
     setFolded(frame->pnlFiltrowanie, false);
-    frame->dtOd->setPickerDate(QDate::currentDate().addDays(1));
+    frame->dtOd->setPickerDate(platform::clock::Today().addDays(1));
     int boxes = 0;
     core::SetAlertHook([&](int, const QString&, const QString&) {
         ++boxes;
@@ -1085,8 +1086,8 @@ TEST_F(NotificationsModuleTest, EveryFilterOfTheListReadsItsPagesWithoutASort) {
     calendar::TPowiadomieniaFrame* frame = openModule();
     ASSERT_NE(frame, nullptr);
     setFolded(frame->pnlFiltrowanie, false);
-    frame->dtOd->setPickerDate(QDate::currentDate().addDays(-30));
-    frame->dtDo->setPickerDate(QDate::currentDate().addDays(30));
+    frame->dtOd->setPickerDate(platform::clock::Today().addDays(-30));
+    frame->dtDo->setPickerDate(platform::clock::Today().addDays(30));
     struct Filter {
         int status;
         bool eventDates;

@@ -23,6 +23,7 @@
 #include "framework/uInterface.h"
 #include "framework/uSlowniki.h"
 #include "framework/uxfrListaWyboru.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
@@ -601,7 +602,7 @@ TEST_F(ContractorsGuiTest, LetterIsComposedMailedAndPrinted) {
     const QStringList texts = letter.pageTexts(0);
     EXPECT_TRUE(texts.contains(QStringLiteral("Ubezpieczenia"))) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("b")));
-    EXPECT_TRUE(texts.contains(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))));
+    EXPECT_TRUE(texts.contains(platform::clock::Today().toString(QStringLiteral("dd.MM.yyyy"))));
     EXPECT_TRUE(texts.contains(QStringLiteral("1")));
     EXPECT_EQ(form->GetTopMargin(), 0);
 }

@@ -18,6 +18,7 @@
 #include "framework/uInterface.h"
 #include "framework/ufrPrintReport.h"
 #include "framework/uxfrListaWyboru.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -115,12 +116,12 @@ protected:
 };
 
 TEST_F(LeasingGuiTest, NewContractIsSavedWithTheReminderOfItsFirstPayment) {
-    const QDate yesterday = QDate::currentDate().addDays(-1);
+    const QDate yesterday = platform::clock::Today().addDays(-1);
     const int id = edit(QStringLiteral("0"), [&](TfrLsnEdc& e) {
         EXPECT_EQ(e.paTitle->caption(), QStringLiteral("NOWY LEASING"));
         EXPECT_EQ(e.cbOkresSplaty->count(), 4);
         EXPECT_EQ(e.cbOkresSplaty->currentIndex(), -1);
-        EXPECT_EQ(e.dtTerminSplatyRaty->date(), QDate::currentDate());
+        EXPECT_EQ(e.dtTerminSplatyRaty->date(), platform::clock::Today());
         fill(e);
         EXPECT_EQ(pickAsked[QStringLiteral("_@TITLE#")], QStringLiteral(" URZĄDZENIA "));
         EXPECT_EQ(e.edMid->text(), QStringLiteral("W-1"));

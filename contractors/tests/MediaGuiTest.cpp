@@ -13,6 +13,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -222,7 +223,7 @@ TEST_F(MediaGuiTest, ChecksRefuseWithTheirTextsAndAGlobalEntrySavesWithoutMachin
 }
 
 TEST_F(MediaGuiTest, ModuleListsByKindAndEntryDateWithSums) {
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     const QDate first(today.year(), today.month(), 1);
     const auto entry = [&](const QString& machine, const QDate& day, const char* net) {
         exec(QStringLiteral("insert into media (id_mr_med, id_jm_med, ilosc_med, wartosc_med, "

@@ -24,6 +24,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
 #include "framework/uxfrListaWyboru.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XPanel.h"
@@ -634,7 +635,7 @@ TEST_F(RentalsTest, NewDocumentCancelledLeavesNothingAndSavedTakesTheTitleAsType
     frame->pcDetails->setCurrentIndex(2);
     onEditor<contractors::TfrWdkEdc>([&](contractors::TfrWdkEdc& e) {
         EXPECT_EQ(e.edTytul->text(), QString());
-        EXPECT_EQ(e.dtpData->date(), QDate::currentDate());
+        EXPECT_EQ(e.dtpData->date(), platform::clock::Today());
         pickRental(rental);
         e.sbWyp->click();
         EXPECT_EQ(e.dbWyp->RecordCount(), 1);

@@ -11,6 +11,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/UserSession.h"
 #include "core/uConst.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/files/IniFile.h"
@@ -29,7 +30,7 @@ const QString kRetry =
     QStringLiteral("Niepoprawny login lub hasło.\nCzy chcesz spróbować ponownie?");
 
 QString today() {
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    return platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
 class LoginTest : public shelltest::ShellTest {

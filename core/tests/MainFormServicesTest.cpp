@@ -10,6 +10,7 @@
 #include "core/MainFormServices.h"
 #include "core/uConst.h"
 #include "core/uLogAppDomain.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -231,10 +232,10 @@ TEST_F(MainFormServicesTest, TheIssueItemPatchTakesTheMachineOfTheNamedRepairOrI
 }
 
 TEST_F(MainFormServicesTest, TheCurrentLocationRule) {
-    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
-    const QString past = QDate::currentDate().addDays(-10).toString("yyyy-MM-dd");
-    const QString future = QDate::currentDate().addDays(10).toString("yyyy-MM-dd");
-    const QString ended = QDate::currentDate().addDays(-2).toString("yyyy-MM-dd");
+    const QString today = platform::clock::Today().toString("yyyy-MM-dd");
+    const QString past = platform::clock::Today().addDays(-10).toString("yyyy-MM-dd");
+    const QString future = platform::clock::Today().addDays(10).toString("yyyy-MM-dd");
+    const QString ended = platform::clock::Today().addDays(-2).toString("yyyy-MM-dd");
     auto add = [&](int machine, const QString& place, int placeId, const QString& fixed,
                    const QString& from, const QString& to) {
         exec(QStringLiteral(

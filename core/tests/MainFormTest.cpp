@@ -20,6 +20,7 @@
 #include "core/UpgradeHook.h"
 #include "core/uConst.h"
 #include "core/ufrCoNowego.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XEdit.h"
 #include "platform/controls/XStatusBar.h"
 #include "platform/db/DbError.h"
@@ -951,7 +952,7 @@ TEST_F(MainFormTest, TodaysNotificationsAndRequests) {
     EXPECT_EQ(alerts.back().text, QStringLiteral("Brak zgłoszeń na dzień dzisiejszy!"));
     // One request of today is enough for the menu item.
     db().execute(QStringLiteral("insert into zgloszenie (data_biezaca_zgl) values ('") +
-                 QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                 platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd")) +
                  QStringLiteral("')"));
     form->Nadzi2->trigger();
     ASSERT_EQ(lists.size(), 1);
@@ -976,7 +977,7 @@ TEST_F(MainFormTest, TodaysRequestsNotReadAreToldNotNone) {
     QList<core::TStringMap> lists;
     core::ShellServices().RequestsList = [&lists](core::TStringMap& p, QWidget*) { lists << p; };
     ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), kAdminPassword));
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd"));
     db().execute(QStringLiteral("insert into zgloszenie (data_biezaca_zgl) values ('") + today +
                  QStringLiteral("'), ('") + today + QStringLiteral("')"));
     platform::db::Connection other;

@@ -10,6 +10,7 @@
 #include "core/tests/CoreTestDatabase.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -317,7 +318,7 @@ TEST(SetControlValue, DatePickerTakesAStoredDateOrToday) {
 
     plain.setDate(QDate(2000, 1, 1));
     core::SetControlValue(&plain, QString(), core::TD_DATA);
-    EXPECT_EQ(plain.date(), QDate::currentDate());
+    EXPECT_EQ(plain.date(), platform::clock::Today());
 
     EXPECT_THROW(core::SetControlValue(&plain, QStringLiteral("2024-02-30"), core::TD_DATA),
                  core::ConvertError);
@@ -331,7 +332,7 @@ TEST(DatePickers, SetAndReadWithAndWithoutCheckBox) {
 
     core::SetDatePickerValue(&picker, QStringLiteral("  "));
     EXPECT_FALSE(picker.isChecked());
-    EXPECT_EQ(picker.pickerDate(), QDate::currentDate());
+    EXPECT_EQ(picker.pickerDate(), platform::clock::Today());
     EXPECT_EQ(core::DatePickerValue(&picker), "NULL");
     EXPECT_EQ(core::DatePickerSqlValue(&picker), "NULL");
 

@@ -6,6 +6,7 @@
 #include "core/uConst.h"
 #include "documents/uDocTree.h"
 #include "documents/uDocumentProducer.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/SystemFormats.h"
 #include "tests/support/FreshDatabaseTest.h"
 
@@ -133,9 +134,9 @@ TEST_F(DocumentProducerTest, NoRecordLeavesDataEmptyAndFillsDefaults) {
     EXPECT_EQ(producer.FItemTypes, QList<int>({1, 1, 1, 2, 1, 3}));
     EXPECT_EQ(
         producer.FItemValues,
-        QStringList({"Zakład Młyn & S-ka", "SELabc", QString::number(QDate::currentDate().year()),
-                     QDate::currentDate().toString(platform::db::shortDateFormat()), "",
-                     "dwa słowa"}));
+        QStringList(
+            {"Zakład Młyn & S-ka", "SELabc", QString::number(platform::clock::Today().year()),
+             platform::clock::Today().toString(platform::db::shortDateFormat()), "", "dwa słowa"}));
 }
 
 TEST_F(DocumentProducerTest, SelectDefaultsRunOnlyOneReadingStatement) {

@@ -24,6 +24,7 @@
 #include "employees/ufrBdnEdc.h"
 #include "employees/ufrWpsEdc.h"
 #include "framework/TxDataSet.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XCheckBox.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -171,7 +172,7 @@ TEST_F(EmployeeTabsGuiTest, PermissionsTabAddsAnIndefinitePermissionRefusesItsTw
         EXPECT_EQ(e.dtpWygasniecie->pickerDate(), QDate(1901, 1, 1));
         e.xcbUprawnienie->setChecked(false);
         EXPECT_TRUE(e.dtpWygasniecie->isEnabled());
-        EXPECT_EQ(e.dtpWygasniecie->pickerDate(), QDate::currentDate());
+        EXPECT_EQ(e.dtpWygasniecie->pickerDate(), platform::clock::Today());
         e.sbOK->click();
     });
     answers = {core::AlertNo};
@@ -400,7 +401,7 @@ TEST_F(EmployeeTabsGuiTest, ExaminationsTabAddsEditsAndDeletesTheEmployeesExamin
     auto* list = qobject_cast<TfmBdnLst*>(frame->ExaminationsList.data());
     ASSERT_NE(list, nullptr);
     script<TfrBdnEdc>([this](TfrBdnEdc& e) {
-        EXPECT_EQ(e.dtData->pickerDate(), QDate::currentDate());
+        EXPECT_EQ(e.dtData->pickerDate(), platform::clock::Today());
         EXPECT_FALSE(e.dtDataNast->isChecked());
         EXPECT_FALSE(e.ckZdolny->isChecked());
         e.edNazwa->setText(QStringLiteral("   "));

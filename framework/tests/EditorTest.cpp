@@ -16,6 +16,7 @@
 #include "core/uLogAppText.h"
 #include "framework/TxDBControl.h"
 #include "framework/tests/EditorTestFixture.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SystemFormats.h"
@@ -1133,7 +1134,7 @@ TEST_F(BindingTest, LoadsOneRowIntoEveryKindOfBinding) {
     EXPECT_EQ(table.Clear(), 8);
     EXPECT_EQ(name->text(), QStringLiteral("(nowy)"));
     EXPECT_EQ(code->text(), QStringLiteral("-"));
-    EXPECT_EQ(date->pickerDate(), QDate::currentDate());
+    EXPECT_EQ(date->pickerDate(), platform::clock::Today());
     EXPECT_EQ(kindText->currentText(), QStringLiteral("23%"));
 }
 

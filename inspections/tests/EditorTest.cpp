@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "inspections/tests/InspectionsGuiTest.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/SystemFormats.h"
@@ -168,7 +169,7 @@ TEST_F(InspectionEditorTest, WithoutRightsHAndSTheDoneDateIsFixedAndTheCostsAreK
 
 TEST_F(InspectionEditorTest, SavingAsDoneClosesTheReminderAndNoKeepsTheRow) {
     login(QStringLiteral("RSH"));
-    const QDate planned = QDate::currentDate().addDays(30);
+    const QDate planned = platform::clock::Today().addDays(30);
     auto e = openEditor(QStringLiteral("0"));
     e->sbSzukajMaszyny->click();
     ASSERT_EQ(e->edMaszyna->text(), QStringLiteral("Tokarka"));

@@ -4,6 +4,7 @@
 
 #include "core/uLogApp.h"
 #include "inspections/uLogPrzeglady.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
 #include "tests/support/DamagedPages.h"
@@ -81,7 +82,7 @@ TEST_F(InspectionsTest, APlannedInspectionGetsOneLinkedReminderAndADoneOneNone) 
     const QString id = save(v);
 
     EXPECT_EQ(count(QStringLiteral("przeglady")), 1);
-    const QString yesterday = iso(QDate::currentDate().addDays(-1));
+    const QString yesterday = iso(platform::clock::Today().addDays(-1));
     EXPECT_EQ(rows(QStringLiteral("select id_typ_pow, id_tpo_pow, data_zdarzenia_pow, "
                                   "data_start_pow, data_zaznaczenia_pow, id_spo_pow, opis_pow "
                                   "from powiadomienia")),
@@ -245,7 +246,7 @@ TEST_F(InspectionsTest, DatesOfEarlierAndLaterDoneInspections) {
               QStringLiteral("2024-01-10"));
     EXPECT_EQ(inspections::LastDoneDateBefore(machine, QString()), QStringLiteral("2024-03-05"));
     EXPECT_EQ(inspections::LastDoneDateBefore(QStringLiteral("99"), QString()),
-              iso(QDate::currentDate()));
+              iso(platform::clock::Today()));
     EXPECT_EQ(inspections::LastDoneDateBefore(machine, QStringLiteral("2024-01-10")),
               QStringLiteral("2024-01-10"));
 

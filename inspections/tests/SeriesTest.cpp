@@ -1,4 +1,5 @@
 #include "inspections/uLogPrzeglady.h"
+#include "platform/clock/ProgramClock.h"
 #include "tests/support/FreshDatabaseTest.h"
 
 namespace inspectionstest {
@@ -85,7 +86,7 @@ TEST_F(SeriesTest, MonthlyCopiesCountFromTheSourceAndChainTheirLastDates) {
                    id),
               QStringList{QStringLiteral("||0|0|0|True|Wymiana oleju|1")});
     const QString yesterday =
-        QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+        platform::clock::Today().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
     EXPECT_EQ(rows(QStringLiteral("select data_zdarzenia_pow, data_start_pow, "
                                   "data_zaznaczenia_pow, coalesce(id_typ_pow, 'none'), id_tpo_pow, "
                                   "id_spo_pow from powiadomienia order by id_pow")),

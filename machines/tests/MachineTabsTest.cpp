@@ -21,6 +21,7 @@
 #include "machines/ufrLokalizacja.h"
 #include "machines/ufrPomiar.h"
 #include "machines/ufrUbzEdc.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -45,7 +46,7 @@ protected:
                 editor->ckLokalizacja->click();
             if (!permanent) {
                 editor->dtOd->setPickerDate(from);
-                editor->dtDo->setPickerDate(to.isValid() ? to : QDate::currentDate());
+                editor->dtDo->setPickerDate(to.isValid() ? to : platform::clock::Today());
                 editor->dtDo->setChecked(to.isValid());
             }
             editor->sbOKClick();
@@ -625,7 +626,7 @@ TEST_F(MachineTabsTest, TrainingsAreLinkedOnceAndDeletesNameTheCurrentTraining) 
 TEST_F(MachineTabsTest, MeasurementWithReminderAddsItsNotificationInOneTransaction) {
     const QString id = machine(QStringLiteral("PR-1"));
     TMaszynyFrame* f = openOn(QStringLiteral("PR-1"), QStringLiteral("tsPomiary"));
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     // Next measurement shown but unticked: the row stores NULL, the notification its date.
     const auto script = [&](bool remind) {
         dialogs.next([=](QDialog* d) {

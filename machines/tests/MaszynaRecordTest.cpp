@@ -10,6 +10,7 @@
 #include "machines/MaszynaRecord.h"
 #include "machines/MaszynyFrameServices.h"
 #include "machines/tests/MachinesTestFixture.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/BusyFailures.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/TwoWorkstations.h"
@@ -18,7 +19,9 @@ namespace {
 
 using machines::MachineRecord;
 
-const QString kToday = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+QString today() {
+    return platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 class MaszynaRecordTest : public machinestest::DataTest {
 protected:
@@ -119,13 +122,13 @@ TEST_F(MaszynaRecordTest, ABareNewMachineGetsTheDefaultsAndItsCompanionRows) {
         "id_mas = " +
         id);
     EXPECT_EQ(row, QStringLiteral("M-1|Tokarka|%1|%1|1|1|1|1|%2|Nie|%1|0||1|JKOWAL|%1|0||NULL")
-                       .arg(kToday)
-                       .arg(QDate::currentDate().year()));
+                       .arg(today())
+                       .arg(platform::clock::Today().year()));
     EXPECT_EQ(count("maszynyid where id_mid = " + id), 1);
     EXPECT_EQ(one("select data_prz || '|' || data_wyk_prz || '|' || id_tprz_prz || '|' || fk_knt "
                   "from przeglady where id_mas_prz = " +
                   id),
-              QStringLiteral("%1|%1|1|1").arg(kToday));
+              QStringLiteral("%1|%1|1|1").arg(today()));
     EXPECT_EQ(count(QStringLiteral("pomiary")), 0);
     EXPECT_EQ(one("select modul || '/' || akcja || '/' || rec_id || '/' || kod from historia"),
               "1/0/" + id + "/M-1");

@@ -24,6 +24,7 @@
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "maintenance/ufrBackuper.h"
 #include "maintenance/ufrCopying.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
@@ -232,7 +233,7 @@ TEST_F(BackuperTest, MakesDescribesListsAndDeletesBackups) {
         EXPECT_EQ(w->flPlikiArchiwum->count(), 0);
         EXPECT_EQ(w->edOpis->text(),
                   QStringLiteral("Kopia z dnia ") +
-                      QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+                      platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd")));
 
         w->edOpis->setText(QStringLiteral("Przed inwentaryzacją"));
         w->sbWykonajKopie->click();

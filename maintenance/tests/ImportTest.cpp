@@ -19,6 +19,7 @@
 #include "maintenance/MaintenanceServices.h"
 #include "maintenance/ufrImport.h"
 #include "maintenance/ufrImportPomoc.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/files/WorkbookWriter.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/ModalSeam.h"
@@ -180,7 +181,7 @@ private:
 };
 
 TEST_F(ImportTest, MachinesAreKeyedTrimmedUpperCasedAndDated) {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd"));
     const int machinesBefore = one(QStringLiteral("select count(*) from MASZYNY")).toInt();
     // Headers in another case and order; the sheet named in capitals.
     const Sheet machines{
@@ -410,7 +411,7 @@ using Part = std::map<QString, QString>;
 
 TEST_F(ImportTest, PartsComeInWithOneNumberedReceipt) {
     warehouse::RegisterDataServices();
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     db().execute(QStringLiteral("insert into PZ (numer_pz, numer, data_pz, typ_pz) values "
                                 "('PZ 7', 7, '") +
                  today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("', 'PZ')"));

@@ -5,6 +5,7 @@
 #include "inspections/uLogPrzeglady.h"
 #include "maintenance/tests/MaintenanceTestFixture.h"
 #include "maintenance/ufrAktualizator.h"
+#include "platform/clock/ProgramClock.h"
 #include "tests/support/DatabaseFaults.h"
 
 namespace maintenancetest {
@@ -196,7 +197,7 @@ TEST_F(MigrationsTest, ConversionFailsWhenAnItemCannotBeWritten) {
 }
 
 TEST_F(MigrationsTest, MinimumStockDate) {
-    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString today = platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd"));
     const struct {
         const char* label;
         const char* minimum;

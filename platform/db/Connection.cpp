@@ -31,6 +31,7 @@
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/OrderPlan.h"
+#include "platform/db/ProgramVfs.h"
 #include "platform/db/RowOrder.h"
 #include "platform/db/SliceClock.h"
 #include "platform/db/SystemFormats.h"
@@ -1621,6 +1622,8 @@ void Connection::openFile(const QString& path, bool create, bool readOnly, bool 
                QByteArrayLiteral("?readonly_shm=1");
         flags |= SQLITE_OPEN_URI;
     }
+    // SQL's 'now' is the program's clock.
+    UseProgramVfs();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

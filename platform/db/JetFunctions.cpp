@@ -11,6 +11,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetValue.h"
@@ -513,13 +514,13 @@ void fnTimeValue(Call& c) {
 }
 
 QDateTime currentDateTime() {
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = platform::clock::Now();
     const QTime time = now.time();
     return naive(now.date(), QTime(time.hour(), time.minute(), time.second()));
 }
 
 void fnDate(Call& c) {
-    c.setDate(naive(QDate::currentDate(), QTime(0, 0)));
+    c.setDate(naive(platform::clock::Today(), QTime(0, 0)));
 }
 void fnNow(Call& c) {
     c.setDate(currentDateTime());

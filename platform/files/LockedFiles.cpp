@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/clock/ProgramClock.h"
 #include "platform/files/Zip.h"
 
 namespace platform::files {
@@ -94,7 +95,7 @@ bool removeWhenFree(const QString& lockFile, Remove remove) {
 }
 
 bool untouchedForAnHour(const QFileInfo& entry) {
-    const QDateTime limit = QDateTime::currentDateTime().addSecs(-kOldScratchSeconds);
+    const QDateTime limit = platform::clock::MachineNow().addSecs(-kOldScratchSeconds);
     if (entry.lastModified() > limit)
         return false;
     if (!entry.isDir())
@@ -173,7 +174,7 @@ bool InstanceFile::acquire(const QString& databasePath, QString* errorText) {
         m_path.clear();
         return false;
     }
-    m_started = QDateTime::currentDateTime();
+    m_started = platform::clock::MachineNow();
     write();
     g_current = this;
     return true;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetValue.h"
 #include "platform/db/SystemFormats.h"
@@ -434,7 +435,7 @@ bool GridModel::rowPasses(int sourceRow) const {
         const int field = fieldIndex(name);
         return std::make_pair(sourceValue(sourceRow, field), fieldKind(field));
     };
-    return FilterMatches(m_customFilter, reader, QDate::currentDate());
+    return FilterMatches(m_customFilter, reader, platform::clock::Today());
 }
 
 void GridModel::applyFilter() {
@@ -451,7 +452,7 @@ void GridModel::applyFilter() {
             tests.push_back({fieldIndex(it.key()), FilterPattern(it.value())});
     }
     const bool custom = m_filterActive && !m_customFilter.isEmpty();
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     int current = 0;
     const FilterFieldReader reader = [this, &current](const QString& name) {
         const int field = fieldIndex(name);

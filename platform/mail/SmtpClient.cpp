@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/clock/ProgramClock.h"
 #include "platform/mail/MailError.h"
 
 namespace platform::mail {
@@ -182,7 +183,7 @@ void SendMail(const SmtpSettings& settings, const MailMessage& message) {
     if (!IsPlainAddress(message.recipient))
         throw MailError(QStringLiteral("Nieprawidłowy adres odbiorcy."));
     Session session(settings);
-    Upload upload{BuildMimeMessage(message, QDateTime::currentDateTime())};
+    Upload upload{BuildMimeMessage(message, platform::clock::Now())};
     const QByteArray from = '<' + message.senderAddress.toUtf8() + '>';
     StringList recipients(
         curl_slist_append(nullptr, ('<' + message.recipient.toUtf8() + '>').constData()));

@@ -4,6 +4,8 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 
+#include "platform/clock/ProgramClock.h"
+
 namespace platform::ui {
 
 TCheckDatePicker::TCheckDatePicker(QWidget* parent)
@@ -16,7 +18,7 @@ TCheckDatePicker::TCheckDatePicker(QWidget* parent)
     m_check->setChecked(true);
     m_edit->setCalendarPopup(true);
     m_edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    m_edit->setDateTime(QDateTime::currentDateTime());
+    m_edit->setDateTime(platform::clock::Now());
     m_value = m_edit->date();
     // The tick and the date are the picker's stops, in that order both ways: the picker itself
     // is none (a focus proxy would take Tab to the date past the tick). The focus given to it

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 
 #include "core/uConst.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/ui/GradientPanel.h"
 #include "production/LineInspections.h"
@@ -77,7 +78,7 @@ TEST_F(LineInspectionsTest, NewLineInspectionReachesItsMembersAndKeepsOneReminde
         (*map)[QStringLiteral("ID_TPRZ")] = type;
         return 1;
     };
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     const QDate planned = today.addDays(7);
     QStringList offered;
     QString shownLine, shownType, memberWhileOpen;

@@ -17,6 +17,7 @@
 #include "core/ufrPobierzWartosc.h"
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
@@ -122,7 +123,7 @@ TEST_F(RequestsTest, CancelledFormsLeaveTheDatabaseAsItWasAndTheNumberIsGivenAga
         EXPECT_TRUE(form->rbNaprawa->isChecked() && form->rbNaprawa->isEnabled());
         EXPECT_FALSE(form->dtPrzyjecie->isChecked() || form->dtOdbierajacy->isChecked());
         EXPECT_EQ(form->lvZakresDzialan->count(), 20);
-        EXPECT_EQ(form->dtZgloszenie->pickerDate(), QDate::currentDate());
+        EXPECT_EQ(form->dtZgloszenie->pickerDate(), platform::clock::Today());
         form->sbDodajCze->click();
         EXPECT_EQ(form->qMain->RecordCount(), 1);
         EXPECT_TRUE(form->SaveRequest());
@@ -534,8 +535,8 @@ TEST_F(RequestsTest, TodaysListRefreshesEachMinuteWhileTheButtonIsPressed) {
                    .arg(machine)
                    .arg(day.toString(Qt::ISODate)));
     };
-    dated(QDate::currentDate());
-    dated(QDate::currentDate().addDays(-1));
+    dated(platform::clock::Today());
+    dated(platform::clock::Today().addDays(-1));
     dialogs.next([&](QDialog* d) {
         auto* list = d->findChild<repairs::TfmZgl2Lst*>();
         ASSERT_NE(list, nullptr);
@@ -544,12 +545,12 @@ TEST_F(RequestsTest, TodaysListRefreshesEachMinuteWhileTheButtonIsPressed) {
         EXPECT_EQ(list->Timer1->interval(), 60000);
         list->btTimeRefresh->click();  // released
         EXPECT_FALSE(list->Timer1->isActive());
-        dated(QDate::currentDate());
+        dated(platform::clock::Today());
         EXPECT_EQ(list->qMain->RecordCount(), 1);
         list->btTimeRefresh->click();  // pressed: refreshes at once
         EXPECT_TRUE(list->Timer1->isActive());
         EXPECT_EQ(list->qMain->RecordCount(), 2);
-        dated(QDate::currentDate());
+        dated(platform::clock::Today());
         list->Timer1Timer();
         EXPECT_EQ(list->qMain->RecordCount(), 3);
         // A request another workstation raised is listed at the next tick.
@@ -558,7 +559,7 @@ TEST_F(RequestsTest, TodaysListRefreshesEachMinuteWhileTheButtonIsPressed) {
         other.execute(QStringLiteral("insert into zgloszenie (id_mas_zgl, data_biezaca_zgl) "
                                      "values (%1, '%2')")
                           .arg(machine)
-                          .arg(QDate::currentDate().toString(Qt::ISODate)));
+                          .arg(platform::clock::Today().toString(Qt::ISODate)));
         list->Timer1Timer();
         EXPECT_EQ(list->qMain->RecordCount(), 4);
         // Nothing written since: the next tick reads nothing.

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "machines/tests/MachinesTestFixture.h"
+#include "platform/clock/ProgramClock.h"
 #include "repairs/ZgloszenieRecord.h"
 #include "tests/support/DatabaseFaults.h"
 
@@ -52,7 +53,7 @@ TEST_F(ZgloszenieRecordTest, NumbersFormOneSequenceThatReusesTheHighestAfterItsD
     EXPECT_GT(first, 0);
     EXPECT_EQ(numbers(), QStringList{"1"});
     EXPECT_EQ(one("select data_biezaca_zgl & '|' & id_mie_zgl from zgloszenie"),
-              QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + "|1");
+              platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd")) + "|1");
 
     // An inspection request takes the next number of the same sequence.
     exec("update zgloszenie set typ_zgl = 1 where id_zgl = " + QString::number(first));

@@ -24,6 +24,7 @@
 #include "core/DatabaseErrors.h"
 #include "core/UserSession.h"
 #include "framework/TxDataSet.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/db/StatementFaults.h"
@@ -234,6 +235,9 @@ inline SweepResult RunFaultSweep(platform::db::Connection& db, const FaultSweep&
     if (qEnvironmentVariableIsSet("ZELM_SWEEP_SHARE"))
         share = ShareNamed(qEnvironmentVariable("ZELM_SWEEP_SHARE").toStdString());
     using platform::db::StatementFaults;
+    // Every run reads one day, the one pinned (or now) as the sweep starts: a run past
+    // midnight or a month's end would number, date and count days otherwise.
+    const platform::clock::PinnedDay day;
     SweepResult result;
     QElapsedTimer timer;
     timer.start();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/Application.h"
+#include "tests/support/OneDayPerTest.h"
 #include "tests/support/ProgramFaults.h"
 
 int main(int argc, char** argv) {
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     platform::ui::TApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     zelmtest::FailTestsOnProgramFaults();
+    zelmtest::PinTheDayOfEachTest();
     return RUN_ALL_TESTS();
 }

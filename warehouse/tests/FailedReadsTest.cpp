@@ -4,6 +4,7 @@
 #include <QDate>
 
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/BusyFailures.h"
@@ -52,7 +53,7 @@ protected:
 // the receipt is stored with the month's next number.
 TEST_F(FailedReadsTest, AReceiptNumberNotReadIsReadAgainBeforeTheSave) {
     part(QStringLiteral("A1"), QStringLiteral("111"));
-    const QDate next = QDate::currentDate().addMonths(1);
+    const QDate next = platform::clock::Today().addMonths(1);
     int saved = 0;
     for (const zelmtest::DatabaseFault& fault : faults("PZ")) {
         SCOPED_TRACE(fault.what);
@@ -111,7 +112,7 @@ TEST_F(FailedReadsTest, AFailedReadGivesNoAnswer) {
         QString number = QStringLiteral("?");
         QString sequence = QStringLiteral("?");
         EXPECT_EQ(warehouse::GetNextDocumentNumber(number, sequence, QStringLiteral("PZ"),
-                                                   QString(), QDateTime::currentDateTime()),
+                                                   QString(), platform::clock::Now()),
                   -1);
         EXPECT_TRUE(number.isEmpty()) << number.toStdString();
         EXPECT_TRUE(sequence.isEmpty()) << sequence.toStdString();

@@ -8,6 +8,7 @@
 
 #include "core/uLogAppCtl.h"
 #include "framework/TxDataSet.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -46,7 +47,7 @@ protected:
         e.edKodKres->returnPressed();
     }
     static QString thisMonth(const QString& kind, int n) {
-        const QDate today = QDate::currentDate();
+        const QDate today = platform::clock::Today();
         return QStringLiteral("%1 %2/%3/%4").arg(kind).arg(n).arg(today.month()).arg(today.year());
     }
 
@@ -120,15 +121,15 @@ TEST_F(IssueEditorTest, KindAndDateRenumberAndATakenNumberIsStoredAsTheNext) {
     editor<TfrMagWz>([&](TfrMagWz& e) {
         e.rgTypWzButtons->button(1)->click();
         EXPECT_EQ(e.xedNumer->text(), thisMonth("WZ", 1));
-        const QDate next = QDate::currentDate().addMonths(1);
+        const QDate next = platform::clock::Today().addMonths(1);
         e.dtpData->setDate(next);
         EXPECT_EQ(e.xedNumer->text(),
                   QStringLiteral("WZ 1/%1/%2").arg(next.month()).arg(next.year()));
-        e.dtpData->setDate(QDate::currentDate());
+        e.dtpData->setDate(platform::clock::Today());
         // Another workstation saves a WZ with this number meanwhile.
         exec(QStringLiteral("insert into WZ (data_wz, typ_wz, numer, numer_wz, id_mgz_wz) values "
                             "('%1', 'WZ', 1, '%2', %3)")
-                 .arg(QDate::currentDate().toString(Qt::ISODate), thisMonth("WZ", 1), store));
+                 .arg(platform::clock::Today().toString(Qt::ISODate), thisMonth("WZ", 1), store));
         nextItem(QStringLiteral("1"));
         scan(e, QStringLiteral("590"));
         e.edOdebral->setText(QStringLiteral("Firma X"));

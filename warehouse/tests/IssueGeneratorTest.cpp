@@ -8,6 +8,7 @@
 #include "core/DataEvents.h"
 #include "core/DocumentSession.h"
 #include "framework/TxDataSet.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -75,7 +76,7 @@ TEST_F(IssueGeneratorTest, MovesReservationsBothWaysRenumbersAndCancelsToNothing
     // Another kind's reservation of the same number stays out of the dialog.
     reserve(plenty, 1, QStringLiteral("P"));
     const QString before = dump();
-    const QDate next = QDate::currentDate().addMonths(1);
+    const QDate next = platform::clock::Today().addMonths(1);
     dialogs.next([&](QDialog* d) {
         auto* g = qobject_cast<TfrMagGenRW*>(d);
         ASSERT_NE(g, nullptr);

@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/SystemFormats.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
@@ -184,7 +185,7 @@ TEST_F(IssueTest, TransferReceiptIsMadeOnceAtTheSourcePrices) {
     EXPECT_EQ(warehouse::CreateTransferReceipt(transfer), 0);
     EXPECT_EQ(count(QStringLiteral("from PZ where typ_pz = 'MM+'")), 1);
 
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     EXPECT_EQ(one(QStringLiteral("select typ_pz, id_mgz_pz, data_pz, numer_pz, id_wzmm_pz, "
                                  "dok_zr_pz, przyjal_pz, uwagi_pz, cena_netto_pz, stawka_vat_pz, "
                                  "round(cena_brutto_pz, 4), round(kwota_vat_pz, 4) from PZ where "

@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <vector>
 
+#include "platform/clock/ProgramClock.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
@@ -119,7 +120,7 @@ TEST_F(NumberingTest, NextDocumentNumberPerPrefixAndPeriod) {
 TEST_F(NumberingTest, PrefixIsCaseSensitive) {
     QString number = QStringLiteral("x"), sequence = QStringLiteral("y");
     EXPECT_EQ(warehouse::GetNextDocumentNumber(number, sequence, QStringLiteral("pz"), QString(),
-                                               QDateTime::currentDateTime()),
+                                               platform::clock::Now()),
               1);
     EXPECT_EQ(messages, QStringList{QStringLiteral("Nieznany prefix pz")});
     EXPECT_TRUE(sequence.isEmpty());
@@ -127,7 +128,7 @@ TEST_F(NumberingTest, PrefixIsCaseSensitive) {
 }
 
 TEST_F(NumberingTest, HeadersAreCreatedNumberedAndDatedToday) {
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     const QString period = QStringLiteral("/%1/%2").arg(today.month()).arg(today.year());
     exec(QStringLiteral("insert into WZ (ID_WZ, DATA_WZ, TYP_WZ, NUMER) values (7, '%1', 'RW', 4)")
              .arg(today.toString(Qt::ISODate)));

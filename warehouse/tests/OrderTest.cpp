@@ -1,6 +1,7 @@
 #include <QDate>
 #include <QFile>
 
+#include "platform/clock/ProgramClock.h"
 #include "tests/support/QueryPlan.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
@@ -184,7 +185,7 @@ TEST_F(OrderTest, OrderHeaderCarriesTheCompanyAndItsNumber) {
         "ad 'Pod Lipami'\nulica=Polna 1\nkod=00-001\n"
         "miasto=Warszawa\nnip=123\nkrs=456\nsad_rejonowy=SR\nkapital_zakladowy=5000\n");
     ini.close();
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     exec(QStringLiteral("insert into ZAMOWIENIA (DATA_ZAM, NUMER) values ('%1', 4)")
              .arg(today.toString(Qt::ISODate)));
 

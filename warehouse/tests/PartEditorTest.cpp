@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
@@ -149,7 +150,7 @@ TEST_F(PartEditorTest, ReceivedPartBelowItsMinimumKeepsTheDayItFirstFellShort) {
     receive(QStringLiteral("1"), id, 2);
     auto save = [&] { newPart([](TfrCzeEdc& e) { e.sbOK->click(); }, id); };
     save();
-    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString today = platform::clock::Today().toString(Qt::ISODate);
     EXPECT_EQ(partField(QStringLiteral("P1"), QStringLiteral("DATA_PRZEKROCZENIA")), today);
     exec(QStringLiteral("update czesci set DATA_PRZEKROCZENIA = '2024-01-02' where id_cze = ") +
          id);

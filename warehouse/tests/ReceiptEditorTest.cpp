@@ -9,6 +9,7 @@
 #include "core/DocumentSession.h"
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XDateTimePicker.h"
 #include "platform/controls/XEdit.h"
@@ -59,8 +60,8 @@ TEST_F(ReceiptEditorTest, ANewReceiptIsSavedWithItsTotalsOrLeavesNothingWhenCanc
     editor<TfrMagPZ>([&](TfrMagPZ& e) {
         EXPECT_EQ(e.edPrzyjal->text(), QStringLiteral("ADMINISTRATOR"));
         EXPECT_EQ(e.xedNumer->text(), QStringLiteral("PZ 1/%1/%2")
-                                          .arg(QDate::currentDate().month())
-                                          .arg(QDate::currentDate().year()));
+                                          .arg(platform::clock::Today().month())
+                                          .arg(platform::clock::Today().year()));
         EXPECT_EQ(e.edMgz->text(), QStringLiteral("MAGAZYN GŁÓWNY"));
         e.sbOK->click();  // no items
         EXPECT_EQ(addViaBarcode(e, QStringLiteral("999")),
@@ -323,7 +324,7 @@ TEST_F(ReceiptEditorTest, ANewDocumentsRefusedHeaderTellsTheBoxThenTheCause) {
 
 TEST_F(ReceiptEditorTest, ANewDateRenumbersTheReceiptInItsMonth) {
     // Another receipt already holds number 1 of the coming month.
-    const QDate next = QDate::currentDate().addMonths(1);
+    const QDate next = platform::clock::Today().addMonths(1);
     exec(QStringLiteral("insert into PZ (data_pz, typ_pz, id_mgz_pz, numer) values ('%1', 'PZ', "
                         "1, 1)")
              .arg(next.toString(QStringLiteral("yyyy-MM-dd"))));

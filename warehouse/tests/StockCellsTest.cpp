@@ -4,6 +4,7 @@
 
 #include "core/DocumentSession.h"
 #include "core/NewDatabase.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/SystemFormats.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
@@ -173,7 +174,7 @@ protected:
         // The value on days before, between and after the movements, today among them.
         for (const QDate& day :
              {QDate(2023, 12, 31), QDate(2024, 1, 10), QDate(2024, 1, 14), QDate(2024, 3, 1),
-              QDate(2024, 5, 31), QDate(2024, 6, 1), QDate::currentDate(), QDate(2099, 1, 1)}) {
+              QDate(2024, 5, 31), QDate(2024, 6, 1), platform::clock::Today(), QDate(2099, 1, 1)}) {
             SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
             const QString order = QStringLiteral(" order by ID_MGZ_PZ, id_cze_ppz");
             const QString columns = QStringLiteral(

@@ -1,6 +1,7 @@
 #include <QDate>
 
 #include "inspections/uLogPrzeglady.h"
+#include "platform/clock/ProgramClock.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uMagStan.h"
@@ -11,7 +12,7 @@ namespace {
 using StockDataTest = WarehouseTest;
 
 QString todayText() {
-    return QDate::currentDate().toString(Qt::ISODate);
+    return platform::clock::Today().toString(Qt::ISODate);
 }
 
 TEST_F(StockDataTest, CrossingDateIsSetOnceKeptAndCleared) {
@@ -85,14 +86,14 @@ TEST_F(StockDataTest, MinimumStockNotice) {
 
     answer = 1;
     warehouse::CheckMinimumStock(p);
-    EXPECT_EQ(
-        rows(QStringLiteral("select OPIS_POW, DATA_DODANIA_POW, DATA_ZDARZENIA_POW, "
-                            "DATA_START_POW, ID_TPO_POW, ID_SPO_POW, CZESTOTLIWOSC_POW, "
-                            "ID_CPO_POW, ZAWSZE_POW, DATA_ZAZNACZENIA_POW, ID_TYP_POW ") +
-             notices),
-        QStringList{QStringLiteral("Został przekroczony minimalny stan magazynowy na części "
-                                   "(K1/Olej 'A') o 6,5 litr|%1|%1|%1|15|1|1|1|1|%2|")
-                        .arg(todayText(), QDate::currentDate().addDays(-1).toString(Qt::ISODate))});
+    EXPECT_EQ(rows(QStringLiteral("select OPIS_POW, DATA_DODANIA_POW, DATA_ZDARZENIA_POW, "
+                                  "DATA_START_POW, ID_TPO_POW, ID_SPO_POW, CZESTOTLIWOSC_POW, "
+                                  "ID_CPO_POW, ZAWSZE_POW, DATA_ZAZNACZENIA_POW, ID_TYP_POW ") +
+                   notices),
+              QStringList{QStringLiteral("Został przekroczony minimalny stan magazynowy na części "
+                                         "(K1/Olej 'A') o 6,5 litr|%1|%1|%1|15|1|1|1|1|%2|")
+                              .arg(todayText(),
+                                   platform::clock::Today().addDays(-1).toString(Qt::ISODate))});
 
     // Without the type nothing is added and nothing said; a part above its minimum asks nothing.
     messages.clear();

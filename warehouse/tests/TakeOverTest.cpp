@@ -16,6 +16,7 @@
 #include "core/DocumentSession.h"
 #include "core/uLogAppCtl.h"
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
@@ -284,7 +285,7 @@ TEST_F(TakeOverTest, AnMmMinusTakenOverIsAnMmMinusToTheTaker) {
     const QString second = warehouse(QStringLiteral("DRUGI"));
     const QString thePart = part(QStringLiteral("P1"));
     receive(QStringLiteral("1"), thePart, 5);
-    const QDate today = QDate::currentDate();
+    const QDate today = platform::clock::Today();
     const QString number = QStringLiteral("MM- 1/%1/%2").arg(today.month()).arg(today.year());
     bool shown = false;
     dialogs.next([&](QDialog* d) {

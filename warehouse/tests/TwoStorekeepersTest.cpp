@@ -14,6 +14,7 @@
 #include "core/DatabaseBusy.h"
 #include "core/DocumentSession.h"
 #include "core/WindowDocument.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/ChangeJournal.h"
 #include "warehouse/tests/WarehouseTestFixture.h"
@@ -1031,7 +1032,7 @@ TEST_F(TwoStorekeepersTest, ATakeOverTellsBothClerksWhatStaysInTheDocument) {
             EXPECT_EQ(
                 QDateTime::fromString(one(QStringLiteral("select data_dot ") + mark), Qt::ISODate)
                     .date(),
-                QDate::currentDate());
+                platform::clock::Today());
             exec(QStringLiteral("update DOKUMENTY_OTWARTE set data_dot = '2024-01-02 08:30:00'"));
         } else {
             EXPECT_EQ(one(QStringLiteral("select zapisano_dot ") + mark), QStringLiteral("0"));

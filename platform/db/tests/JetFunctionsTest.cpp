@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetValue.h"
@@ -335,7 +336,7 @@ TEST_F(JetFunctions, FirstAndLastKeepRowOrderAndNull) {
 
 TEST_F(JetFunctions, ClockFunctionsGiveTodayAndDayZero) {
     const std::string today =
-        QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        platform::clock::Today().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
     EXPECT_EQ(run("SELECT jet_date()").text, today);
     EXPECT_EQ(run("SELECT jet_now()").text.substr(0, 10), today);
     EXPECT_EQ(run("SELECT jet_time()").text.substr(0, 10), "1899-12-30");

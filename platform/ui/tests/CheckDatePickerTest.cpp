@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "platform/clock/ProgramClock.h"
 #include "platform/ui/CheckDatePicker.h"
 
 namespace {
@@ -31,7 +32,7 @@ protected:
 TEST(CheckDatePicker, StartsTickedOnToday) {
     TCheckDatePicker picker;
     EXPECT_TRUE(picker.isChecked());
-    EXPECT_EQ(picker.date(), QDate::currentDate());
+    EXPECT_EQ(picker.date(), platform::clock::Today());
     EXPECT_EQ(picker.displayFormat(), QStringLiteral("yyyy-MM-dd"));
 }
 

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <string>
+
+#include "platform/clock/ProgramClock.h"
+#include "platform/db/Connection.h"
+
+using platform::clock::MachineNow;
+using platform::clock::Now;
+using platform::clock::Pinned;
+using platform::clock::PinnedDay;
+using platform::clock::Today;
+
+namespace {
+
+// The first column of the first row of plain SQLite SQL, as text.
+std::string plain(platform::db::Connection& db, const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db.handle(), sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
+    std::string text;
+    if (stmt && sqlite3_step(stmt) == SQLITE_ROW)
+        text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    return text;
+}
+
+}  // namespace
+
+TEST(ProgramClockTest, PinnedDayHoldsNowUntilItEndsAndPinsNest) {
+    const bool wasPinned = Pinned();
+    const QDateTime before = Now();
+    {
+        const PinnedDay yearEnd(QDate(2031, 12, 31), QTime(23, 59, 30));
+        EXPECT_TRUE(Pinned());
+        EXPECT_EQ(Now(), QDateTime(QDate(2031, 12, 31), QTime(23, 59, 30)));
+        EXPECT_EQ(Today(), QDate(2031, 12, 31));
+        EXPECT_NE(MachineNow().date(), QDate(2031, 12, 31));
+        {
+            const PinnedDay next(QDate(2032, 1, 1));
+            EXPECT_EQ(Now(), QDateTime(QDate(2032, 1, 1), QTime(12, 0)));
+            // A pin without a moment keeps the one pinned.
+            const PinnedDay same;
+            EXPECT_EQ(Today(), QDate(2032, 1, 1));
+        }
+        EXPECT_EQ(Now(), QDateTime(QDate(2031, 12, 31), QTime(23, 59, 30)));
+    }
+    EXPECT_EQ(Pinned(), wasPinned);
+    if (wasPinned)
+        EXPECT_EQ(Now(), before);
+    else
+        EXPECT_GE(Now(), before);
+}
+
+// SQLite's 'now' (the schema's defaults and views, CURRENT_DATE) and Jet's Date() and Now()
+// read the program's clock: the pinned moment, on either side of a day's, a month's and a
+// year's end.
+TEST(ProgramClockTest, SqlNowIsTheProgramClock) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    platform::db::Connection db;
+    db.open(dir.filePath(QStringLiteral("maszyny.mdb")), true);
+    db.executeScript(QStringLiteral(
+        "CREATE TABLE T (ID INTEGER PRIMARY KEY, D DATETIME DEFAULT (datetime('now', "
+        "'localtime'))); CREATE VIEW V AS SELECT date('now', 'localtime') AS DZIS;"));
+    for (const QDateTime& moment : {QDateTime(QDate(2031, 12, 31), QTime(23, 59, 59)),
+                                    QDateTime(QDate(2032, 1, 1), QTime(0, 0, 1)),
+                                    QDateTime(QDate(2032, 2, 29), QTime(12, 30, 5))}) {
+        SCOPED_TRACE(moment.toString(Qt::ISODate).toStdString());
+        const PinnedDay pinned(moment);
+        const std::string day = moment.date().toString(Qt::ISODate).toStdString();
+        const std::string stamp =
+            moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+        EXPECT_EQ(plain(db, "SELECT date('now', 'localtime')"), day);
+        EXPECT_EQ(plain(db, "SELECT DZIS FROM V"), day);
+        EXPECT_EQ(plain(db, "SELECT CURRENT_TIMESTAMP"),
+                  moment.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString());
+        db.execute(QStringLiteral("DELETE FROM T"));
+        db.execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+        EXPECT_EQ(plain(db, "SELECT D FROM T"), stamp);
+        const platform::db::ResultSet jet = db.select(QStringLiteral("SELECT Date(), Now()"));
+        ASSERT_EQ(jet.rows.size(), 1u);
+        EXPECT_EQ(jet.rows[0][0].toString().toStdString(), day);
+        EXPECT_EQ(jet.rows[0][1].toString().toStdString(), stamp);
+    }
+}
+
+// Only platform/clock reads the machine's date and time: no object file of the program (its
+// libraries, the program and its tools) calls a function of the machine's clock; the
+// time slices' processor clock (platform/db/SliceClock) alone may read clock_gettime.
+TEST(ProgramClockTest, OnlyTheProgramClockReadsTheMachineClock) {
+    QFile list(QStringLiteral(ZELM_PROGRAM_OBJECTS));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    QStringList objects;
+    for (const QByteArray& line : list.readAll().split('\n'))
+        if (line.endsWith(".o"))
+            objects << QDir::cleanPath(QString::fromLocal8Bit(line));
+    ASSERT_GT(objects.size(), 100);
+
+    static const QRegularExpression machineClock(QStringLiteral(
+        R"(^(QDate::currentDate\(\)|QTime::currentTime\(\)|QDateTime::current\w*\(.*\)|)"
+        R"(std::chrono::(_V2::)?system_clock::now\(\)|time|localtime|localtime_r|gettimeofday|)"
+        R"(clock_gettime|timespec_get|ftime)$)"));
+    QStringList found;
+    int clockReads = 0;
+    for (qsizetype first = 0; first < objects.size(); first += 200) {
+        const QStringList batch = objects.mid(first, 200);
+        QProcess nm;
+        nm.start(QStringLiteral("nm"),
+                 QStringList{QStringLiteral("-C"), QStringLiteral("--undefined-only"),
+                             QStringLiteral("--print-file-name")} +
+                     batch);
+        ASSERT_TRUE(nm.waitForFinished(120000));
+        ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+        // --print-file-name: "object: U symbol" on every line.
+        for (const QByteArray& raw : nm.readAllStandardOutput().split('\n')) {
+            const QString line = QString::fromLocal8Bit(raw);
+            const qsizetype colon = line.indexOf(QLatin1String(": "));
+            if (colon < 0)
+                continue;
+            const QString object = line.left(colon);
+            QString symbol = line.mid(colon + 2).trimmed();
+            if (!symbol.startsWith(QLatin1String("U ")))
+                continue;
+            symbol = symbol.mid(2).section(QLatin1Char('@'), 0, 0);
+            if (!machineClock.match(symbol).hasMatch())
+                continue;
+            if (object.contains(QLatin1String("/zelm_platform_clock.dir/"))) {
+                ++clockReads;
+                continue;
+            }
+            if (symbol == QLatin1String("clock_gettime") &&
+                object.endsWith(QLatin1String("/zelm_platform_db.dir/SliceClock.cpp.o")))
+                continue;
+            found << object + QLatin1String(": ") + symbol;
+        }
+    }
+    // The clock's own reads are seen: the check reads what the objects call.
+    EXPECT_GT(clockReads, 0);
+    EXPECT_TRUE(found.isEmpty()) << "the machine's clock read outside platform/clock "
+                                    "(read platform::clock::Now, Today or MachineNow):\n"
+                                 << found.join(QLatin1Char('\n')).toStdString();
+}
