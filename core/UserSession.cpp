@@ -17,6 +17,17 @@ QSet<QString>& sitesRun() {
     return sites;
 }
 
+QSet<QString>& ruleSitesRun() {
+    static QSet<QString> sites;
+    return sites;
+}
+
+QStringList sorted(const QSet<QString>& set) {
+    QStringList sites(set.cbegin(), set.cend());
+    sites.sort();
+    return sites;
+}
+
 // The employee id of a stored value, empty when it is none.
 QString employeeOf(const QString& value) {
     const QString id = value.trimmed();
@@ -52,6 +63,7 @@ QString UserChangedMessage(const QString& login) {
 
 UserRestriction ReadUserRestriction(RestrictedTo what, const QString& site) {
     NoteRestrictionSite(site);
+    ruleSitesRun().insert(site);
     const LoggedInUser& user = UserSession();
     if (user.UserId.trimmed().isEmpty())
         return {};
@@ -93,13 +105,16 @@ void NoteRestrictionSite(const QString& site) {
 }
 
 QStringList RestrictionSitesRun() {
-    QStringList sites(sitesRun().cbegin(), sitesRun().cend());
-    sites.sort();
-    return sites;
+    return sorted(sitesRun());
+}
+
+QStringList RestrictionRuleSitesRun() {
+    return sorted(ruleSitesRun());
 }
 
 void ForgetRestrictionSites() {
     sitesRun().clear();
+    ruleSitesRun().clear();
 }
 
 UserEmployee UserEmployeeId() {

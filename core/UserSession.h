@@ -65,6 +65,9 @@ QString UserChangedMessage(const QString& login);
 // the rule asked): what a test reads to know it has reached every restricted list.
 void NoteRestrictionSite(const QString& site);
 QStringList RestrictionSitesRun();
+// The sites among them that asked the rule (ReadUserRestriction), not only declared a
+// restriction of their own.
+QStringList RestrictionRuleSitesRun();
 void ForgetRestrictionSites();
 
 // The employee linked to the logged-in user (ID_PRC_UZT of the user's row).
