@@ -22,6 +22,11 @@ QSet<QString>& ruleSitesRun() {
     return sites;
 }
 
+int& ruleAsks() {
+    static int asks = 0;
+    return asks;
+}
+
 QStringList sorted(const QSet<QString>& set) {
     QStringList sites(set.cbegin(), set.cend());
     sites.sort();
@@ -63,7 +68,8 @@ QString UserChangedMessage(const QString& login) {
 
 UserRestriction ReadUserRestriction(RestrictedTo what, const QString& site) {
     NoteRestrictionSite(site);
-    ruleSitesRun().insert(site);
+    NoteRestrictionRuleSite(site);
+    ++ruleAsks();
     const LoggedInUser& user = UserSession();
     if (user.UserId.trimmed().isEmpty())
         return {};
@@ -106,6 +112,14 @@ void NoteRestrictionSite(const QString& site) {
 
 QStringList RestrictionSitesRun() {
     return sorted(sitesRun());
+}
+
+int RestrictionRuleAsks() {
+    return ruleAsks();
+}
+
+void NoteRestrictionRuleSite(const QString& site) {
+    ruleSitesRun().insert(site);
 }
 
 QStringList RestrictionRuleSitesRun() {

@@ -74,7 +74,11 @@ void TxRefreshData::SetMainQuery(TxDataSet* query) {
 void TxRefreshData::SetRestriction(const QString& site, std::function<QStringList()> restriction) {
     m_restriction = [site, restriction = std::move(restriction)] {
         core::NoteRestrictionSite(site);
-        return restriction();
+        const int asks = core::RestrictionRuleAsks();
+        QStringList conditions = restriction();
+        if (core::RestrictionRuleAsks() != asks)
+            core::NoteRestrictionRuleSite(site);
+        return conditions;
     };
     // Nothing until it is read.
     m_restrictionConditions = QStringList{core::NoRowCondition};
