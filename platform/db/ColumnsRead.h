@@ -12,8 +12,9 @@ class Connection;
 // the column is empty for a table read without any of its columns (count(*)).
 using ColumnRead = std::pair<QString, QString>;
 
-// Every column of a table the Jet statement reads, through the views it reads too, as SQLite
-// reports them while it prepares the statement (its authorizer's reads). Nothing runs.
+// Every column the Jet statement reads, of the views it reads and of the tables those views
+// read in turn, as SQLite reports them while it prepares the statement (its authorizer's
+// reads). Nothing runs.
 // Throws DbError when the statement does not translate or prepare.
 std::set<ColumnRead> columnsRead(Connection& connection, const QString& jetSql);
 
