@@ -17,6 +17,22 @@ QSet<QString>& sitesRun() {
     return sites;
 }
 
+QSet<QString>& ruleSitesRun() {
+    static QSet<QString> sites;
+    return sites;
+}
+
+int& ruleAsks() {
+    static int asks = 0;
+    return asks;
+}
+
+QStringList sorted(const QSet<QString>& set) {
+    QStringList sites(set.cbegin(), set.cend());
+    sites.sort();
+    return sites;
+}
+
 // The employee id of a stored value, empty when it is none.
 QString employeeOf(const QString& value) {
     const QString id = value.trimmed();
@@ -52,6 +68,8 @@ QString UserChangedMessage(const QString& login) {
 
 UserRestriction ReadUserRestriction(RestrictedTo what, const QString& site) {
     NoteRestrictionSite(site);
+    NoteRestrictionRuleSite(site);
+    ++ruleAsks();
     const LoggedInUser& user = UserSession();
     if (user.UserId.trimmed().isEmpty())
         return {};
@@ -93,13 +111,24 @@ void NoteRestrictionSite(const QString& site) {
 }
 
 QStringList RestrictionSitesRun() {
-    QStringList sites(sitesRun().cbegin(), sitesRun().cend());
-    sites.sort();
-    return sites;
+    return sorted(sitesRun());
+}
+
+int RestrictionRuleAsks() {
+    return ruleAsks();
+}
+
+void NoteRestrictionRuleSite(const QString& site) {
+    ruleSitesRun().insert(site);
+}
+
+QStringList RestrictionRuleSitesRun() {
+    return sorted(ruleSitesRun());
 }
 
 void ForgetRestrictionSites() {
     sitesRun().clear();
+    ruleSitesRun().clear();
 }
 
 UserEmployee UserEmployeeId() {

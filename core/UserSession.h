@@ -65,6 +65,13 @@ QString UserChangedMessage(const QString& login);
 // the rule asked): what a test reads to know it has reached every restricted list.
 void NoteRestrictionSite(const QString& site);
 QStringList RestrictionSitesRun();
+// The sites among them that asked the rule (ReadUserRestriction, themselves or through a site
+// their restriction reads), not only declared a restriction of their own.
+QStringList RestrictionRuleSitesRun();
+// How many times the rule was asked so far, and a site noted as one that asked it: for a
+// declared restriction whose reading asked the rule under another site's name.
+int RestrictionRuleAsks();
+void NoteRestrictionRuleSite(const QString& site);
 void ForgetRestrictionSites();
 
 // The employee linked to the logged-in user (ID_PRC_UZT of the user's row).

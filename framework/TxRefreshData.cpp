@@ -74,7 +74,11 @@ void TxRefreshData::SetMainQuery(TxDataSet* query) {
 void TxRefreshData::SetRestriction(const QString& site, std::function<QStringList()> restriction) {
     m_restriction = [site, restriction = std::move(restriction)] {
         core::NoteRestrictionSite(site);
-        return restriction();
+        const int asks = core::RestrictionRuleAsks();
+        QStringList conditions = restriction();
+        if (core::RestrictionRuleAsks() != asks)
+            core::NoteRestrictionRuleSite(site);
+        return conditions;
     };
     // Nothing until it is read.
     m_restrictionConditions = QStringList{core::NoRowCondition};
@@ -245,8 +249,12 @@ QStringList TxRefreshData::tieFields() const {
 }
 
 std::optional<platform::db::PagedSelect> TxRefreshData::PagedStatement() const {
+    return m_pagedRead ? OrderedStatement() : std::nullopt;
+}
+
+std::optional<platform::db::PagedSelect> TxRefreshData::OrderedStatement() const {
     const QStringList rowKey = m_rowKey.isEmpty() ? QStringList{m_primaryKey} : m_rowKey;
-    if (!m_pagedRead || m_viewName.isEmpty() || !m_sortData || !m_mainGrid ||
+    if (m_viewName.isEmpty() || !m_sortData || !m_mainGrid ||
         !isPlainName(m_mainGrid->FieldName()) ||
         (!m_secondOrderField.isEmpty() && !isPlainName(m_secondOrderField)) ||
         !std::all_of(rowKey.begin(), rowKey.end(), isPlainName))
@@ -499,7 +507,16 @@ void TADORefreshData::RunQuery(TxDataSet* dataSet, const QString& sql) {
     // statement is read in pages (see platform::db::Connection::openPagedCursor) in place of
     // the rows shown, which stay until the new ones come, when these come later.
     if (dataSet == MainQuery() && sql == MainStatement()) {
-        dataSet->Replace(sql, PagedStatement());
+        const auto paged = PagedStatement();
+        // A list read in one piece comes in the order of one read in pages: its text keys in
+        // the Polish collation (a view's computed text has none of its own) and rows equal on
+        // them by the row key, as the grid takes them without sorting them again.
+        if (auto ordered = OrderedStatement(); !paged && ordered && dataSet->Connection()) {
+            dataSet->Connection()->markTextColumns(*ordered);
+            dataSet->Replace(ordered->statement(), std::nullopt);
+            return;
+        }
+        dataSet->Replace(sql, paged);
         return;
     }
     dataSet->Close();

@@ -174,9 +174,12 @@ public:
     QString WherePart() const;
     // The ORDER part of the main statement, " ORDER BY ..." or empty.
     QString OrderPart() const;
-    // The main statement as its pieces, ordered by the grid's column and then the row key,
-    // so that it is read in keyset pages; empty when paging is off, the order is not the
-    // grid's or there is no row key (the statement is then read as it stands).
+    // The main statement as its pieces, ordered by the grid's column and then the row key;
+    // empty when the order is not the grid's or there is no row key (the statement is then
+    // read as it stands).
+    std::optional<platform::db::PagedSelect> OrderedStatement() const;
+    // The same, read in keyset pages; empty also when paging is off (the list is then read
+    // in one piece, in the same order).
     std::optional<platform::db::PagedSelect> PagedStatement() const;
 
     // " Znaleziono 22 rekordy" and the like.

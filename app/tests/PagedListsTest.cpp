@@ -62,6 +62,7 @@
 #include "maintenance/ufmDwlLst.h"
 #include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
+#include "platform/db/ColumnsRead.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/XDBGrid.h"
@@ -1080,6 +1081,192 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
         << "lists not checked: " << notChecked.join(QStringLiteral(", ")).toStdString();
 }
 
+// The columns of the schema that hold the id of a record of table: its key ("id_mas" of
+// MASZYNY) and the columns named after it in every table ("id_mas_nap", "id_masdot_wyp",
+// "fk_mas_zam", "fk_mgz"), and those the schema's views and triggers compare with the key
+// ("id_mid_lsn = m.id_mas"). The schema declares no foreign keys to them.
+std::set<platform::db::ColumnRead> idColumnsOf(platform::db::Connection& db, const QString& table) {
+    QString key;
+    for (const auto& row :
+         db.select(
+               QStringLiteral("select name from pragma_table_info('%1') where pk = 1").arg(table))
+             .rows)
+        key = row.front().toString().toLower();
+    const QString stem = key.mid(3);
+    const QRegularExpression named(QStringLiteral("^(id|fk)_%1[a-z]*(_[a-z0-9]+)?$").arg(stem));
+    const QRegularExpression compared(
+        QStringLiteral(R"(\b(\w+)\s*=\s*(?:\w+\.)?%1\b|\b%1\s*=\s*(?:\w+\.)?(\w+))").arg(key),
+        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> joined;
+    for (const auto& row :
+         db.select(QStringLiteral("select sql from sqlite_master where type in ('view', "
+                                  "'trigger') and sql is not null"))
+             .rows) {
+        for (auto m = compared.globalMatch(row.front().toString()); m.hasNext();) {
+            const auto found = m.next();
+            joined.insert((found.captured(1) + found.captured(2)).toLower());
+        }
+    }
+    std::set<platform::db::ColumnRead> columns;
+    for (const auto& t :
+         db.select(QStringLiteral("select name from sqlite_master where type = 'table'")).rows) {
+        const QString name = t.front().toString();
+        for (const auto& c :
+             db.select(QStringLiteral("select name from pragma_table_info('%1')").arg(name)).rows) {
+            const QString column = c.front().toString().toLower();
+            if (named.match(column).hasMatch() || joined.contains(column))
+                columns.emplace(name.toLower(), column);
+        }
+    }
+    return columns;
+}
+
+// The lists that read machines or warehouses without a restriction of their own, by a class
+// of their window and their view (empty: every view of the window), each with why: what the
+// clerk is to see there whoever he is.
+const std::map<std::pair<std::string, std::string>, const char*>& unrestrictedLists() {
+    static const std::map<std::pair<std::string, std::string>, const char*> lists = {
+        // Modules whose records of any machine everyone sees.
+        {{"TPracownicyFrame", "qprauprawnienia"}, "an employee's permissions, of any machine"},
+        {{"TPracownicyFrame", "qpramaszyny"}, "the machines an employee is assigned to"},
+        {{"TPracownicyFrame", "qwyppraknt"}, "an employee's rentals, of any machine"},
+        {{"TfmKntMain", "qwyppraknt"}, "a contractor's rentals, of any machine"},
+        {{"TfmKntMain", "qknt2mas"}, "a contractor's machines"},
+        {{"TfmKalendarz", "qzadania"}, "the calendar's events, of every machine"},
+        {{"TfmCzas", "maszyny"}, "the operating-hours register, every machine in it"},
+        {{"TfmCzas", "dzialania"}, "the activities of the register's machine"},
+        {{"TfmZlcMain", "qzlecenia"}, "the production orders, of every machine"},
+        {{"TfmPrzezMain", "qprzezbrojenia"}, "the events of every device, whoever reads them"},
+        {{"TfmAnalizy", "qmasmaszyny"}, "the analyses choose among every machine"},
+        {{"TfmAnalizy", "qmasmaszyny2"}, "the analyses' chosen machines, of every machine"},
+        {{"TfmMasZestLst", "qmasmaszyny"}, "the summaries and balances choose among every machine"},
+        {{"TfmZgl2Lst", "qzgloszenia"}, "every request, newest first"},
+        // The details of one record, which their opener chose (the list frames alone have no
+        // master; in their windows they follow it).
+        {{"TfmZglLst", "zgloszenie"}, "the requests of one machine or line"},
+        {{"TfmPrzezLst", "qprzezbrojenia"}, "the events of one machine or line"},
+        {{"TfmPowLst", "qmaspowiadomienia"}, "the notifications of one line"},
+        {{"TfmWczLprLst", "qmaswz"}, "the parts issued to one line"},
+        {{"TfmLprNapLst", "qnaplpr"}, "the repairs of one line's line repairs"},
+        {{"TfmLprPrzLst", "qprzlpr"}, "the inspections of one line's line inspections"},
+        {{"TfmNgrLst", "qnaprawy_grupy"}, "the line repairs of one line"},
+        {{"TfmPgrLst", "qprzeglady_grupy"}, "the line inspections of one line"},
+        {{"TfmNgrNapLst", "qnapnaprawy"}, "the machine repairs of one line repair"},
+        {{"TfmPgrPrzLst", "qprzeglady"}, "the machine inspections of one line inspection"},
+        {{"TfmM2pLst", "qprc2mgz"}, "the employees of one warehouse"},
+        {{"TfmKartaCodziennegoPrzegladuMas", "v_karta_codziennego_przegladu"},
+         "the daily card of the machines marked in the machines module"},
+        {{"TfrMagGenRW", "qrezerwacje"}, "the reservations of one record in one warehouse"},
+        {{"TfrMagGenRW", "pozycje_wz"}, "the items of the issue being generated"},
+        {{"TfrWdkEdc", "qwypdokpoz"}, "the rentals of the document being edited"},
+        // Pick lists of every record, their opener's condition aside.
+        {{"TfmNapLst", "qnapnaprawy"}, "the repairs' pick list: every repair"},
+        {{"TfmPrzLst", "qprzeglady"}, "the inspections' pick list: every inspection"},
+        {{"TfmWypLst", "qwypozyczenia"}, "the rentals' pick list: every rental and return"},
+        {{"TfrListaRez", "qlistarez"}, "every repair or inspection with reservations, or one"},
+        // Warehouses whoever the clerk is.
+        {{"TfmMag", "qzamowienia"}, "the orders, of any warehouse"},
+        {{"TfmMgzLst", "qmagazyny"}, "the warehouses, kept by the administrator"},
+        {{"TfmInwLst", "qinwentaryzacje"}, "the stock-takings of every warehouse"},
+        {{"TfmCzeMagLst", "qczemgzrezstany"}, "the stock picker: the warehouse its opener asks"},
+        {{"TfmWarLst", ""}, "the stock's value on a day in every warehouse, inactive ones too"},
+    };
+    return lists;
+}
+
+// Every list of every window (the modules with each of their tabs, the stock list, the list
+// frames on their own, the pick lists and the editors' lists) whose statement reads a column
+// that holds a machine's or a warehouse's id (directly or through the views it reads, as
+// SQLite prepares it) declares a restriction, reads the record of a master list that does,
+// or is a stated exception.
+TEST_F(PagedListsTest, EveryListReadingMachinesOrWarehousesIsRestricted) {
+    // A machine's id is MASZYNY's key, also registered as MASZYNYID's (the lines' tables refer
+    // to it by that name); a warehouse's is MAGAZYNY's.
+    std::set<platform::db::ColumnRead> idColumns;
+    for (const char* table : {"MASZYNY", "MASZYNYID", "MAGAZYNY"}) {
+        const auto columns = idColumnsOf(db(), QLatin1String(table));
+        idColumns.insert(columns.begin(), columns.end());
+    }
+    for (const char* column : {"id_mas_nap", "id_mid_lsn", "id_mas", "id_mgz_wz", "fk_mgz"})
+        EXPECT_TRUE(std::any_of(idColumns.begin(), idColumns.end(), [column](const auto& c) {
+            return c.second == column;
+        })) << column;
+    int lists = 0;
+    int reading = 0;
+    QStringList unrestricted;
+    std::set<std::pair<std::string, std::string>> excepted;
+    const auto checkList = [&](TxRefreshData* rd) {
+        const QString statement = rd->MainStatement();
+        if (!rd->MainQuery() || statement.isEmpty())
+            return;
+        ++lists;
+        QStringList read;
+        for (const auto& [table, column] : platform::db::columnsRead(db(), statement)) {
+            if (idColumns.count({table.toLower(), column.toLower()}))
+                read << table + QLatin1Char('.') + column;
+        }
+        if (read.isEmpty())
+            return;
+        ++reading;
+        // Restricted: by its own restriction, or as the detail of a restricted master's record.
+        if (rd->Restricted())
+            return;
+        for (TxDataSet* query = rd->MainQuery(); query; query = query->MasterSource()) {
+            if (query->Restricted())
+                return;
+        }
+        QWidget* widget = nullptr;
+        for (QObject* o = rd; o && !widget; o = o->parent())
+            widget = qobject_cast<QWidget*>(o);
+        const QStringList classes = windowClasses(widget);
+        const std::string view = rd->ViewName().trimmed().toLower().toStdString();
+        for (const QString& name : classes) {
+            for (const std::string& v : {view, std::string()}) {
+                if (unrestrictedLists().count({name.toStdString(), v})) {
+                    excepted.insert({name.toStdString(), v});
+                    return;
+                }
+            }
+        }
+        unrestricted << classes.mid(0, 4).join(QLatin1Char('<')) + QStringLiteral(": ") +
+                            rd->ViewName().trimmed() + QStringLiteral(" reads ") +
+                            read.join(QStringLiteral(", "));
+    };
+    eachModuleList([&](const QString&, TxRefreshData* rd) { checkList(rd); });
+    {
+        QWidget owner;
+        auto* stock = Interface::FrameSimple<warehouse::TfmCzeMagLst>(nullptr, &owner);
+        ASSERT_NE(stock, nullptr);
+        checkList(stock->rdMain);
+        TListaMaszynForm machines;
+        checkList(machines.rdListaMaszyn);
+    }
+    const auto everyList = [&](QWidget* window) {
+        for (TxRefreshData* rd : window->findChildren<TxRefreshData*>())
+            checkList(rd);
+    };
+    for (const auto& [name, open] : listFrames()) {
+        QWidget window;
+        QWidget* frame = open(&window);
+        ASSERT_NE(frame, nullptr) << name;
+        ASSERT_TRUE(zelmtest::RunQueuedWork(time));
+        everyList(frame);
+    }
+    for (const auto& [name, open] : listDialogs()) {
+        dialogs.next([&](QDialog* dialog) {
+            everyList(dialog);
+            dialog->reject();
+        });
+        open(form.get());
+    }
+    EXPECT_TRUE(unrestricted.isEmpty()) << unrestricted.join(QLatin1Char('\n')).toStdString();
+    // Every stated exception is met.
+    for (const auto& [list, reason] : unrestrictedLists())
+        EXPECT_TRUE(excepted.count(list)) << list.first << " " << list.second << ": " << reason;
+    EXPECT_GT(lists, 100);
+    EXPECT_GT(reading, 30);
+}
+
 // Every column of every list (as its grid shows it), ordered in either direction: the rows of
 // a table of that column's kind, with ties, NULLs, letter case and Polish letters, come in one
 // order from the list's statement as the connection writes it, from the connection's own sort
@@ -1254,6 +1441,287 @@ TEST_F(PagedListsTest, EveryListOrdersItsRowsAsSQLiteInTheStatementAndInMemory) 
     db().executeScript(QStringLiteral("DROP TABLE IF EXISTS temp.zelm_order;"));
     EXPECT_GT(compared, 400);
     EXPECT_GT(computed, 10);
+}
+
+// The lists whose rows cannot be swapped for a table of probe values, by a class of their window
+// and their view (lowercase; empty: the one list of that window that reads no plain view), and
+// why: their own statement is not a plain read of one view of the database, or no row of theirs
+// can be made from the schema alone to fill the columns the probe leaves.
+const std::map<std::pair<std::string, std::string>, const char*>& ordersNotOfOneView() {
+    static const std::map<std::pair<std::string, std::string>, const char*> lists = {
+        {{"TfmPrzeglady", ""}, "the inspections read named columns of a select of qPrzeglady"},
+        // The machine tabs and the contractors' costs whose rows need records the schema
+        // alone does not make for the current machine or contractor.
+        {{"TMaszynyFrame", "pomiary"}, "a machine's measurements: no row made"},
+        {{"TMaszynyFrame", "qmaswz"}, "the parts issued to a machine: no row made"},
+        {{"TMaszynyFrame", "qmedia"}, "a machine's media: no row made"},
+        {{"TMaszynyFrame", "qubezpieczenia"}, "a machine's insurances: no row made"},
+        {{"TMaszynyFrame", "qmasosprzet"}, "a machine's equipment: no row made"},
+        {{"TMaszynyFrame", "qmasmas"}, "a machine's linked machines: no row made"},
+        {{"TMaszynyFrame", "qmasuprawnienia"}, "a machine's permissions: no row made"},
+        {{"TfmKntKosztyLst", "qkosztywykonawcy"}, "a contractor's costs: no row made"},
+    };
+    return lists;
+}
+
+// Every list's own read orders its rows as SQLite orders them: a temporary table named like the
+// list's view, which the list's statement then reads in its place (the temporary schema comes
+// first in SQLite's search for a name), holds the probe values of one column (ties, NULLs,
+// letter case, Polish letters) with the rest of one of the list's own rows; its title clicked in
+// either direction, the list reads in pages and in one piece the rows its statement keeps in the
+// order of SQLite's ORDER BY on them, the texts in the Polish collation without regard to case
+// and the ties by the second order field and the row key.
+TEST_F(PagedListsTest, EveryListReadsItsOwnRowsInSQLitesOrderAtATitleClick) {
+    fillMore();
+    const auto bare = [](const QString& column) {
+        QString name = column.trimmed();
+        if (name.startsWith(QLatin1Char('[')))
+            return name.mid(1, name.size() - 2);
+        return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+    };
+    const QVariantList texts = {"Łódź", "lódź", "Lodz",     QVariant(), "ala",  "Ala",
+                                "ąb",   "ab",   "Żaba",     "zebra",    "źle",  "10",
+                                "9",    "Ala",  QVariant(), "ćma",      "Cyrk", ""};
+    const QVariantList numbers = {3, 1.5, 2, QVariant(), 2, -1, 0, 3, QVariant(), 10};
+    const QVariantList dates = {"2024-05-01", "2024-05-01 10:30:00", QVariant(), "2023-12-31",
+                                "2024-05-01", "2024-11-02",          QVariant()};
+    const QVariantList truths = {-1, 0, QVariant(), 0, -1, -1};
+    const QVariantList mixed = texts + QVariantList{10, 9, 2.5, 10};
+    int compared = 0;
+    std::set<std::pair<std::string, std::string>> notOfOneView;
+    QSet<QString> visitedViews;
+    const auto sweep = [&](const QString& where, TxRefreshData* rd) {
+        TxDataSet* query = rd->MainQuery();
+        platform::grid::TXDBGrid* grid = rd->MainGrid();
+        const QString view = rd->ViewName().trimmed();
+        // A list its title click does not order (its order fixed) is none of this.
+        if (!grid || !query || !query->Grids().contains(grid) || view.isEmpty() ||
+            !rd->SortData() || !grid->FormatColumnTitles())
+            return;
+        const QStringList classes = windowClasses(grid);
+        static const QRegularExpression plain(QStringLiteral("^[A-Za-z_]\\w*$"));
+        const bool plainView = plain.match(view).hasMatch();
+        const auto excepted = [&] {
+            for (const QString& name : classes) {
+                const std::pair<std::string, std::string> list{
+                    name.toStdString(), plainView ? view.toLower().toStdString() : std::string()};
+                if (ordersNotOfOneView().count(list)) {
+                    notOfOneView.insert(list);
+                    return true;
+                }
+            }
+            return false;
+        };
+        if (visitedViews.contains(where + view))
+            return;
+        visitedViews << where + view;
+        const ResultSet kind = db().select(
+            QStringLiteral("select type from sqlite_master where name = '%1' collate nocase")
+                .arg(view));
+        SCOPED_TRACE((where + QLatin1Char(' ') + view).toStdString());
+        if (!plainView || kind.rows.empty()) {
+            EXPECT_TRUE(excepted())
+                << "not a plain read of one view: " << classes.join(QLatin1Char('<')).toStdString();
+            return;
+        }
+        const platform::db::Params params = query->BoundParams();
+        const ResultSet described =
+            db().select(QStringLiteral("SELECT * FROM main.[%1] WHERE 0").arg(view));
+        // One of the list's own rows, to fill the columns the probe leaves; a list without one
+        // gets one made from the schema (a detail list's with its master's record).
+        const auto ownRow = [&] {
+            return db().select(QStringLiteral("SELECT * FROM main.[%1] ").arg(view) +
+                                   rd->WherePart() + QStringLiteral(" LIMIT 1"),
+                               params);
+        };
+        ResultSet own = ownRow();
+        std::map<QString, QString> master;
+        if (const QString base = tableOfRows(rd, master); own.rows.empty() && !base.isEmpty()) {
+            try {
+                SchemaRow(db(), base, 0, master, true);
+                own = ownRow();
+            } catch (const platform::db::DbError&) {
+                // A row the schema alone cannot make.
+            }
+        }
+        if (own.rows.empty()) {
+            EXPECT_TRUE(excepted())
+                << "no row of its own: " << classes.join(QLatin1Char('<')).toStdString();
+            return;
+        }
+        // The collation of each of the view's columns: a compound select orders by that of its
+        // first select's column.
+        QStringList collations;
+        for (const QString& n : described.names) {
+            const ResultSet probe = db().select(
+                QStringLiteral("SELECT [%1] FROM main.[%2] WHERE 0 UNION ALL SELECT 'B' UNION ALL "
+                               "SELECT 'a' ORDER BY 1")
+                    .arg(n, view));
+            collations << (probe.rows.front().front().toString() == QLatin1String("a")
+                               ? QStringLiteral(" COLLATE POLISH_NOCASE")
+                               : QString());
+        }
+        QStringList rowKey;
+        for (const QString& column :
+             rd->RowKey().isEmpty() ? QStringList{rd->PrimaryKey()} : rd->RowKey())
+            rowKey << bare(column);
+        QStringList keyColumns;
+        for (const QString& column : QStringList{bare(rd->SecondOrderField())} + rowKey) {
+            if (!column.isEmpty() && !keyColumns.contains(column, Qt::CaseInsensitive))
+                keyColumns << column;
+        }
+        const auto isKey = [&](const QString& n) {
+            return keyColumns.contains(n, Qt::CaseInsensitive);
+        };
+        // The view's column a field of the grid names ("nazwa_knt", "[KONTRAHENCI.nazwa_knt]",
+        // "qLeasingi.id_lsn"): its place, past the end for none.
+        const auto columnOf = [&](const QString& field) {
+            QString name = field.trimmed();
+            if (name.startsWith(QLatin1Char('[')))
+                name = name.mid(1, name.size() - 2);
+            for (const QString& n : {name, bare(name)}) {
+                for (int c = 0; c < described.names.size(); ++c) {
+                    if (described.names[c].compare(n, Qt::CaseInsensitive) == 0)
+                        return c;
+                }
+            }
+            return static_cast<int>(described.names.size());
+        };
+        const auto isText = [&](int c) {
+            const platform::db::ColumnKind kind = described.kinds[static_cast<size_t>(c)];
+            return kind == platform::db::ColumnKind::Text ||
+                   kind == platform::db::ColumnKind::Unknown;
+        };
+        for (int column = 0; column < grid->ColumnCount(); ++column) {
+            const int index = columnOf(grid->ColumnFieldName(column));
+            if (index >= described.names.size() || !grid->ColumnVisible(column))
+                continue;
+            const QString name = described.names[index];
+            if (isKey(name))
+                continue;
+            const platform::db::ColumnKind kind = described.kinds[static_cast<size_t>(index)];
+            const QVariantList& values = kind == platform::db::ColumnKind::Number    ? numbers
+                                         : kind == platform::db::ColumnKind::Date    ? dates
+                                         : kind == platform::db::ColumnKind::Boolean ? truths
+                                         : kind == platform::db::ColumnKind::Text    ? texts
+                                                                                     : mixed;
+            SCOPED_TRACE(name.toStdString());
+            // The view's columns as it declares them, each in the view's collation, the key's as
+            // numbers.
+            QStringList definitions;
+            QStringList placeholders;
+            for (int c = 0; c < described.names.size(); ++c) {
+                const QString n = described.names[c];
+                definitions << QLatin1Char('[') + n + QStringLiteral("] ") +
+                                   (isKey(n) ? QStringLiteral("INTEGER") +
+                                                   (keyColumns.size() == 1
+                                                        ? QStringLiteral(" PRIMARY KEY")
+                                                        : QString())
+                                             : described.declaredTypes[c] + collations[c]);
+                placeholders << QStringLiteral(":C%1").arg(c);
+            }
+            db().executeScript(QStringLiteral("DROP TABLE IF EXISTS temp.[%1]; CREATE TEMP TABLE "
+                                              "[%1] (")
+                                   .arg(view) +
+                               definitions.join(QStringLiteral(", ")) + QStringLiteral(");"));
+            const int rows = 2 * static_cast<int>(values.size());
+            for (int r = 0; r < rows; ++r) {
+                const int key = r % 2 == 0 ? rows - r : r;
+                platform::db::Params row;
+                for (int c = 0; c < described.names.size(); ++c) {
+                    const QString n = described.names[c];
+                    QVariant value = own.rows.front()[static_cast<size_t>(c)];
+                    if (n.compare(name, Qt::CaseInsensitive) == 0)
+                        value = values[r % values.size()];
+                    else if (isKey(n))
+                        value = n.compare(rowKey.last(), Qt::CaseInsensitive) == 0 ? key : key % 3;
+                    row[QStringLiteral(":C%1").arg(c)] = value;
+                }
+                db().execute(QStringLiteral("INSERT INTO temp.[%1] VALUES (").arg(view) +
+                                 placeholders.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                             row);
+            }
+            db().invalidateSchema();
+            const auto keysOf = [&](const ResultSet& result) {
+                QStringList out;
+                for (const auto& r : result.rows) {
+                    QStringList cells;
+                    for (const QString& k : keyColumns) {
+                        const auto at = std::find_if(
+                            result.names.begin(), result.names.end(), [&](const QString& n) {
+                                return n.compare(k, Qt::CaseInsensitive) == 0;
+                            });
+                        cells << r.at(static_cast<size_t>(at - result.names.begin())).toString();
+                    }
+                    out << cells.join(QLatin1Char('/'));
+                }
+                return out;
+            };
+            // The rows as the grid shows them: as they came from a read in pages, ordered again
+            // by the grid from one in one piece.
+            const auto listKeys = [&] {
+                QStringList out;
+                for (const int r : grid->gridModel()->orderedRows()) {
+                    QStringList cells;
+                    for (const QString& k : keyColumns)
+                        cells << query->Value(r, k).toString();
+                    out << cells.join(QLatin1Char('/'));
+                }
+                return out;
+            };
+            for (const bool paged : {true, false}) {
+                const bool wasPaged = rd->PagedRead();
+                rd->SetPagedRead(paged && wasPaged);
+                for (int click = 0; click < 2; ++click) {
+                    // A list frame's grid orders the rows it holds at the click; the next
+                    // read (a refresh, a search) reads them in its order.
+                    grid->TitleClick(column);
+                    waitForRead(query);
+                    rd->Refresh(false);
+                    waitForRead(query);
+                    // The field the list orders by: the column's own, or the one its sort
+                    // rule names.
+                    const int sorted = columnOf(grid->FieldName());
+                    if (sorted >= described.names.size()) {
+                        ADD_FAILURE() << "ordered by " << qPrintable(grid->FieldName());
+                        continue;
+                    }
+                    const QString direction =
+                        grid->AscendingSort() ? QString() : QStringLiteral(" DESC");
+                    QStringList by{
+                        QLatin1Char('[') + described.names[sorted] + QLatin1Char(']') +
+                        (isText(sorted) ? QStringLiteral(" COLLATE POLISH_NOCASE") : QString()) +
+                        direction};
+                    for (const QString& k : keyColumns)
+                        by << QLatin1Char('[') + k + QLatin1Char(']') + direction;
+                    const ResultSet sqlite = db().select(
+                        QStringLiteral("SELECT * FROM temp.[%1] ").arg(view) + rd->WherePart() +
+                            QStringLiteral(" ORDER BY ") + by.join(QStringLiteral(", ")),
+                        query->BoundParams());
+                    EXPECT_GT(sqlite.rows.size(), 0u);
+                    EXPECT_EQ(listKeys(), keysOf(sqlite))
+                        << (paged ? "in pages" : "in one piece") << direction.toStdString() << "\n"
+                        << qPrintable(query->Sql());
+                    ++compared;
+                }
+                rd->SetPagedRead(wasPaged);
+            }
+            db().executeScript(QStringLiteral("DROP TABLE IF EXISTS temp.[%1];").arg(view));
+            db().invalidateSchema();
+        }
+        rd->Refresh(false);
+        waitForRead(query);
+    };
+    eachModuleList(sweep);
+    {
+        QWidget owner;
+        auto* stock = Interface::FrameSimple<warehouse::TfmCzeMagLst>(nullptr, &owner);
+        ASSERT_NE(stock, nullptr);
+        sweep(QStringLiteral("Stany magazynowe"), stock->rdMain);
+    }
+    for (const auto& [list, reason] : ordersNotOfOneView())
+        EXPECT_TRUE(notOfOneView.count(list)) << list.first << " " << list.second << ": " << reason;
+    EXPECT_GT(compared, 400);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/db/BusyFailures.h"
+#include "platform/db/ColumnsRead.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/SchemaCollation.h"
@@ -87,6 +88,31 @@ protected:
 };
 
 }  // namespace
+
+// The columns a statement reads are its views' and tables' columns, those a view reads for it
+// included, and only those; a statement that does not prepare throws.
+TEST_F(ConnectionTest, ColumnsReadGoThroughViews) {
+    db.executeScript(QStringLiteral(
+        "create table zelm_a (id_a integer primary key, nazwa text, id_b integer);"
+        "create table zelm_b (id_b integer primary key, kod text, uwagi text);"
+        "create view zelm_v as select a.id_a, a.nazwa, b.kod from zelm_a a left join zelm_b b "
+        "on b.id_b = a.id_b;"));
+    using Read = std::set<ColumnRead>;
+    EXPECT_EQ(columnsRead(db, QStringLiteral("select nazwa from zelm_a where id_a = 1")),
+              (Read{{"zelm_a", "nazwa"}, {"zelm_a", "id_a"}}));
+    EXPECT_EQ(columnsRead(db, QStringLiteral("select * from zelm_v where nazwa like 'x*'")),
+              (Read{{"zelm_v", "id_a"},
+                    {"zelm_v", "nazwa"},
+                    {"zelm_v", "kod"},
+                    {"zelm_a", "id_a"},
+                    {"zelm_a", "nazwa"},
+                    {"zelm_a", "id_b"},
+                    {"zelm_b", "id_b"},
+                    {"zelm_b", "kod"}}));
+    EXPECT_THROW(columnsRead(db, QStringLiteral("select brak from zelm_a")), DbError);
+    // Nothing is left behind: the next statement prepares without the authorizer.
+    EXPECT_EQ(one(QStringLiteral("select count(*) from zelm_v")), QStringLiteral("0"));
+}
 
 TEST_F(ConnectionTest, WrittenValuesTakeTheirColumnsKind) {
     db.execute(QStringLiteral(
