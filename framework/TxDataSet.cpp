@@ -18,6 +18,7 @@
 #include "framework/StatementParameters.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ReadHolds.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/GridBase.h"
 #include "platform/ui/PaintScope.h"
@@ -282,7 +283,9 @@ void TxDataSet::Open() {
         // heldOpenMs (a condition that keeps few of the rows it looks at may find none by
         // then): the rest from the event loop.
         holding = m_active && (timed || cursor->holdsRowsBack() || !keepFields.isEmpty());
-        cursor->fetch(holding && timed ? -1 : firstRows, heldOpenMs);
+        // A machine too busy to give them in time gives none (platform::db::holdsShort).
+        if (!platform::db::holdsShort() || !(holding || cursor->holdsRowsBack()))
+            cursor->fetch(holding && timed ? -1 : firstRows, heldOpenMs);
         // A read that found no row in its own order by then orders the rest in memory: as
         // one that did so from its start.
         if (!holding && m_active && cursor->holdsRowsBack() && cursor->result()->rows.empty())

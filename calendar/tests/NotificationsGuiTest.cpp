@@ -45,6 +45,7 @@
 #include "platform/ui/FlatButton.h"
 #include "tests/support/CountedTime.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/QueryPlan.h"
 
 namespace notificationsguitest {
@@ -944,6 +945,7 @@ TEST_F(NotificationsModuleTest, AddedConditionsFollowThePanelTheDatesAndTheStatu
     frame->grRodzaj->button(0)->click();
     EXPECT_EQ(frame->rdPowiadomienia->RestrictionConditions(),
               QStringList{calendar::UserNotificationsCondition(QStringLiteral("t"))});
+    zelmtest::WaitForLists();
     EXPECT_EQ(listed(frame), QStringList{QStringLiteral("moja")});
     ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     EXPECT_EQ(column(window->lvPowiadomienia, 2), QStringList{QStringLiteral("moja")});

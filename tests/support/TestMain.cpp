@@ -4,6 +4,7 @@
 
 #include "platform/ui/Application.h"
 #include "tests/support/ProgramFaults.h"
+#include "tests/support/TestClocks.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
     platform::ui::TApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     zelmtest::FailTestsOnProgramFaults();
+    zelmtest::SetTestClocks();
     return RUN_ALL_TESTS();
 }
