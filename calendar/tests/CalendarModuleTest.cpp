@@ -28,6 +28,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/ListReads.h"
 
 namespace calendarmoduletest {
 namespace {
@@ -148,6 +149,7 @@ protected:
         return values;
     }
     QStringList counts() const {
+        zelmtest::WaitForLists();
         QStringList rows;
         for (int row = 0; row < frame->qrKalendarz->RecordCount(); ++row)
             rows << frame->qrKalendarz->Text(row, QStringLiteral("data_od_zad")).left(10) +
@@ -157,6 +159,7 @@ protected:
         return rows;
     }
     void selectRow(const QString& id) {
+        zelmtest::WaitForLists();
         ASSERT_TRUE(frame->qMain->Locate(QStringLiteral("id_zad"), id));
     }
     void eventEditor(const std::function<void(calendar::TfrZadEdc&)>& script) {
@@ -585,6 +588,7 @@ TEST_F(CalendarModuleTest, EventTypesAreAddedWithColoursAndGuardedAgainstDeletio
         auto* list = qobject_cast<calendar::TfmTpzLst*>(pick->List);
         ASSERT_NE(list, nullptr);
         list->sbDodaj->click();
+        zelmtest::WaitForLists();
         ASSERT_TRUE(list->qMain->Locate(QStringLiteral("nazwa_tpz"), QStringLiteral("Awaria")));
         pick->sbOK->click();
     });
@@ -635,6 +639,7 @@ TEST_F(CalendarModuleTest, EventTypesAreAddedWithColoursAndGuardedAgainstDeletio
     list.Init();
     list.resize(500, 400);
     list.show();
+    zelmtest::WaitForLists();
     // The colour column shows swatches: type 3's blue (as changed above) fills a cell.
     const QImage picture = list.dbMain->viewport()->grab().toImage();
     const int x = list.dbMain->columnViewportPosition(1) + 20;

@@ -765,6 +765,7 @@ protected:
         return frame;
     }
     static QStringList listed(calendar::TPowiadomieniaFrame* frame) {
+        zelmtest::WaitForLists();
         QStringList texts;
         for (int r = 1; r <= frame->dbgPowiadomienia->RecordCount(); ++r)
             texts << frame->dbgPowiadomienia->FieldText(r, QStringLiteral("opis_pow"));
@@ -945,7 +946,6 @@ TEST_F(NotificationsModuleTest, AddedConditionsFollowThePanelTheDatesAndTheStatu
     frame->grRodzaj->button(0)->click();
     EXPECT_EQ(frame->rdPowiadomienia->RestrictionConditions(),
               QStringList{calendar::UserNotificationsCondition(QStringLiteral("t"))});
-    zelmtest::WaitForLists();
     EXPECT_EQ(listed(frame), QStringList{QStringLiteral("moja")});
     ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     EXPECT_EQ(column(window->lvPowiadomienia, 2), QStringList{QStringLiteral("moja")});
@@ -1001,6 +1001,7 @@ TEST_F(NotificationsModuleTest, DeleteGoesOnPastARefusalAndStatusChangeMarksTheS
         count(QStringLiteral("mas2pow"), QStringLiteral("id_pow_m2p = ") + QString::number(two)),
         1);
     EXPECT_EQ(count(QStringLiteral("historia"), QStringLiteral("modul = 4 and akcja = 2")), 2);
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbgPowiadomienia->RecordCount(), 1);
 }
 
@@ -1016,6 +1017,7 @@ TEST_F(NotificationsModuleTest, TimerRefreshKeepsTheRowAndWarnsOnceAboutReversed
     QObject::connect(frame->qPowPowiadomienia, &TxDataSet::AfterOpen, frame, [&reads] { ++reads; });
     // Nothing changed: the minute reads nothing, and the marks stay.
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(frame->dbgPowiadomienia->SelectedCount(), 1);
     // Another workstation's write: read again, the row kept.
@@ -1023,27 +1025,34 @@ TEST_F(NotificationsModuleTest, TimerRefreshKeepsTheRowAndWarnsOnceAboutReversed
     other.open(home.file(QStringLiteral("db/maszyny.mdb")));
     other.execute(QStringLiteral("update powiadomienia set opis_pow = 'd' where opis_pow = 'c'"));
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(frame->qPowPowiadomienia->FieldText(QStringLiteral("id_pow")), current);
     EXPECT_EQ(frame->dbgPowiadomienia->SelectedCount(), 0);
     EXPECT_EQ(listed(frame),
               QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 1);
     // This program's own write, and a status chosen but not yet read, are read too.
     db().execute(QStringLiteral("update powiadomienia set id_spo_pow = 2 where opis_pow = 'a'"));
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 2);
     frame->grRodzaj->button(1)->setChecked(true);
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 3);
     EXPECT_EQ(listed(frame), QStringList({QStringLiteral("b"), QStringLiteral("d")}));
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 3);
     // The clerk's own refresh reads whatever changed.
     frame->btTimeRefresh->click();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 4);
     frame->btTimeRefresh->click();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 5);
     frame->grRodzaj->button(0)->setChecked(true);
     frame->RefreshList(0);
@@ -1194,6 +1203,7 @@ TEST_F(NotificationsModuleTest, EditNotificationServiceAddsWithTheLinePresetsAnd
     // A pasted apostrophe in the search stays inside its literal.
     frame->xcbSzukaj->setCurrentIndex(frame->xcbSzukaj->findData(QStringLiteral("opis_pow")));
     frame->xeditSzukaj->setText(QStringLiteral("x' or 1=1 or opis_pow like '"));
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbgPowiadomienia->RecordCount(), 0);
 }
 

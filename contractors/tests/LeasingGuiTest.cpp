@@ -26,6 +26,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/PrintCheck.h"
 
 namespace leasingguitest {
@@ -311,6 +312,7 @@ TEST_F(LeasingGuiTest, ModulePaysInstalmentsAndDeletesContractsWithTheirReminder
         e->sbOK->click();
     });
     frame->sbDodaj->click();
+    zelmtest::WaitForLists();
     const QString key = frame->qMain->FieldText(QStringLiteral("id_lsn"));
     ASSERT_NE(key, other);
     EXPECT_EQ(frame->qMain->RecordCount(), 2);
