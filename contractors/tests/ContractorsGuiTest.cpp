@@ -437,6 +437,7 @@ TEST_F(ContractorsGuiTest, RentalsTabShowsTheContractorsOpenRentalsUntilUnticked
     ASSERT_EQ(frame->dbWyp->RecordCount(), 1);
     EXPECT_EQ(frame->qWyp->FieldText(QStringLiteral("kod_mas")), QStringLiteral("W-1"));
     frame->cbNiezwrocone->click();
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbWyp->RecordCount(), 2);
     locate(frame, producer);
     EXPECT_EQ(frame->dbWyp->RecordCount(), 1);

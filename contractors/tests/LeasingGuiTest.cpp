@@ -328,7 +328,9 @@ TEST_F(LeasingGuiTest, ModulePaysInstalmentsAndDeletesContractsWithTheirReminder
     EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Czy zaplacić rate?")});
     EXPECT_EQ(reminders(key).size(), 1);
     frame->sbZaplacRate->click();
+    zelmtest::WaitForLists();
     frame->sbZaplacRate->click();
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->qMain->FieldText(QStringLiteral("id_lsn")), key);
     EXPECT_EQ(frame->qMain->FieldText(QStringLiteral("DATA_SPLATY_RATY_LSN")),
               QStringLiteral("2024-03-29"));
@@ -352,6 +354,7 @@ TEST_F(LeasingGuiTest, ModulePaysInstalmentsAndDeletesContractsWithTheirReminder
     form->RightsText = QStringLiteral("V1");
 
     // Deleted meanwhile on another workstation: nothing is written and the row goes.
+    zelmtest::WaitForLists();
     ASSERT_TRUE(frame->qMain->Locate(QStringLiteral("id_lsn"), other));
     exec(QStringLiteral("delete from leasingi where id_lsn = ") + other);
     alerts.clear();

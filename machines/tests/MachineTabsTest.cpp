@@ -816,6 +816,7 @@ TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
     db().execute("insert into DOKUMENTY (id_mas_dok, tytul_dok, sciezka_dok) values (" + id +
                  ", 'R5', 'docmas/instrukcja.txt')");
     f->Tabs[7].rd->Refresh(false);
+    zelmtest::WaitForLists();
     ASSERT_TRUE(f->Tabs[7].query->Locate(QStringLiteral("tytul_dok"), "R5"));
     alerts.clear();
     opened.clear();
