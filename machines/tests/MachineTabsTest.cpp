@@ -469,6 +469,8 @@ TEST_F(MachineTabsTest, ATabsEditorWhoseReadIsRefusedDoesNotOpen) {
     for (const auto& [sheet, edit] : edits) {
         SCOPED_TRACE(sheet);
         f->pcMaszyny->setCurrentWidget(f->Sheet(QLatin1String(sheet)));
+        // The tab's rows are read before the lock.
+        zelmtest::WaitForLists();
         platform::db::forgetBusyWait();
         locked.fault();
         const qsizetype before = shown().size();
@@ -829,6 +831,8 @@ TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
     f->sbEdDok->click();
     EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(one("select opis_dok from DOKUMENTY where tytul_dok = 'R5'"), "względna");
+    // The tab reads its rows again after the editor.
+    zelmtest::WaitForLists();
     ASSERT_TRUE(f->Tabs[7].query->Locate(QStringLiteral("tytul_dok"), "R5"));
     f->sbUruchomDok->click();
     EXPECT_EQ(opened, QStringList{target});
