@@ -18,6 +18,7 @@
 #include "framework/StatementParameters.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ReadHolds.h"
 #include "platform/db/Transaction.h"
 #include "platform/grid/GridBase.h"
 #include "platform/ui/PaintScope.h"
@@ -282,7 +283,16 @@ void TxDataSet::Open() {
         // heldOpenMs (a condition that keeps few of the rows it looks at may find none by
         // then): the rest from the event loop.
         holding = m_active && (timed || cursor->holdsRowsBack() || !keepFields.isEmpty());
-        cursor->fetch(holding && timed ? -1 : firstRows, heldOpenMs);
+        const int count = holding && timed ? -1 : firstRows;
+        // As on a machine too busy to give rows in time (platform::db::holdsShort): a read
+        // that orders its rows hands over none within the hold, another held read gets as
+        // far as a call whose time is up at once.
+        if (!platform::db::holdsShort())
+            cursor->fetch(count, heldOpenMs);
+        else if (cursor->holdsRowsBack())
+            cursor->fetch(0, heldOpenMs);
+        else
+            cursor->fetch(count, holding ? 0 : heldOpenMs);
         // A read that found no row in its own order by then orders the rest in memory: as
         // one that did so from its start.
         if (!holding && m_active && cursor->holdsRowsBack() && cursor->result()->rows.empty())

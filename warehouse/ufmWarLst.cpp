@@ -8,6 +8,7 @@
 
 #include "core/Connect.h"
 #include "core/MainFormUnit.h"
+#include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/clock/ProgramClock.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -68,6 +69,12 @@ TfmWarLst::TfmWarLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
     core::Connect(dbMain->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         laNettoZaz->setText(ColumnSumText(dbMain, QStringLiteral("WARTOSC"), true));
     });
+    // The sums are of every row: a read whose rows come after the refresh (ordered on another
+    // thread, or read from the event loop) is summed again once its last rows are in.
+    core::Connect(qMain, &TxDataSet::RowsFetched, this, [this] {
+        if (!qMain->Fetching())
+            showTotals();
+    });
 }
 
 void TfmWarLst::FillAddConditions(int, QStringList&) {
@@ -77,6 +84,10 @@ void TfmWarLst::FillAddConditions(int, QStringList&) {
 
 void TfmWarLst::AfterRefresh() {
     TxfmLst::AfterRefresh();
+    showTotals();
+}
+
+void TfmWarLst::showTotals() {
     laNetto->setText(ColumnSumText(dbMain, QStringLiteral("WARTOSC"), false));
     laNettoZaz->setText(ColumnSumText(dbMain, QStringLiteral("WARTOSC"), true));
 }

@@ -28,6 +28,10 @@ protected:
     void FillAddConditions(int idToLocate, QStringList& addConditions) override;
     void AfterRefresh() override;
     void RowChanged() override;
+
+private:
+    // The sums of all rows read and of the marked ones.
+    void showTotals();
 };
 
 }  // namespace warehouse

@@ -8,6 +8,7 @@
 #include "framework/uxfrListaWyboru.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -68,6 +69,7 @@ protected:
                              QString::number(i), QStringLiteral("1"));
         list = std::make_unique<TfmHstLst>(&params, nullptr);
         list->Init();
+        zelmtest::WaitForLists();
     }
     void TearDown() override {
         list.reset();

@@ -28,6 +28,7 @@
 #include "platform/report/ReportDocument.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/uLogMag.h"
 
@@ -269,6 +270,8 @@ TEST_F(ListExportsTest, AnExportThatCannotReadItsRowsTellsTheDatabasesCause) {
         ASSERT_NE(frame, nullptr);
         auto* button = zelmtest::child<QAbstractButton>(frame, list.button);
         const QString file = home.file(QString::fromLatin1(list.what) + QStringLiteral(".xlsx"));
+        // The lock comes once the list has shown its rows.
+        zelmtest::WaitForLists();
         lock();
         chooseFile(file);
 

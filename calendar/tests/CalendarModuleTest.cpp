@@ -29,6 +29,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/ListReads.h"
 
 namespace calendarmoduletest {
 namespace {
@@ -149,6 +150,7 @@ protected:
         return values;
     }
     QStringList counts() const {
+        zelmtest::WaitForLists();
         QStringList rows;
         for (int row = 0; row < frame->qrKalendarz->RecordCount(); ++row)
             rows << frame->qrKalendarz->Text(row, QStringLiteral("data_od_zad")).left(10) +
@@ -158,6 +160,7 @@ protected:
         return rows;
     }
     void selectRow(const QString& id) {
+        zelmtest::WaitForLists();
         ASSERT_TRUE(frame->qMain->Locate(QStringLiteral("id_zad"), id));
     }
     void eventEditor(const std::function<void(calendar::TfrZadEdc&)>& script) {
@@ -586,6 +589,7 @@ TEST_F(CalendarModuleTest, EventTypesAreAddedWithColoursAndGuardedAgainstDeletio
         auto* list = qobject_cast<calendar::TfmTpzLst*>(pick->List);
         ASSERT_NE(list, nullptr);
         list->sbDodaj->click();
+        zelmtest::WaitForLists();
         ASSERT_TRUE(list->qMain->Locate(QStringLiteral("nazwa_tpz"), QStringLiteral("Awaria")));
         pick->sbOK->click();
     });
@@ -636,6 +640,7 @@ TEST_F(CalendarModuleTest, EventTypesAreAddedWithColoursAndGuardedAgainstDeletio
     list.Init();
     list.resize(500, 400);
     list.show();
+    zelmtest::WaitForLists();
     // The colour column shows swatches: type 3's blue (as changed above) fills a cell.
     const QImage picture = list.dbMain->viewport()->grab().toImage();
     const int x = list.dbMain->columnViewportPosition(1) + 20;

@@ -46,6 +46,7 @@
 #include "platform/ui/FlatButton.h"
 #include "tests/support/CountedTime.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/QueryPlan.h"
 
 namespace notificationsguitest {
@@ -765,6 +766,7 @@ protected:
         return frame;
     }
     static QStringList listed(calendar::TPowiadomieniaFrame* frame) {
+        zelmtest::WaitForLists();
         QStringList texts;
         for (int r = 1; r <= frame->dbgPowiadomienia->RecordCount(); ++r)
             texts << frame->dbgPowiadomienia->FieldText(r, QStringLiteral("opis_pow"));
@@ -1000,6 +1002,7 @@ TEST_F(NotificationsModuleTest, DeleteGoesOnPastARefusalAndStatusChangeMarksTheS
         count(QStringLiteral("mas2pow"), QStringLiteral("id_pow_m2p = ") + QString::number(two)),
         1);
     EXPECT_EQ(count(QStringLiteral("historia"), QStringLiteral("modul = 4 and akcja = 2")), 2);
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbgPowiadomienia->RecordCount(), 1);
 }
 
@@ -1015,6 +1018,7 @@ TEST_F(NotificationsModuleTest, TimerRefreshKeepsTheRowAndWarnsOnceAboutReversed
     QObject::connect(frame->qPowPowiadomienia, &TxDataSet::AfterOpen, frame, [&reads] { ++reads; });
     // Nothing changed: the minute reads nothing, and the marks stay.
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 0);
     EXPECT_EQ(frame->dbgPowiadomienia->SelectedCount(), 1);
     // Another workstation's write: read again, the row kept.
@@ -1022,27 +1026,34 @@ TEST_F(NotificationsModuleTest, TimerRefreshKeepsTheRowAndWarnsOnceAboutReversed
     other.open(home.file(QStringLiteral("db/maszyny.mdb")));
     other.execute(QStringLiteral("update powiadomienia set opis_pow = 'd' where opis_pow = 'c'"));
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 1);
     EXPECT_EQ(frame->qPowPowiadomienia->FieldText(QStringLiteral("id_pow")), current);
     EXPECT_EQ(frame->dbgPowiadomienia->SelectedCount(), 0);
     EXPECT_EQ(listed(frame),
               QStringList({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 1);
     // This program's own write, and a status chosen but not yet read, are read too.
     db().execute(QStringLiteral("update powiadomienia set id_spo_pow = 2 where opis_pow = 'a'"));
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 2);
     frame->grRodzaj->button(1)->setChecked(true);
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 3);
     EXPECT_EQ(listed(frame), QStringList({QStringLiteral("b"), QStringLiteral("d")}));
     frame->Timer1Timer();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 3);
     // The clerk's own refresh reads whatever changed.
     frame->btTimeRefresh->click();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 4);
     frame->btTimeRefresh->click();
+    zelmtest::WaitForLists();
     EXPECT_EQ(reads, 5);
     frame->grRodzaj->button(0)->setChecked(true);
     frame->RefreshList(0);
@@ -1193,6 +1204,7 @@ TEST_F(NotificationsModuleTest, EditNotificationServiceAddsWithTheLinePresetsAnd
     // A pasted apostrophe in the search stays inside its literal.
     frame->xcbSzukaj->setCurrentIndex(frame->xcbSzukaj->findData(QStringLiteral("opis_pow")));
     frame->xeditSzukaj->setText(QStringLiteral("x' or 1=1 or opis_pow like '"));
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbgPowiadomienia->RecordCount(), 0);
 }
 

@@ -34,6 +34,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/ListReads.h"
 
 namespace contractorsguitest {
 namespace {
@@ -107,8 +108,11 @@ protected:
         EXPECT_NE(frame, nullptr);
         return frame;
     }
+    // Makes the contractor current, once his list is read, and waits for his details' lists.
     static void locate(TxfmLst* list, qint64 id) {
+        zelmtest::WaitForLists();
         ASSERT_TRUE(list->qMain->Locate(QStringLiteral("id_knt"), QString::number(id)));
+        zelmtest::WaitForLists();
     }
     void editor(const std::function<void(TfrKntEdc&)>& script) {
         dialogs.next([script](QDialog* d) {
@@ -381,6 +385,7 @@ TEST_F(ContractorsGuiTest, MachinesTabLinksAMachineOnceAndUnlinksIt) {
     machineAnswers = {QString::number(lathe), QString::number(lathe)};
     frame->sbDodajMas->click();
     EXPECT_EQ(machineListAsked, QStringList{QStringLiteral("M| MASZYNY ")});
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbMas->RecordCount(), 1);
     EXPECT_EQ(frame->qMas->FieldText(QStringLiteral("kod_mas")), QStringLiteral("T-1"));
     frame->sbDodajMas->click();
@@ -399,6 +404,7 @@ TEST_F(ContractorsGuiTest, MachinesTabLinksAMachineOnceAndUnlinksIt) {
     alerts.clear();
     answers = {0};
     frame->sbUsunMas->click();
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbMas->RecordCount(), 1);
     frame->sbUsunMas->click();
     EXPECT_EQ(alertTexts(), (QStringList{QStringLiteral("Czy usunąć wybraną pozycję?"),
@@ -432,6 +438,7 @@ TEST_F(ContractorsGuiTest, RentalsTabShowsTheContractorsOpenRentalsUntilUnticked
     ASSERT_EQ(frame->dbWyp->RecordCount(), 1);
     EXPECT_EQ(frame->qWyp->FieldText(QStringLiteral("kod_mas")), QStringLiteral("W-1"));
     frame->cbNiezwrocone->click();
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbWyp->RecordCount(), 2);
     locate(frame, producer);
     EXPECT_EQ(frame->dbWyp->RecordCount(), 1);

@@ -27,6 +27,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/GradientPanel.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/PrintCheck.h"
 
 namespace leasingguitest {
@@ -312,6 +313,7 @@ TEST_F(LeasingGuiTest, ModulePaysInstalmentsAndDeletesContractsWithTheirReminder
         e->sbOK->click();
     });
     frame->sbDodaj->click();
+    zelmtest::WaitForLists();
     const QString key = frame->qMain->FieldText(QStringLiteral("id_lsn"));
     ASSERT_NE(key, other);
     EXPECT_EQ(frame->qMain->RecordCount(), 2);
@@ -327,7 +329,9 @@ TEST_F(LeasingGuiTest, ModulePaysInstalmentsAndDeletesContractsWithTheirReminder
     EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Czy zaplacić rate?")});
     EXPECT_EQ(reminders(key).size(), 1);
     frame->sbZaplacRate->click();
+    zelmtest::WaitForLists();
     frame->sbZaplacRate->click();
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->qMain->FieldText(QStringLiteral("id_lsn")), key);
     EXPECT_EQ(frame->qMain->FieldText(QStringLiteral("DATA_SPLATY_RATY_LSN")),
               QStringLiteral("2024-03-29"));
@@ -351,6 +355,7 @@ TEST_F(LeasingGuiTest, ModulePaysInstalmentsAndDeletesContractsWithTheirReminder
     form->RightsText = QStringLiteral("V1");
 
     // Deleted meanwhile on another workstation: nothing is written and the row goes.
+    zelmtest::WaitForLists();
     ASSERT_TRUE(frame->qMain->Locate(QStringLiteral("id_lsn"), other));
     exec(QStringLiteral("delete from leasingi where id_lsn = ") + other);
     alerts.clear();

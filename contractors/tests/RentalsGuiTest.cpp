@@ -32,6 +32,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ListReads.h"
 
 namespace rentalsguitest {
 namespace {
@@ -564,6 +565,7 @@ TEST_F(RentalsTest, StatusBoxesKindAndPeriodNarrowTheLists) {
     frame->RefreshList(0);
     locate(frame, drill);
     const auto rentalIds = [&] {
+        zelmtest::WaitForLists();
         QStringList ids;
         for (int recNo = 1; recNo <= frame->dbWyp->RecordCount(); ++recNo)
             ids << frame->dbWyp->FieldText(recNo, QStringLiteral("id_wyp"));

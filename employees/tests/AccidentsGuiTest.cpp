@@ -26,6 +26,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ListReads.h"
 
 namespace accidentsguitest {
 namespace {
@@ -113,6 +114,7 @@ protected:
         return frame;
     }
     static QStringList listed(TWypadkiFrame* frame) {
+        zelmtest::WaitForLists();
         QStringList causes;
         for (int recNo = 1; recNo <= frame->dbgWypadki->RecordCount(); ++recNo)
             causes << frame->dbgWypadki->FieldText(recNo, QStringLiteral("przyczyna_wyp"));

@@ -33,6 +33,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace employeetabstest {
@@ -106,6 +107,7 @@ protected:
         });
     }
     static void markAll(platform::grid::TXDBGrid* grid) {
+        zelmtest::WaitForLists();
         grid->ClearSelectedRecords();
         for (int recNo = 1; recNo <= grid->RecordCount(); ++recNo)
             grid->SelectRecord(recNo);
@@ -122,10 +124,12 @@ protected:
                 e.sbOK->click();
             });
             list.sbDodaj->click();
+            zelmtest::WaitForLists();
             list.qListaSzkolen->Locate(QStringLiteral("nazwa_szk"), name.toUpper());
             list.sbOK->click();
         });
         frame->sbDodajSzkolenie->click();
+        zelmtest::WaitForLists();
     }
 
     QString employeeId;
@@ -148,6 +152,7 @@ TEST_F(EmployeeTabsGuiTest, PermissionsTabAddsAnIndefinitePermissionRefusesItsTw
         frame->sbDodajUprawnienie->click();
     };
     addIndefinite();
+    zelmtest::WaitForLists();
     EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(frame->dbgUprawnienia->RecordCount(), 1);
     EXPECT_EQ(
@@ -187,6 +192,7 @@ TEST_F(EmployeeTabsGuiTest, PermissionsTabAddsAnIndefinitePermissionRefusesItsTw
     frame->sbUsunUprawnienie->click();
     EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Czy na pewno chcesz usunąć uprawnienia?")});
     EXPECT_EQ(count(QStringLiteral("uprawnienia"), QStringLiteral("1 = 1")), 0);
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbgUprawnienia->RecordCount(), 0);
 }
 
@@ -205,12 +211,16 @@ TEST_F(EmployeeTabsGuiTest, TrainingsTabAddsEditsAndTheTrainingKeepsItsCalendarE
               QStringLiteral("BHP|2024-03-20"));
 
     // The same training chosen again is refused.
-    script<TListaSzkolenForm>([](TListaSzkolenForm& list) { list.sbOK->click(); });
+    script<TListaSzkolenForm>([](TListaSzkolenForm& list) {
+        zelmtest::WaitForLists();
+        list.sbOK->click();
+    });
     frame->sbDodajSzkolenie->click();
     EXPECT_EQ(alertTexts(), QStringList{QStringLiteral(
                                 "Dane szkolenie jest już przypisane pracownikowi!\nNie można "
                                 "przypisać ponownie tego samego szkolenia!")});
     EXPECT_EQ(count(QStringLiteral("pra2szk"), QStringLiteral("1 = 1")), 1);
+    zelmtest::WaitForLists();
 
     // Edited from the tab: the event follows the new name and date.
     alerts.clear();
@@ -348,6 +358,7 @@ TEST_F(EmployeeTabsGuiTest, MachinesTabAddsManyAndDeletesEachMarkedRowAfterItsQu
         return 1;
     };
     frame->sbDodajWiele->click();
+    zelmtest::WaitForLists();
     EXPECT_EQ(asked[QStringLiteral("_@MULTISELECT#")], QStringLiteral("id_mas"));
     EXPECT_EQ(asked[QStringLiteral("_@TITLE#")], QStringLiteral(" WYBIERZ MASZYNY "));
     ASSERT_EQ(frame->dbgMaszyny->RecordCount(), 3);
@@ -359,6 +370,7 @@ TEST_F(EmployeeTabsGuiTest, MachinesTabAddsManyAndDeletesEachMarkedRowAfterItsQu
     QCoreApplication::sendEvent(frame->dbgMaszyny, &del);
     EXPECT_EQ(alerts.size(), 3u);
     EXPECT_EQ(count(QStringLiteral("pra2mas"), QStringLiteral("id_pra_p2m = ") + employeeId), 1);
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbgMaszyny->RecordCount(), 1);
 
     // A machine that is not there refuses the whole list.

@@ -11,6 +11,7 @@
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -89,6 +90,7 @@ TEST_F(ElementListTest, EditKeepsItsOwnNameAndTypeAndChoosingAnswersTheRow) {
     const QStringList result = protocolPoints([&](TListaElementowForm& f) {
         nextItemDialog(QStringLiteral("Punkt A"), QStringLiteral("nowy opis"));
         f.sbEdytuj->click();
+        zelmtest::WaitForLists();
         f.btWybierz->click();
     });
     EXPECT_TRUE(alerts.empty());
@@ -141,6 +143,7 @@ TEST_F(ElementListTest, ATitleClickSortsAndKeepsTheChosenSearchColumn) {
     addPoint(QStringLiteral("GAMMA"), QStringLiteral("pot"));
     db().execute(QStringLiteral("update proodte set opis_pot = 'o' || (10 - id_pot)"));
     auto names = [](TListaElementowForm& f) {
+        zelmtest::WaitForLists();
         QStringList list;
         for (int recNo = 1; recNo <= f.grid->RecordCount(); ++recNo)
             list << f.grid->FieldText(recNo, QStringLiteral("nazwa_pot"));

@@ -32,6 +32,7 @@
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/FormStyle.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -201,6 +202,7 @@ protected:
     }
 
     static QList<int> ids(const TxfmLstBaz& frame) {
+        zelmtest::WaitForLists();
         QList<int> list;
         for (int recNo = 1; recNo <= frame.dbMain->RecordCount(); ++recNo)
             list << frame.dbMain->FieldText(recNo, QStringLiteral("id_knt")).toInt();

@@ -21,6 +21,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/ListReads.h"
 
 namespace inspectionsgui {
 namespace {
@@ -149,6 +150,7 @@ TEST_F(ChecklistsTest, EachChecklistListsItsKindsAndAnAnswerIsStoredAtOnce) {
             list.tvMain->FullCollapse();
             ASSERT_EQ(list.tvMain->model()->rowCount(), 2);
             list.RefreshList(0);
+            zelmtest::WaitForLists();
             EXPECT_EQ(list.tvMain->model()->rowCount(), 5);
             // No machine yet: preview and save only warn.
             list.SpeedButton1->click();
@@ -225,6 +227,7 @@ TEST_F(ChecklistsTest, ControlCardNumbersQuestionsAndKeepsAHandChosenEmployee) {
             EXPECT_EQ(one(QStringLiteral("select id || '|' || lp || '|' || rodzaj from "
                                          "listy_kontrolne where pytanie like 'Czy osłony%'")),
                       QStringLiteral("41|4|4"));
+            zelmtest::WaitForLists();
             EXPECT_EQ(card.tvMain->RecordCount(), 4);
             EXPECT_EQ(card.edPracownik->text(), QStringLiteral("Jan Kowalski"));
 
@@ -251,6 +254,7 @@ TEST_F(ChecklistsTest, ControlCardNumbersQuestionsAndKeepsAHandChosenEmployee) {
             ASSERT_TRUE(card.tvMain->Locate(QStringLiteral("ID"), QStringLiteral("11")));
             answers = {core::AlertYes};
             card.lbUsun->click();
+            zelmtest::WaitForLists();
             EXPECT_EQ(card.tvMain->RecordCount(), 3);
             EXPECT_EQ(one(QStringLiteral("select count(*) from listy_kontrolne where id = 11")),
                       QStringLiteral("0"));

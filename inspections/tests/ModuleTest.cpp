@@ -20,6 +20,7 @@
 #include "platform/controls/XPanel.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ListReads.h"
 
 namespace inspectionsgui {
 namespace {
@@ -227,6 +228,7 @@ TEST_F(ModuleTest, TypesDeleteSparesTheLowestAndReportsOneInUse) {
     auto* list = Interface::FrameSimple<inspections::TfmTprLst>(nullptr, nullptr);
     const auto remove = [&](const QString& id) {
         list->RefreshList(id.toInt());
+        zelmtest::WaitForLists();
         ASSERT_EQ(QString::number(list->CurrentId()), id);
         alerts.clear();
         list->sbUsunClick();

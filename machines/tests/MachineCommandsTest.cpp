@@ -18,6 +18,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/tests/ReportTestSupport.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ListReads.h"
 
 namespace {
 
@@ -220,6 +221,7 @@ TEST_F(MachineCommandsTest, PermissionsTabOpensTheEmployeesModulesDialogAndDelet
     const TMaszynyFrame::DetailTab& tab = f->Tab(QStringLiteral("tsUprawnienia"));
     f->sbDodajUprawnienie->click();
     f->sbDodajUprawnienie->click();
+    zelmtest::WaitForLists();
     ASSERT_EQ(tab.grid->RecordCount(), 2);
     const QString first = tab.grid->FieldText(1, QStringLiteral("id_upr"));
     tab.grid->SetRecNo(1);

@@ -11,6 +11,7 @@
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ListReads.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ TEST_F(MachineGroupsTest, AddedGroupsAreUpperCasedWithDefaultsAndUniqueInAnyCase
     picker.sbDodaj->click();
     db().execute(QStringLiteral("insert into GRUPA (nazwa_gru) values ('TOKARKI')"));
     picker.sbPokazWszystko->click();
+    zelmtest::WaitForLists();
     ASSERT_TRUE(picker.qListaGrupaMaszyny->Locate(QStringLiteral("nazwa_gru"), "TOKARKI"));
     nextEditor(QStringLiteral("prasy żółte"));
     picker.sbEdytuj->click();
@@ -54,6 +56,7 @@ TEST_F(MachineGroupsTest, AddedGroupsAreUpperCasedWithDefaultsAndUniqueInAnyCase
               QStringList({"Dana grupa już istnieje w bazie", "Dana grupa już istnieje w bazie",
                            "Nie mogę zapisać danych!"}));
     // Its own name in any case is allowed; a feature with blanks around text keeps them.
+    zelmtest::WaitForLists();
     ASSERT_TRUE(picker.qListaGrupaMaszyny->Locate(QStringLiteral("nazwa_gru"), "TOKARKI"));
     nextEditor(QStringLiteral("tokarki"), QStringLiteral(" obroty "));
     picker.sbEdytuj->click();

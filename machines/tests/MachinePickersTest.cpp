@@ -22,6 +22,7 @@
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/QueryPlan.h"
 
 namespace {
@@ -115,6 +116,8 @@ TEST_F(MachinePickersTest, RestrictedUserSeesOnlyHisMachinesAlsoWithNoKindTicked
     dialogs.next([](QDialog* d) {
         auto* picker = qobject_cast<TListaMaszynForm*>(d);
         ASSERT_NE(picker, nullptr);
+        // "Wybierz" takes the current row: the first one, once the list's rows are in.
+        zelmtest::WaitForLists({picker->qListaMaszyn});
         EXPECT_EQ(codes(picker->qListaMaszyn), QStringList({"MAS"}));
         picker->sbOK->click();
     });

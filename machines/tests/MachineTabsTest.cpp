@@ -29,6 +29,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/ListReads.h"
 
 namespace {
 
@@ -278,6 +279,7 @@ TEST_F(MachineTabsTest, EmployeesAreAssignedWithOneResponsiblePerMachine) {
                   id + " order by id_p2m)"),
               ids[0] + ":0:obsługa " + ids[1] + ":-1:obsługa");
     EXPECT_EQ(one("select odp_p2m || '' from PRA2MAS where id_mas_p2m = " + other), "-1");
+    zelmtest::WaitForLists();
     EXPECT_EQ(f->Tabs[4].grid->RecordCount(), 2);
 
     // Only the tick changed: asked, then saved.
@@ -331,6 +333,7 @@ TEST_F(MachineTabsTest, AccidentsAreDeletedWithTheirPeopleAndInspectionsGoToThei
     };
     TMaszynyFrame* f = openOn(QStringLiteral("WY-1"), QStringLiteral("tsWypadki"));
     f->sbDodajWypadek->click();
+    zelmtest::WaitForLists();
     ASSERT_TRUE(f->Tabs[3].query->Locate(QStringLiteral("przyczyna_wyp"), "B"));
     const QString second = f->Tabs[3].query->FieldText(QStringLiteral("id_wyp"));
     f->sbEdytujWypadek->click();
@@ -346,6 +349,7 @@ TEST_F(MachineTabsTest, AccidentsAreDeletedWithTheirPeopleAndInspectionsGoToThei
         QStringLiteral("CREATE TRIGGER keep BEFORE DELETE ON WYPADKI BEGIN SELECT "
                        "RAISE(ABORT, 'refused'); END"));
     alerts.clear();
+    zelmtest::WaitForLists();
     f->Tabs[3].grid->SelectRecord(1);
     f->sbUsunWypadek->click();
     ASSERT_EQ(alerts.size(), 2u);
@@ -395,12 +399,15 @@ TEST_F(MachineTabsTest, EquipmentIsMountedOnOneMachineAtATime) {
     f->pcMaszyny->setCurrentWidget(f->Sheet(QStringLiteral("tsOsp")));
     alerts.clear();
     answers = {core::AlertNo};
+    zelmtest::WaitForLists();
     f->sbOspDoMas->click();
     EXPECT_EQ(alertTexts(), QStringList({" Wybrany osprzęt znajduje się obecienie przy maszynie "
                                          "Maszyna M2(M2) Czy kontynuować ?"}));
     EXPECT_EQ(one("select group_concat(id_mas_m2m) from MAS2MAS where wyp_m2m"), m2);
+    zelmtest::WaitForLists();
     f->sbOspDoMas->click();
     EXPECT_EQ(one("select group_concat(id_mas_m2m) from MAS2MAS where wyp_m2m"), m1);
+    zelmtest::WaitForLists();
     f->sbOspDoMas->click();  // a mounted row is unmounted
     EXPECT_EQ(count("MAS2MAS where wyp_m2m"), 0);
     EXPECT_EQ(filters, QStringList({"O", "O", "M"}));
@@ -463,6 +470,8 @@ TEST_F(MachineTabsTest, ATabsEditorWhoseReadIsRefusedDoesNotOpen) {
     for (const auto& [sheet, edit] : edits) {
         SCOPED_TRACE(sheet);
         f->pcMaszyny->setCurrentWidget(f->Sheet(QLatin1String(sheet)));
+        // The tab's rows are read before the lock.
+        zelmtest::WaitForLists();
         platform::db::forgetBusyWait();
         locked.fault();
         const qsizetype before = shown().size();
@@ -609,9 +618,11 @@ TEST_F(MachineTabsTest, TrainingsAreLinkedOnceAndDeletesNameTheCurrentTraining) 
     EXPECT_EQ(alertTexts(), QStringList({"Dane szkolenie jest już przypisane maszynie!\nNie można "
                                          "przypisać ponownie tego samego szkolenia!"}));
     EXPECT_EQ(count("MAS2SZK"), 2);
+    zelmtest::WaitForLists();
     ASSERT_TRUE(tab.query->Locate(QStringLiteral("nazwa_szk"), QStringLiteral("Wózki")));
     f->sbEdytujSzkolenie->click();  // edited even when cancelled: the list is refreshed
     EXPECT_EQ(edited, QStringList({trainings[1]}));
+    zelmtest::WaitForLists();
     ASSERT_TRUE(tab.query->Locate(QStringLiteral("nazwa_szk"), QStringLiteral("Wózki")));
     tab.grid->SelectRecordRange(1, 2);
     alerts.clear();
@@ -771,6 +782,7 @@ TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
 
     // Edit: the typed text trimmed, the title left as stored, the kind unchanged.
     auto* grid = f->Tabs[7].grid;
+    zelmtest::WaitForLists();
     ASSERT_TRUE(f->Tabs[7].query->Locate(QStringLiteral("tytul_dok"), " Instrukcja "));
     dialogs.next([](QDialog* d) {
         auto* a = qobject_cast<TfrDodajDokMas*>(d);
@@ -791,6 +803,7 @@ TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
                  QString(home.file("in/raport.qrp")).replace('/', '\\') + "'), (" + id +
                  ", 'R4', 'brak.txt')");
     f->Tabs[7].rd->Refresh(false);
+    zelmtest::WaitForLists();
     alerts.clear();
     for (const char* title : {"R1", "R2", "R3", "R4"}) {
         ASSERT_TRUE(f->Tabs[7].query->Locate(QStringLiteral("tytul_dok"), title));
@@ -806,6 +819,7 @@ TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
     db().execute("insert into DOKUMENTY (id_mas_dok, tytul_dok, sciezka_dok) values (" + id +
                  ", 'R5', 'docmas/instrukcja.txt')");
     f->Tabs[7].rd->Refresh(false);
+    zelmtest::WaitForLists();
     ASSERT_TRUE(f->Tabs[7].query->Locate(QStringLiteral("tytul_dok"), "R5"));
     alerts.clear();
     opened.clear();
@@ -818,6 +832,8 @@ TEST_F(MachineTabsTest, DocumentsAreLinkedOrCopiedAndOpenedByTheirKind) {
     f->sbEdDok->click();
     EXPECT_TRUE(alerts.empty()) << alertTexts().join(QLatin1Char('/')).toStdString();
     EXPECT_EQ(one("select opis_dok from DOKUMENTY where tytul_dok = 'R5'"), "względna");
+    // The tab reads its rows again after the editor.
+    zelmtest::WaitForLists();
     ASSERT_TRUE(f->Tabs[7].query->Locate(QStringLiteral("tytul_dok"), "R5"));
     f->sbUruchomDok->click();
     EXPECT_EQ(opened, QStringList{target});

@@ -29,6 +29,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DamagedPages.h"
+#include "tests/support/ListReads.h"
 
 namespace {
 
@@ -95,12 +96,15 @@ TEST_F(MachinesModuleTest, OpensWithColouredRowsTheDetailsAndTheMachinesTabs) {
     // The first tab follows the machine.
     auto* locations = f->findChild<platform::grid::TXDBGrid*>(QStringLiteral("dbgLokalizacja"));
     ASSERT_TRUE(f->dbgMaszyny->Locate(QStringLiteral("kod_mas"), QStringLiteral("ZWYKLA")));
+    zelmtest::WaitForLists();
     EXPECT_EQ(locations->RecordCount(), 1);
     ASSERT_TRUE(f->dbgMaszyny->Locate(QStringLiteral("kod_mas"), QStringLiteral("NAP")));
+    zelmtest::WaitForLists();
     EXPECT_EQ(locations->RecordCount(), 0);
     // Only the active tab's list is open.
     f->pcMaszyny->setCurrentWidget(f->Sheet(QStringLiteral("tsNaprawy")));
     auto* repairs = f->findChild<platform::grid::TXDBGrid*>(QStringLiteral("dbgNaprawy"));
+    zelmtest::WaitForLists();
     EXPECT_EQ(repairs->RecordCount(), 1);
     EXPECT_FALSE(f->Tabs.first().query->Active());
     EXPECT_FALSE(f->pcMaszyny->isTabVisible(17));
@@ -389,6 +393,7 @@ TEST_F(MachinesModuleTest, TitleClickOnTheLocationOrdersTheNextRefreshByCode) {
     TMaszynyFrame* f = open();
     ASSERT_NE(f, nullptr);
     const auto shown = [f] {
+        zelmtest::WaitForLists();
         QStringList codes;
         for (int row = 0; row < f->dbgMaszyny->gridModel()->rowCount(); ++row)
             codes << f->dbgMaszyny->gridModel()->index(row, 0).data().toString();

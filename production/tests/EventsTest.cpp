@@ -20,6 +20,7 @@
 #include "production/ufmPrzezMain.h"
 #include "production/ufrPrdEdc.h"
 #include "production/ufrPrzezEdc.h"
+#include "tests/support/ListReads.h"
 
 namespace eventstest {
 namespace {
@@ -282,6 +283,7 @@ TEST_F(EventsTest, KindsNeedANameMayRepeatItAndStayWhileEventsNameThem) {
     const QString named = one(QStringLiteral("select max(id) from przezbrojenia_rodzaje"));
     event(press, named);
     kinds->RefreshList(0);
+    zelmtest::WaitForLists();
     ASSERT_TRUE(kinds->qMain->Locate(QStringLiteral("ID"), named));
     const int before = shown().size();
     kinds->sbUsun->click();

@@ -15,6 +15,7 @@
 #include "production/ufrProdEdc.h"
 #include "production/ufrZlcEdc.h"
 #include "production/ufrZlcPrn.h"
+#include "tests/support/ListReads.h"
 
 namespace productionorderstest {
 namespace {
@@ -64,6 +65,7 @@ protected:
             if (script)
                 script(*list);
             if (codes) {
+                zelmtest::WaitForLists();
                 codes->clear();
                 for (int row = 0; row < list->qMain->RecordCount(); ++row)
                     *codes << list->qMain->Text(row, QStringLiteral("KOD"));
@@ -123,6 +125,7 @@ TEST_F(ProductionOrdersTest, ProductCodesAreUniqueOverBothGroupsAndEachListShows
         [&](production::TfmProdLst& list) {
             productEditor(QStringLiteral("R-1"));
             list.sbDodaj->click();
+            zelmtest::WaitForLists();
             // Editing keeps its own code.
             ASSERT_TRUE(list.qMain->Locate(QStringLiteral("KOD"), QStringLiteral("AB")));
             alerts.clear();

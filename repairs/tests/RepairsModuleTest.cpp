@@ -36,6 +36,7 @@
 #include "repairs/RepairsRegistration.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
+#include "tests/support/ListReads.h"
 #include "warehouse/uLogMag.h"
 
 namespace {
@@ -838,6 +839,7 @@ TEST_F(RepairsModuleTest, ReservationButtonsReachTheWarehouseUnderTheirRights) {
     };
     alerts.clear();
     frame->sbZam->click();  // nothing marked: nothing ordered
+    zelmtest::WaitForLists();
     core::GridSelectAll(frame->Rez.grid);
     frame->sbZam->click();  // the order editor cancelled
     orderAnswer = 12;
@@ -854,10 +856,12 @@ TEST_F(RepairsModuleTest, ReservationButtonsReachTheWarehouseUnderTheirRights) {
     const int usedBefore = frame->Wyd.grid->RecordCount();
     frame->SpeedButton7->click();
     EXPECT_EQ(issued, QList<int>{static_cast<int>(id)});
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->Rez.grid->RecordCount(), 1);
     // An RW committed elsewhere (the warehouse tells through the data events) shows the
     // issued part under "Części użyte" at once.
     emit core::DataEvents().partsIssued(QString::number(id), QStringLiteral("N"));
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->Wyd.grid->RecordCount(), usedBefore + 1);
 }
 

@@ -8,12 +8,14 @@
 #include "platform/ui/Application.h"
 #include "tests/support/OneDayPerTest.h"
 #include "tests/support/ProgramFaults.h"
+#include "tests/support/TestClocks.h"
 #include "tests/support/WindowManagerDisplay.h"
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     zelmtest::FailTestsOnProgramFaults();
     zelmtest::PinTheDayOfEachTest();
+    zelmtest::SetTestClocks();
     std::unique_ptr<WindowManagerDisplay> display;
     if (!GTEST_FLAG_GET(list_tests))
         display = WindowManagerDisplay::start();

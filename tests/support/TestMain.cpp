@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "tests/support/OneDayPerTest.h"
 #include "tests/support/ProgramFaults.h"
+#include "tests/support/TestClocks.h"
 
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     zelmtest::FailTestsOnProgramFaults();
     zelmtest::PinTheDayOfEachTest();
+    zelmtest::SetTestClocks();
     return RUN_ALL_TESTS();
 }

@@ -17,6 +17,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportPreview.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ListReads.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/uLogMagPz.h"
@@ -303,6 +304,7 @@ TEST_F(IssuesTabTest, ReceiptsAndIssuesOpenTheDocumentOfTheirKindForTheCurrentPa
     ASSERT_NE(frame, nullptr);
     ASSERT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), thePart));
     const auto rows = [&] {
+        zelmtest::WaitForLists();
         frame->Ppz.query->FetchAll();
         QStringList types;
         for (int row = 0; row < frame->Ppz.query->RecordCount(); ++row)
@@ -321,17 +323,20 @@ TEST_F(IssuesTabTest, ReceiptsAndIssuesOpenTheDocumentOfTheirKindForTheCurrentPa
     EXPECT_EQ(rows().size(), 2);
 
     // The RW row opens the issue editor, the PZ row the receipt editor.
+    zelmtest::WaitForLists();
     ASSERT_TRUE(frame->Ppz.query->Locate(QStringLiteral("TYP_DOK"), QStringLiteral("RW")));
     editor<warehouse::TfrMagWz>([&](warehouse::TfrMagWz& e) {
         EXPECT_EQ(e.Id, document);
         e.sbAnuluj->click();
     });
     frame->sbEdWzPz->click();
+    zelmtest::WaitForLists();
     ASSERT_TRUE(frame->Ppz.query->Locate(QStringLiteral("TYP_DOK"), QStringLiteral("PZ")));
     editor<warehouse::TfrMagPZ>([&](warehouse::TfrMagPZ& e) { e.sbAnuluj->click(); });
     frame->sbEdWzPz->click();
 
     // Delete on the RW row deletes the issue document.
+    zelmtest::WaitForLists();
     ASSERT_TRUE(frame->Ppz.query->Locate(QStringLiteral("TYP_DOK"), QStringLiteral("RW")));
     frame->sbUsunWzPz->click();
     EXPECT_EQ(alertTexts(),

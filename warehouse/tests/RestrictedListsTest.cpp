@@ -88,6 +88,7 @@ protected:
     // A column of a list's rows, as a set.
     static QSet<QString> values(const TxDataSet* list, const QString& field) {
         QSet<QString> set;
+        zelmtest::WaitForLists({list});
         for (int row = 0; row < list->RecordCount(); ++row)
             set.insert(list->Text(row, field));
         return set;
@@ -147,6 +148,7 @@ TEST_F(RestrictedListsTest, DetailTabsReadAfterAFailureKeepTheirRestriction) {
         SCOPED_TRACE(kind == StatementFaults::Kind::Busy ? "busy" : "damaged");
         frame->pcMag->setCurrentIndex(0);
         choose(kAll);
+        zelmtest::WaitForLists();
         ASSERT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), cz1));
         fail(kind);
         act([&] { frame->pcMag->setCurrentIndex(4); });
@@ -158,6 +160,7 @@ TEST_F(RestrictedListsTest, DetailTabsReadAfterAFailureKeepTheirRestriction) {
 
         // "Stany w innych magazynach" of CZ1 in "MAGAZYN GŁÓWNY": DRUGI's only.
         choose(QStringLiteral("MAGAZYN GŁÓWNY"));
+        zelmtest::WaitForLists();
         ASSERT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), cz1));
         fail(kind);
         act([&] { frame->sbPokazWszystko->click(); });

@@ -13,6 +13,7 @@
 #include "platform/db/ChangeJournal.h"
 #include "platform/db/Query.h"
 #include "platform/report/tests/ReportTestSupport.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/WarehouseRegistration.h"
 #include "warehouse/ufmMag.h"
@@ -107,13 +108,16 @@ protected:
             script(*e);
         });
     }
+    // Found among the rows once the list has read them.
     static void locate(TxfmLst* list, const QString& field, const QString& key) {
+        zelmtest::WaitForLists();
         ASSERT_TRUE(list->qMain->Locate(field, key));
     }
     static QStringList column(TxfmLst* list, const QString& field) {
         QStringList values;
         if (!list)
             return values;
+        zelmtest::WaitForLists();
         const int rows = list->qMain->RecordCount();
         for (int row = 0; row < rows; ++row)
             values << list->qMain->Text(row, field);

@@ -60,6 +60,7 @@ TEST_F(WarehousesListTest, DeleteSparesTheFirstWarehouseAndOneInUse) {
     EXPECT_EQ(count(QStringLiteral("magazyny"), QStringLiteral("id_mgz = ") + spare), 1);
     list->sbUsun->click();
     EXPECT_EQ(count(QStringLiteral("magazyny"), QStringLiteral("id_mgz = ") + spare), 0);
+    zelmtest::WaitForLists();
     EXPECT_EQ(list->qMain->RecordCount(), 2);
 
     // Without right "G" each command warns and does nothing; browsing still works.
