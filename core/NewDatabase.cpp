@@ -202,7 +202,7 @@ QList<SchemaObject> schemaObjects(sqlite3* db) {
 // Runs the schema scripts statement by statement in a database in memory, noting what
 // each statement writes or drops.
 ReferenceSchema buildReferenceSchema() {
-    platform::db::UseProgramVfs();
+    platform::db::useProgramVfs();
     sqlite3* raw = nullptr;
     const int opened = sqlite3_open(":memory:", &raw);
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);

@@ -1623,7 +1623,7 @@ void Connection::openFile(const QString& path, bool create, bool readOnly, bool 
         flags |= SQLITE_OPEN_URI;
     }
     // SQL's 'now' is the program's clock.
-    UseProgramVfs();
+    useProgramVfs();
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(name.constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {

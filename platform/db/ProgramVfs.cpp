@@ -30,7 +30,7 @@ int currentTime(sqlite3_vfs* vfs, double* now) {
 
 }  // namespace
 
-void UseProgramVfs() {
+void useProgramVfs() {
     static std::once_flag once;
     std::call_once(once, [] {
         sqlite3_initialize();

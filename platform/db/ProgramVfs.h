@@ -6,6 +6,6 @@ namespace platform::db {
 // machine's default one but reads the time from platform::clock::Now(), so that 'now' in SQL
 // (date('now', 'localtime'), CURRENT_DATE, the schema's defaults and views) is the program's
 // today, pinned with it. Called before a connection opens; idempotent and thread-safe.
-void UseProgramVfs();
+void useProgramVfs();
 
 }  // namespace platform::db
