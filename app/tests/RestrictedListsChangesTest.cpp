@@ -10,7 +10,6 @@
 #include "core/UserSession.h"
 #include "maintenance/ufrImport.h"
 #include "platform/controls/XComboBox.h"
-#include "platform/files/WorkbookWriter.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufrMagWz.h"
 
@@ -161,51 +160,6 @@ const std::map<QString, const char*> kOwnRestrictions = {
     {QStringLiteral("Magazyn: stany w innych magazynach"),
      "the current part of his stock in every other active warehouse: narrowed with the stock"},
 };
-
-// A workbook to import: every sheet with its header row, and one part on the sheet "Magazyn".
-void WriteImportWorkbook(const QString& path) {
-    QStringList machines{"nazwa maszyny",         "numer inwentarzowy",
-                         "numer fabryczny",       "organ odbierający maszynę",
-                         "rok produkcji maszyny", "osoba wprowadzająca zmiany"};
-    QStringList groups{"opis grupy"};
-    for (int i = 1; i <= 10; ++i) {
-        machines << QStringLiteral("cecha %1").arg(i);
-        groups << QStringLiteral("cecha %1").arg(i);
-    }
-    machines << QStringList{"opis",
-                            "deklaracja zgodności",
-                            "kod maszyny",
-                            "data udt maszyny",
-                            "data zakupu maszyny",
-                            "data odbioru maszyny",
-                            "data zmiany ustawien maszyny"};
-    groups << QStringLiteral("nazwa grupy");
-    const std::vector<std::pair<QString, QStringList>> sheets = {
-        {QStringLiteral("Maszyny"), machines},
-        {QStringLiteral("Pracownicy"),
-         {"imię", "nazwisko", "miejsce urodzenia", "ulica", "kod pocztowy", "miejscowość", "nip",
-          "pesel", "numer dowodu", "telefon stacjonarny", "telefon komórkowy", "opis", "mail",
-          "kod pracownika", "data urodzenia", "data zatrudnienia"}},
-        {QStringLiteral("Kontrahenci"),
-         {"nazwa kontrahenta", "adres", "NIP", "e-mail", "osoba", "opis", "telefon",
-          "kod kontrahenta"}},
-        {QStringLiteral("Grupy"), groups},
-        {QStringLiteral("Magazyn"),
-         {"kod części", "nazwa części", "numer katalogowy", "jednostka", "stan", "kod kreskowy",
-          "minimalny stan magazynowy", "cena jednostkowa", "kwota VAT", "stawka VAT", "uwagi",
-          "dostawca", "producent", "typ częsci"}},
-    };
-    platform::files::WorkbookWriter writer(path);
-    for (const auto& [name, headers] : sheets) {
-        writer.addSheet(name);
-        for (int c = 0; c < headers.size(); ++c)
-            writer.writeText(0, c, headers[c]);
-    }
-    writer.writeText(1, 0, QStringLiteral("IMP1"));
-    writer.writeText(1, 4, QStringLiteral("4"));
-    writer.writeText(1, 7, QStringLiteral("2"));
-    writer.close();
-}
 
 // Jan's employee works in "MAGAZYN GŁÓWNY" and "BOCZNY", Ewa's in "DRUGI": a part with stock, an
 // issue and a reservation in each, used on Jan's machine.
