@@ -513,7 +513,7 @@ void TfmKoszty::RefreshCosts() {
     const int run = ++m_totalsRun;
     m_totalsPending = true;
     m_totalsShown = false;
-    QTimer::singleShot(0, this, [this, run] {
+    core::SingleShot(0, this, [this, run] {
         if (run == m_totalsRun && m_totalsPending)
             ComputeTotals();
     });

@@ -50,8 +50,7 @@ public:
         if (next < m_grid->rowCount()) {
             QTableWidget* grid = m_grid;
             const int column = index.column();
-            QTimer::singleShot(0, grid,
-                               [grid, next, column] { grid->setCurrentCell(next, column); });
+            core::SingleShot(0, grid, [grid, next, column] { grid->setCurrentCell(next, column); });
         }
     }
 

@@ -239,6 +239,8 @@ DueNotificationsReader::DueNotificationsReader(const QDate& today)
     if (!m_restriction.isEmpty())
         readAllowed();
     openNextRange();
+    if (!AtEnd())
+        m_goingOn.emplace();
 }
 
 void DueNotificationsReader::readAllowed() {
@@ -287,6 +289,13 @@ bool DueNotificationsReader::AtEnd() const {
 }
 
 QList<core::TStringMap> DueNotificationsReader::Read(int maxMs, bool firstOnly) {
+    QList<core::TStringMap> due = readSlice(maxMs, firstOnly);
+    if (AtEnd())
+        m_goingOn.reset();
+    return due;
+}
+
+QList<core::TStringMap> DueNotificationsReader::readSlice(int maxMs, bool firstOnly) {
     QList<core::TStringMap> due;
     if (!m_cursor)
         return due;

@@ -5,10 +5,12 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/TStringMap.h"
 #include "platform/db/Connection.h"
+#include "platform/db/SliceClock.h"
 
 // Notifications (POWIADOMIENIA): the type look-up of the automatic notifications, the
 // restriction to what the logged-in user may see and the rule that decides which are due.
@@ -61,6 +63,7 @@ public:
     bool AtEnd() const;
 
 private:
+    QList<core::TStringMap> readSlice(int maxMs, bool firstOnly);
     size_t rowCount() const { return m_cursor ? m_cursor->result()->rows.size() : 0; }
     // The cursor of the next range of IDs, as many as the last range read in about
     // kRangeMs took (for a restricted user, the next of his notifications' IDs).
@@ -91,6 +94,8 @@ private:
     qint64 m_lastId = 0;
     qint64 m_span = 4096;
     qint64 m_rangeMs = 0;
+    // Held until the last row is read, so that a wait for the reads under way sees this one.
+    std::optional<platform::db::ReadGoingOn> m_goingOn;
 };
 
 // Deletes the notification id with its machine and employee links and writes the history

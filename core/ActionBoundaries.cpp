@@ -230,7 +230,7 @@ void Boundaries::loopTurns() {
         if (m_emptyTurns < kEmptyTurns) {
             // The loop turns again without waiting, so that what the clerk does next (seeing
             // the box, or nothing frozen) is not taken for what was typed during the wait.
-            QTimer::singleShot(0, this, [] {});
+            core::SingleShot(0, this, [] {});
             return;
         }
         m_takenWaits = waits;
@@ -244,7 +244,7 @@ void Boundaries::giveBack() {
     if (m_held.empty())
         return;
     // Once the event loop runs again, as the keys would have come.
-    QTimer::singleShot(0, this, [this, held = std::exchange(m_held, {})] { giveBackNow(held); });
+    core::SingleShot(0, this, [this, held = std::exchange(m_held, {})] { giveBackNow(held); });
 }
 
 // The kept keys go to the boxes they were typed into, in order, as long as each still reaches

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -106,6 +107,17 @@ QMetaObject::Connection Connect(connectdetail::SenderOf<Signal> sender, Signal s
 template <typename Signal, typename Slot>
 QMetaObject::Connection Connect(connectdetail::SenderOf<Signal> sender, Signal signal, Slot slot) {
     return Connect(sender, signal, sender, std::move(slot), Qt::DirectConnection);
+}
+
+// Runs slot once, msec milliseconds from now (0: when the event loop is next free), unless
+// context is gone by then; in RunInSlot as a connection's handler, so that its failure is told
+// where it happened. Every deferred call of the program's code above the platform is made here
+// (SlotRuleTest holds the compiled code to it: no QTimer::singleShot or
+// QMetaObject::invokeMethod of a plain handler).
+template <typename Slot>
+void SingleShot(int msec, const QObject* context, Slot slot) {
+    QTimer::singleShot(msec, context,
+                       connectdetail::InSlot(std::move(slot), connectdetail::Params<>{}));
 }
 
 }  // namespace core

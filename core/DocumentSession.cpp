@@ -11,6 +11,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/DocumentMarks.h"
@@ -693,7 +694,7 @@ struct SessionMarks {
     static void closeWhenFree(DocumentSession* session, quint64 serial, int delayMs = 0) {
         if (!QCoreApplication::instance())
             return;
-        QTimer::singleShot(delayMs, QCoreApplication::instance(), [session, serial] {
+        core::SingleShot(delayMs, QCoreApplication::instance(), [session, serial] {
             const std::vector<DocumentSession*>& open = openSessions();
             if (std::find(open.begin(), open.end(), session) == open.end() ||
                 session->m_serial != serial || !session->active())

@@ -550,7 +550,7 @@ void TMainForm::guarded(const std::function<void()>& handler) {
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!m_started)
-        QMetaObject::invokeMethod(this, &TMainForm::FormShow, Qt::QueuedConnection);
+        core::SingleShot(0, this, [this] { FormShow(); });
 }
 
 void TMainForm::FormShow() {

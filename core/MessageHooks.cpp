@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <vector>
 
+#include "core/Connect.h"
 #include "core/PasswordHash.h"
 #include "platform/ui/PaintScope.h"
 
@@ -45,7 +46,7 @@ bool deferred(std::function<void()> show) {
         return true;
     }
     if (platform::ui::Painting() && QCoreApplication::instance()) {
-        QTimer::singleShot(0, QCoreApplication::instance(), std::move(show));
+        core::SingleShot(0, QCoreApplication::instance(), std::move(show));
         return true;
     }
     return false;

@@ -370,7 +370,7 @@ void TryPending(platform::db::Connection& connection, bool tellNow) {
         tellPending();
     else if ((work.withdrawn || !work.untold.isEmpty()) && QCoreApplication::instance())
         // Inside an action (a document about to begin): once the event loop runs again.
-        QTimer::singleShot(0, QCoreApplication::instance(), [] { tellPending(); });
+        core::SingleShot(0, QCoreApplication::instance(), [] { tellPending(); });
     if (somethingPending())
         armRetry();
     else if (work.timer)

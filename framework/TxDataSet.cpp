@@ -983,7 +983,7 @@ void TxDataSet::rowsRead() {
     // A row found during a paint becomes current once the paint has ended: the move reads
     // the details of the row.
     if (platform::ui::Painting() && m_pendingField >= 0)
-        QTimer::singleShot(0, this, [this] { resolvePendingLocate(); });
+        core::SingleShot(0, this, [this] { resolvePendingLocate(); });
     else
         resolvePendingLocate();
     emit RowsFetched();
@@ -1021,7 +1021,7 @@ void TxDataSet::setReadState(ReadState state, const platform::db::DbError* error
         emit ReadNotWhole();
     // The grids' layout changes once a paint that cut the read has ended.
     if (platform::ui::Painting()) {
-        QTimer::singleShot(0, this, [this] {
+        core::SingleShot(0, this, [this] {
             for (TGridBase* grid : Grids())
                 showReadState(grid);
         });
@@ -1049,13 +1049,13 @@ void TxDataSet::tellLater() {
     if (m_tellQueued || m_toldRead == m_reads)
         return;
     m_tellQueued = true;
-    QTimer::singleShot(0, this, [this] { tellWhenNoBox(); });
+    core::SingleShot(0, this, [this] { tellWhenNoBox(); });
 }
 
 void TxDataSet::tellWhenNoBox() {
     // A box's own event loop runs this too: the failure is told after that box.
     if (core::ShowingMessage()) {
-        QTimer::singleShot(50, this, [this] { tellWhenNoBox(); });
+        core::SingleShot(50, this, [this] { tellWhenNoBox(); });
         return;
     }
     m_tellQueued = false;

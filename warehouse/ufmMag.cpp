@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <tuple>
 
+#include "core/Connect.h"
 #include "core/DatabaseErrors.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
@@ -166,7 +167,7 @@ void TfmMag::FillWarehouseSelector(int warehouseId) {
         m_warehousesNotRead = failure;
         cbMag->clear();
         m_warehousesJustFailed = true;
-        QTimer::singleShot(0, this, [this] { m_warehousesJustFailed = false; });
+        core::SingleShot(0, this, [this] { m_warehousesJustFailed = false; });
     };
     core::UserRestriction user;
     try {

@@ -82,6 +82,7 @@ struct ConnectionScan {
     QString lastHandler;
     bool lastHandlerKnown = false;
     int connections = 0;
+    int deferred = 0;
     int inSlot = 0;
     int keysGuarded = 0;
     QStringList broken;
@@ -191,8 +192,10 @@ struct ConnectionScan {
         }
         // Only what the rules look at is read on.
         if (!symbol.startsWith("QtPrivate::Q") && !symbol.startsWith("QObject::connect") &&
-            !symbol.startsWith("QMetaObject::connect(") && !symbol.startsWith("platform::ui::") &&
-            !symbol.startsWith("core::HandleOkCancelKeys("))
+            !symbol.startsWith("QMetaObject::connect(") &&
+            !symbol.startsWith("QTimer::singleShot") &&
+            !symbol.startsWith("QMetaObject::invokeMethod") &&
+            !symbol.startsWith("platform::ui::") && !symbol.startsWith("core::HandleOkCancelKeys("))
             return;
         references.push_back({function, symbol, {}, 0});
     }
@@ -215,18 +218,26 @@ struct ConnectionScan {
                 return;
             }
         }
-        if (symbol.startsWith(QLatin1String("QObject::connectImpl("))) {
-            ++connections;
+        // A connection, and a call deferred to the event loop (a timer's single shot, a queued
+        // invocation), hand Qt a slot object: its handler must be InSlot's functor.
+        const bool connects = symbol.startsWith(QLatin1String("QObject::connectImpl("));
+        const bool defers = symbol.startsWith(QLatin1String("QTimer::singleShotImpl(")) ||
+                            symbol.startsWith(QLatin1String("QMetaObject::invokeMethodImpl("));
+        if (connects || defers) {
+            ++(connects ? connections : deferred);
             if (!lastHandlerKnown)
-                broken << where() + QStringLiteral(": a connection with no slot object before it");
+                broken << where() + QStringLiteral(": a call with no slot object before it, ") +
+                              symbol;
             else if (IsInSlotFunctor(lastHandler))
                 ++inSlot;
             else
                 broken << where() + QStringLiteral(": handler ") + lastHandler;
         } else if (symbol.startsWith(QLatin1String("QObject::connect(")) ||
-                   symbol.startsWith(QLatin1String("QMetaObject::connect("))) {
+                   symbol.startsWith(QLatin1String("QMetaObject::connect(")) ||
+                   symbol.startsWith(QLatin1String("QTimer::singleShot(")) ||
+                   symbol.startsWith(QLatin1String("QMetaObject::invokeMethod("))) {
             ++connections;
-            broken << where() + QStringLiteral(": connected by name, ") + symbol;
+            broken << where() + QStringLiteral(": by name, ") + symbol;
         } else if (symbol.startsWith(QLatin1String("platform::ui::handleOkCancelKeys("))) {
             if (!function.startsWith(QLatin1String("core::HandleOkCancelKeys(")))
                 keysBroken << where();
@@ -240,6 +251,7 @@ struct Scanned {
     int files = 0;
     int functions = 0;
     int connections = 0;
+    int deferred = 0;
     int inSlot = 0;
     int keysGuarded = 0;
     QStringList broken;
@@ -266,6 +278,7 @@ const Scanned& ScanOnce() {
                 EXPECT_GT(read.reader.functions, 0) << read.file.toStdString();
             s.functions += read.reader.functions;
             s.connections += read.reader.connections;
+            s.deferred += read.reader.deferred;
             s.inSlot += read.reader.inSlot;
             s.keysGuarded += read.reader.keysGuarded;
             broken.unite(QSet<QString>(read.reader.broken.cbegin(), read.reader.broken.cend()));
@@ -277,27 +290,31 @@ const Scanned& ScanOnce() {
         s.keysBroken = keysBroken.values();
         s.keysBroken.sort();
         std::cout << "disassembled " << s.files << " files in " << took.elapsed()
-                  << " ms: " << s.connections << " connections, " << s.inSlot << " in a slot"
-                  << std::endl;
+                  << " ms: " << s.connections << " connections, " << s.deferred
+                  << " deferred calls, " << s.inSlot << " in a slot" << std::endl;
         return s;
     }();
     return scanned;
 }
 
-// Every connection made above the platform runs its handler in the functor core::Connect
-// makes (core::connectdetail::InSlot's), so that a handler's failure is told where it
-// happened: a connection through QObject::connect (however reached), by a signal's name or with
-// a member function or plain functor is named with the function that makes it.
+// Every connection made above the platform, and every call it defers to the event loop, runs
+// its handler in the functor core::Connect and core::SingleShot make
+// (core::connectdetail::InSlot's), so that a handler's failure is told where it happened: a
+// connection through QObject::connect (however reached), a QTimer::singleShot or
+// QMetaObject::invokeMethod of its own, by a name or with a member function or plain functor,
+// is named with the function that makes it.
 TEST(SlotRuleTest, EveryConnectionAboveThePlatformRunsItsHandlerInASlot) {
     const Scanned& scanned = ScanOnce();
     EXPECT_GT(scanned.files, 20);
     EXPECT_GT(scanned.functions, 10000);
     EXPECT_GT(scanned.inSlot, 100);
-    EXPECT_TRUE(scanned.broken.isEmpty())
-        << scanned.broken.size()
-        << " connected without core::Connect (the handler's failure would pass through Qt's "
-           "signal code):\n"
-        << scanned.broken.join(QLatin1Char('\n')).toStdString();
+    // The deferred calls are seen too (the program makes a dozen).
+    EXPECT_GE(scanned.deferred, 10);
+    EXPECT_TRUE(scanned.broken.isEmpty()) << scanned.broken.size()
+                                          << " made without core::Connect or core::SingleShot (the "
+                                             "handler's failure would pass through Qt's "
+                                             "signal code):\n"
+                                          << scanned.broken.join(QLatin1Char('\n')).toStdString();
 }
 
 // Enter and Esc of every dialog above the platform run their handlers as slots do: only

@@ -323,20 +323,32 @@ TEST_F(NotificationsGuiTest, TheStartUpWindowReadsTheDueNotificationsInSlicesInT
         calendar::DueNotificationsReader reader(platform::clock::Today());
         QStringList read;
         int slices = 0;
+        // A wait for the reads under way sees this one until its end, whatever its cursor.
+        int steps = 0, seen = 0;
         for (int guard = 0; !reader.AtEnd() && guard < 100000; ++guard) {
+            ++steps;
+            seen += platform::db::readsGoingOn() == 1 ? 1 : 0;
             const QList<core::TStringMap> slice = reader.Read(20);
             slices += slice.isEmpty() ? 0 : 1;
             read << ids(slice);
         }
+        EXPECT_EQ(seen, steps);
+        EXPECT_EQ(platform::db::readsGoingOn(), 0);
         EXPECT_EQ(read, due);
         EXPECT_GT(slices, 1);
     }
-    ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
-    EXPECT_GE(window->lvPowiadomienia->topLevelItemCount(), 1);
-    for (int guard = 0; window->ReadingNotifications() && guard < 100000; ++guard)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(window->NotificationIds(), due);
-    EXPECT_EQ(window->lvPowiadomienia->topLevelItemCount(), due.size());
+    {
+        // On counted time the window's first slice ends before the last due one; the rest
+        // comes from the event loop, and the wait for the lists sees this read too.
+        const zelmtest::CountedTime counted;
+        ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
+        EXPECT_GE(window->lvPowiadomienia->topLevelItemCount(), 1);
+        EXPECT_TRUE(window->ReadingNotifications());
+        zelmtest::WaitForLists();
+        EXPECT_FALSE(window->ReadingNotifications());
+        EXPECT_EQ(window->NotificationIds(), due);
+        EXPECT_EQ(window->lvPowiadomienia->topLevelItemCount(), due.size());
+    }
     ASSERT_EQ(window->LoadEntries(), core::StartupMessagesLoad::Entries);
     window->FinishNotifications();
     EXPECT_FALSE(window->ReadingNotifications());

@@ -12,7 +12,24 @@ std::function<qint64()>& setClock() {
     return clock;
 }
 
+int& goingOn() {
+    static int reads = 0;
+    return reads;
+}
+
 }  // namespace
+
+ReadGoingOn::ReadGoingOn() {
+    ++goingOn();
+}
+
+ReadGoingOn::~ReadGoingOn() {
+    --goingOn();
+}
+
+int readsGoingOn() {
+    return goingOn();
+}
 
 void setSliceClock(std::function<qint64()> clock) {
     setClock() = std::move(clock);

@@ -32,4 +32,16 @@ private:
     qint64 m_start = -1;
 };
 
+// Held by a read that goes on from the event loop a slice at a time outside a list (a list's
+// read is its dataset's), from its start for as long as it has rows left: readsGoingOn() tells
+// whoever waits for the reads to end whether one is under way. Main thread only.
+class ReadGoingOn {
+public:
+    ReadGoingOn();
+    ~ReadGoingOn();
+    ReadGoingOn(const ReadGoingOn&) = delete;
+    ReadGoingOn& operator=(const ReadGoingOn&) = delete;
+};
+int readsGoingOn();
+
 }  // namespace platform::db

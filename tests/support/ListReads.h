@@ -15,11 +15,13 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "framework/TxDataSet.h"
+#include "platform/db/SliceClock.h"
 
 namespace zelmtest {
 
-// Whether a list still reads: one of any window, one given (a list without a window), or a
-// read of the data module's connection (a cursor with rows left).
+// Whether a list still reads: one of any window, one given (a list without a window), a read
+// of the data module's connection (a cursor with rows left) or one going on from the event
+// loop outside a list (platform::db::ReadGoingOn, the start-up window's due notifications).
 inline bool ListsReading(std::initializer_list<const TxDataSet*> lists = {}) {
     for (const TxDataSet* list : lists) {
         if (list && list->Fetching())
@@ -34,7 +36,8 @@ inline bool ListsReading(std::initializer_list<const TxDataSet*> lists = {}) {
     if (std::any_of(windows.begin(), windows.end(), reading) ||
         reading(QCoreApplication::instance()))
         return true;
-    return core::DMMaszyny && core::DMMaszyny->ADOConnection.hasOpenCursors();
+    return platform::db::readsGoingOn() > 0 ||
+           (core::DMMaszyny && core::DMMaszyny->ADOConnection.hasOpenCursors());
 }
 
 // Runs the event loop until no list reads (ListsReading): a read whose rows come after its
