@@ -108,6 +108,7 @@ void GridModel::setResult(std::shared_ptr<const db::ResultSet> result, const QSt
         m_settingResult = false;
     }
     m_ranks.assign(m_result->names.size(), {});
+    m_tieArrival = {};
     const bool autoChange = m_autoColumns && (!hadColumns || m_columnsAreAuto) &&
                             (!hadColumns || oldNames != m_result->names);
     if (autoChange) {
@@ -118,6 +119,8 @@ void GridModel::setResult(std::shared_ptr<const db::ResultSet> result, const QSt
         endResetModel();
     }
     resolveFields();
+    // Followed as the rows come, not when the clerk sorts them.
+    followTieArrival();
     applyFilter();
     applyOrder();
     buildGroups();
@@ -512,6 +515,7 @@ void GridModel::sourceRowsAppended(const db::ResultSet* result, bool complete) {
     const int n = sourceRowCount();
     if (m_settingResult || n == m_seenRows)
         return;
+    followTieArrival();
     if (!shownAsCame(m_sortKeys)) {
         applyFilter();
         applyOrder();
@@ -619,6 +623,54 @@ void GridModel::applyOrder() {
         orderTies(keys, tieFields, ascending);
 }
 
+std::pair<bool, double> GridModel::tieNumber(int sourceRow, int field) const {
+    const db::Row& row = m_result->rows[static_cast<size_t>(sourceRow)];
+    // A number read from the row's bytes (a key of every row of a long run); other cells as
+    // the sort reads them, NULL lowest.
+    double number = 0;
+    if (fieldKind(field) == db::ColumnKind::Boolean ||
+        !row.numberAt(static_cast<size_t>(field), number)) {
+        const QVariant v = row.at(static_cast<size_t>(field));
+        return {!isNull(v), isNull(v) ? 0.0 : sortNumber(v, field)};
+    }
+    return {true, number};
+}
+
+void GridModel::followTieArrival() const {
+    TieArrival& a = m_tieArrival;
+    if (!a.followed) {
+        a = {};
+        a.followed = true;
+        for (const QString& name : m_tieFields) {
+            const int field = fieldIndex(name);
+            if (field < 0)
+                continue;
+            if (!isNumericField(field)) {
+                a.fields.clear();
+                break;
+            }
+            a.fields.push_back(field);
+        }
+    }
+    if (a.fields.empty())
+        return;
+    const int n = sourceRowCount();
+    for (int r = std::max(1, a.checkedTo); r < n && a.nonDecreasing; ++r) {
+        for (size_t f = 0; f < a.fields.size(); ++f) {
+            const auto before = tieNumber(r - 1, a.fields[f]);
+            const auto here = tieNumber(r, a.fields[f]);
+            if (here != before) {
+                a.nonDecreasing = before < here;
+                break;
+            }
+            // Equal in every tie field.
+            if (f + 1 == a.fields.size())
+                a.increasing = false;
+        }
+    }
+    a.checkedTo = std::max(a.checkedTo, n);
+}
+
 void GridModel::orderTies(const std::vector<OrderKey>& keys, const std::vector<int>& tieFields,
                           bool ascending) {
     // Only the runs of rows equal on every key are ordered by the tie fields: a column of
@@ -631,6 +683,26 @@ void GridModel::orderTies(const std::vector<OrderKey>& keys, const std::vector<i
         }
         return true;
     };
+    // Rows that came ascending in the tie fields (a list read in its order of row keys) leave
+    // each run in order after the stable sort, or, ordered the other way, reversed: nothing
+    // compares them then.
+    followTieArrival();
+    const TieArrival& arrival = m_tieArrival;
+    if (arrival.fields == tieFields && arrival.checkedTo >= sourceRowCount() &&
+        arrival.nonDecreasing && (ascending || arrival.increasing)) {
+        if (ascending)
+            return;
+        const size_t n = m_order.size();
+        for (size_t from = 0; from < n;) {
+            size_t to = from + 1;
+            while (to < n && equalOnKeys(m_order[from], m_order[to]))
+                ++to;
+            std::reverse(m_order.begin() + static_cast<std::ptrdiff_t>(from),
+                         m_order.begin() + static_cast<std::ptrdiff_t>(to));
+            from = to;
+        }
+        return;
+    }
     struct Tie {
         bool numeric;
         const std::vector<int>* ranks;
@@ -652,22 +724,9 @@ void GridModel::orderTies(const std::vector<OrderKey>& keys, const std::vector<i
             for (size_t f = 0; f < fields.size(); ++f) {
                 if (!fields[f].numeric)
                     continue;
-                const auto field = static_cast<size_t>(tieFields[f]);
-                const bool truth = fieldKind(tieFields[f]) == db::ColumnKind::Boolean;
                 numbers[f].reserve(to - from);
-                for (auto it = begin; it != end; ++it) {
-                    const db::Row& row = m_result->rows[static_cast<size_t>(*it)];
-                    // A number read from the row's bytes (a key of every row of a long run);
-                    // other cells as the sort reads them, NULL lowest.
-                    double number = 0;
-                    if (truth || !row.numberAt(field, number)) {
-                        const QVariant v = row.at(field);
-                        numbers[f].emplace_back(!isNull(v),
-                                                isNull(v) ? 0.0 : sortNumber(v, tieFields[f]));
-                        continue;
-                    }
-                    numbers[f].emplace_back(true, number);
-                }
+                for (auto it = begin; it != end; ++it)
+                    numbers[f].push_back(tieNumber(*it, tieFields[f]));
             }
             // Positions in the run, ordered, then the rows put in that order.
             const auto before = [&](int a, int b) {
@@ -1418,6 +1477,9 @@ void GridModel::sourceValueChanged(int sourceRow, int field) {
     if (field < 0 || field >= static_cast<int>(m_ranks.size()))
         return;
     m_ranks[field].clear();
+    if (std::find(m_tieArrival.fields.begin(), m_tieArrival.fields.end(), field) !=
+        m_tieArrival.fields.end())
+        m_tieArrival = {};
     m_footerCache.clear();
     for (Group& g : m_groups)
         g.summaryTexts.clear();

@@ -214,7 +214,10 @@ public:
     // statement orders them after the keys it is given: each in the direction of the last key
     // (every one descending after a descending key). Without them such rows keep the order
     // they came in.
-    void setTieFields(const QStringList& fields) { m_tieFields = fields; }
+    void setTieFields(const QStringList& fields) {
+        m_tieFields = fields;
+        m_tieArrival = {};
+    }
     const QStringList& tieFields() const { return m_tieFields; }
 
     // Ordering (after the group keys).
@@ -335,6 +338,13 @@ private:
                    bool ascending);
     // A number's value as the order compares it (a boolean as Jet's truth).
     double sortNumber(const QVariant& v, int field) const;
+    // A tie field's number of a source row as the ties are ordered by it: (false, 0) for NULL,
+    // the lowest.
+    std::pair<bool, double> tieNumber(int sourceRow, int field) const;
+    // Follows the source rows read so far in the tie fields (all numbers): whether they came
+    // ascending, as a list reads them in its order of row keys. The runs of ties a stable sort
+    // leaves in the order the rows came are then in order already, or reversed.
+    void followTieArrival() const;
     void buildGroups();
     void buildGroupsAt(int level, int first, int last, const QString& parentPath,
                        std::vector<int>& out);
@@ -386,6 +396,17 @@ private:
     mutable QHash<int, QString> m_footerCache;  // column -> text
 
     mutable std::vector<std::vector<int>> m_ranks;  // by field, built when asked
+    // What followTieArrival found up to the source row checkedTo: the tie fields (indexes; none
+    // followed when one is not a number), whether each row's tie numbers are at least, and
+    // more than, the row's before it.
+    struct TieArrival {
+        bool followed = false;
+        std::vector<int> fields;
+        int checkedTo = 0;
+        bool nonDecreasing = true;
+        bool increasing = true;
+    };
+    mutable TieArrival m_tieArrival;
 };
 
 }  // namespace platform::grid

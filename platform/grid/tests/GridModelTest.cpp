@@ -97,7 +97,8 @@ TEST_F(GridModelTest, EqualSortValuesKeepTheirOrderAndASecondKeyDecides) {
 }
 
 // Rows equal on the sort key come by the tie field in the key's direction, whatever order
-// they were read in: by the tie field, the reverse of it, or neither.
+// they were read in: by the tie field, the reverse of it, or neither; in one piece, or in two
+// (the second read after the first was shown).
 TEST_F(GridModelTest, TiesComeByTheTieFieldInTheKeysDirectionHoweverTheyCame) {
     const struct {
         const char* name;
@@ -105,28 +106,44 @@ TEST_F(GridModelTest, TiesComeByTheTieFieldInTheKeysDirectionHoweverTheyCame) {
     } arrivals[] = {{"by the tie field", {1, 2, 3, 4, 5, 6, 7, 8}},
                     {"reversed", {8, 7, 6, 5, 4, 3, 2, 1}},
                     {"mixed", {3, 8, 1, 6, 2, 7, 5, 4}},
-                    {"runs reversed and mixed", {7, 5, 3, 1, 2, 6, 4, 8}}};
+                    {"runs reversed and mixed", {7, 5, 3, 1, 2, 6, 4, 8}},
+                    {"by the tie field, then not", {1, 2, 3, 4, 8, 7, 6, 5}}};
     for (const auto& arrival : arrivals) {
-        platform::db::ResultSet r;
-        r.names = {QStringLiteral("ID"), QStringLiteral("grupa")};
-        r.kinds = {platform::db::ColumnKind::Number, platform::db::ColumnKind::Text};
-        // Odd ids in group "a", even ones in "B".
-        for (const int id : arrival.ids)
-            r.rows.push_back({QVariant(qlonglong(id)),
-                              QVariant(id % 2 ? QStringLiteral("a") : QStringLiteral("B"))});
-        GridModel tied;
-        tied.setTieFields({QStringLiteral("ID")});
-        tied.setResult(std::make_shared<const platform::db::ResultSet>(r));
-        for (const bool ascending : {true, false}) {
-            SCOPED_TRACE(std::string(arrival.name) + (ascending ? " +" : " -"));
-            tied.setSortKeys({{QStringLiteral("grupa"), ascending}});
-            QStringList ids;
-            for (int row = 0; row < tied.rowCount(); ++row)
-                ids << tied.sourceText(tied.sourceRow(row), 0);
-            const QStringList expected = ascending
-                                             ? QStringList{"1", "3", "5", "7", "2", "4", "6", "8"}
-                                             : QStringList{"8", "6", "4", "2", "7", "5", "3", "1"};
-            EXPECT_EQ(ids, expected);
+        for (const bool inPieces : {false, true}) {
+            auto r = std::make_shared<platform::db::ResultSet>();
+            r->names = {QStringLiteral("ID"), QStringLiteral("grupa")};
+            r->kinds = {platform::db::ColumnKind::Number, platform::db::ColumnKind::Text};
+            // Odd ids in group "a", even ones in "B".
+            std::vector<platform::db::Row> rows;
+            for (const int id : arrival.ids)
+                rows.push_back({QVariant(qlonglong(id)),
+                                QVariant(id % 2 ? QStringLiteral("a") : QStringLiteral("B"))});
+            const size_t firstPiece = inPieces ? rows.size() / 2 : rows.size();
+            r->rows.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(firstPiece));
+            GridModel tied;
+            tied.setTieFields({QStringLiteral("ID")});
+            GridModel::RowFetcher rest;
+            if (inPieces) {
+                rest = [&tied, r, rows, firstPiece](int) {
+                    r->rows.insert(r->rows.end(),
+                                   rows.begin() + static_cast<std::ptrdiff_t>(firstPiece),
+                                   rows.end());
+                    tied.sourceRowsAppended(r.get(), true);
+                };
+            }
+            tied.setResult(r, QString(), rest);
+            for (const bool ascending : {true, false}) {
+                SCOPED_TRACE(std::string(arrival.name) + (inPieces ? " in pieces" : "") +
+                             (ascending ? " +" : " -"));
+                tied.setSortKeys({{QStringLiteral("grupa"), ascending}});
+                QStringList ids;
+                for (int row = 0; row < tied.rowCount(); ++row)
+                    ids << tied.sourceText(tied.sourceRow(row), 0);
+                const QStringList expected =
+                    ascending ? QStringList{"1", "3", "5", "7", "2", "4", "6", "8"}
+                              : QStringList{"8", "6", "4", "2", "7", "5", "3", "1"};
+                EXPECT_EQ(ids, expected);
+            }
         }
     }
 }
