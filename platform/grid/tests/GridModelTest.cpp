@@ -107,7 +107,8 @@ TEST_F(GridModelTest, TiesComeByTheTieFieldInTheKeysDirectionHoweverTheyCame) {
                     {"reversed", {8, 7, 6, 5, 4, 3, 2, 1}},
                     {"mixed", {3, 8, 1, 6, 2, 7, 5, 4}},
                     {"runs reversed and mixed", {7, 5, 3, 1, 2, 6, 4, 8}},
-                    {"by the tie field, then not", {1, 2, 3, 4, 8, 7, 6, 5}}};
+                    {"by the tie field, then not", {1, 2, 3, 4, 8, 7, 6, 5}},
+                    {"by the tie field within each half", {1, 2, 3, 8, 4, 5, 6, 7}}};
     for (const auto& arrival : arrivals) {
         for (const bool inPieces : {false, true}) {
             auto r = std::make_shared<platform::db::ResultSet>();
