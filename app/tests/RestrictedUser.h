@@ -36,6 +36,7 @@
 #include "production/ufmPrzestojeMain.h"
 #include "tests/support/DamagedPages.h"
 #include "tests/support/FaultSweep.h"
+#include "tests/support/ImportTemplate.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace restrictedtest {
@@ -414,40 +415,10 @@ protected:
 
 // A workbook to import: every sheet with its header row, and one part on the sheet "Magazyn".
 inline void WriteImportWorkbook(const QString& path) {
-    QStringList machines{"nazwa maszyny",         "numer inwentarzowy",
-                         "numer fabryczny",       "organ odbierający maszynę",
-                         "rok produkcji maszyny", "osoba wprowadzająca zmiany"};
-    QStringList groups{"opis grupy"};
-    for (int i = 1; i <= 10; ++i) {
-        machines << QStringLiteral("cecha %1").arg(i);
-        groups << QStringLiteral("cecha %1").arg(i);
-    }
-    machines << QStringList{"opis",
-                            "deklaracja zgodności",
-                            "kod maszyny",
-                            "data udt maszyny",
-                            "data zakupu maszyny",
-                            "data odbioru maszyny",
-                            "data zmiany ustawien maszyny"};
-    groups << QStringLiteral("nazwa grupy");
-    const std::vector<std::pair<QString, QStringList>> sheets = {
-        {QStringLiteral("Maszyny"), machines},
-        {QStringLiteral("Pracownicy"),
-         {"imię", "nazwisko", "miejsce urodzenia", "ulica", "kod pocztowy", "miejscowość", "nip",
-          "pesel", "numer dowodu", "telefon stacjonarny", "telefon komórkowy", "opis", "mail",
-          "kod pracownika", "data urodzenia", "data zatrudnienia"}},
-        {QStringLiteral("Kontrahenci"),
-         {"nazwa kontrahenta", "adres", "NIP", "e-mail", "osoba", "opis", "telefon",
-          "kod kontrahenta"}},
-        {QStringLiteral("Grupy"), groups},
-        {QStringLiteral("Magazyn"),
-         {"kod części", "nazwa części", "numer katalogowy", "jednostka", "stan", "kod kreskowy",
-          "minimalny stan magazynowy", "cena jednostkowa", "kwota VAT", "stawka VAT", "uwagi",
-          "dostawca", "producent", "typ częsci"}},
-    };
     platform::files::WorkbookWriter writer(path);
-    for (const auto& [name, headers] : sheets) {
+    for (const QString& name : zelmtest::kImportSheets) {
         writer.addSheet(name);
+        const QStringList headers = zelmtest::ImportTemplateHeaders(name);
         for (int c = 0; c < headers.size(); ++c)
             writer.writeText(0, c, headers[c]);
     }

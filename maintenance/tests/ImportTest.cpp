@@ -25,6 +25,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
+#include "tests/support/ImportTemplate.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/WarehouseRegistration.h"
 #include "warehouse/uLogMag.h"
@@ -51,60 +52,7 @@ protected:
 
     // The headers every sheet of the template has, less those a test leaves out.
     static QStringList allHeaders(const QString& sheet) {
-        if (sheet == QLatin1String("Maszyny")) {
-            QStringList h{"nazwa maszyny",         "numer inwentarzowy",
-                          "numer fabryczny",       "organ odbierający maszynę",
-                          "rok produkcji maszyny", "osoba wprowadzająca zmiany"};
-            for (int i = 1; i <= 10; ++i)
-                h << QStringLiteral("cecha %1").arg(i);
-            return h + QStringList{"opis",
-                                   "deklaracja zgodności",
-                                   "kod maszyny",
-                                   "data udt maszyny",
-                                   "data zakupu maszyny",
-                                   "data odbioru maszyny",
-                                   "data zmiany ustawien maszyny"};
-        }
-        if (sheet == QLatin1String("Pracownicy"))
-            return {"imię",
-                    "nazwisko",
-                    "miejsce urodzenia",
-                    "ulica",
-                    "kod pocztowy",
-                    "miejscowość",
-                    "nip",
-                    "pesel",
-                    "numer dowodu",
-                    "telefon stacjonarny",
-                    "telefon komórkowy",
-                    "opis",
-                    "mail",
-                    "kod pracownika",
-                    "data urodzenia",
-                    "data zatrudnienia"};
-        if (sheet == QLatin1String("Kontrahenci"))
-            return {"nazwa kontrahenta", "adres",          "NIP", "e-mail", "osoba", "opis",
-                    "telefon",           "kod kontrahenta"};
-        if (sheet == QLatin1String("Grupy")) {
-            QStringList h{"opis grupy"};
-            for (int i = 1; i <= 10; ++i)
-                h << QStringLiteral("cecha %1").arg(i);
-            return h << QStringLiteral("nazwa grupy");
-        }
-        return {"kod części",
-                "nazwa części",
-                "numer katalogowy",
-                "jednostka",
-                "stan",
-                "kod kreskowy",
-                "minimalny stan magazynowy",
-                "cena jednostkowa",
-                "kwota VAT",
-                "stawka VAT",
-                "uwagi",
-                "dostawca",
-                "producent",
-                "typ częsci"};
+        return zelmtest::ImportTemplateHeaders(sheet);
     }
 
     // A "Magazyn" sheet of rows given as header -> value.

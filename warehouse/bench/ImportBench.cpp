@@ -27,13 +27,10 @@
 #include "platform/files/WorkbookReader.h"
 #include "platform/files/WorkbookWriter.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ImportTemplate.h"
 #include "warehouse/uLogMag.h"
 
 namespace {
-
-const QStringList kSheets{QStringLiteral("Maszyny"), QStringLiteral("Pracownicy"),
-                          QStringLiteral("Kontrahenci"), QStringLiteral("Grupy"),
-                          QStringLiteral("Magazyn")};
 
 struct Kind {
     QString sheet;
@@ -45,24 +42,9 @@ struct Kind {
     int countIndex;
 };
 
-QStringList machineHeaders() {
-    QStringList h{"nazwa maszyny",         "numer inwentarzowy",
-                  "numer fabryczny",       "organ odbierający maszynę",
-                  "rok produkcji maszyny", "osoba wprowadzająca zmiany"};
-    for (int i = 1; i <= 10; ++i)
-        h << QStringLiteral("cecha %1").arg(i);
-    return h + QStringList{"opis",
-                           "deklaracja zgodności",
-                           "kod maszyny",
-                           "data udt maszyny",
-                           "data zakupu maszyny",
-                           "data odbioru maszyny",
-                           "data zmiany ustawien maszyny"};
-}
-
 QString writeWorkbook(const QString& path, const Kind& kind, int rows) {
     platform::files::WorkbookWriter writer(path);
-    for (const QString& sheet : kSheets) {
+    for (const QString& sheet : zelmtest::kImportSheets) {
         writer.addSheet(sheet);
         if (sheet != kind.sheet)
             continue;
@@ -202,7 +184,7 @@ int main(int argc, char** argv) {
         return throughWindow(QString::fromLocal8Bit(argv[2]));
     QTemporaryDir dir;
     const QList<Kind> kinds{
-        {QStringLiteral("Maszyny"), machineHeaders(),
+        {QStringLiteral("Maszyny"), zelmtest::ImportTemplateHeaders(QStringLiteral("Maszyny")),
          [](int n) {
              QStringList row(23);
              row[0] = QStringLiteral("Maszyna %1").arg(n);
@@ -214,9 +196,7 @@ int main(int argc, char** argv) {
                         "FROM s"),
          0},
         {QStringLiteral("Pracownicy"),
-         {"imię", "nazwisko", "miejsce urodzenia", "ulica", "kod pocztowy", "miejscowość", "nip",
-          "pesel", "numer dowodu", "telefon stacjonarny", "telefon komórkowy", "opis", "mail",
-          "kod pracownika", "data urodzenia", "data zatrudnienia"},
+         zelmtest::ImportTemplateHeaders(QStringLiteral("Pracownicy")),
          [](int n) {
              QStringList row(16);
              row[0] = QStringLiteral("Jan");
@@ -228,8 +208,7 @@ int main(int argc, char** argv) {
                         "n, 'Jan', 'Nowak' FROM s"),
          1},
         {QStringLiteral("Kontrahenci"),
-         {"nazwa kontrahenta", "adres", "NIP", "e-mail", "osoba", "opis", "telefon",
-          "kod kontrahenta"},
+         zelmtest::ImportTemplateHeaders(QStringLiteral("Kontrahenci")),
          [](int n) {
              return QStringList{QStringLiteral("Firma %1").arg(n), "", "", "", "", "", "",
                                 QStringLiteral("K-%1").arg(n)};
@@ -237,10 +216,7 @@ int main(int argc, char** argv) {
          QStringLiteral("INSERT INTO KONTRAHENCI (kod_knt, nazwa_knt) SELECT 'B-' || n, 'Firma' "
                         "FROM s"),
          2},
-        {QStringLiteral("Magazyn"),
-         {"kod części", "nazwa części", "numer katalogowy", "jednostka", "stan", "kod kreskowy",
-          "minimalny stan magazynowy", "cena jednostkowa", "kwota VAT", "stawka VAT", "uwagi",
-          "dostawca", "producent", "typ częsci"},
+        {QStringLiteral("Magazyn"), zelmtest::ImportTemplateHeaders(QStringLiteral("Magazyn")),
          [](int n) {
              return QStringList{QStringLiteral("C-%1").arg(n),
                                 QStringLiteral("Część %1").arg(n),
