@@ -75,6 +75,17 @@ protected:
                            "WHERE id_knt > 1 ORDER BY kod_knt"));
         list.Open();
     }
+
+    // The refresh data of a list of the contractors after the first, keyed by id_knt, read in
+    // pages.
+    static void readContractors(TADORefreshData& rd, TxDataSet& list, TXDBGrid& grid) {
+        rd.SetMainQuery(&list);
+        rd.SetMainGrid(&grid);
+        rd.SetViewName(QStringLiteral("KONTRAHENCI"));
+        rd.SetPrimaryKey(QStringLiteral("id_knt"));
+        rd.SetPagedRead(true);
+        rd.AddConditions() << QStringLiteral("id_knt > 1");
+    }
 };
 
 TEST_F(PagedListTest, OpenShowsTheFirstRowsAndTheEventLoopReadsTheRest) {
@@ -305,12 +316,7 @@ TEST_F(PagedListTest, ARefreshFindsTheCurrentRecordAgainAsItsRowArrives) {
         grid.SetFormatColumnTitles(true);
         list.AddGrid(&grid);
         TADORefreshData rd;
-        rd.SetMainQuery(&list);
-        rd.SetMainGrid(&grid);
-        rd.SetViewName(QStringLiteral("KONTRAHENCI"));
-        rd.SetPrimaryKey(QStringLiteral("id_knt"));
-        rd.SetPagedRead(true);
-        rd.AddConditions() << QStringLiteral("id_knt > 1");
+        readContractors(rd, list, grid);
         grid.TitleClick(0);
         rd.Refresh(false);
         ASSERT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
@@ -347,12 +353,7 @@ TEST_F(PagedListTest, AListQueryReadsItsRestInPagesThatOthersWriteBetween) {
     grid.AddColumn(QStringLiteral("nazwa_knt"), QStringLiteral("Nazwa"));
     list.AddGrid(&grid);
     TADORefreshData rd;
-    rd.SetMainQuery(&list);
-    rd.SetMainGrid(&grid);
-    rd.SetViewName(QStringLiteral("KONTRAHENCI"));
-    rd.SetPrimaryKey(QStringLiteral("id_knt"));
-    rd.SetPagedRead(true);
-    rd.AddConditions() << QStringLiteral("id_knt > 1");
+    readContractors(rd, list, grid);
     grid.SetSortData(true);
     grid.SetFieldName(QStringLiteral("nazwa_knt"));
     grid.SetAscendingSort(true);
@@ -403,15 +404,10 @@ TEST_F(PagedListTest, ATypedSearchIsReadInSlicesItsFirstRowShownAsFound) {
     combo.addItem(QStringLiteral("Nazwa"), QStringLiteral("nazwa_knt"));
     QLineEdit edit;
     TADORefreshData rd;
-    rd.SetMainQuery(&list);
-    rd.SetMainGrid(&grid);
+    readContractors(rd, list, grid);
     rd.SetMainCombo(&combo);
     rd.SetMainEdit(&edit);
     rd.SetUseFilters(true);
-    rd.SetViewName(QStringLiteral("KONTRAHENCI"));
-    rd.SetPrimaryKey(QStringLiteral("id_knt"));
-    rd.SetPagedRead(true);
-    rd.AddConditions() << QStringLiteral("id_knt > 1");
     grid.SetSortData(true);
     grid.SetFieldName(QStringLiteral("kod_knt"));
     grid.SetAscendingSort(true);
@@ -452,12 +448,8 @@ TEST_F(PagedListTest, AReadCutShortKeepsItsRowsAndIsToldAfterTheEventEachTimeItI
     list.AddGrid(&grid);
     QStatusBar status;
     TADORefreshData rd;
-    rd.SetMainQuery(&list);
-    rd.SetMainGrid(&grid);
-    rd.SetViewName(QStringLiteral("KONTRAHENCI"));
-    rd.SetPrimaryKey(QStringLiteral("id_knt"));
+    readContractors(rd, list, grid);
     rd.SetStatusIlosc(&status);
-    rd.AddConditions() << QStringLiteral("id_knt > 1");
     grid.SetSortData(true);
     grid.SetFieldName(QStringLiteral("id_knt"));
     grid.SetAscendingSort(true);
@@ -532,12 +524,7 @@ TEST_F(PagedListTest, AWithdrawalTriedWhileAListReadsLeavesTheListWhole) {
     grid.AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod"));
     list.AddGrid(&grid);
     TADORefreshData rd;
-    rd.SetMainQuery(&list);
-    rd.SetMainGrid(&grid);
-    rd.SetViewName(QStringLiteral("KONTRAHENCI"));
-    rd.SetPrimaryKey(QStringLiteral("id_knt"));
-    rd.SetPagedRead(true);
-    rd.AddConditions() << QStringLiteral("id_knt > 1");
+    readContractors(rd, list, grid);
     grid.SetSortData(true);
     grid.SetFieldName(QStringLiteral("kod_knt"));
     grid.SetAscendingSort(true);
