@@ -111,8 +111,10 @@ TEST_F(PagedListTest, OpenShowsTheFirstRowsAndTheEventLoopReadsTheRest) {
 }
 
 // Painting the grid with the list frames' cell painter reads no further than the rows it
-// shows: the rest keeps arriving from the event loop.
+// shows: the rest keeps arriving from the event loop. On counted time, so that the opening's
+// hold gives the same first rows however busy the machine is.
 TEST_F(PagedListTest, PaintingTheFirstRowsReadsNoFurther) {
+    const zelmtest::CountedTime counted;
     TxDataSet list;
     TXDBGrid grid;
     grid.SetOnDrawColumnCell([&grid](QPainter& painter, const QRect& rect, int recNo, int column,
@@ -123,6 +125,8 @@ TEST_F(PagedListTest, PaintingTheFirstRowsReadsNoFurther) {
     grid.resize(400, 300);
     ASSERT_TRUE(list.Fetching());
     const int first = list.FetchedCount();
+    // A row beyond those read would read the rest.
+    ASSERT_GE(first, 2);
     EXPECT_EQ(grid.CellText(2, 0), QStringLiteral("K0002"));
     EXPECT_FALSE(grid.grab().isNull());
     EXPECT_TRUE(list.Fetching());
