@@ -256,9 +256,15 @@ TEST_F(PagedListTest, RowsNoLongerShownAreFreedFromTheEventLoop) {
 TEST_F(PagedListTest, AWriteReadsNoListAndTheListReadsAgainAfterIt) {
     TxDataSet list;
     TXDBGrid grid;
-    open(list, grid);
+    {
+        // The opening on counted time: its hold gives the same first rows however busy the
+        // machine is (a row beyond them would read the rest).
+        const zelmtest::CountedTime counted;
+        open(list, grid);
+    }
     ASSERT_TRUE(list.Fetching());
     const int shown = list.FetchedCount();
+    ASSERT_GE(shown, 6);
     list.SetCurrentRow(5);
     ASSERT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0006"));
     zelmtest::RowsStepped read(db());
