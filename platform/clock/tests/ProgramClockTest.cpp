@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <string>
@@ -91,24 +92,19 @@ TEST(ProgramClockTest, SqlNowIsTheProgramClock) {
     }
 }
 
-// Only platform/clock reads the machine's date and time: no object file of the program (its
-// libraries, the program and its tools) calls a function of the machine's clock; the
-// time slices' processor clock (platform/db/SliceClock) alone may read clock_gettime.
-TEST(ProgramClockTest, OnlyTheProgramClockReadsTheMachineClock) {
+namespace {
+
+// The functions each object file of the program (its libraries, the program and its tools)
+// calls from elsewhere: "object: symbol", the symbol without its version.
+QStringList programCalls() {
     QFile list(QStringLiteral(ZELM_PROGRAM_OBJECTS));
-    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(list.open(QIODevice::ReadOnly));
     QStringList objects;
     for (const QByteArray& line : list.readAll().split('\n'))
         if (line.endsWith(".o"))
             objects << QDir::cleanPath(QString::fromLocal8Bit(line));
-    ASSERT_GT(objects.size(), 100);
-
-    static const QRegularExpression machineClock(QStringLiteral(
-        R"(^(QDate::currentDate\(\)|QTime::currentTime\(\)|QDateTime::current\w*\(.*\)|)"
-        R"(std::chrono::(_V2::)?system_clock::now\(\)|time|localtime|localtime_r|gettimeofday|)"
-        R"(clock_gettime|timespec_get|ftime)$)"));
-    QStringList found;
-    int clockReads = 0;
+    EXPECT_GT(objects.size(), 100);
+    QStringList calls;
     for (qsizetype first = 0; first < objects.size(); first += 200) {
         const QStringList batch = objects.mid(first, 200);
         QProcess nm;
@@ -116,34 +112,95 @@ TEST(ProgramClockTest, OnlyTheProgramClockReadsTheMachineClock) {
                  QStringList{QStringLiteral("-C"), QStringLiteral("--undefined-only"),
                              QStringLiteral("--print-file-name")} +
                      batch);
-        ASSERT_TRUE(nm.waitForFinished(120000));
-        ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+        EXPECT_TRUE(nm.waitForFinished(120000));
+        EXPECT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
         // --print-file-name: "object: U symbol" on every line.
         for (const QByteArray& raw : nm.readAllStandardOutput().split('\n')) {
             const QString line = QString::fromLocal8Bit(raw);
             const qsizetype colon = line.indexOf(QLatin1String(": "));
             if (colon < 0)
                 continue;
-            const QString object = line.left(colon);
-            QString symbol = line.mid(colon + 2).trimmed();
-            if (!symbol.startsWith(QLatin1String("U ")))
-                continue;
-            symbol = symbol.mid(2).section(QLatin1Char('@'), 0, 0);
-            if (!machineClock.match(symbol).hasMatch())
-                continue;
-            if (object.contains(QLatin1String("/zelm_platform_clock.dir/"))) {
-                ++clockReads;
-                continue;
-            }
-            if (symbol == QLatin1String("clock_gettime") &&
-                object.endsWith(QLatin1String("/zelm_platform_db.dir/SliceClock.cpp.o")))
-                continue;
-            found << object + QLatin1String(": ") + symbol;
+            const QString symbol = line.mid(colon + 2).trimmed();
+            if (symbol.startsWith(QLatin1String("U ")))
+                calls << line.left(colon) + QLatin1String(": ") +
+                             symbol.mid(2).section(QLatin1Char('@'), 0, 0);
         }
+    }
+    return calls;
+}
+
+}  // namespace
+
+// Only platform/clock reads the machine's date and time: no object file of the program calls
+// a function of the machine's clock; the time slices' processor clock
+// (platform/db/SliceClock) alone may read clock_gettime.
+TEST(ProgramClockTest, OnlyTheProgramClockReadsTheMachineClock) {
+    static const QRegularExpression machineClock(QStringLiteral(
+        R"(: (QDate::currentDate\(\)|QTime::currentTime\(\)|QDateTime::current\w*\(.*\)|)"
+        R"(std::chrono::(_V2::)?system_clock::now\(\)|time|localtime|localtime_r|gettimeofday|)"
+        R"(clock_gettime|timespec_get|ftime)$)"));
+    QStringList found;
+    int clockReads = 0;
+    for (const QString& call : programCalls()) {
+        if (!machineClock.match(call).hasMatch())
+            continue;
+        if (call.contains(QLatin1String("/zelm_platform_clock.dir/"))) {
+            ++clockReads;
+            continue;
+        }
+        if (call.endsWith(QLatin1String("/zelm_platform_db.dir/SliceClock.cpp.o: clock_gettime")))
+            continue;
+        found << call;
     }
     // The clock's own reads are seen: the check reads what the objects call.
     EXPECT_GT(clockReads, 0);
     EXPECT_TRUE(found.isEmpty()) << "the machine's clock read outside platform/clock "
                                     "(read platform::clock::Now, Today or MachineNow):\n"
+                                 << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// A slice of work (a read's slice, a page, a release of rows, a list's tries) is timed on the
+// slice clock (platform::db::SliceTimer), which tests set to counted time: no object file
+// of the program but those stated here calls the machine's steady clock.
+TEST(ProgramClockTest, OnlyTheSliceClockTimesTheProgramsSlices) {
+    static const QRegularExpression steadyClock(
+        QStringLiteral(R"(: (QElapsedTimer::\w+\(.*\)|QDeadlineTimer::\w+\(.*\)|)"
+                       R"(std::chrono::(_V2::)?steady_clock::now\(\))( const)?$)"));
+    // Waits measured in real time, none of them a slice of the program's work.
+    static const QStringList stated = {
+        // The slice clock itself, when no clock of the caller's is set.
+        QStringLiteral("/zelm_platform_db.dir/SliceClock.cpp.o"),
+        // How long this workstation has waited for another one's lock (the busy timeout).
+        QStringLiteral("/zelm_platform_db.dir/Connection.cpp.o"),
+        // How long a copy of the file is retried while another workstation keeps changing it.
+        QStringLiteral("/zelm_platform_db.dir/UntouchedRead.cpp.o"),
+        // The mail server's answer, against its time-out.
+        QStringLiteral("/zelm_platform_mail.dir/SmtpClient.cpp.o"),
+        // A new window's exposure by the window system, waited for before the work it shows.
+        QStringLiteral("/zelm_platform_ui.dir/FormStyle.cpp.o"),
+        // The progress window's repaints, at most a few a second.
+        QStringLiteral("/ufrPostep.cpp.o"),
+    };
+    QStringList found;
+    QSet<QString> statedSeen;
+    for (const QString& call : programCalls()) {
+        if (!steadyClock.match(call).hasMatch())
+            continue;
+        const QString object = call.section(QLatin1String(": "), 0, 0);
+        bool isStated = false;
+        for (const QString& tail : stated)
+            if (object.endsWith(tail)) {
+                statedSeen << tail;
+                isStated = true;
+            }
+        if (!isStated)
+            found << call;
+    }
+    // Every stated object is seen calling it: the check reads what the objects call, and a
+    // stated object that no longer needs the steady clock leaves the list.
+    for (const QString& tail : stated)
+        EXPECT_TRUE(statedSeen.contains(tail)) << tail.toStdString() << " calls no steady clock";
+    EXPECT_TRUE(found.isEmpty()) << "a time measured on the machine's steady clock outside the "
+                                    "stated waits (time a slice with platform::db::SliceTimer):\n"
                                  << found.join(QLatin1Char('\n')).toStdString();
 }
