@@ -53,6 +53,28 @@ qint64 wholeNumber(const TXEdit* edit) {
     return ok && value >= 0 ? value : -1;
 }
 
+// The reminder's bounds against the point the activity falls due: the message of the one
+// they break, else an empty text.
+QString boundsText(qint64 from, qint64 due, qint64 to) {
+    if (from >= due)
+        return QStringLiteral("Przypomnienie musi zaczynać się przed planowanym przeglądem !");
+    if (to < due)
+        return QStringLiteral("Przypomnienie nie może się konczyć przed planowanym przegladem!");
+    return QString();
+}
+
+// The same of the stored row; a bound stored as no whole number is none to compare.
+QString storedBoundsText(const core::TStringMap& row) {
+    bool ok[3] = {false, false, false};
+    const qint64 from =
+        core::PeekMapValue(&row, QStringLiteral("PRZYP_OD_DZI")).trimmed().toLongLong(&ok[0]);
+    const qint64 due =
+        core::PeekMapValue(&row, QStringLiteral("PRZEG_PO_DZI")).trimmed().toLongLong(&ok[1]);
+    const qint64 to =
+        core::PeekMapValue(&row, QStringLiteral("PRZYP_DO_DZI")).trimmed().toLongLong(&ok[2]);
+    return ok[0] && ok[1] && ok[2] ? boundsText(from, due, to) : QString();
+}
+
 }  // namespace
 
 TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
@@ -175,6 +197,9 @@ TfrCzasDzialanie::TfrCzasDzialanie(QWidget* owner) : QDialog(owner) {
     m_columns->bind(QStringLiteral("przyp_do_dzi"), xedDo);
     m_columns->bind(QStringLiteral("opis_dzi"), meOpis);
     m_columns->bind(QStringLiteral("wykonac_dzi"), ckWyk);
+    // The bounds are checked again on the row as the save stores it, another workstation's
+    // change of one of them included.
+    m_columns->check().addRule(storedBoundsText, core::AlertWarning);
 }
 
 void TfrCzasDzialanie::showEvent(QShowEvent* event) {
@@ -285,10 +310,11 @@ bool TfrCzasDzialanie::Validate() {
             "Proszę wpisać po przekroczeniu jakiej wartości ma być wyświetlane przypomnienie!");
     if (wholeNumber(xedDo) < 0)
         return warn("Proszę wpisać do jakiej wartości ma być wyświetlane przypomnienie!");
-    if (wholeNumber(xedOd) >= wholeNumber(xedPo))
-        return warn("Przypomnienie musi zaczynać się przed planowanym przeglądem !");
-    if (wholeNumber(xedDo) < wholeNumber(xedPo))
-        return warn("Przypomnienie nie może się konczyć przed planowanym przegladem!");
+    const QString bounds = boundsText(wholeNumber(xedOd), wholeNumber(xedPo), wholeNumber(xedDo));
+    if (!bounds.isEmpty()) {
+        core::ShowAlert(core::AlertWarning, bounds);
+        return false;
+    }
     return true;
 }
 

@@ -63,6 +63,42 @@ QDate readDate(const QString& text) {
     return parsed ? parsed->date() : QDate();
 }
 
+// The checks that compare two of a notification's fields: the message of the first it
+// breaks, else an empty text.
+QString fieldsText(bool never, const QDate& event, const QDate& reminder, qlonglong count,
+                   bool unitChosen) {
+    if (!never && event.isValid() && reminder.isValid() && event < reminder)
+        return QStringLiteral("Data Zdarzenia nie może być wcześniejsza niż data Przypomnienia");
+    if (never && count == 0)
+        return QStringLiteral(
+            "Jeśli zdarzenie nigdy się nie kończy, należy ustawić "
+            "częstotliwość przypominania o zdarzeniu!");
+    if (count > 0 && !unitChosen)
+        return QStringLiteral("Należy wskazać co jaki okres czasu ma pokazywać się powiadomienie!");
+    return QString();
+}
+
+// The same of the stored row: a unit is chosen when the row names one other than "NIGDY".
+QString storedFieldsText(const core::TStringMap& row) {
+    const auto value = [&row](const char* key) {
+        return core::PeekMapValue(&row, QString::fromLatin1(key)).trimmed();
+    };
+    bool whole = false;
+    const qlonglong count = value("CZESTOTLIWOSC_POW").toLongLong(&whole);
+    bool unitChosen = false;
+    const QString unit = core::SqlId(value("ID_CPO_POW"));
+    if (!unit.isEmpty()) {
+        const platform::db::ResultSet name = core::DMMaszyny->ADOConnection.select(
+            QStringLiteral(" SELECT nazwa_cpo FROM czestotliwoscpowiadomienia WHERE id_cpo = ") +
+            unit);
+        unitChosen = !name.rows.empty() &&
+                     name.rows[0].at(0).toString().compare(kNever, Qt::CaseInsensitive) != 0;
+    }
+    return fieldsText(value("ZAWSZE_POW") == QLatin1String("1"),
+                      readDate(value("DATA_ZDARZENIA_POW")), readDate(value("DATA_START_POW")),
+                      whole ? count : 0, unitChosen);
+}
+
 QTreeWidget* newList(const QStringList& titles, const QList<int>& widths, QWidget* parent) {
     auto* list = new QTreeWidget(parent);
     list->setRootIsDecorated(false);
@@ -250,6 +286,9 @@ TPokazPowiadomienieForm::TPokazPowiadomienieForm(QWidget* owner)
     m_columns->bind({QStringLiteral("czestotliwosc_pow"), QStringLiteral("id_cpo_pow")},
                     cseCzestotliwosc);
     m_columns->bind(QStringLiteral("id_cpo_pow"), cbCzestotliwosc);
+    // The dates, the never-ending tick, the count and its unit are checked again on the row
+    // as the save stores it, another workstation's change of one of them included.
+    m_columns->check().addRule(storedFieldsText, core::AlertError);
     // The lists ("pra2pow", "mas2pow") are changed by their buttons and their ticks: a row
     // added or removed. A tick answered "Nie" changes nothing.
     resize(760, 470);
@@ -609,23 +648,11 @@ bool TPokazPowiadomienieForm::RequireText(const QString& value, const QString& t
 bool TPokazPowiadomienieForm::Validate() {
     if (!RequireText(memoOpis->toPlainText().trimmed(), QStringLiteral("Opis Powiadomienia")))
         return false;
-    const bool never = cbNieKonczy->isChecked();
-    if (!never && dtpZdarzenie->date() < dtpPrzypomnij->date()) {
-        core::ShowAlert(
-            core::AlertError,
-            QStringLiteral("Data Zdarzenia nie może być wcześniejsza niż data Przypomnienia"));
-        return false;
-    }
-    if (never && cseCzestotliwosc->value() == 0) {
-        core::ShowAlert(core::AlertError,
-                        QStringLiteral("Jeśli zdarzenie nigdy się nie kończy, należy ustawić "
-                                       "częstotliwość przypominania o zdarzeniu!"));
-        return false;
-    }
-    if (cseCzestotliwosc->value() > 0 && cbCzestotliwosc->currentIndex() < 0) {
-        core::ShowAlert(
-            core::AlertError,
-            QStringLiteral("Należy wskazać co jaki okres czasu ma pokazywać się powiadomienie!"));
+    const QString fields =
+        fieldsText(cbNieKonczy->isChecked(), dtpZdarzenie->date(), dtpPrzypomnij->date(),
+                   cseCzestotliwosc->value(), cbCzestotliwosc->currentIndex() >= 0);
+    if (!fields.isEmpty()) {
+        core::ShowAlert(core::AlertError, fields);
         return false;
     }
     return RequireText(cbTyp->currentText(), QStringLiteral("Typ Powiadomienia"));
@@ -779,9 +806,12 @@ int TPokazPowiadomienieForm::SaveExisting() {
             continue;
         assignments << column + QStringLiteral(" = ") + literal;
     }
-    // The adding date, the change stamp and the marking day are set at every save.
-    for (const auto& [column, literal] : stampColumns())
+    // The adding date, the change stamp and the marking day are set at every save, whoever
+    // changed them meanwhile.
+    for (const auto& [column, literal] : stampColumns()) {
         assignments << column + QStringLiteral(" = ") + literal;
+        m_columns->check().writtenAtEverySave({column});
+    }
     const QString update = QStringLiteral(" UPDATE powiadomienia SET ") +
                            assignments.join(QStringLiteral(", ")) +
                            QStringLiteral(" WHERE id_pow = ") + m_id + QStringLiteral(" ");

@@ -51,6 +51,9 @@ TXEdit* amountEdit(QWidget* parent, const char* name) {
 TfrLsnEdc::TfrLsnEdc(const QString& id, core::TStringMap* params, QWidget* owner)
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrLsnEdc"));
+    // The period is checked again on the row as the save stores it.
+    saveCheck.addRule(
+        StoredPeriodRule(QStringLiteral("DATA_POCZ_LSN"), QStringLiteral("DATA_KON_LSN")));
     auto* grid = new QGridLayout(paClient);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setVerticalSpacing(4);

@@ -50,6 +50,9 @@ TXEdit* amountEdit(QWidget* parent, const char* name, int digits, int length) {
 TfrMedEdc::TfrMedEdc(const QString& id, core::TStringMap* params, QWidget* owner)
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrMedEdc"));
+    // The period is checked again on the row as the save stores it.
+    saveCheck.addRule(
+        StoredPeriodRule(QStringLiteral("DATA_OD_MED"), QStringLiteral("DATA_DO_MED")));
     auto* grid = new QGridLayout(paClient);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setVerticalSpacing(4);

@@ -14,9 +14,19 @@
 
 namespace contractors {
 
+namespace {
+
+const QString kReturnBeforeIssue =
+    QStringLiteral("Planowana data zwrotu nie może być wczesniejsza od planowanej daty wydania!");
+
+}  // namespace
+
 TfrRezEdc::TfrRezEdc(const QString& id, core::TStringMap* params, QWidget* owner)
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrRezEdc"));
+    // The period is checked again on the row as the save stores it.
+    saveCheck.addRule(core::PeriodRule(QStringLiteral("DATA_WYD_WYP"),
+                                       QStringLiteral("DATA_ZWR_WYP"), kReturnBeforeIssue));
     auto* grid = new QGridLayout(paClient);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setVerticalSpacing(4);
@@ -93,9 +103,7 @@ bool TfrRezEdc::Validate() {
         return false;
     }
     if (dtpDataWyp->pickerDate() > dtpDataZwr->pickerDate()) {
-        ShowFieldError(QStringLiteral("Planowana data zwrotu nie może być wczesniejsza od "
-                                      "planowanej daty wydania!"),
-                       dtpDataZwr);
+        ShowFieldError(kReturnBeforeIssue, dtpDataZwr);
         return false;
     }
     return true;

@@ -15,9 +15,27 @@
 
 namespace contractors {
 
+namespace {
+
+const QString kReturnBeforeIssue =
+    QStringLiteral("Planowana data zwrotu nie może być wczesniejsza od daty wydania!");
+const QString kNoReceiver = QStringLiteral("Nie wybrano odbierającego!");
+
+}  // namespace
+
 TfrWypEdc::TfrWypEdc(const QString& id, core::TStringMap* params, QWidget* owner)
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrWypEdc"));
+    // The period is checked again on the row as the save stores it.
+    saveCheck.addRule(core::PeriodRule(QStringLiteral("DATA_WYD_WYP"),
+                                       QStringLiteral("DATA_ZWR_WYP"), kReturnBeforeIssue));
+    // So is the receiver: a contractor, or else an employee.
+    saveCheck.addRule([](const core::TStringMap& row) {
+        const auto number = [&row](const char* column) {
+            return core::PeekMapValue(&row, QLatin1String(column)).trimmed().toLongLong();
+        };
+        return number("ID_KNT_WYP") > 1 || number("ID_PRA_WYP") > 0 ? QString() : kNoReceiver;
+    });
     auto* grid = new QGridLayout(paClient);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setVerticalSpacing(4);
@@ -108,13 +126,11 @@ bool TfrWypEdc::Validate() {
         return false;
     }
     if (!FieldGreaterThan(QStringLiteral("ID_KNT_WYP"), 1) && none("ID_PRA_WYP")) {
-        ShowFieldError(QStringLiteral("Nie wybrano odbierającego!"), sbPrcKnt);
+        ShowFieldError(kNoReceiver, sbPrcKnt);
         return false;
     }
     if (dtpDataWyd->pickerDate() > dtpDataZwr->pickerDate()) {
-        ShowFieldError(
-            QStringLiteral("Planowana data zwrotu nie może być wczesniejsza od daty wydania!"),
-            dtpDataZwr);
+        ShowFieldError(kReturnBeforeIssue, dtpDataZwr);
         return false;
     }
     return true;

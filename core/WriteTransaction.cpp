@@ -33,8 +33,10 @@ WriteTransaction::WriteTransaction(SaveCheck* check, const QStringList& columns,
     if (!begin() || !check)
         return;
     try {
-        if (check->verify(columns))
+        if (check->verify(columns)) {
+            m_check = check;
             return;
+        }
     } catch (const platform::db::DbError& error) {
         fail(error);
         return;
@@ -77,6 +79,22 @@ bool WriteTransaction::begin() {
 bool WriteTransaction::commit() {
     if (!m_open)
         return false;
+    if (m_check) {
+        try {
+            if (!m_check->settle()) {
+                m_stopped = true;
+                cancel();
+                return false;
+            }
+        } catch (const platform::db::DbError& error) {
+            if (m_throws) {
+                cancel();
+                throw;
+            }
+            fail(error);
+            return false;
+        }
+    }
     try {
         m_connection->commit();
     } catch (const platform::db::DbError& error) {

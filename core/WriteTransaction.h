@@ -53,10 +53,11 @@ public:
     // itself).
     explicit WriteTransaction(QString failureText = WriteFailedMessage);
     // A save that must not overwrite another workstation's change: begins as above, then,
-    // with the write lock taken, runs check->verify(columns) (no check: none). When the check
-    // finds the row changed or deleted, the transaction is rolled back, stopped() is true and
-    // nothing is told (RunCheckedSave asks next); a row that could not be read is told as a
-    // failure with failureText.
+    // with the write lock taken, runs check->verify(columns) (no check: none), and commit()
+    // runs check->settle() before it commits. When the check stops the save (the row deleted,
+    // another workstation's change of what this save changes, a rule the row as stored breaks),
+    // the transaction is rolled back, stopped() is true and nothing is told (RunCheckedSave
+    // tells or asks next); a row that could not be read is told as a failure with failureText.
     WriteTransaction(SaveCheck* check, const QStringList& columns, QString failureText);
     // A card's save: the check of changes (CardColumns::changes(); none for a new record) with
     // the columns its clerk changed.
@@ -74,7 +75,8 @@ public:
     // The save's check stopped it (see above).
     bool stopped() const { return m_stopped; }
     // Commits; false when the database refused (then rolled back and told as fail(error)
-    // does, or thrown).
+    // does, or thrown), or when the save's check stopped it (rolled back, stopped(), nothing
+    // told).
     bool commit();
     // Rolls back, then tells the failure text, or the busy message when a statement of the
     // connection failed on a busy database since the begin (the failure text with the
@@ -97,6 +99,7 @@ private:
     // Ends last: the failure and the waiting messages are shown after the rollback.
     std::optional<DeferredMessages> m_deferred;
     QString m_failureText;
+    SaveCheck* m_check = nullptr;
     platform::db::Connection* m_connection = nullptr;
     int m_baseLevel = 0;
     // The statement failures since the begin: the cause of a failure told without an error.

@@ -29,6 +29,8 @@ namespace {
 
 const QString kDuplicate =
     QStringLiteral("Dane szkolenie już istnieje w bazie!\nNie można dodać szkolenia!");
+const QString kPeriodText = QStringLiteral(
+    "Data zakończenia szkolenia nie może być wcześniejsza niż data rozpoczęcia szkolenia!");
 
 }  // namespace
 
@@ -87,6 +89,9 @@ TSzkolenieForm::TSzkolenieForm(QWidget* owner) : QDialog(owner) {
     m_columns->bind(QStringLiteral("nazwa_szk"), editNazwa);
     m_columns->bind(QStringLiteral("prowadzacy_szk"), editProwadzacy);
     m_columns->bind(QStringLiteral("opis_szk"), memoOpis);
+    // The period is checked again on the row as the save stores it.
+    m_columns->check().addRule(core::PeriodRule(QStringLiteral("data_szk"),
+                                                QStringLiteral("data_koniec_szk"), kPeriodText));
     resize(460, 280);
 }
 
@@ -163,9 +168,7 @@ bool TSzkolenieForm::validate() {
         return false;
     }
     if (dtpKoniecSzkolenia->pickerDate() < dtpSzkolenia->pickerDate()) {
-        core::ShowAlert(core::AlertWarning,
-                        QStringLiteral("Data zakończenia szkolenia nie może być wcześniejsza niż "
-                                       "data rozpoczęcia szkolenia!"));
+        core::ShowAlert(core::AlertWarning, kPeriodText);
         return false;
     }
     return true;

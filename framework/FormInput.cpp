@@ -9,11 +9,17 @@
 #include "core/MessageHooks.h"
 #include "platform/controls/XEdit.h"
 
+namespace {
+
+const QString kPeriodText =
+    QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!");
+
+}  // namespace
+
 bool CheckPeriod(const QDateTime& start, const QDateTime& end, QWidget* control) {
     if (!start.isValid() || !end.isValid() || end >= start)
         return true;
-    core::ShowAlert(core::AlertWarning,
-                    QStringLiteral("Data końcowa nie może być wcześniejsza niż data początkowa!"));
+    core::ShowAlert(core::AlertWarning, kPeriodText);
     if (control && control->isVisible() && control->isEnabled())
         control->setFocus();
     return false;
@@ -21,6 +27,10 @@ bool CheckPeriod(const QDateTime& start, const QDateTime& end, QWidget* control)
 
 bool CheckPeriod(const QDate& start, const QDate& end, QWidget* control) {
     return CheckPeriod(start.startOfDay(), end.startOfDay(), control);
+}
+
+core::SaveCheck::Rule StoredPeriodRule(const QString& start, const QString& end, bool byMoment) {
+    return core::PeriodRule(start, end, kPeriodText, byMoment);
 }
 
 QString EditedText(const QLineEdit* edit) {

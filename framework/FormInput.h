@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+#include "core/SaveCheck.h"
+
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -15,6 +17,11 @@ class QWidget;
 // and the focus to control, when end is before start; a missing start or end passes.
 bool CheckPeriod(const QDateTime& start, const QDateTime& end, QWidget* control);
 bool CheckPeriod(const QDate& start, const QDate& end, QWidget* control);
+// The same check of a record's stored period (columns start and end, by the day or to the
+// second with byMoment): a rule of its save's check (core::SaveCheck::addRule), so that the
+// row the save stores, another workstation's change included, keeps it.
+core::SaveCheck::Rule StoredPeriodRule(const QString& start, const QString& end,
+                                       bool byMoment = false);
 
 // The text of an edit box as a save reads it (TXEdit::TextToSave): a program's edit box that
 // still shows the value read for it gives that value as read; one that still has the focus

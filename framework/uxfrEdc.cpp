@@ -882,6 +882,11 @@ void TxfrEdc::OkClicked() {
     if (ResultId < 1 && !m_takenOver && saveCheck.state() != core::SaveCheck::State::Unchanged &&
         saveCheck.resolve()) {
         save();
+        // Gone meanwhile, or a rule the row broke: told.
+        if (ResultId < 1 && !m_takenOver &&
+            saveCheck.state() != core::SaveCheck::State::Unchanged &&
+            saveCheck.state() != core::SaveCheck::State::Changed)
+            saveCheck.resolve();
     }
 }
 
@@ -935,6 +940,14 @@ void TxfrEdc::save() {
         // A follow-up that failed refuses the save: rolled back, and the editor stays open with
         // the user's input, as after a failed insert or update.
         if (AfterSave() <= 0) {
+            ResultId = -1;
+            endSave(false);
+            Id = idBefore;
+            return;
+        }
+        // The row as the save left it: what it merely wrote again of another workstation's
+        // change is put back, and the editor's rules run on it (see core::SaveCheck).
+        if (!saveCheck.settle()) {
             ResultId = -1;
             endSave(false);
             Id = idBefore;

@@ -62,12 +62,14 @@ class TGradientPanel;
 // positive result. Other workstations see the record while it is edited.
 //
 // Overwrites: the row as loaded is remembered in SaveCheck (also a row that CreateNewId
-// inserted); the save of "&Zatwierdź" compares the columns the clerk changed with the stored
-// ones right after BeginSave took the write lock. When another workstation changed one since
-// (or deleted the row), the save is rolled back and the user asked whether to save anyway;
-// "Nie" (or a deleted row) leaves the editor open with what was typed. Nothing between BeginSave
-// and the end of the save may wait for the user: the messages met there, ReportSaveError's and
-// those of the follow-up statements alike, are shown after the commit or rollback.
+// inserted); the save of "&Zatwierdź" checks that the row is still there right after BeginSave
+// took the write lock, and settles the row before its commit (core::SaveCheck): what it wrote
+// again of another workstation's change is put back, a column both changed to different values
+// rolls the save back and asks whether to save anyway, the editor's rules (saveCheck.addRule)
+// run on the row as it will be stored. "Nie", a deleted row or a broken rule leave the editor
+// open with what was typed. Nothing between BeginSave and the end of the save may wait for the
+// user: the messages met there, ReportSaveError's and those of the follow-up statements alike,
+// are shown after the commit or rollback.
 class TxfrEdc : public QDialog {
     Q_OBJECT
 public:

@@ -446,8 +446,9 @@ int UpdateInspection(const InspectionValues& values, const QString& recordId,
                 return -1099;
             }
             core::AddHistory(core::HA_CHANGED, core::HM_INSPECTION, id, id);
+            // Stopped by the check: told or asked next.
             if (!transaction.commit())
-                return failed();
+                return transaction.stopped() ? 0 : failed();
         } catch (const platform::db::DbError&) {
             transaction.cancel();
             return failed();

@@ -220,9 +220,11 @@ bool saveCertificates(const QString& machineId, const QList<Certificate>& certif
 }
 
 // Runs the writes of a save; answers 1, or -1099 after the rollback and the error (none
-// for an exception or an empty error text).
+// for an exception or an empty error text). With a check that verified the save, the row is
+// settled before the commit (a save it stops is rolled back, told by its caller).
 template <typename Writes>
-int runSave(Writes writes, const QString& photoMachineId, const QString& photoFile) {
+int runSave(Writes writes, const QString& photoMachineId, const QString& photoFile,
+            core::SaveCheck* check = nullptr) {
     QString error;
     bool photoFailed = false;
     try {
@@ -235,6 +237,10 @@ int runSave(Writes writes, const QString& photoMachineId, const QString& photoFi
         }
         const QString photoId = photoMachineId.isEmpty() ? machineId : photoMachineId;
         photoFailed = !SavePhoto(photoId, photoFile);
+        if (check && !check->settle()) {
+            transaction.cancel();
+            return kRefused;
+        }
         transaction.commit();
     } catch (const platform::db::DbError& e) {
         // Rolled back by the transaction's end: the cause is told.
@@ -462,6 +468,9 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault,
     // What the clerk changed is compared with what is stored now; the change stamp, written at
     // every save, is not.
     const QStringList checked = changes ? changes->columns() : written;
+    if (check)
+        check->writtenAtEverySave(
+            {QStringLiteral("data_zmiany_mas"), QStringLiteral("nazwisko_zmiany_mas")});
     const QString updateSql = QStringLiteral(" UPDATE maszyny SET ") +
                               assignments.join(QStringLiteral(", ")) +
                               QStringLiteral(" WHERE id_mas = ") + n + QLatin1Char(' ');
@@ -497,7 +506,7 @@ int UpdateMachine(const MachineRecord& r, MachineSaveFault* fault,
                 core::AddHistory(core::HA_CHANGED, core::HM_MACHINE, r.Code.trimmed(), n);
                 return true;
             },
-            n, r.PendingPhotoFile);
+            n, r.PendingPhotoFile, check);
     };
     return core::RunCheckedSave(check, save);
 }

@@ -211,6 +211,7 @@ bool TfrDodajDokMas::save() {
         // who saved the document is written at every save, and compared with nothing.
         QStringList assignments = m_columns->changes().assignmentsOf(this->shown());
         assignments << QStringLiteral("dodal_dok = ") + core::TextLiteral(login);
+        m_columns->check().writtenAtEverySave({QStringLiteral("dodal_dok")});
         return core::RunCardSave(&m_columns->changes(), failure, [&] {
             return core::DMMaszyny->DoInsert(
                 QStringLiteral(" UPDATE dokumenty SET ") + assignments.join(QStringLiteral(", ")) +

@@ -184,9 +184,9 @@ void TfrGrupaMaszyny::sbOKClick() {
                             QStringLiteral(" WHERE id_gru = ") + id + QStringLiteral(" ");
         ok = !id.isEmpty() && core::RunCardSave(&m_columns->changes(), QString(),
                                                 [&] { return core::DMMaszyny->DoUpdate(sql); });
-        // "Nie" to another workstation's change of the same field: the form stays open with
-        // what was typed.
-        if (!ok && m_columns->check().declined())
+        // "Nie" to another workstation's change of the same field, or the group deleted
+        // meanwhile (told): nothing was written, and the form stays open with what was typed.
+        if (!ok && (m_columns->check().declined() || m_columns->check().refused()))
             return;
     } else {
         QString sql = QStringLiteral(

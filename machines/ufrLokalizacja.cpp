@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kSaved = 1;
 constexpr int kCancelled = 2;
+const QString kPeriodText = QStringLiteral("Data 'Od' nie może być późniejsza niż data 'Do'!");
 
 bool isNewId(const QString& id) {
     return id.isEmpty() || id == QLatin1String("0");
@@ -106,6 +107,16 @@ TfrLokalizacja::TfrLokalizacja(QWidget* owner) : QDialog(owner) {
         ckLokalizacja);
     m_columns->bind(QStringLiteral("data_od_lok"), dtOd);
     m_columns->bind(QStringLiteral("data_do_lok"), dtDo);
+    // The period of a location that is not the permanent one is checked again on the row as
+    // the save stores it.
+    m_columns->check().addRule([](const core::TStringMap& row) {
+        const bool permanent = core::PeekMapValue(&row, QStringLiteral("STALA_LOK"))
+                                   .trimmed()
+                                   .compare(QStringLiteral("Tak"), Qt::CaseInsensitive) == 0;
+        return permanent ? QString()
+                         : core::PeriodRule(QStringLiteral("data_od_lok"),
+                                            QStringLiteral("data_do_lok"), kPeriodText)(row);
+    });
     core::Connect(ckLokalizacja, &QCheckBox::clicked, this, &TfrLokalizacja::ckLokalizacjaClick);
     core::Connect(sbLokalizacja, &QAbstractButton::clicked, this,
                   &TfrLokalizacja::sbLokalizacjaClick);
@@ -203,8 +214,7 @@ bool TfrLokalizacja::validate() {
     }
     if (!ckLokalizacja->isChecked() && dtDo->isChecked() &&
         dtOd->pickerDate() > dtDo->pickerDate()) {
-        core::ShowAlert(core::AlertWarning,
-                        QStringLiteral("Data 'Od' nie może być późniejsza niż data 'Do'!"));
+        core::ShowAlert(core::AlertWarning, kPeriodText);
         return false;
     }
     if (ckLokalizacja->isChecked()) {

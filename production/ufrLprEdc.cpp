@@ -46,6 +46,15 @@ TXEdit* textEdit(QWidget* parent, const char* name, int maxLength) {
 TfrLprEdc::TfrLprEdc(const QString& id, core::TStringMap* params, QWidget* owner)
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrLprEdc"));
+    // The receiver's name saved is that of the receiver the row names: an employee other than
+    // the system one, else a contractor other than the first.
+    saveCheck.derive(
+        QStringLiteral("ORGAN_ODBIERAJACY_MAS"),
+        QStringLiteral(
+            "SELECT coalesce((SELECT coalesce(p.nazwisko_pra, '') || ' ' || coalesce(p.imie_pra, "
+            "'') FROM main.pracownicy p WHERE p.id_pra = maszyny.id_pra_odebral_mas AND "
+            "coalesce(p.systemowy, 0) = 0), (SELECT k.nazwa_knt FROM main.kontrahenci k WHERE "
+            "k.id_knt = maszyny.id_knt_odebral_mas AND k.id_knt > 1))"));
     edKod = textEdit(paClient, "edKod", 32);
     edNazwa = textEdit(paClient, "edNazwa", 255);
     edNrInw = textEdit(paClient, "edNrInw", 32);

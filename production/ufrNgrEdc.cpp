@@ -45,6 +45,9 @@ TfrNgrEdc::TfrNgrEdc(const QString& id, core::TStringMap* params, QWidget* owner
            QStringLiteral("Całkowity koszt naprawy: "), QStringLiteral("tsNap"),
            QStringLiteral("Naprawy urządzeń")}) {
     setObjectName(QStringLiteral("TfrNgrEdc"));
+    // The period is checked again on the row as the save stores it.
+    saveCheck.addRule(StoredPeriodRule(QStringLiteral("DATA_USZKODZENIA_NGR"),
+                                       QStringLiteral("DATA_NAPRAWY_NGR"), true));
     newLineBox();
     sbGru = NewPickButton(paClient, "sbGru", QStringLiteral("Wybierz linię produkcyjną"));
     sbGru->hide();

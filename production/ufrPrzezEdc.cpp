@@ -51,6 +51,9 @@ QPlainTextEdit* memo(QTabWidget* tabs, const char* name, const QString& caption)
 TfrPrzezEdc::TfrPrzezEdc(const QString& id, core::TStringMap* params, QWidget* owner)
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrPrzezEdc"));
+    // The period is checked again on the row as the save stores it.
+    saveCheck.addRule(StoredPeriodRule(QStringLiteral("DATA_ZATRZYMANIA_PRZEZ"),
+                                       QStringLiteral("DATA_WYK_PRZEZ")));
     Label17 = new QLabel(kDeviceCaption, paClient);
     Label17->setObjectName(QStringLiteral("Label17"));
     edMas = NewLookupEdit(paClient, "edMas");

@@ -469,6 +469,11 @@ void TfrZgloszenieNP::bindColumns() {
     bind({QStringLiteral("id_mas_zgl"), QStringLiteral("nazwa_mas_zgl")}, edMaszyna);
     bind({QStringLiteral("kod_mas_zgl")}, edKod);
     bind({QStringLiteral("lokalizacja_mas_zgl"), QStringLiteral("id_mie_zgl")}, edLokalizacja);
+    // The location's name is the current name of the location the saved row points to: also
+    // of one another workstation set meanwhile.
+    m_columns->check().derive(
+        QStringLiteral("lokalizacja_mas_zgl"),
+        QStringLiteral("SELECT nazwa_mie FROM main.miejsca WHERE id_mie = zgloszenie.id_mie_zgl"));
     bind({QStringLiteral("data_biezaca_zgl")}, dtZgloszenie);
     bind({QStringLiteral("nr_zgloszenia_zgl")}, edNrZgl);
     bind({QStringLiteral("prac_zglaszajacy_zgl"), QStringLiteral("id_prac_zglaszajacy_zgl")},

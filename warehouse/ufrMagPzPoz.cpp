@@ -53,6 +53,11 @@ TXEdit* newAmount(QWidget* parent, const char* name, int length, int digits) {
 TfrMagPzPoz::TfrMagPzPoz(const QString& id, core::TStringMap* params, QWidget* owner)
     : TxfrEdc(id, params, owner) {
     setObjectName(QStringLiteral("TfrMagPzPoz"));
+    // The unit saved is the current unit of the item's part.
+    saveCheck.derive(
+        QStringLiteral("JEDNOSTKA_PPZ"),
+        QStringLiteral(
+            "SELECT jednostka_cze FROM main.czesci WHERE id_cze = pozycje_pz.id_cze_ppz"));
     setWindowTitle(QStringLiteral("Pozycje PZ"));
     InsertFailedText = QStringLiteral("Nie mogę dodać pozycji PZ!");
     UpdateFailedText = QStringLiteral("Nie mogę zmienic pozycji PZ");

@@ -334,6 +334,12 @@ void TfrMagZamPoz::sbOKClick() {
         return;
     }
     const bool saved = EditMode ? UpdateItem() : InsertItem();
+    // "Nie" to another workstation's change of the same value, or a rule of the item the row
+    // broke: nothing was written, and the dialog stays open with what was typed. Any other
+    // save that wrote nothing (the item deleted meanwhile) closes it as failed.
+    const core::SaveCheck& check = m_columns->check();
+    if (!saved && (check.declined() || (check.refused() && !check.rowGone())))
+        return;
     done(saved ? 1 : 2);
 }
 

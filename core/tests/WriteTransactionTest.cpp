@@ -260,9 +260,10 @@ TEST_F(WriteTransactionTest, ThrownFailuresReachTheCatchRolledBack) {
     EXPECT_EQ(historyRows(QStringLiteral("rzucony")), 0);
 }
 
-// A save that checks what it overwrites: open over a row no other workstation changed;
-// stopped over another's change, rolled back with nothing told (the question is the caller's,
-// after it); a check that could not read is told as the save's failure, after the rollback.
+// A save that checks what it overwrites: open over a row no other workstation changed and
+// committed; stopped at its commit over another's change of what it writes, or at its begin
+// over a row deleted, rolled back with nothing told (the question is the caller's, after it); a
+// check that could not read is told as the save's failure, after the rollback.
 TEST_F(WriteTransactionTest, ASavesCheckLetsItWriteStopsItOrTellsWhatItCouldNotRead) {
     const QString id = QString::number(
         insert(QStringLiteral("insert into historia (modul, kod) values (1, 'spr')")));
@@ -271,26 +272,42 @@ TEST_F(WriteTransactionTest, ASavesCheckLetsItWriteStopsItOrTellsWhatItCouldNotR
         const char* what;
         std::function<void()> meanwhile;
         bool open;
+        bool committed;
         bool stopped;
         QStringList shown;
+        QString kod;
+    };
+    const auto otherSets = [&](const char* kod) {
+        return [=] {
+            otherWorkstation()->execute(
+                QStringLiteral("update historia set kod = '%1' where id = %2").arg(kod, id));
+        };
     };
     const std::vector<Case> cases = {
-        {"untouched", [] {}, true, false, {}},
-        {"changed elsewhere",
+        {"untouched", [] {}, true, true, false, {}, "moje"},
+        {"changed elsewhere", otherSets("inny"), true, false, true, {}, "inny"},
+        {"changed elsewhere the same way", otherSets("moje"), true, true, false, {}, "moje"},
+        {"deleted elsewhere",
          [&] {
-             otherWorkstation()->execute(
-                 QStringLiteral("update historia set kod = 'inny' where id = ") + id);
+             otherWorkstation()->execute(QStringLiteral("delete from historia where id = ") + id);
          },
          false,
+         false,
          true,
-         {}},
+         {},
+         "<no row>"},
         {"a list it could not read",
          [&] { exec(QStringLiteral("drop table temp.lista;")); },
          false,
          false,
-         {kFailure}},
+         false,
+         {kFailure},
+         "spr"},
     };
     for (const Case& c : cases) {
+        exec(QStringLiteral("delete from historia where id = %1; insert into historia (id, modul, "
+                            "kod) values (%1, 1, 'spr');")
+                 .arg(id));
         exec(
             QStringLiteral("create temp table lista (id integer primary key, rodzic integer, x "
                            "integer); insert into lista values (1, 1, 1);"));
@@ -307,12 +324,19 @@ TEST_F(WriteTransactionTest, ASavesCheckLetsItWriteStopsItOrTellsWhatItCouldNotR
         {
             core::WriteTransaction save(&check, columns, kFailure);
             EXPECT_EQ(save.isOpen(), c.open) << c.what;
-            EXPECT_EQ(save.stopped(), c.stopped) << c.what;
             EXPECT_EQ(db().transactionLevel(), c.open ? 1 : 0) << c.what;
+            if (save.isOpen()) {
+                db().execute(QStringLiteral("update historia set kod = 'moje' where id = ") + id);
+                EXPECT_EQ(save.commit(), c.committed) << c.what;
+            }
+            EXPECT_EQ(save.stopped(), c.stopped) << c.what;
+            EXPECT_EQ(db().transactionLevel(), 0) << c.what;
         }
         EXPECT_EQ(alertTexts(), c.shown) << c.what;
         for (const auto& alert : alerts)
             EXPECT_EQ(alert.transactionLevel, 0) << c.what;
+        EXPECT_EQ(one(QStringLiteral("select kod from historia where id = ") + id), c.kod)
+            << c.what;
         exec(QStringLiteral("drop table if exists temp.lista;"));
     }
 }

@@ -418,9 +418,19 @@ TEST_F(EditorTest, SaveCheckLeavesOutThisWorkstationsOpenDocument) {
     const int id = addWare();
     core::SaveCheck check;
     check.remember(QStringLiteral("TOWARY"), QStringLiteral("ID_TOW"), QString::number(id));
+    // A save of the columns given, each written a value of this clerk's: whether it may commit.
     const auto verify = [&](const QStringList& columns) {
+        const std::map<QString, QString> mine = {
+            {QStringLiteral("CENA_TOW"), QStringLiteral("7")},
+            {QStringLiteral("NAZWA_TOW"), QStringLiteral("'moja'")},
+            {QStringLiteral("UWAGI_TOW"), QStringLiteral("'moje'")},
+            {QStringLiteral("KOD_TOW"), QStringLiteral("'M'")}};
         db().beginTransaction();
-        const bool passed = check.verify(columns);
+        bool passed = check.verify(columns);
+        for (const QString& column : columns)
+            exec(QStringLiteral("update TOWARY set %1 = %2 where ID_TOW = %3")
+                     .arg(column, mine.at(column.toUpper()), QString::number(id)));
+        passed = passed && check.settle();
         db().rollback();
         return passed;
     };

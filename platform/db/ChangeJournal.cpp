@@ -1447,6 +1447,10 @@ void registerDerivedColumns(const QString& table, const QStringList& columns) {
     }
 }
 
+QStringList derivedColumns(const QString& table) {
+    return derivedRegistry().columns.value(table.toUpper());
+}
+
 void registerUndeclaredReference(const QString& child, const QStringList& from,
                                  const QString& parent, const QStringList& to) {
     ForeignKey key{child.toUpper(), {}, parent.toUpper(), {}, true};

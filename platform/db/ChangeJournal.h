@@ -196,6 +196,8 @@ struct UndoneRow {
 // for an undo, which keeps that connection's value, and the recompute handlers compute them
 // again inside the undo's transaction. Process-wide; registered at start-up.
 void registerDerivedColumns(const QString& table, const QStringList& columns);
+// Those registered of table (upper case).
+QStringList derivedColumns(const QString& table);
 // Called inside every undo's transaction (applyChangeset) after its changes, before the
 // commit, with the rows it changed. A DbError fails the undo (nothing is changed).
 using RecomputeHandler = std::function<void(Connection&, const std::vector<UndoneRow>&)>;
