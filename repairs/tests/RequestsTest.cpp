@@ -387,6 +387,82 @@ TEST_F(RequestsTest, ActionSlotsKeepTheirPlacesAndTwentyIsTheLimit) {
               QStringLiteral("d2Nowed20"));
 }
 
+// Two clerks on one request: the location another workstation set meanwhile is kept with its
+// name when this clerk changes only the description; an action both removed asks nothing and
+// keeps the others in their places; a stale copy of the location's name is replaced by its
+// current name.
+TEST_F(RequestsTest, TwoClerksKeepEachOthersLocationAndActions) {
+    login(QStringLiteral("L"));
+    const qint64 hallA =
+        insert(QStringLiteral("insert into miejsca (nazwa_mie) values ('Hala A')"));
+    const qint64 hallB =
+        insert(QStringLiteral("insert into miejsca (nazwa_mie) values ('Hala B')"));
+    const int id = newRequest(QStringLiteral("Wyciek"));
+    ASSERT_GT(id, 0);
+    const auto stored = [&] {
+        return one(QStringLiteral("select id_mie_zgl & '|' & lokalizacja_mas_zgl & '|' & opis_zgl "
+                                  "& '|' & dzialanie01_zgl & dzialanie02_zgl & dzialanie03_zgl "
+                                  "from zgloszenie where id_zgl = %1")
+                       .arg(id));
+    };
+    const auto otherWrites = [&](const QString& set) {
+        platform::db::Connection other;
+        other.open(home.file(QStringLiteral("db/maszyny.mdb")));
+        other.execute(
+            QStringLiteral("update zgloszenie set %1 where id_zgl = %2").arg(set).arg(id));
+    };
+    struct Case {
+        const char* what;
+        QString before;  // stored before the form opens
+        QString other;
+        std::function<void(TfrZgloszenieNP*)> clerk;
+        QString stored;
+    };
+    const QString location = QStringLiteral("id_mie_zgl = %1, lokalizacja_mas_zgl = '%2', ");
+    const std::vector<Case> cases = {
+        {"a location set elsewhere", location.arg(hallA).arg(QStringLiteral("Hala A")),
+         location.arg(hallB).arg(QStringLiteral("Hala B")) + QStringLiteral("opis_zgl = opis_zgl"),
+         [](TfrZgloszenieNP* form) { form->meOpis->setPlainText(QStringLiteral("Wyciek oleju")); },
+         QStringLiteral("%1|Hala B|Wyciek oleju|").arg(hallB)},
+        {"an action both removed",
+         location.arg(hallA).arg(QStringLiteral("Hala A")) +
+             QStringLiteral(
+                 "dzialanie01_zgl = 'd1', dzialanie02_zgl = 'd2', dzialanie03_zgl = 'd3', "),
+         QStringLiteral("dzialanie02_zgl = ''"),
+         [](TfrZgloszenieNP* form) {
+             form->lvZakresDzialan->setCurrentRow(1);
+             form->sbUsunDzialanie->click();
+         },
+         QStringLiteral("%1|Hala A|Wyciek|d1d3").arg(hallA)},
+        {"a stale name of the location", location.arg(hallA).arg(QStringLiteral("Hala")),
+         QStringLiteral("opis_zgl = opis_zgl"),
+         [](TfrZgloszenieNP* form) { form->meOpis->setPlainText(QStringLiteral("Wyciek oleju")); },
+         QStringLiteral("%1|Hala A|Wyciek oleju|").arg(hallA)},
+    };
+    for (const Case& c : cases) {
+        db().execute(
+            QStringLiteral("update zgloszenie set %1 opis_zgl = 'Wyciek' where id_zgl = %2")
+                .arg(c.before)
+                .arg(id));
+        dialogs.next([&](QDialog* d) {
+            auto* form = qobject_cast<TfrZgloszenieNP*>(d);
+            c.clerk(form);
+            otherWrites(c.other);
+            alerts.clear();
+            form->sbOK->click();
+            EXPECT_FALSE(form->isVisible()) << c.what;
+        });
+        repairs::EditMachineRequest(QString::number(id), QString::number(machine),
+                                    QStringLiteral("Tokarka"), QStringLiteral("T-1"));
+        EXPECT_TRUE(alerts.empty())
+            << c.what << ": " << alertTexts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(stored(), c.stored) << c.what;
+        db().execute(QStringLiteral("update zgloszenie set dzialanie01_zgl = NULL, dzialanie02_zgl "
+                                    "= NULL, dzialanie03_zgl = NULL where id_zgl = %1")
+                         .arg(id));
+    }
+}
+
 TEST_F(RequestsTest, RightEightShowsOnlyTheReportersTabAndAxUnlocksTheDate) {
     struct Case {
         const char* rights;

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
                 ADD_FAILURE() << "message box during a paint: " << text.toStdString();
             alerts.push_back({kind, text, details, level});
             m_shown << text;
+            if (whenShown)
+                whenShown(alerts.back());
             const auto answer = answerTo.find(text);
             if (answer != answerTo.end())
                 return answer->second;
@@ -101,6 +104,8 @@ public:
     int alertAnswer = core::AlertYes;
     // The answer to every box of one text, before the queued ones.
     std::map<QString, int> answerTo;
+    // Run while each box is shown, before it is answered (what happens meanwhile).
+    std::function<void(const Alert&)> whenShown;
     int terminations = 0;  // requests to end the program
 
 private:
