@@ -101,8 +101,8 @@ protected:
     }
 
     // The other's value of column of row id: of a declared reference another row of the table
-    // it names (as a workstation could choose it; none when there is no other), else otherValue
-    // of its type.
+    // it names (as a workstation could choose it), else otherValue of its type; none when the
+    // other workstation cannot change it.
     QString otherValueOf(const Swept& swept, const QString& column, const QString& literal) {
         platform::db::Query keys(&db());
         keys.setSql(QStringLiteral("pragma foreign_key_list(%1)").arg(QLatin1String(swept.table)));
@@ -117,8 +117,17 @@ protected:
             const QString other =
                 one(QStringLiteral("select quote(min(%1)) from %2 where %1 is not %3")
                         .arg(to, parent, literal));
-            // No other row to name: the other workstation cannot change it.
-            return other == QLatin1String("NULL") ? QString() : other;
+            if (other != QLatin1String("NULL"))
+                return other;
+            // No other row to name: one is added, where its table takes a row of a key alone;
+            // else the other workstation cannot change it.
+            try {
+                db().execute(QStringLiteral("insert into %1 (%2) select max(%2) + 1 from %1")
+                                 .arg(parent, to));
+            } catch (const platform::db::DbError&) {
+                return QString();
+            }
+            return one(QStringLiteral("select max(%1) from %2").arg(to, parent));
         }
         return otherValue(columnTypes(swept)[column], literal);
     }
