@@ -388,9 +388,9 @@ TEST_F(RequestsTest, ActionSlotsKeepTheirPlacesAndTwentyIsTheLimit) {
 }
 
 // Two clerks on one request: the location another workstation set meanwhile is kept with its
-// name when this clerk changes only the description; an action both removed asks nothing and
-// keeps the others in their places; a stale copy of the location's name is replaced by its
-// current name.
+// name when this clerk changes only the description (also over a stale copy of the name, which
+// follows the location the row points to); an action both removed asks nothing and keeps the
+// others in their places; a stale copy of the location's name is replaced by its current name.
 TEST_F(RequestsTest, TwoClerksKeepEachOthersLocationAndActions) {
     login(QStringLiteral("L"));
     const qint64 hallA =
@@ -434,6 +434,11 @@ TEST_F(RequestsTest, TwoClerksKeepEachOthersLocationAndActions) {
              form->sbUsunDzialanie->click();
          },
          QStringLiteral("%1|Hala A|Wyciek|d1d3").arg(hallA)},
+        {"a location set elsewhere over a stale name",
+         location.arg(hallA).arg(QStringLiteral("Hala")),
+         location.arg(hallB).arg(QStringLiteral("Hala B")) + QStringLiteral("opis_zgl = opis_zgl"),
+         [](TfrZgloszenieNP* form) { form->meOpis->setPlainText(QStringLiteral("Wyciek oleju")); },
+         QStringLiteral("%1|Hala B|Wyciek oleju|").arg(hallB)},
         {"a stale name of the location", location.arg(hallA).arg(QStringLiteral("Hala")),
          QStringLiteral("opis_zgl = opis_zgl"),
          [](TfrZgloszenieNP* form) { form->meOpis->setPlainText(QStringLiteral("Wyciek oleju")); },
