@@ -445,18 +445,6 @@ QString SqlId(const QString& text) {
     return ok ? QString::number(value) : QString();
 }
 
-bool ReadStoredCounter(const QString& text, qlonglong& value) {
-    double number = 0.0;
-    if (!platform::db::parseNumber(text, number, true))
-        return false;
-    number = std::ceil(number);
-    // 2^63 is the first double past the largest 64-bit whole number.
-    if (number >= 9223372036854775808.0 || number < -9223372036854775808.0)
-        return false;
-    value = static_cast<qlonglong>(number);
-    return true;
-}
-
 namespace {
 
 const QString kSystemEmployeeSql =

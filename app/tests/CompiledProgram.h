@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QStringList>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <thread>
 #include <vector>
 
@@ -22,6 +24,69 @@ inline QStringList ProgramFiles() {
     for (const char* file : kProgramFiles)
         files << QString::fromUtf8(file);
     return files;
+}
+
+// Why tool cannot read the objects, or empty when it can: the test then skips saying so and
+// what it needs. nm and objdump are GNU binutils' (Debian's binutils); the disassembly is read
+// as GNU objdump writes it, whose demangled names are those of GCC's objects.
+inline QString MissingTool(const char* tool) {
+    const QString path = QString::fromUtf8(tool);
+    if (path.isEmpty())
+        return QStringLiteral(
+            "CMake found no tool to read the objects with (CMAKE_NM or "
+            "CMAKE_OBJDUMP empty): install GNU binutils and configure again");
+    if (!QFileInfo(path).isExecutable())
+        return path + QStringLiteral(
+                          " is missing: the objects are read with it; install GNU "
+                          "binutils (Debian's binutils) and configure again");
+    return QString();
+}
+
+inline QString MissingObjdump() {
+    if (QString missing = MissingTool(kObjdump); !missing.isEmpty())
+        return missing;
+    QProcess version;
+    version.start(QString::fromUtf8(kObjdump), {QStringLiteral("--version")});
+    version.waitForFinished(-1);
+    const QString first =
+        QString::fromLocal8Bit(version.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+    if (!first.startsWith(QLatin1String("GNU objdump")))
+        return QString::fromUtf8(kObjdump) + QStringLiteral(" is no GNU objdump (\"") + first +
+               QStringLiteral(
+                   "\"): the disassembly is read as GNU binutils' objdump writes it; "
+                   "configure with -DCMAKE_OBJDUMP=/usr/bin/objdump");
+    if (QString::fromUtf8(kCompilerId) != QLatin1String("GNU"))
+        return QStringLiteral("built with ") + QString::fromUtf8(kCompilerId) +
+               QStringLiteral(
+                   ": the disassembly's handlers are read by the names GCC gives "
+                   "lambdas; build with GCC");
+    return QString();
+}
+
+// One line of nm's output: "0000000000000000 T name" or "                 U name".
+struct Symbol {
+    QChar type;
+    QString name;
+};
+
+inline Symbol ReadSymbol(const QByteArray& line) {
+    qsizetype i = 0;
+    while (i < line.size() && isxdigit(static_cast<unsigned char>(line[i])))
+        ++i;
+    if (i >= line.size() || line[i] != ' ')
+        return {};
+    while (i < line.size() && line[i] == ' ')
+        ++i;
+    if (i + 2 >= line.size() || line[i + 1] != ' ')
+        return {};
+    return {QLatin1Char(line[i]), QString::fromUtf8(line.mid(i + 2))};
+}
+
+// The constructor and destructor a sanitizer adds to every object that has globals (GCC's
+// registration of them with AddressSanitizer): no function of the source.
+inline bool IsSanitizerRegistration(const QString& name) {
+    return name.startsWith(QLatin1String("_GLOBAL__sub_I_00099_")) ||
+           name.startsWith(QLatin1String("_GLOBAL__sub_D_00099_"));
 }
 
 // The name a report gives a file: a library's or an object's file name.
@@ -44,8 +109,8 @@ struct FileRead {
 // QByteArray&), its line end cut off; Reader::file names the file before the first line,
 // Reader::end() is called after the last).
 template <typename Reader>
-std::vector<FileRead<Reader>> ReadProgramFiles(const QString& tool, const QStringList& arguments) {
-    const QStringList files = ProgramFiles();
+std::vector<FileRead<Reader>> ReadFiles(const QString& tool, const QStringList& arguments,
+                                        const QStringList& files) {
     std::vector<FileRead<Reader>> reads(static_cast<size_t>(files.size()));
     std::atomic<int> next{0};
     const auto work = [&] {
@@ -90,6 +155,20 @@ std::vector<FileRead<Reader>> ReadProgramFiles(const QString& tool, const QStrin
     for (std::thread& thread : threads)
         thread.join();
     return reads;
+}
+
+template <typename Reader>
+std::vector<FileRead<Reader>> ReadProgramFiles(const QString& tool, const QStringList& arguments) {
+    return ReadFiles<Reader>(tool, arguments, ProgramFiles());
+}
+
+// Whether file holds the compiler's intermediate code for link-time optimization (-flto) and no
+// machine code: its disassembly is empty, and only the link makes the code.
+inline bool HoldsLinkTimeCodeOnly(const QString& file) {
+    QProcess headers;
+    headers.start(QString::fromUtf8(kObjdump), {QStringLiteral("-h"), file});
+    headers.waitForFinished(-1);
+    return headers.readAllStandardOutput().contains(" .gnu.lto_");
 }
 
 // The object file a line of objdump's or nm's output over an archive opens ("name.o:     file

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <functional>
+#include <map>
 
 #include "app/tests/CompiledProgram.h"
 #include "core/DomainRules.h"
@@ -191,27 +192,50 @@ TEST_F(CounterSitesTest, ANumberStoredInAnyNumericFormGoesOnFromIt) {
 }
 
 // The objects of the program that read a stored counter (core::ReadStoredCounter undefined in
-// them, nm --undefined-only) are sites of the table above: a new one needs its case.
+// them, nm --undefined-only) are sites of the table above: a new one needs its case. The object
+// that defines the reader holds nothing else, so that no reader hides where the call is no
+// undefined symbol.
 TEST(CounterSitesCompiledTest, EveryReaderOfAStoredCounterIsASiteOfTheTable) {
+    if (const QString missing = compiledtest::MissingTool(compiledtest::kNm); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    static const QString reader = QStringLiteral("core::ReadStoredCounter(");
     struct Callers {
         QString file;
         QString object;
         QStringList found;
+        // Where the reader is defined, and every other function defined there.
+        QStringList definers;
+        std::map<QString, QStringList> definedBeside;
         void end() {}
+        QString where() const {
+            return file + QLatin1Char('(') + (object.isEmpty() ? file : object) + QLatin1Char(')');
+        }
         void line(const QByteArray& text) {
             if (const QString opened = compiledtest::ObjectOpened(text); !opened.isEmpty()) {
                 object = opened;
                 return;
             }
-            if (text.contains(" U core::ReadStoredCounter("))
-                found << file + QLatin1Char('(') + (object.isEmpty() ? file : object) +
-                             QLatin1Char(')');
+            const compiledtest::Symbol symbol = compiledtest::ReadSymbol(text);
+            if (symbol.name.isEmpty())
+                return;
+            if (symbol.type == QLatin1Char('U')) {
+                if (symbol.name.startsWith(reader))
+                    found << where();
+            } else if (symbol.name.startsWith(reader)) {
+                // Its parts ("[clone .cold]") are the reader too.
+                if (!definers.contains(where()))
+                    definers << where();
+            } else if (symbol.type.toLower() == QLatin1Char('t') &&
+                       !compiledtest::IsSanitizerRegistration(symbol.name)) {
+                definedBeside[where()] << symbol.name;
+            }
         }
     };
-    const auto reads = compiledtest::ReadProgramFiles<Callers>(
-        QString::fromUtf8(compiledtest::kNm),
-        {QStringLiteral("--undefined-only"), QStringLiteral("-C")});
+    const auto reads = compiledtest::ReadProgramFiles<Callers>(QString::fromUtf8(compiledtest::kNm),
+                                                               {QStringLiteral("-C")});
     QSet<QString> callers;
+    QStringList definers;
+    std::map<QString, QStringList> definedBeside;
     for (const auto& read : reads) {
         EXPECT_TRUE(read.failure.isEmpty())
             << read.file.toStdString() << ": " << read.failure.toStdString();
@@ -219,7 +243,14 @@ TEST(CounterSitesCompiledTest, EveryReaderOfAStoredCounterIsASiteOfTheTable) {
         if (read.file.endsWith(QLatin1String(".a")))
             EXPECT_GT(read.lines, 0) << read.file.toStdString();
         callers.unite(QSet<QString>(read.reader.found.cbegin(), read.reader.found.cend()));
+        definers << read.reader.definers;
+        definedBeside.insert(read.reader.definedBeside.cbegin(), read.reader.definedBeside.cend());
     }
+    // The reader is defined once, in an object of its own.
+    ASSERT_EQ(definers.size(), 1) << definers.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(definedBeside[definers.first()], QStringList())
+        << definers.first().toStdString()
+        << " defines functions beside core::ReadStoredCounter: a reader there calls it unseen";
     // The program reads stored counters: a scan that finds none read nothing.
     EXPECT_GE(callers.size(), 4);
     QSet<QString> tried;

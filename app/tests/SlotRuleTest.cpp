@@ -256,45 +256,68 @@ struct Scanned {
     int keysGuarded = 0;
     QStringList broken;
     QStringList keysBroken;
+    // Files that hold link-time code only (-flto): nothing of them can be disassembled.
+    QStringList linkTimeOnly;
 };
+
+Scanned ScanFiles(const QStringList& files) {
+    Scanned s;
+    QElapsedTimer took;
+    took.start();
+    const auto reads = compiledtest::ReadFiles<ConnectionScan>(
+        QString::fromUtf8(compiledtest::kObjdump),
+        {QStringLiteral("-d"), QStringLiteral("-r"), QStringLiteral("-C"),
+         QStringLiteral("--no-show-raw-insn")},
+        files);
+    QSet<QString> broken, keysBroken;
+    for (const auto& read : reads) {
+        ++s.files;
+        EXPECT_TRUE(read.failure.isEmpty())
+            << read.file.toStdString() << ": " << read.failure.toStdString();
+        // A library that gave no function was not read, unless the link makes its code.
+        if (read.reader.functions == 0 && compiledtest::HoldsLinkTimeCodeOnly(read.file)) {
+            s.linkTimeOnly << read.file;
+        } else if (read.file.endsWith(QLatin1String(".a"))) {
+            EXPECT_GT(read.reader.functions, 0) << read.file.toStdString();
+        }
+        s.functions += read.reader.functions;
+        s.connections += read.reader.connections;
+        s.deferred += read.reader.deferred;
+        s.inSlot += read.reader.inSlot;
+        s.keysGuarded += read.reader.keysGuarded;
+        broken.unite(QSet<QString>(read.reader.broken.cbegin(), read.reader.broken.cend()));
+        keysBroken.unite(
+            QSet<QString>(read.reader.keysBroken.cbegin(), read.reader.keysBroken.cend()));
+    }
+    s.broken = broken.values();
+    s.broken.sort();
+    s.keysBroken = keysBroken.values();
+    s.keysBroken.sort();
+    std::cout << "disassembled " << s.files << " files in " << took.elapsed()
+              << " ms: " << s.connections << " connections, " << s.deferred << " deferred calls, "
+              << s.inSlot << " in a slot" << std::endl;
+    return s;
+}
 
 // The whole program read once; the rules below look at it.
 const Scanned& ScanOnce() {
-    static const Scanned scanned = [] {
-        Scanned s;
-        QElapsedTimer took;
-        took.start();
-        const auto reads = compiledtest::ReadProgramFiles<ConnectionScan>(
-            QString::fromUtf8(compiledtest::kObjdump),
-            {QStringLiteral("-d"), QStringLiteral("-r"), QStringLiteral("-C"),
-             QStringLiteral("--no-show-raw-insn")});
-        QSet<QString> broken, keysBroken;
-        for (const auto& read : reads) {
-            ++s.files;
-            EXPECT_TRUE(read.failure.isEmpty())
-                << read.file.toStdString() << ": " << read.failure.toStdString();
-            // A library that gave no function was not read.
-            if (read.file.endsWith(QLatin1String(".a")))
-                EXPECT_GT(read.reader.functions, 0) << read.file.toStdString();
-            s.functions += read.reader.functions;
-            s.connections += read.reader.connections;
-            s.deferred += read.reader.deferred;
-            s.inSlot += read.reader.inSlot;
-            s.keysGuarded += read.reader.keysGuarded;
-            broken.unite(QSet<QString>(read.reader.broken.cbegin(), read.reader.broken.cend()));
-            keysBroken.unite(
-                QSet<QString>(read.reader.keysBroken.cbegin(), read.reader.keysBroken.cend()));
-        }
-        s.broken = broken.values();
-        s.broken.sort();
-        s.keysBroken = keysBroken.values();
-        s.keysBroken.sort();
-        std::cout << "disassembled " << s.files << " files in " << took.elapsed()
-                  << " ms: " << s.connections << " connections, " << s.deferred
-                  << " deferred calls, " << s.inSlot << " in a slot" << std::endl;
-        return s;
-    }();
+    static const Scanned scanned = ScanFiles(compiledtest::ProgramFiles());
     return scanned;
+}
+
+// Why the disassembly cannot be read in this build, or empty: the rules then skip saying so.
+QString CannotDisassemble() {
+    if (QString missing = compiledtest::MissingObjdump(); !missing.isEmpty())
+        return missing;
+    const Scanned& scanned = ScanOnce();
+    if (!scanned.linkTimeOnly.isEmpty())
+        return QStringLiteral("built with link-time optimization (-flto): ") +
+               compiledtest::ShortName(scanned.linkTimeOnly.first()) +
+               QStringLiteral(
+                   " and %1 more hold no machine code to disassemble; the rule needs "
+                   "a build without -flto, or with -ffat-lto-objects")
+                   .arg(scanned.linkTimeOnly.size() - 1);
+    return QString();
 }
 
 // Every connection made above the platform, and every call it defers to the event loop, runs
@@ -304,6 +327,8 @@ const Scanned& ScanOnce() {
 // QMetaObject::invokeMethod of its own, by a name or with a member function or plain functor,
 // is named with the function that makes it.
 TEST(SlotRuleTest, EveryConnectionAboveThePlatformRunsItsHandlerInASlot) {
+    if (const QString why = CannotDisassemble(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     const Scanned& scanned = ScanOnce();
     EXPECT_GT(scanned.files, 20);
     EXPECT_GT(scanned.functions, 10000);
@@ -320,11 +345,164 @@ TEST(SlotRuleTest, EveryConnectionAboveThePlatformRunsItsHandlerInASlot) {
 // Enter and Esc of every dialog above the platform run their handlers as slots do: only
 // core::HandleOkCancelKeys calls the platform's handleOkCancelKeys.
 TEST(SlotRuleTest, EveryDialogsEnterAndEscRunTheirHandlersInASlot) {
+    if (const QString why = CannotDisassemble(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     const Scanned& scanned = ScanOnce();
     EXPECT_GT(scanned.keysGuarded, 10);
     EXPECT_TRUE(scanned.keysBroken.isEmpty())
         << "Enter and Esc answered without core::HandleOkCancelKeys:\n"
         << scanned.keysBroken.join(QLatin1Char('\n')).toStdString();
+}
+
+// The overloads that connect a handler by a name (SIGNAL(), SLOT(), a method's name given as
+// text), or through an object Qt connects by a name inside itself: an action added with a
+// receiver and its slot, a shortcut made with its key (whose constructor takes a slot's name,
+// even when none is given: a shortcut is made with QShortcut(parent), its key set and its
+// activated connected through core::Connect).
+bool ConnectsByName(const QString& symbol) {
+    static const QRegularExpression byName(
+        QStringLiteral(R"(^(((QObject|QMetaObject)::connect|QMetaObject::connectSlotsByName|)"
+                       R"(QMetaObject::invokeMethod|QTimer::singleShot)\(|)"
+                       R"((QShortcut::QShortcut|\w+::addAction)\(.*\bchar const\*))"));
+    return byName.match(symbol).hasMatch();
+}
+
+// Each file's calls of those overloads, as nm gives its objects' undefined symbols: the same in
+// every build, whatever the compiler inlined.
+struct ByNameScan {
+    QString file;
+    QString object;
+    QStringList found;
+    // Objects that connect: their reading is seen.
+    int connecting = 0;
+    void end() {}
+    void line(const QByteArray& text) {
+        if (const QString opened = compiledtest::ObjectOpened(text); !opened.isEmpty()) {
+            object = opened;
+            return;
+        }
+        const compiledtest::Symbol symbol = compiledtest::ReadSymbol(text);
+        if (symbol.type != QLatin1Char('U'))
+            return;
+        if (symbol.name.startsWith(QLatin1String("QObject::connectImpl(")))
+            ++connecting;
+        else if (ConnectsByName(symbol.name))
+            found << file + QLatin1Char('(') + (object.isEmpty() ? file : object) +
+                         QStringLiteral("): ") + symbol.name;
+    }
+};
+
+struct ByName {
+    QStringList found;
+    int connecting = 0;
+    // Why nm read nothing of a file, or empty.
+    QString unread;
+};
+
+ByName ScanByName(const QStringList& files) {
+    ByName scan;
+    const auto reads = compiledtest::ReadFiles<ByNameScan>(
+        QString::fromUtf8(compiledtest::kNm),
+        {QStringLiteral("--undefined-only"), QStringLiteral("-C")}, files);
+    for (const auto& read : reads) {
+        if (read.lines == 0 && compiledtest::HoldsLinkTimeCodeOnly(read.file)) {
+            scan.unread = read.file + QStringLiteral(
+                                          ": nm read no symbol of link-time code "
+                                          "(-flto); it needs GCC's plugin "
+                                          "liblto_plugin.so in /usr/lib/bfd-plugins");
+            continue;
+        }
+        EXPECT_TRUE(read.failure.isEmpty())
+            << read.file.toStdString() << ": " << read.failure.toStdString();
+        // A library that gave no symbol was not read (a program's object may have none).
+        if (read.file.endsWith(QLatin1String(".a"))) {
+            EXPECT_GT(read.lines, 0) << read.file.toStdString() << ": no symbol read";
+        }
+        scan.found << read.reader.found;
+        scan.connecting += read.reader.connecting;
+    }
+    scan.found.removeDuplicates();
+    scan.found.sort();
+    return scan;
+}
+
+// No object above the platform connects a handler by its name, nor through an overload that
+// connects by one inside Qt (addAction with a slot, QShortcut with a key, connectSlotsByName):
+// Qt would run such a handler outside core::RunInSlot.
+TEST(SlotRuleTest, NoHandlerIsConnectedByAName) {
+    if (const QString missing = compiledtest::MissingTool(compiledtest::kNm); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const ByName scan = ScanByName(compiledtest::ProgramFiles());
+    if (!scan.unread.isEmpty())
+        GTEST_SKIP() << scan.unread.toStdString();
+    // The objects' connections are read: most modules connect through core::Connect.
+    EXPECT_GT(scan.connecting, 50);
+    EXPECT_TRUE(scan.found.isEmpty())
+        << scan.found.size() << " connected by a name (connect with core::Connect):\n"
+        << scan.found.join(QLatin1Char('\n')).toStdString();
+}
+
+// The rules see every kind of connection in the build at hand (its optimization, its
+// sanitizers): a probe compiled as the program is holds one of each, and a copy compiled for
+// link-time optimization only, which the disassembly cannot read and says so.
+TEST(SlotRuleTest, EachKindOfConnectionIsToldApartInThisBuild) {
+    if (const QString missing = compiledtest::MissingTool(compiledtest::kNm); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const QString probe = QString::fromUtf8(compiledtest::kSlotRuleProbe);
+    const QString probeLto = QString::fromUtf8(compiledtest::kSlotRuleProbeLto);
+    // Each overload that connects by a name, by the name nm gives it.
+    const QStringList byName = {
+        QStringLiteral("QObject::connect(QObject const*, char const*, QObject const*, char "
+                       "const*, Qt::ConnectionType)"),
+        QStringLiteral("QTimer::singleShot(int, QObject const*, char const*)"),
+        QStringLiteral("QMetaObject::invokeMethod(QObject*, char const*, Qt::ConnectionType, "),
+        QStringLiteral("QMetaObject::connectSlotsByName(QObject*)"),
+        QStringLiteral("QWidget::addAction(QString const&, QObject const*, char const*, "
+                       "Qt::ConnectionType)"),
+        QStringLiteral("QMenu::addAction(QString const&, QObject const*, char const*, "
+                       "QKeySequence const&)"),
+        QStringLiteral("QShortcut::QShortcut(QKeySequence const&, QObject*, char const*, char "
+                       "const*, Qt::ShortcutContext)"),
+    };
+    for (const QString& file : {probe, probeLto}) {
+        SCOPED_TRACE(file.toStdString());
+        const ByName scan = ScanByName({file});
+        if (!scan.unread.isEmpty()) {
+            // Only the link-time copy may be unreadable, and only for want of nm's plugin.
+            EXPECT_EQ(file, probeLto) << scan.unread.toStdString();
+            continue;
+        }
+        for (const QString& overload : byName)
+            EXPECT_TRUE(std::any_of(scan.found.cbegin(), scan.found.cend(),
+                                    [&](const QString& f) { return f.contains(overload); }))
+                << overload.toStdString() << " not found among:\n"
+                << scan.found.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(scan.found.size(), byName.size())
+            << scan.found.join(QLatin1Char('\n')).toStdString();
+    }
+
+    if (const QString missing = compiledtest::MissingObjdump(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    const Scanned plain = ScanFiles({probe});
+    EXPECT_TRUE(plain.linkTimeOnly.isEmpty());
+    // core::Connect's and core::SingleShot's handlers run in a slot; the plain functor's of
+    // QObject::connect and QTimer::singleShot are named, each once, as are the calls by a name
+    // the disassembly sees.
+    EXPECT_EQ(plain.inSlot, 2);
+    const auto named = [&](const char* function) {
+        return std::count_if(plain.broken.cbegin(), plain.broken.cend(),
+                             [&](const QString& b) { return b.contains(QLatin1String(function)); });
+    };
+    EXPECT_EQ(named("slotprobe::InSlot"), 0) << plain.broken.join(QLatin1Char('\n')).toStdString();
+    for (const char* function :
+         {"slotprobe::PlainConnect(", "slotprobe::PlainSingleShot(", "slotprobe::ConnectByName(",
+          "slotprobe::SingleShotByName(", "slotprobe::InvokeByName("})
+        EXPECT_EQ(named(function), 1) << function << " among:\n"
+                                      << plain.broken.join(QLatin1Char('\n')).toStdString();
+    // The link-time copy holds nothing to disassemble, and the rules say so rather than pass.
+    const Scanned linkTime = ScanFiles({probeLto});
+    EXPECT_EQ(linkTime.linkTimeOnly, QStringList{probeLto});
+    EXPECT_EQ(linkTime.functions, 0);
 }
 
 // The reading of a handler's type: the functor InSlot makes passes, a functor merely made
