@@ -9,6 +9,7 @@
 #include "calendar/uPowiadomienia.h"
 #include "core/UserSession.h"
 #include "maintenance/ufrImport.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "warehouse/ufmMag.h"
 #include "warehouse/ufrMagWz.h"
@@ -333,7 +334,7 @@ TEST_F(RestrictedSitesTest, EverySiteAskingTheRuleOffersNothingOnceHisRowIsGone)
                      [] {
                          QStringList due;
                          for (const core::TStringMap& row :
-                              calendar::DueNotifications(QDate::currentDate()))
+                              calendar::DueNotifications(platform::clock::Today()))
                              due << core::PeekMapValue(&row, QStringLiteral("OPIS"));
                          return std::map<QString, QStringList>{{QStringLiteral("na dziś"), due}};
                      }});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/uLogAppText.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/db/SystemFormats.h"
 
 using namespace core;
@@ -338,11 +339,11 @@ TEST(TextHelpersTest, RandomTextUsesLettersAndDigitsOnly) {
 TEST(TextHelpersTest, RandomTextRepeatsWithinOneSecond) {
     // Retried when the second changes between the calls.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        const qint64 before = QDateTime::currentSecsSinceEpoch();
+        const qint64 before = platform::clock::MachineNow().toSecsSinceEpoch();
         const QString first = RandomText(10);
         const QString second = RandomText(10);
         const QString shorter = RandomText(4);
-        if (QDateTime::currentSecsSinceEpoch() != before) {
+        if (platform::clock::MachineNow().toSecsSinceEpoch() != before) {
             continue;
         }
         EXPECT_EQ(first, second);

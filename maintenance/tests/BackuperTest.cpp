@@ -495,7 +495,7 @@ TEST_F(BackuperTest, WhatKilledBackupsLeftGoesAtStartAndBeforeTheNextBackup) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("PK");
         file.flush();
-        file.setFileTime(QDateTime::currentDateTime().addSecs(-7200),
+        file.setFileTime(platform::clock::MachineNow().addSecs(-7200),
                          QFileDevice::FileModificationTime);
     }
     const auto all = [](const QString& folder) {

@@ -12,6 +12,7 @@
 #include "core/uLogAppText.h"
 #include "framework/TxDataSet.h"
 #include "framework/uInterface.h"
+#include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/grid/XDBGrid.h"
@@ -449,7 +450,7 @@ TEST_F(OrderEditorTest, ANewOrderTakesTheDeliveryAddressOfTheNewestOrderNotOpenE
                                 "STANOWISKO_DOT, LOGIN_DOT, DATA_DOT) values ('ZAMOWIENIA', %1, "
                                 "'%2', 'MAGAZYNIER', '%3')")
                      .arg(newer, c.markedBy,
-                          QDateTime::currentDateTime().toString(
+                          platform::clock::MachineNow().toString(
                               QStringLiteral("yyyy-MM-dd hh:mm:ss"))));
         editor<TfrZamEdc>([&](TfrZamEdc& e) {
             EXPECT_EQ(one("select ADRD_NAZWA_ZAM from ZAMOWIENIA where ID_ZAM = " + e.Id),

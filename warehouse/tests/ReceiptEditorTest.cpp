@@ -423,7 +423,7 @@ TEST_F(ReceiptEditorTest, ADocumentOpenElsewhereOpensNoEditorUnlessAbandonedAndT
                      .arg(c.table, c.key, when));
         };
         // Open there now: the information, no editor, the mark as it was.
-        markedBy(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
+        markedBy(platform::clock::MachineNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
         alerts.clear();
         c.open();
         // Named by its number, the computer (without the program's slot) and the user.

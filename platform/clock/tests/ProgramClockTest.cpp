@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -94,11 +95,12 @@ TEST(ProgramClockTest, SqlNowIsTheProgramClock) {
 
 namespace {
 
-// The functions each object file of the program (its libraries, the program and its tools)
-// calls from elsewhere: "object: symbol", the symbol without its version.
-QStringList programCalls() {
-    QFile list(QStringLiteral(ZELM_PROGRAM_OBJECTS));
-    EXPECT_TRUE(list.open(QIODevice::ReadOnly));
+// The functions each object file of a list calls from elsewhere: "object: symbol", the symbol
+// without its version. ZELM_PROGRAM_OBJECTS lists the program's (its libraries, the program and
+// its tools), ZELM_TEST_OBJECTS the tests' (every test program and the tests' support).
+QStringList objectCalls(const char* listed) {
+    QFile list(QString::fromUtf8(listed));
+    EXPECT_TRUE(list.open(QIODevice::ReadOnly)) << listed;
     QStringList objects;
     for (const QByteArray& line : list.readAll().split('\n'))
         if (line.endsWith(".o"))
@@ -108,7 +110,7 @@ QStringList programCalls() {
     for (qsizetype first = 0; first < objects.size(); first += 200) {
         const QStringList batch = objects.mid(first, 200);
         QProcess nm;
-        nm.start(QStringLiteral("nm"),
+        nm.start(QStringLiteral(ZELM_NM),
                  QStringList{QStringLiteral("-C"), QStringLiteral("--undefined-only"),
                              QStringLiteral("--print-file-name")} +
                      batch);
@@ -129,20 +131,40 @@ QStringList programCalls() {
     return calls;
 }
 
+// Why the objects cannot be read, or empty: the checks then skip saying so and what they need.
+QString nmMissing() {
+    if (QFileInfo(QStringLiteral(ZELM_NM)).isExecutable())
+        return QString();
+    return QStringLiteral("nm (\"" ZELM_NM
+                          "\") is missing: the objects' calls are read with it; "
+                          "install GNU binutils (Debian's binutils) and configure again");
+}
+
+QStringList programCalls() {
+    return objectCalls(ZELM_PROGRAM_OBJECTS);
+}
+
+// The machine's date and time, read directly: any of these undefined in an object.
+const QRegularExpression& machineClock() {
+    static const QRegularExpression clock(QStringLiteral(
+        R"(: (QDate::currentDate\(\)|QTime::currentTime\(\)|QDateTime::current\w*\(.*\)|)"
+        R"(std::chrono::(_V2::)?system_clock::now\(\)|time|localtime|localtime_r|gettimeofday|)"
+        R"(clock_gettime|timespec_get|ftime)$)"));
+    return clock;
+}
+
 }  // namespace
 
 // Only platform/clock reads the machine's date and time: no object file of the program calls
 // a function of the machine's clock; the time slices' processor clock
 // (platform/db/SliceClock) alone may read clock_gettime.
 TEST(ProgramClockTest, OnlyTheProgramClockReadsTheMachineClock) {
-    static const QRegularExpression machineClock(QStringLiteral(
-        R"(: (QDate::currentDate\(\)|QTime::currentTime\(\)|QDateTime::current\w*\(.*\)|)"
-        R"(std::chrono::(_V2::)?system_clock::now\(\)|time|localtime|localtime_r|gettimeofday|)"
-        R"(clock_gettime|timespec_get|ftime)$)"));
+    if (const QString missing = nmMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     QStringList found;
     int clockReads = 0;
     for (const QString& call : programCalls()) {
-        if (!machineClock.match(call).hasMatch())
+        if (!machineClock().match(call).hasMatch())
             continue;
         if (call.contains(QLatin1String("/zelm_platform_clock.dir/"))) {
             ++clockReads;
@@ -163,6 +185,8 @@ TEST(ProgramClockTest, OnlyTheProgramClockReadsTheMachineClock) {
 // slice clock (platform::db::SliceTimer), which tests set to counted time: no object file
 // of the program but those stated here calls the machine's steady clock.
 TEST(ProgramClockTest, OnlyTheSliceClockTimesTheProgramsSlices) {
+    if (const QString missing = nmMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
     static const QRegularExpression steadyClock(
         QStringLiteral(R"(: (QElapsedTimer::\w+\(.*\)|QDeadlineTimer::\w+\(.*\)|)"
                        R"(std::chrono::(_V2::)?steady_clock::now\(\))( const)?$)"));
@@ -202,5 +226,28 @@ TEST(ProgramClockTest, OnlyTheSliceClockTimesTheProgramsSlices) {
         EXPECT_TRUE(statedSeen.contains(tail)) << tail.toStdString() << " calls no steady clock";
     EXPECT_TRUE(found.isEmpty()) << "a time measured on the machine's steady clock outside the "
                                     "stated waits (time a slice with platform::db::SliceTimer):\n"
+                                 << found.join(QLatin1Char('\n')).toStdString();
+}
+
+// The tests read the day as the program does: no object of a test program or of the tests'
+// support reads the machine's clock itself, so that a test's verdict never depends on the day
+// it runs on. A date a test expects is platform::clock::Today(); what it compares with a time
+// the system keeps (a file's time, the age of another workstation's mark) or seeds with is
+// platform::clock::MachineNow().
+TEST(ProgramClockTest, TheTestsReadOnlyTheProgramClock) {
+    if (const QString missing = nmMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    QStringList found;
+    int programClockReads = 0;
+    for (const QString& call : objectCalls(ZELM_TEST_OBJECTS)) {
+        if (call.contains(QLatin1String(": platform::clock::")))
+            ++programClockReads;
+        else if (machineClock().match(call).hasMatch())
+            found << call;
+    }
+    // The tests' reads of the program's clock are seen: the check reads what the objects call.
+    EXPECT_GT(programClockReads, 10);
+    EXPECT_TRUE(found.isEmpty()) << "the machine's clock read by a test (read "
+                                    "platform::clock::Today, Now or MachineNow):\n"
                                  << found.join(QLatin1Char('\n')).toStdString();
 }

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "platform/clock/ProgramClock.h"
 #include "platform/files/LockedFiles.h"
 #include "platform/files/Zip.h"
 #include "tests/support/LockHolder.h"
@@ -35,7 +36,7 @@ void write(const QString& path, const QByteArray& bytes) {
 
 // Sets the modification time of path to seconds ago.
 void age(const QString& path, int seconds) {
-    const time_t when = time(nullptr) - seconds;
+    const time_t when = platform::clock::MachineNow().toSecsSinceEpoch() - seconds;
     const struct utimbuf times { when, when };
     ASSERT_EQ(::utime(QFile::encodeName(path).constData(), &times), 0) << path.toStdString();
 }
