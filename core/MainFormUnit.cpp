@@ -481,7 +481,7 @@ void TMainForm::buildSidePanel() {
             bpMenu->addButton(QString::fromUtf8(b.caption), icon, b.number == 800 ? 0 : 1);
         bpMenu->button(index)->setObjectName(QStringLiteral("bpMenuButton%1").arg(index));
     }
-    // As wide as the widest caption needs (at least the original 112 pixels), with room
+    // As wide as the widest caption needs (at least the form's 112 pixels), with room
     // for the scroll bar that appears when the window is too low for all buttons.
     pnlMenu->setFixedWidth(qMax(
         112, bpMenu->sizeHint().width() + psMenuScroll->verticalScrollBar()->sizeHint().width()));

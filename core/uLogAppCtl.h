@@ -80,7 +80,7 @@ QString SelectedComboId(const QComboBox* combo);
 
 // Selects the item with text, else the one with secondText, else none. 1 when one of the
 // two was found, else 0. Texts are compared whole, without regard to letter case, as the
-// combo boxes of the original platform searched.
+// fixed code expects a combo box to search.
 int SelectComboText(QComboBox* combo, const QString& text, const QString& secondText);
 
 // Writes a stored value into a control by its class, each that fits in this order: an

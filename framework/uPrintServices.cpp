@@ -103,7 +103,7 @@ void PrintListGrid(TxfmLstBaz& frame, core::TStringMap& params) {
         return;
     core::TObjectMap objects;
     objects[QStringLiteral("GRIDVIEW")] = frame.tvMain;
-    // A cancelled dialog ends the print (the original still previewed all rows).
+    // A cancelled dialog ends the print: no preview of all rows follows.
     if (!core::MainForm || core::MainForm->AskPrintOptions(frame.tvMain, &params, &objects) <= 0)
         return;
     const QString title = core::GetMapValue(&params, QStringLiteral("TYTUL"));

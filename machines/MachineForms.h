@@ -25,7 +25,7 @@ class TFlatButton;
 // and the owner-drawn tabs.
 namespace machines {
 
-// Background colour of the program's panels (a value of the original platform).
+// Background colour of the program's panels (a colour value as the forms give it).
 void paintPanel(QWidget* widget, quint32 colour);
 // The header band across the top of a dialog, named "lblHeader" unless told.
 QLabel* headerLabel(const QString& text, QWidget* parent,

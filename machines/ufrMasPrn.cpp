@@ -7,7 +7,7 @@ using namespace platform::report;
 
 namespace {
 
-// Pixels of the original 96-dpi layout in millimetres.
+// Pixels of the print's 96-dpi layout in millimetres.
 constexpr double px(double pixels) {
     return pixels * 25.4 / 96.0;
 }

@@ -56,7 +56,7 @@ bool isId(const QString& text) {
 }
 
 // A quantity read in the system's format; a text that is no number is an error of the
-// migration, as the original's conversion raised one.
+// migration: the version fails rather than store 0.
 double quantity(const QString& text) {
     double value = 0;
     if (!platform::db::parseNumber(text, value)) {
@@ -169,7 +169,7 @@ bool TfrAktualizator::Upgrade(const QString& currentVersion, const QString& targ
 bool TfrAktualizator::ConnectUpgradeDb(const QString& fileName,
                                        platform::db::Connection& connection,
                                        const QString& password) {
-    // The SQLite file has no password; the setting is kept for the original's interface.
+    // The SQLite file has no password; the setting is read but not used.
     Q_UNUSED(password);
     if (connection.isOpen())
         connection.close();
@@ -391,8 +391,8 @@ bool TfrAktualizator::ConvertIssueItems() {
 }
 
 int TfrAktualizator::ConvertIssueItem(const QString& documentId, const IssueItemValues& item) {
-    // Ids go into the statements only as numbers; an item without one cannot be written,
-    // as the original's malformed insert could not.
+    // Ids go into the statements only as numbers; an item without one cannot be written
+    // and fails the version.
     if (!isId(documentId) || !isId(item.partId))
         return -1;
     core::TStringMap document;

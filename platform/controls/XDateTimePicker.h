@@ -7,8 +7,8 @@
 #include "platform/ui/CheckDatePicker.h"
 
 // The program's date picker: the platform's picker (a date edit with a calendar drop-down
-// and an optional check box) with focus colours and the status-bar hint. As the original
-// picker, it shows no check box until asked (setShowCheckBox). Moving the focus between
+// and an optional check box) with focus colours and the status-bar hint. Like the forms'
+// pickers, it shows no check box until asked (setShowCheckBox). Moving the focus between
 // its check box and its date edit is neither entering nor leaving.
 class TXDateTimePicker : public platform::ui::TCheckDatePicker, public TXHintHolder {
     Q_OBJECT

@@ -16,7 +16,7 @@ QString dateTimeFormat();
 QChar decimalSeparator();
 void setDecimalSeparator(QChar separator);
 
-// A double in the form the original's field objects gave it: up to 15 significant
+// A double in the form the program shows and stores as text: up to 15 significant
 // digits, the system decimal separator, no trailing zeros, no ".0" on whole numbers.
 QString formatNumber(double value);
 

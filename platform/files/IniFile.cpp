@@ -47,7 +47,7 @@ bool readBytes(const QString& fileName, QByteArray& bytes) {
     return file.error() == QFileDevice::NoError;
 }
 
-// UTF-8 (a BOM skipped); a file that is not valid UTF-8 comes from the original program
+// UTF-8 (a BOM skipped); a file that is not valid UTF-8 was written by a Windows program
 // and is in its Windows code page.
 QString decode(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8);
@@ -171,7 +171,7 @@ bool isDigits(QStringView text, int base) {
 }
 
 // Decimal with an optional sign, or hex "0x.."/"$.." of up to 32 bits taken as a signed
-// 32-bit value, as the original's integer conversion did.
+// 32-bit value, as the settings files write integers.
 bool parseInteger(const QString& text, int& value) {
     QStringView hex;
     if (text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) {

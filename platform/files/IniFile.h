@@ -29,14 +29,14 @@ struct IniLine {
 // - comments (";"), blank lines and the layout of untouched lines are kept; a new key goes
 //   after the last key of its section, a new section at the end of the file;
 // - UTF-8 text with "\n" line ends is written; a BOM, "\r\n" and files in the Windows
-//   code page of the original program (windows-1250) are read.
+//   code page windows-1250 (files written by Windows programs) are read.
 // Sections of the same name appearing more than once are treated as one.
 //
 // The write methods return false when the file cannot be written (its folder missing, no
 // permission, a file that exists but cannot be read) or when a name or value cannot be
 // stored in an ini line (empty name, a line break, "=" in a key, a key starting with ";"
-// or "["). The file is then left as it was. Callers check the result where the original
-// relied on an exception. Not thread-safe; use one object per thread.
+// or "["). The file is then left as it was. No exception is thrown: callers check the
+// result. Not thread-safe; use one object per thread.
 class TIniFile {
 public:
     // The file need not exist; it is created at the first write.
@@ -61,7 +61,7 @@ public:
     // Writes "1" or "0".
     bool WriteBool(const QString& section, const QString& ident, bool value);
     // Up to 15 significant digits with a decimal comma, exponent form outside
-    // 0,00001 .. 1E15 ("1,5E20"), as the original wrote floats.
+    // 0,00001 .. 1E15 ("1,5E20"), as the settings files hold them.
     bool WriteFloat(const QString& section, const QString& ident, double value);
     // "yyyy-MM-dd"; an invalid date writes an empty value.
     bool WriteDate(const QString& section, const QString& ident, const QDate& value);
@@ -73,8 +73,8 @@ public:
     // "key=value" for every key of the section, with the values as ReadString gives them.
     QStringList ReadSectionValues(const QString& section) const;
 
-    // True when the section has at least one key (an empty section counts as missing,
-    // as in the original class library).
+    // True when the section has at least one key (an empty section counts as missing:
+    // the fixed code reads it so).
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& ident) const;
 
@@ -83,7 +83,7 @@ public:
     // Removes the section header and all its lines. Nothing to remove is no error.
     bool EraseSection(const QString& section);
 
-    // Writes are never buffered; kept for code written against the original class.
+    // Writes are never buffered; kept for the fixed code that calls it.
     void UpdateFile() {}
 
 private:

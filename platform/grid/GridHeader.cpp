@@ -8,7 +8,7 @@ namespace platform::grid {
 
 namespace {
 
-// The raised edge of the original platform's fixed cells.
+// The raised edge of the grids' fixed cells.
 void drawBevel(QPainter* painter, const QRect& rect) {
     painter->setPen(QColor(255, 255, 255));
     painter->drawLine(rect.topLeft(), rect.topRight());

@@ -2,8 +2,8 @@
 
 #include <QString>
 
-// The texts the grids show, in Polish. Texts that the original component pack named by a
-// resource identifier are looked up by that identifier ("scxGridGroupByBoxCaption"); a
+// The texts the grids show, in Polish. Texts that the fixed code names by a resource
+// identifier are looked up by that identifier ("scxGridGroupByBoxCaption"); a
 // program may replace any of them at start-up, before the first grid is built.
 namespace platform::grid {
 

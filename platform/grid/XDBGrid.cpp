@@ -126,8 +126,8 @@ bool TXDBGrid::eventFilter(QObject* watched, QEvent* event) {
             m_headerPressed = true;
             m_movedByDrag = false;
         } else if (event->type() == QEvent::MouseButtonRelease) {
-            // The release that ends a drag is a click on the title under the mouse, as in
-            // the original grid; the header moves the column while handling it.
+            // The release that ends a drag is also a click on the title under the mouse (its
+            // title click runs); the header moves the column while handling it.
             const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
             QTimer::singleShot(0, this, [this, pos] {
                 m_headerPressed = false;

@@ -68,7 +68,7 @@ public:
     // A click on the title of the column at a place (what the header's click does).
     void TitleClick(int column);
 
-    // Painting over each cell after the grid's own, as the original's cell-drawing event:
+    // Painting over each cell after the grid's own, the fixed forms' cell-drawing event:
     // the painter, the cell, its record number (from 1), its column's place and state.
     using DrawColumnCellHandler = std::function<void(
         QPainter& painter, const QRect& rect, int recNo, int column, const TGridDrawState& state)>;

@@ -6,7 +6,7 @@
 
 namespace platform::ui {
 
-// The application object with the original platform's last-resort exception display: an
+// The application object with a last-resort display of an exception: an
 // exception that escapes an event handler is logged as a fault of the program (critical,
 // naming the receiver's class and name, the event and the exception's text: the program's
 // handlers tell their failures themselves, and the tests fail on it), handed to the handler

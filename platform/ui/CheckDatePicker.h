@@ -10,8 +10,8 @@ class QCheckBox;
 
 namespace platform::ui {
 
-// A date picker with a check box in front of it, as the original platform's picker
-// offered: an unticked box means "no date" (date() answers a null date) and disables the
+// A date picker with a check box in front of it, for a date that may be left out: an
+// unticked box means "no date" (date() answers a null date) and disables the
 // date edit, which keeps showing its last date; ticking the box enables the edit again
 // and its date becomes the value. With the check box switched off the picker is a plain
 // date picker whose value is always its date.

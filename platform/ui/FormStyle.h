@@ -7,11 +7,11 @@
 class QKeyEvent;
 class QLabel;
 
-// Small helpers that give the program's forms the colours and placement of the original
-// platform.
+// Small helpers that give the program's forms the colours and placement their fixed layouts
+// were drawn with.
 namespace platform::ui {
 
-// A colour value of the original platform (red in the lowest byte, blue in the third).
+// A colour value as the forms give it (red in the lowest byte, blue in the third).
 QColor winColor(quint32 value);
 
 // Fills the widget's background with the colour (the widget paints it itself).

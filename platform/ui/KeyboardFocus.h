@@ -9,7 +9,7 @@ class QRect;
 
 namespace platform::ui {
 
-// The keyboard's way through a window, as the original platform gave it: Tab and Shift+Tab
+// The keyboard's way through a window, as the program's forms expect it: Tab and Shift+Tab
 // move on from a memo as from any other box (a memo's text takes no tab), and a scroll area
 // that holds a page of controls is no stop of its own (its controls are; it scrolls the one
 // that takes the focus into view). Set on every memo and scroll area of the application as it

@@ -60,7 +60,7 @@ protected:
     QTemporaryDir scratch;
     QString path;
     // Where another program's files are made before they are put in place of path's, each
-    // time from the original file.
+    // time from the pristine file.
     QString staged;
     QString original;
     int copies = 0;

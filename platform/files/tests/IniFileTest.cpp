@@ -108,7 +108,7 @@ TEST_F(IniFileTest, ReadsIntegersBoolsAndFloats) {
     }
 }
 
-TEST_F(IniFileTest, WritesFloatsAsTheOriginal) {
+TEST_F(IniFileTest, WritesFloatsInTheSettingsFilesForm) {
     TIniFile ini(path);
     const struct {
         double value;
