@@ -179,14 +179,20 @@ struct ConnectionScan {
                 return;
             }
         } else if (text[0] == ' ' && text.endsWith('>')) {
-            // "    602c:\tlea    -0x5953(%rip),%rax        # 6e0 <symbol>": a reference the
-            // assembler resolved within the section (a function local to the object), named in
-            // objdump's comment.
+            // A reference the assembler resolved within the section (a function local to the
+            // object, as an unoptimized build calls its lambdas' slot objects), named in
+            // objdump's comment ("    602c:\tlea    -0x5953(%rip),%rax        # 6e0 <symbol>")
+            // or as a call's target ("    1d85:\tcall   1ef4 <symbol>"). A call whose target a
+            // relocation gives shows the function itself there, and is read by its relocation.
             const qsizetype comment = text.indexOf("# ");
-            const qsizetype open = comment < 0 ? -1 : text.indexOf(" <", comment);
+            const qsizetype call = comment < 0 ? text.indexOf("\tcall ") : -1;
+            const qsizetype from = comment >= 0 ? comment : call;
+            const qsizetype open = from < 0 ? -1 : text.indexOf(" <", from);
             if (open < 0)
                 return;
             symbol = text.mid(open + 2, text.size() - open - 3);
+            if (call >= 0 && symbol.startsWith(function.toUtf8()))
+                return;
         } else {
             return;
         }
