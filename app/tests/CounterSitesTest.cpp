@@ -240,8 +240,9 @@ TEST(CounterSitesCompiledTest, EveryReaderOfAStoredCounterIsASiteOfTheTable) {
         EXPECT_TRUE(read.failure.isEmpty())
             << read.file.toStdString() << ": " << read.failure.toStdString();
         // A library that gave no symbol was not read.
-        if (read.file.endsWith(QLatin1String(".a")))
+        if (read.file.endsWith(QLatin1String(".a"))) {
             EXPECT_GT(read.lines, 0) << read.file.toStdString();
+        }
         callers.unite(QSet<QString>(read.reader.found.cbegin(), read.reader.found.cend()));
         definers << read.reader.definers;
         definedBeside.insert(read.reader.definedBeside.cbegin(), read.reader.definedBeside.cend());
