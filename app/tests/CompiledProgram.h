@@ -42,6 +42,8 @@ inline QString MissingTool(const char* tool) {
     return QString();
 }
 
+// Why the disassembly cannot be read, or empty: objdump missing or no GNU objdump, or objects
+// of another compiler than GCC.
 inline QString MissingObjdump() {
     if (QString missing = MissingTool(kObjdump); !missing.isEmpty())
         return missing;
