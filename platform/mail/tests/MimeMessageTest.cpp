@@ -68,8 +68,9 @@ TEST(MimeMessageTest, PolishTextsReadBackThroughAnIndependentReader) {
     EXPECT_TRUE(mixed.linesWithinLimit);
     // Lines within 78 characters, but for a parameter that holds a whole name.
     for (const QByteArray& line : raw.split('\n')) {
+        // The split's last piece, after the final line end, is empty.
         if (!line.contains("*=UTF-8''")) {
-            EXPECT_LE(line.chopped(1).size(), 78) << line.constData();
+            EXPECT_LE(line.size() - (line.endsWith('\r') ? 1 : 0), 78) << line.constData();
         }
     }
     EXPECT_FALSE(raw.contains("\r\n.")) << "a line starting with a dot";
