@@ -111,7 +111,8 @@ protected:
 };
 
 // The clerk's changes are written and another workstation's are kept: a column or a row only
-// the other changed asks nothing; the column both changed asks, and the answer decides.
+// the other changed asks nothing, nor does the same change made on both; the column both
+// changed to different values asks, and the answer decides.
 TEST_F(CardExampleTest, TheCardWritesItsClerksChangesAndAsksOnlyOverTheSameColumn) {
     const struct {
         const char* name;
@@ -125,6 +126,8 @@ TEST_F(CardExampleTest, TheCardWritesItsClerksChangesAndAsksOnlyOverTheSameColum
         {"the same column, saved over", "nazwisko_pra = 'Wiśniewski'", core::AlertYes, 1,
          "Kowalski", "Jan"},
         {"the same column, kept", "nazwisko_pra = 'Wiśniewski'", core::AlertNo, 1, "Wiśniewski",
+         "Jan"},
+        {"the same change on both", "nazwisko_pra = 'Kowalski'", core::AlertYes, 0, "Kowalski",
          "Jan"},
     };
     for (const auto& c : cases) {
