@@ -345,9 +345,9 @@ int UpdateEmployee(EmployeeValues& v, const QString& employeeId, const core::Col
     if (writesMachines && machines)
         machines->setShown(lines);
 
-    // The check (with changes) takes the write lock first: another workstation's change since
-    // the card loaded the employee, of what this clerk changed, stops the save before it
-    // writes.
+    // The check (with changes) takes the write lock first and settles the row before the
+    // commit: another workstation's change since the card loaded the employee, of what this
+    // clerk changed to another value, rolls the save back.
     const QString failure = QStringLiteral("Nie mogę dodać pracownika do bazy!");
     const bool saved = core::RunCardSave(changes, failure, [&] {
         if (!dm().DoInsert(sql))

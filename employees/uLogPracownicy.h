@@ -67,12 +67,12 @@ int InsertEmployee(EmployeeValues& values, QString& newId);
 // stored. 1 or -1099.
 // changes, when given, are the columns the clerk changed in the card: any other column is left
 // out (a dictionary's id is always written), so that it keeps what is stored. Their check (the
-// card's: the employee and his machines as it read them) stops the save before it writes when
-// another workstation changed a column or machine row this clerk changed, and asks after the
-// rollback whether to save anyway. The machine rows are written, by difference from machines
-// (the card's list as read, EmployeeMachineRows), only when "pra2mas" is among the changes: a
-// row added, removed or whose duties changed; remarks and responsibility stay as stored.
-// Without changes every column is written, and the machine rows as values give them.
+// card's: the employee and his machines as it read them, core::SaveCheck) rolls the save back
+// when another workstation changed a column or machine row this clerk changed to another
+// value, and asks after the rollback whether to save anyway. The machine rows are written, by
+// difference from machines (the card's list as read, EmployeeMachineRows), only when "pra2mas" is
+// among the changes: a row added, removed or whose duties changed; remarks and responsibility stay
+// as stored. Without changes every column is written, and the machine rows as values give them.
 int UpdateEmployee(EmployeeValues& values, const QString& employeeId,
                    const core::ColumnChanges* changes = nullptr,
                    core::DetailRows* machines = nullptr);

@@ -51,11 +51,11 @@ int InsertAccident(const AccidentValues& values, QString& newId);
 // 1 saved, -1099 refused or failed after the message. In the module editor the accident
 // moves to the machine chosen. With changes (the columns the clerk changed in the editor), a
 // column not among them keeps what is stored; their check (the editor's: the accident and its
-// employees as it read them) stops the save before it writes when another workstation changed
-// a column or employee row this clerk changed, and asks after the rollback whether to save
-// anyway. The employees' rows are written, by difference from involved (the editor's list as
-// read, InvolvedEmployeeRows), only with "wyp2pra" (the list) among the changes. Without
-// changes everything is written, the employees as values give them.
+// employees as it read them, core::SaveCheck) rolls the save back when another workstation
+// changed a column or employee row this clerk changed to another value, and asks after the
+// rollback whether to save anyway. The employees' rows are written, by difference from involved
+// (the editor's list as read, InvolvedEmployeeRows), only with "wyp2pra" (the list) among the
+// changes. Without changes everything is written, the employees as values give them.
 int UpdateAccident(const AccidentValues& values, const QString& accidentId,
                    const core::ColumnChanges* changes = nullptr,
                    core::DetailRows* involved = nullptr);

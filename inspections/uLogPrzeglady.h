@@ -97,8 +97,8 @@ int InsertInspection(const InspectionValues& values, QString& resultId);
 // reservations comes before the transaction and the stock check after it. 1, -7099, -1099.
 // changes, when given, names the columns the editor's clerk changed: every other column is
 // left out, so that it keeps what is stored; the change stamp is written always. Their check
-// (the inspection as the editor loaded it) stops the save before it writes when another
-// workstation changed one of them since, and asks after the rollback whether to save anyway.
+// (the inspection as the editor loaded it) rolls the save back when another workstation changed
+// one of them to another value since, and asks after the rollback whether to save anyway.
 int UpdateInspection(const InspectionValues& values, const QString& recordId,
                      const core::TStringMap& openedRow,
                      const core::ColumnChanges* changes = nullptr);

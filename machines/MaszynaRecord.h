@@ -96,9 +96,9 @@ int InsertMachine(const MachineRecord& record, QString* newId = nullptr,
 // changes, when given, are the columns the card's fields changed since it opened the machine:
 // every other column is left out (the change stamp is always written), so that it keeps what
 // is stored. With their check (the card's: the machine's row and certificates remembered as it
-// read them), another workstation's change of a column or certificate this clerk changed, or
-// the machine's deletion, stops the save before it writes and asks after the rollback whether
-// to save anyway. The certificates are written (by difference from certificates, the card's
+// read them), another's change of a column or certificate this clerk changed to another value
+// rolls the save back and asks after the rollback whether to save anyway; the machine deleted
+// meanwhile is told. The certificates are written (by difference from certificates, the card's
 // list as read, core::DetailRows) only when kCertificatesColumn is among the changes.
 // Without changes every column is written, and the certificates as record gives them.
 int UpdateMachine(const MachineRecord& record, MachineSaveFault* fault = nullptr,

@@ -73,8 +73,8 @@ int InsertRepair(const RepairRecord& record, QString* newId = nullptr);
 // Rewrites repair record.Id: 1, or -1099 after the card's message.
 // changes, when given, names the columns the card's clerk changed: every other column is left
 // out, so that it keeps what is stored (a none, a blank, a value no control can show). Their
-// check (the repair as the card loaded it) stops the save before it writes when another
-// workstation changed one of them since, and asks after the rollback whether to save anyway.
+// check (the repair as the card loaded it) rolls the save back when another workstation changed
+// one of them to another value since, and asks after the rollback whether to save anyway.
 int UpdateRepair(const RepairRecord& record, const core::ColumnChanges* changes = nullptr);
 // Reads stored repair id into record (Id included); false when it is not found exactly once.
 // Empty columns (rows written by other modules) keep the record's defaults, so a later save

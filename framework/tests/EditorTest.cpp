@@ -326,7 +326,7 @@ TEST_F(EditorTest, AnIntegerOrIdFieldSavesOnlyAWholeNumber) {
 }
 
 // Two workstations on the same ware: the other one saves (or deletes) while this editor is
-// open. A change to a column the editor writes stops the save before it writes: after the
+// open. Another value in a column the clerk changed rolls the save back: after the
 // rollback it asks, "Nie" keeps the other's values and the editor open with the input,
 // "Tak" writes over them; a column the editor does not write is no conflict; a deleted row
 // is reported and the editor stays open.
