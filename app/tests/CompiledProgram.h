@@ -85,9 +85,12 @@ inline Symbol ReadSymbol(const QByteArray& line) {
 }
 
 // The constructor and destructor a sanitizer adds to every object that has globals (GCC's
-// registration of them with AddressSanitizer): no function of the source.
+// registration of them with AddressSanitizer, at priority 99: "_sub_I_00099_1" and
+// "_sub_D_00099_0"): no function of the source.
 inline bool IsSanitizerRegistration(const QString& name) {
-    return name.startsWith(QLatin1String("_GLOBAL__sub_I_00099_")) ||
+    return name.startsWith(QLatin1String("_sub_I_00099_")) ||
+           name.startsWith(QLatin1String("_sub_D_00099_")) ||
+           name.startsWith(QLatin1String("_GLOBAL__sub_I_00099_")) ||
            name.startsWith(QLatin1String("_GLOBAL__sub_D_00099_"));
 }
 

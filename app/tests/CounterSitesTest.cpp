@@ -249,9 +249,11 @@ TEST(CounterSitesCompiledTest, EveryReaderOfAStoredCounterIsASiteOfTheTable) {
     }
     // The reader is defined once, in an object of its own.
     ASSERT_EQ(definers.size(), 1) << definers.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(definedBeside[definers.first()], QStringList())
+    const QStringList beside = definedBeside[definers.first()];
+    EXPECT_TRUE(beside.isEmpty())
         << definers.first().toStdString()
-        << " defines functions beside core::ReadStoredCounter: a reader there calls it unseen";
+        << " defines functions beside core::ReadStoredCounter: a reader there calls it unseen: "
+        << beside.join(QStringLiteral(", ")).toStdString();
     // The program reads stored counters: a scan that finds none read nothing.
     EXPECT_GE(callers.size(), 4);
     QSet<QString> tried;
