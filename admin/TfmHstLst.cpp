@@ -6,6 +6,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
+#include "framework/FramePieces.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
@@ -35,23 +36,17 @@ TfmHstLst::TfmHstLst(core::TStringMap* params, QWidget* owner) : TxfmLst(params,
 void TfmHstLst::sbUsunClick() {
     if (!qMain || !qMain->Active() || qMain->IsEmpty())
         return;
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć zaznaczone rekordy?")) !=
-        core::AlertYes)
-        return;
-    QStringList ids;
-    if (core::GetGridSelection(dbMain, QStringLiteral("ID"), &ids) != 1)
-        return;
-    for (const QString& id : ids) {
-        bool ok = false;
-        const qlonglong key = id.trimmed().toLongLong(&ok);
-        if (!ok)
-            continue;
-        // A delete the database refused is told by its cause, and stops the others.
-        const core::DatabaseFailureMark failures;
-        if (core::RunSql(QStringLiteral(" DELETE FROM HISTORIA WHERE id = ") +
-                         QString::number(key) + QStringLiteral(" ")) != 1 &&
-            failures.tell())
-            return;
+    // A delete the database refused is told by its cause, and stops the others.
+    if (DeleteMarkedRows(
+            rdMain, QStringLiteral("ID"), QStringLiteral("Czy usunąć zaznaczone rekordy?"),
+            [](const QString& id) {
+                bool ok = false;
+                const qlonglong key = id.trimmed().toLongLong(&ok);
+                const core::DatabaseFailureMark failures;
+                if (ok && core::RunSql(QStringLiteral(" DELETE FROM HISTORIA WHERE id = ") +
+                                       QString::number(key) + QStringLiteral(" ")) != 1)
+                    failures.tell();
+            },
+            dbMain))
         RefreshList(0);
-    }
 }

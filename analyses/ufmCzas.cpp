@@ -366,16 +366,13 @@ void TfmCzas::sbDodajMaszyneClick() {
 void TfmCzas::sbUsunMaszyneClick() {
     if (!hasMachines() || !checkRight("J"))
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral("Zostaną usunięte informacje o działaniach i rejestr "
-                                       "roboczogodzin dla tej maszyny. Czy na pewno chcesz usunąć "
-                                       "maszynę z rejestru?  ")) != core::AlertYes)
-        return;
-    QStringList ids;
-    if (core::GetGridSelection(dbgCzasMaszyny, kMachineKey, &ids) == 1)
-        for (const QString& id : ids)
-            RemoveMachineFromRegister(id);
-    refreshMachines();
+    if (DeleteMarkedRows(
+            rdCzasMaszyny, kMachineKey,
+            QStringLiteral("Zostaną usunięte informacje o działaniach i rejestr "
+                           "roboczogodzin dla tej maszyny. Czy na pewno chcesz usunąć "
+                           "maszynę z rejestru?  "),
+            [this](const QString& id) { RemoveMachineFromRegister(id); }, dbgCzasMaszyny))
+        refreshMachines();
 }
 
 void TfmCzas::SpeedButton1Click() {
@@ -404,9 +401,10 @@ void TfmCzas::sbEdytujDzialanieClick() {
 void TfmCzas::sbUsunDzialanieClick() {
     if (!hasActivities() || !checkRight("J"))
         return;
-    DeleteMarkedRows(dbgDzialania, kActivityKey,
-                     QStringLiteral("Czy na pewno chcesz usunąć wybrane działanie? "),
-                     [this](const QString& id) { DeleteActivity(id); });
+    DeleteMarkedRows(
+        rdCzasDzialania, kActivityKey,
+        QStringLiteral("Czy na pewno chcesz usunąć wybrane działanie? "),
+        [this](const QString& id) { DeleteActivity(id); }, dbgDzialania);
     refreshActivities();
 }
 

@@ -29,6 +29,7 @@
 #include "framework/FormInput.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
+#include "framework/TakenRows.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/clock/ProgramClock.h"
@@ -260,23 +261,22 @@ void TPowiadomieniaFrame::sbUsunClick() {
     if (!hasRows())
         return;
     // A refusal of one does not stop the others.
-    DeleteMarkedRows(dbgPowiadomienia, QStringLiteral("id_pow"),
-                     QStringLiteral("Czy na pewno chcesz usunąć wybrane powiadomienie(a)?"),
-                     [](const QString& id) { DeleteNotification(id); });
+    DeleteMarkedRows(
+        rdPowiadomienia, QStringLiteral("id_pow"),
+        QStringLiteral("Czy na pewno chcesz usunąć wybrane powiadomienie(a)?"),
+        [](const QString& id) { DeleteNotification(id); }, dbgPowiadomienia);
     RefreshList(0);
 }
 
 void TPowiadomieniaFrame::sbZatwierdzClick() {
     if (!hasRows())
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral("Czy na pewno zmienić status zaznaczonych powiadomień ?")) !=
-        core::AlertYes)
+    TakenRows marked =
+        TakenRows::Marked(rdPowiadomienia, {QStringLiteral("id_pow")}, dbgPowiadomienia);
+    if (!marked.Confirm(QStringLiteral("Czy na pewno zmienić status zaznaczonych powiadomień ?")))
         return;
-    QStringList selected;
-    core::GetGridSelection(dbgPowiadomienia, QStringLiteral("id_pow"), &selected);
     QStringList ids;
-    for (const QString& id : selected) {
+    for (const QString& id : marked.values(QStringLiteral("id_pow"))) {
         const QString number = NumberText(id);
         if (!number.isEmpty())
             ids << number;

@@ -20,6 +20,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/RowsOnFile.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "framework/ModuleFrame.h"
@@ -464,11 +465,12 @@ void TfmKalendarz::sbUsZdClick() {
             QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów."), true) ||
         !changeRight() || !hasRows())
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) !=
-        core::AlertYes)
+    // The event chosen, whatever the views show once the clerk has answered.
+    const QString event = currentEventId();
+    if (!core::ConfirmRowOnFile(QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?"),
+                                QStringLiteral("ZADANIA"), QStringLiteral("ID_ZAD"), event))
         return;
-    if (DeleteCalendarEvent(currentEventId()) > 0)
+    if (DeleteCalendarEvent(event) > 0)
         RefreshViews();
 }
 

@@ -69,7 +69,8 @@ void TfmTpzLst::sbUsunClick() {
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany typ zadania?")) !=
         core::AlertYes)
         return;
-    DeleteTaskType(QString::number(id));
+    if (RowStillOnFile(id))
+        DeleteTaskType(QString::number(id));
     RefreshList(0);
 }
 

@@ -8,6 +8,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/RowsOnFile.h"
 #include "core/WriteTransaction.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
@@ -185,9 +186,8 @@ int DeleteMediaEntry(int id) {
         return -1;
     // The question comes before the transaction, and the refusal after its rollback: no lock
     // is held while the user reads.
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?")) !=
-        core::AlertYes)
+    if (!core::ConfirmRowOnFile(QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"),
+                                QStringLiteral("MEDIA"), QStringLiteral("ID_MED"), key))
         return -1;
     int result = -1;
     const core::DatabaseFailureMark failures;

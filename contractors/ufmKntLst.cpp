@@ -133,7 +133,8 @@ void TfmKntLst::sbUsunClick() {
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybranego kontrahenta?")) !=
         core::AlertYes)
         return;
-    DeleteContractor(QString::number(id));
+    if (RowStillOnFile(id))
+        DeleteContractor(QString::number(id));
     RefreshList(0);
 }
 

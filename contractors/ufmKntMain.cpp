@@ -13,6 +13,7 @@
 #include "core/MessageHooks.h"
 #include "core/uLogApp.h"
 #include "framework/ModuleFrame.h"
+#include "framework/TakenRows.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uSlowniki.h"
@@ -209,10 +210,11 @@ void TfmKntMain::sbUsunMasClick() {
         return;
     if (!CanModify())
         return;
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
-        core::AlertYes)
+    TakenRows link = TakenRows::Current(rdMas, {QStringLiteral("ID_K2M")});
+    if (!link.Ask(QStringLiteral("Czy usunąć wybraną pozycję?")))
         return;
-    UnlinkMachine(qMas->FieldText(QStringLiteral("ID_K2M")));
+    if (link.KeepOnFile())
+        UnlinkMachine(link.value(QStringLiteral("ID_K2M")));
     rdMas->Refresh(false);
 }
 

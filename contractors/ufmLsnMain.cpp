@@ -8,6 +8,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "framework/ModuleFrame.h"
+#include "framework/TakenRows.h"
 #include "framework/WorkList.h"
 #include "framework/uInterface.h"
 #include "platform/controls/XPanel.h"
@@ -75,8 +76,7 @@ int TfmLsnMain::EditItem(int id) {
 }
 
 int TfmLsnMain::DeleteItem(int id) {
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany leasing?")) !=
-        core::AlertYes)
+    if (!ConfirmRow(QStringLiteral("Czy usunąć wybrany leasing?"), id))
         return 0;
     return DeleteLease(QString::number(id)) == 1 ? 1 : 0;
 }
@@ -90,7 +90,8 @@ void TfmLsnMain::sbZaplacRateClick() {
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy zaplacić rate?")) !=
         core::AlertYes)
         return;
-    PayLeaseInstalment(QString::number(id));
+    if (RowStillOnFile(id))
+        PayLeaseInstalment(QString::number(id));
     RefreshList(0);
 }
 

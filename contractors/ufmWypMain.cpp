@@ -21,6 +21,7 @@
 #include "core/MainFormServices.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
+#include "core/RowsOnFile.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
@@ -456,7 +457,8 @@ void TfmWypMain::deleteTabRow(TxDataSet* query) {
     const int id = tabRowId(query);
     if (id <= 0 || !CanModify())
         return;
-    if (core::ShowAlert(core::AlertQuestion, kDeleteQuestion) != core::AlertYes)
+    if (!core::ConfirmRowOnFile(kDeleteQuestion, QStringLiteral("WYPOZYCZENIA"),
+                                QStringLiteral("ID_WYP"), QString::number(id)))
         return;
     DeleteRental(QString::number(id));
     refreshAll();
@@ -556,8 +558,9 @@ void TfmWypMain::btUsunWdkClick() {
     const int id = tabRowId(qWdk, QStringLiteral("ID_WDK"));
     if (id <= 0 || !CanModify())
         return;
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany dokument?")) !=
-        core::AlertYes)
+    if (!core::ConfirmRowOnFile(QStringLiteral("Czy usunąć wybrany dokument?"),
+                                QStringLiteral("WYP_DOK"), QStringLiteral("ID_WDK"),
+                                QString::number(id)))
         return;
     if (DeleteRentalDocument(QString::number(id)) > 0)
         RefreshAndLocate(rdWdk, QString::number(id));

@@ -13,6 +13,7 @@
 #include "core/uLogApp.h"
 #include "core/uLogAppCtl.h"
 #include "framework/ModuleFrame.h"
+#include "framework/TakenRows.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uSlowniki.h"
@@ -164,10 +165,10 @@ void TfrWdkEdc::sbWypClick() {
 void TfrWdkEdc::sbUsunRezClick() {
     if (!qWyp->Active() || qWyp->IsEmpty())
         return;
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany rekord?")) !=
-        core::AlertYes)
+    TakenRows row = TakenRows::Current(rdWyp, {QStringLiteral("id_wdp")});
+    if (!row.Confirm(QStringLiteral("Czy usunąć wybrany rekord?")))
         return;
-    if (DeletePosition(qWyp->FieldText(QStringLiteral("id_wdp"))) > 0)
+    if (DeletePosition(row.value(QStringLiteral("id_wdp"))) > 0)
         rdWyp->Refresh(false);
 }
 

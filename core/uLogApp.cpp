@@ -7,6 +7,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/RowsOnFile.h"
 #include "platform/db/JetValue.h"
 #include "platform/db/Query.h"
 #include "platform/db/SystemFormats.h"
@@ -360,11 +361,10 @@ int DeleteRecord(const QString& table, const QString& keyColumn, const QString& 
     const QString key = SqlId(id);
     if (key.isEmpty())
         return 0;
-    if (askFirst &&
-        ShowAlert(AlertQuestion, QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"),
-                  QString()) != AlertYes) {
+    // The row asked about is the one the clerk chose: gone meanwhile, it is told, not deleted.
+    if (askFirst && !ConfirmRowOnFile(QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"),
+                                      table, keyColumn, key))
         return 0;
-    }
     const QString sql = QStringLiteral("delete from ") + table + QStringLiteral(" where ") +
                         keyColumn + QStringLiteral(" = ") + key;
     const DatabaseFailureMark failures;

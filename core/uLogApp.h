@@ -88,8 +88,9 @@ int UpdateMap(const TStringMap& map, const QString& table, const QString& where,
 // answers the new row's key; -1 when there is no such row or on failure.
 int CopyRecord(const QString& id, const QString& keyColumn, const QString& table);
 // Deletes the row of table whose keyColumn equals id (a number), after the question when
-// askFirst. 1 deleted, 0 not (a refused delete is reported: as a link from another table,
-// or by the database's cause when the database refused the write).
+// askFirst (a row another workstation deleted meanwhile is told, see core::ConfirmRowOnFile).
+// 1 deleted, 0 not (a refused delete is reported: as a link from another table, or by the
+// database's cause when the database refused the write).
 int DeleteRecord(const QString& table, const QString& keyColumn, const QString& id, bool askFirst);
 
 // Ids and checks.

@@ -15,6 +15,7 @@
 #include "employees/SzkolenieFormUnit.h"
 #include "employees/uLogSzkolenia.h"
 #include "framework/FormInput.h"
+#include "framework/TakenRows.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XComboBox.h"
@@ -161,12 +162,12 @@ int TListaSzkolenForm::CloneTraining(const QString& trainingId) {
 void TListaSzkolenForm::sbUsunClick() {
     if (!hasRows())
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral("Czy na pewno chcesz usunąć Szkolenie:\n") +
-                            qListaSzkolen->FieldText(QStringLiteral("nazwa_szk")) +
-                            QStringLiteral("?")) != core::AlertYes)
+    TakenRows row =
+        TakenRows::Current(rdListaSzkolen, {QStringLiteral("nazwa_szk"), QStringLiteral("id_szk")});
+    if (!row.Confirm(QStringLiteral("Czy na pewno chcesz usunąć Szkolenie:\n") +
+                     row.value(QStringLiteral("nazwa_szk")) + QStringLiteral("?")))
         return;
-    if (DeleteTraining(qListaSzkolen->FieldText(QStringLiteral("id_szk"))) == 1)
+    if (DeleteTraining(row.value(QStringLiteral("id_szk"))) == 1)
         rdListaSzkolen->Refresh(false);
 }
 

@@ -244,11 +244,9 @@ void TPracownicyFrame::sbEdytujClick() {
 void TPracownicyFrame::sbUsunClick() {
     if (!canModify() || !hasRows())
         return;
-    QStringList marked;
-    if (core::GetGridSelection(dbgPracownicy, QStringLiteral("id_pra"), &marked) != 1)
-        return;
+    TakenRows marked = TakenRows::Marked(rdPracownicy, {QStringLiteral("id_pra")}, dbgPracownicy);
     QStringList ids;
-    for (const QString& id : marked) {
+    for (const QString& id : marked.values(QStringLiteral("id_pra"))) {
         const QString number = NumberOr(id, QString());
         if (!number.isEmpty())
             ids << number;
@@ -274,8 +272,14 @@ void TPracownicyFrame::sbUsunClick() {
                   "Uwaga! Zostaną usunięte również wpisy z rejestru "
                   "roboczogodzinowego!\n\n Czy mimo to chcesz usunąć pracownika(ów)?")
             : QStringLiteral("Czy na pewno chcesz usunąć wybranego(nych) pracownika(ów)?");
-    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
+    if (!marked.Confirm(question))
         return;
+    ids.clear();
+    for (const QString& id : marked.values(QStringLiteral("id_pra"))) {
+        const QString number = NumberOr(id, QString());
+        if (!number.isEmpty())
+            ids << number;
+    }
     for (const QString& id : ids) {
         // A fault of the database (told once) would meet the next employees alike.
         const core::DatabaseFailureMark deleting;
@@ -648,13 +652,12 @@ void TPracownicyFrame::deleteMarked(platform::grid::TXDBGrid* grid, TxDataSet* q
                                     const QString& table, TADORefreshData* list) {
     if (!hasRows() || !query->Active() || query->IsEmpty() || !canModify())
         return;
-    QStringList marked;
-    if (core::GetGridSelection(grid, key, &marked) != 1)
-        return;
-    for (const QString& id : marked) {
-        const QString number = NumberOr(id, QString());
+    const TakenRows marked = TakenRows::Marked(list, {key}, grid);
+    for (int row = 0; row < marked.count(); ++row) {
+        const QString number = NumberOr(marked.value(key, row), QString());
         if (!number.isEmpty())
-            ConfirmAndDeleteRow(question, deleteStatement(table, key, number), list);
+            ConfirmAndDeleteDetailRow(question, marked, row, deleteStatement(table, key, number),
+                                      list, true);
     }
 }
 
@@ -662,11 +665,6 @@ void TPracownicyFrame::sbUsunUprawnienieClick() {
     deleteMarked(dbgUprawnienia, qUprawnienia, QStringLiteral("id_upr"),
                  QStringLiteral("Czy na pewno chcesz usunąć uprawnienia?"),
                  QStringLiteral("uprawnienia"), rdUprawnienia);
-}
-
-void TPracownicyFrame::ConfirmAndDeleteRow(const QString& question, const QString& sql,
-                                           TxRefreshData* list) {
-    ConfirmAndDeleteDetailRow(question, sql, list, true);
 }
 
 void TPracownicyFrame::sbDodajSzkolenieClick() {

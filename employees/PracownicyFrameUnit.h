@@ -61,8 +61,6 @@ public:
     void sbUsunMaszyneClick();
     void sbDodajWieleClick();
     void EditEmployeeMachine(const QString& assignmentId);
-    // Asks question and runs the delete; the list is requeried after a delete.
-    void ConfirmAndDeleteRow(const QString& question, const QString& sql, TxRefreshData* list);
     void sbDodajPowiadomienieClick();
     // The notification record kind of a tab, empty where the tab adds none.
     static QString NotificationKindOfTab(const QString& tabName);

@@ -186,9 +186,9 @@ void TWypadkiFrame::sbEdytujClick() {
 void TWypadkiFrame::sbUsunClick() {
     if (!hasRows() || !canModify())
         return;
-    DeleteMarkedRows(dbgWypadki, kKey,
-                     QStringLiteral("Czy na pewno chcesz usunąć wybrany(e) wypadek(ki)?"),
-                     [this](const QString& id) { DeleteAccident(id); });
+    DeleteMarkedRows(
+        rdWypadki, kKey, QStringLiteral("Czy na pewno chcesz usunąć wybrany(e) wypadek(ki)?"),
+        [this](const QString& id) { DeleteAccident(id); }, dbgWypadki);
 }
 
 int TWypadkiFrame::DeleteAccident(const QString& accidentId) {

@@ -52,9 +52,7 @@ int TfmWpsLst::EditItem(int id) {
 }
 
 int TfmWpsLst::DeleteItem(int id) {
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?")) !=
-        core::AlertYes)
+    if (!ConfirmRow(QStringLiteral("Czy na pewno chcesz usunąć wybrany rekord?"), id))
         return 0;
     return DeleteEquipmentItem(QString::number(id)) == 1 ? 1 : 0;
 }

@@ -310,9 +310,9 @@ ListKeyResult RunListKey(int key, bool hasRows, const std::function<void()>& add
     return ListKeyResult::Done;
 }
 
-bool ConfirmAndDeleteDetailRow(const QString& question, const QString& sql, TxRefreshData* list,
-                               bool keepPosition) {
-    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
+bool ConfirmAndDeleteDetailRow(const QString& question, const TakenRows& rows, int row,
+                               const QString& sql, TxRefreshData* list, bool keepPosition) {
+    if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes || !rows.OnFile(row))
         return false;
     const core::DatabaseFailureMark failures;
     if (!core::DMMaszyny || !core::DMMaszyny->DoDelete(sql)) {
@@ -324,20 +324,20 @@ bool ConfirmAndDeleteDetailRow(const QString& question, const QString& sql, TxRe
     return true;
 }
 
-bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
-                      const QString& question,
-                      const std::function<void(const QString&)>& deleteRow) {
+bool DeleteMarkedRows(TxRefreshData* list, const QString& keyField, const QString& question,
+                      const std::function<void(const QString&)>& deleteRow,
+                      platform::grid::TGridBase* grid) {
+    TakenRows marked = TakenRows::Marked(list, {keyField}, grid);
     if (core::ShowAlert(core::AlertQuestion, question) != core::AlertYes)
         return false;
-    QStringList marked;
-    if (core::GetGridSelection(grid, keyField, &marked) == 1) {
-        for (const QString& key : marked) {
-            // A fault of the database (told once) would meet the next rows alike.
-            const core::DatabaseFailureMark failures;
-            deleteRow(key);
-            if (failures.fault())
-                break;
-        }
+    if (!marked.KeepOnFile())
+        return true;
+    for (const QString& key : marked.values(keyField)) {
+        // A fault of the database (told once) would meet the next rows alike.
+        const core::DatabaseFailureMark failures;
+        deleteRow(key);
+        if (failures.fault())
+            break;
     }
     return true;
 }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "framework/TakenRows.h"
+
 class QBoxLayout;
 class QButtonGroup;
 class QCheckBox;
@@ -39,8 +41,9 @@ class TXDateTimePicker;
 class TXPanel;
 class TxfmLstBaz;
 namespace platform::grid {
+class TGridBase;
 class TXDBGrid;
-}
+}  // namespace platform::grid
 namespace platform::ui {
 class TFlatButton;
 }
@@ -181,18 +184,21 @@ enum class ListKeyResult { NotListKey, Done, NoRows };
 ListKeyResult RunListKey(int key, bool hasRows, const std::function<void()>& add,
                          const std::function<void()>& edit, const std::function<void()>& remove);
 
-// Asks the question and, on "Tak", runs the delete statement of one detail row: refreshes
-// the list (keeping its position when asked) when it ran, else says "Nie mogę usunąć
-// wpisu!" (with the database's cause when the database refused it). True when deleted.
-bool ConfirmAndDeleteDetailRow(const QString& question, const QString& sql, TxRefreshData* list,
-                               bool keepPosition);
+// Asks the question about row of the rows taken when the clerk acted and, on "Tak", when the
+// row is still on file (else told, see TakenRows), runs the delete statement of that detail
+// row: refreshes the list (keeping its position when asked) when it ran, else says "Nie mogę
+// usunąć wpisu!" (with the database's cause when the database refused it). True when deleted.
+bool ConfirmAndDeleteDetailRow(const QString& question, const TakenRows& rows, int row,
+                               const QString& sql, TxRefreshData* list, bool keepPosition);
 
-// Asks the question and, on "Tak", passes the key of each marked row to deleteRow (none when
-// no row is marked; a fault of the database met by one row, told by it, ends the loop).
-// False when the user declines.
-bool DeleteMarkedRows(platform::grid::TXDBGrid* grid, const QString& keyField,
-                      const QString& question,
-                      const std::function<void(const QString&)>& deleteRow);
+// Takes the rows marked in the list's grid (grid, when the list shows its rows in another)
+// when called, at the clerk's click, then asks the question and, on "Tak", passes keyField of
+// each of them still on file to deleteRow (none when no row is marked; those another
+// workstation deleted meanwhile told once; a fault of the database met by one row, told by it,
+// ends the loop). False when the user declines.
+bool DeleteMarkedRows(TxRefreshData* list, const QString& keyField, const QString& question,
+                      const std::function<void(const QString&)>& deleteRow,
+                      platform::grid::TGridBase* grid = nullptr);
 
 // The fields and titles of a detail list's columns, in order.
 using DetailColumns = std::vector<std::pair<const char*, const char*>>;

@@ -14,6 +14,7 @@
 #include "core/uLogAppGrid.h"
 #include "framework/FormInput.h"
 #include "framework/ModuleFrame.h"
+#include "framework/TakenRows.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XComboBox.h"
@@ -420,9 +421,9 @@ void TListaElementowForm::EditClick() {
 void TListaElementowForm::DeleteClick() {
     if (!qListaElementow->Active() || qListaElementow->IsEmpty())
         return;
-    const QString name = qListaElementow->FieldValue(NameColumn).toString();
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy na pewno chcesz usunąć:\n") +
-                                                 name + QStringLiteral("?")) != core::AlertYes)
+    TakenRows row = TakenRows::Current(rd, {NameColumn, KeyColumn});
+    const QString name = row.value(NameColumn);
+    if (!row.Confirm(QStringLiteral("Czy na pewno chcesz usunąć:\n") + name + QStringLiteral("?")))
         return;
     const QString refused = QStringLiteral(
         "Nie mogę usunąć wskazanej pozycji!\nPozycja jest powiązana z innymi wpisami w bazie "
@@ -432,7 +433,7 @@ void TListaElementowForm::DeleteClick() {
         return;
     }
     bool ok = false;
-    const qlonglong key = qListaElementow->FieldValue(KeyColumn).toLongLong(&ok);
+    const qlonglong key = row.value(KeyColumn).toLongLong(&ok);
     const core::DatabaseFailureMark failures;
     if (ok && core::DMMaszyny->DoDelete(
                   QStringLiteral(" DELETE FROM ") + TableName + QStringLiteral(" WHERE ") +

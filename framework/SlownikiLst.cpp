@@ -100,10 +100,12 @@ void TfmMieLst::sbEdytujClick() {
 void TfmMieLst::sbUsunClick() {
     if (!hasRows(this) || !checkRight(QStringLiteral("M")))
         return;
+    const QString id = currentKey(this, QStringLiteral("id_mie"));
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną lokalizację?")) !=
         core::AlertYes)
         return;
-    DeleteLocation(currentKey(this, QStringLiteral("id_mie")));
+    if (RowStillOnFile(id.toInt()))
+        DeleteLocation(id);
     RefreshList(0);
 }
 
@@ -149,10 +151,12 @@ void TfmSmsLst::sbEdytujClick() {
 void TfmSmsLst::sbUsunClick() {
     if (!hasRows(this))
         return;
+    const QString id = currentKey(this, QStringLiteral("id_sms"));
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany stan?")) !=
         core::AlertYes)
         return;
-    DeleteMachineState(currentKey(this, QStringLiteral("id_sms")));
+    if (RowStillOnFile(id.toInt()))
+        DeleteMachineState(id);
     RefreshList(0);
 }
 

@@ -167,17 +167,15 @@ void DeleteMarkedReservations(const DetailList& list, const QString& right,
                               const std::function<void(const QString& id)>& deleteOne) {
     if (!HasRows(list) || !checkRight(right))
         return;
+    TakenRows rows = currentWhenNoneMarked
+                         ? TakenRows::MarkedOrCurrent(list.rd, {kReservationKey}, list.grid)
+                         : TakenRows::Marked(list.rd, {kReservationKey}, list.grid);
     if (core::ShowAlert(core::AlertQuestion,
                         QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) !=
         core::AlertYes)
         return;
-    QStringList ids;
-    if (core::GetGridSelection(list.grid, kReservationKey, &ids) < 1 || ids.isEmpty()) {
-        ids.clear();
-        if (currentWhenNoneMarked)
-            ids << list.grid->FieldText(kReservationKey);
-    }
-    for (const QString& id : ids) {
+    rows.KeepOnFile();
+    for (const QString& id : rows.values(kReservationKey)) {
         // A fault of the database (told once) would meet the next reservations alike.
         const core::DatabaseFailureMark failures;
         deleteOne(id);

@@ -29,6 +29,7 @@
 #include "core/uLogAppGrid.h"
 #include "core/uLogAppText.h"
 #include "framework/FormInput.h"
+#include "framework/TakenRows.h"
 #include "platform/controls/XComboBox.h"
 #include "platform/controls/XEdit.h"
 #include "platform/db/DbError.h"
@@ -833,6 +834,14 @@ int TxfmLstBaz::EditItem(int) {
 
 int TxfmLstBaz::DeleteItem(int) {
     return 0;
+}
+
+bool TxfmLstBaz::ConfirmRow(const QString& question, int id) {
+    return TakenRows::Keys(rdMain, {QString::number(id)}).Confirm(question);
+}
+
+bool TxfmLstBaz::RowStillOnFile(int id) {
+    return TakenRows::Keys(rdMain, {QString::number(id)}).KeepOnFile();
 }
 
 bool TxfmLstBaz::CanModify() {

@@ -281,6 +281,13 @@ public:
     virtual int DeleteItem(int id);
     // True without a rights letter; else the main window's check with its warning.
     virtual bool CanModify();
+    // Asks question about the row whose key is id, taken by the command when the clerk acted
+    // (DeleteItem's id): true on "Tak" while the row is still on file, a row another workstation
+    // deleted meanwhile told (see TakenRows).
+    bool ConfirmRow(const QString& question, int id);
+    // Whether the row whose key is id (taken when the clerk acted) is still on file, after a
+    // question the command asked itself; told when another workstation deleted it.
+    bool RowStillOnFile(int id);
     virtual void LocateFromParams();
     // Clears the list frame's own filters ("Pokaż Wszystko").
     virtual void ResetFilters();

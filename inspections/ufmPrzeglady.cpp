@@ -28,6 +28,7 @@
 #include "framework/MachineFilter.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
+#include "framework/TakenRows.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/WorkList.h"
@@ -346,15 +347,14 @@ void TfmPrzeglady::DeleteSelected() {
         !core::MainForm->CheckModuleRight(
             QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów."), true))
         return;
+    // Without a marked row the current one is meant.
+    TakenRows rows = TakenRows::MarkedOrCurrent(rdPrzeglady, {kKey}, dbgPrzeglady);
     if (core::ShowAlert(core::AlertQuestion,
                         QStringLiteral(" Czy na pewno chcesz usunąć wybrany(e) przegląd(y)?")) !=
         core::AlertYes)
         return;
-    QStringList ids;
-    // Without a marked row the current one is meant.
-    if (core::GetGridSelection(dbgPrzeglady, kKey, &ids) != 1 || ids.isEmpty())
-        ids = QStringList{currentId()};
-    for (const QString& id : ids) {
+    rows.KeepOnFile();
+    for (const QString& id : rows.values(kKey)) {
         // A fault of the database (told once) would meet the next inspections alike.
         const core::DatabaseFailureMark failures;
         if (DeleteInspection(id) < 0 && failures.fault())

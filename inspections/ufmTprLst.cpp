@@ -44,7 +44,8 @@ void TfmTprLst::sbUsunClick() {
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany typ przeglądu?")) !=
         core::AlertYes)
         return;
-    DeleteInspectionType(QString::number(id));
+    if (RowStillOnFile(id))
+        DeleteInspectionType(QString::number(id));
     RefreshList(-1);
 }
 

@@ -5,6 +5,7 @@
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
 #include "core/MessageHooks.h"
+#include "core/RowsOnFile.h"
 #include "core/TStringMap.h"
 #include "core/WriteTransaction.h"
 #include "core/uHistoria.h"
@@ -189,6 +190,21 @@ int DeleteMachineLocations(const QStringList& locationIds) {
                         QStringLiteral("Czy na pewno chcesz usunąć wybrane lokalizacje?")) !=
         core::AlertYes)
         return 0;
+    // Those another workstation deleted meanwhile are told, the others deleted.
+    QStringList onFile;
+    for (const QString& id : ids) {
+        const int found =
+            core::RowOnFile(QStringLiteral("lokalizacje"), {QStringLiteral("id_lok")}, {id});
+        if (found < 0)
+            return 0;
+        if (found == 1)
+            onFile << id;
+    }
+    if (onFile.size() < ids.size())
+        core::TellRowGone();
+    if (onFile.isEmpty())
+        return 0;
+    ids = onFile;
     // A delete the database refused is told by its cause.
     const core::DatabaseFailureMark failures;
     if (core::RunSql(QStringLiteral(" DELETE FROM lokalizacje WHERE id_lok IN ( ") +

@@ -32,7 +32,8 @@ int DeleteByIdList(const QString& selectSql, const QString& deleteHead);
 int RegisterMachineId(const QString& machineId);
 
 // Asks "Czy na pewno chcesz usunąć wybrane lokalizacje?" and deletes the locations in one
-// statement. 1 when deleted; 0 for an empty list, any answer but "Tak" or a failure.
+// statement, those another workstation deleted meanwhile told (core::ConfirmRowOnFile). 1 when
+// deleted; 0 for an empty list, any answer but "Tak", none left or a failure.
 int DeleteMachineLocations(const QStringList& locationIds);
 
 // Links a part to a machine (MAS2CZE): the new ID_M2C; 0 when linked already or the test

@@ -24,6 +24,7 @@
 #include "core/uLogAppGrid.h"
 #include "framework/DBDetails.h"
 #include "framework/FormInput.h"
+#include "framework/FramePieces.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
 #include "framework/TxDataSet.h"
@@ -142,20 +143,12 @@ void TMaszynyFrame::sbUsunNapraweClick() {
     if (!hasRows(QStringLiteral("tsNaprawy")) || !HasFrameRight(QStringLiteral("N")) ||
         !HasFrameRight(QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów.")))
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wybrane naprawy?")) !=
-        core::AlertYes)
-        return;
     const DetailTab& tab = Tab(QStringLiteral("tsNaprawy"));
-    QStringList ids;
-    core::GetGridSelection(tab.grid, QStringLiteral("id_nap"), &ids);
-    for (const QString& id : ids) {
-        // A fault of the database (told once) would meet the next rows alike.
-        const core::DatabaseFailureMark failures;
-        if (repairs::DeleteRepair(id) < 0 && failures.fault())
-            break;
-    }
-    tab.rd->Refresh(false);
+    if (DeleteMarkedRows(
+            tab.rd, QStringLiteral("id_nap"),
+            QStringLiteral(" Czy na pewno chcesz usunąć wybrane naprawy?"),
+            [](const QString& id) { repairs::DeleteRepair(id); }, tab.grid))
+        tab.rd->Refresh(false);
 }
 
 void TMaszynyFrame::sbDodajPrzegladClick() {
@@ -181,19 +174,11 @@ void TMaszynyFrame::sbUsunPrzegladClick() {
     if (!hasRows(QStringLiteral("tsPrzeglady")) || !HasFrameRight(QStringLiteral("R")) ||
         !HasFrameRight(QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów.")))
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wpis ?")) != core::AlertYes)
-        return;
     const DetailTab& tab = Tab(QStringLiteral("tsPrzeglady"));
-    QStringList ids;
-    core::GetGridSelection(tab.grid, QStringLiteral("id_prz"), &ids);
-    for (const QString& id : ids) {
-        // A fault of the database (told once) would meet the next rows alike.
-        const core::DatabaseFailureMark failures;
-        if (inspections::DeleteInspection(id) < 0 && failures.fault())
-            break;
-    }
-    tab.rd->Refresh(false);
+    if (DeleteMarkedRows(
+            tab.rd, QStringLiteral("id_prz"), QStringLiteral(" Czy na pewno chcesz usunąć wpis ?"),
+            [](const QString& id) { inspections::DeleteInspection(id); }, tab.grid))
+        tab.rd->Refresh(false);
 }
 
 void TMaszynyFrame::sbKlonujPrzegladClick() {
@@ -234,16 +219,16 @@ void TMaszynyFrame::sbUsunWypadekClick() {
     if (!hasRows(QStringLiteral("tsWypadki")) || !HasFrameRight(QStringLiteral("W")))
         return;
     const DetailTab& tab = Tab(QStringLiteral("tsWypadki"));
-    QStringList ids;
-    core::GetGridSelection(tab.grid, QStringLiteral("id_wyp"), &ids);
-    for (const QString& id : ids) {
-        const QString key = core::SqlId(id);
+    const TakenRows marked = TakenRows::Marked(tab.rd, {QStringLiteral("id_wyp")}, tab.grid);
+    for (int row = 0; row < marked.count(); ++row) {
+        const QString key = core::SqlId(marked.value(QStringLiteral("id_wyp"), row));
         if (key.isEmpty())
             continue;
         if (core::ShowAlert(core::AlertQuestion,
                             QStringLiteral("Czy na pewno chcesz usunąć wpis ?\nUsunięcie "
                                            "spowoduje utratę danych o pracownikach,\nktórzy "
-                                           "ulegli wypadkowi")) != core::AlertYes)
+                                           "ulegli wypadkowi")) != core::AlertYes ||
+            !marked.OnFile(row))
             continue;
         if (machines::DeleteMachineAccident(key))
             tab.rd->Refresh(false);
@@ -273,10 +258,11 @@ void TMaszynyFrame::sbUsunCzeClick() {
     const DetailTab& tab = Tab(QStringLiteral("tsCzesci"));
     if (!tab.query->Active() || tab.query->IsEmpty())
         return;
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
-        core::AlertYes)
+    TakenRows link = TakenRows::Current(tab.rd, {QStringLiteral("id_m2c")});
+    if (!link.Ask(QStringLiteral("Czy usunąć wybraną pozycję?")))
         return;
-    machines::UnlinkPartFromMachine(tab.query->FieldText(QStringLiteral("id_m2c")));
+    if (link.KeepOnFile())
+        machines::UnlinkPartFromMachine(link.value(QStringLiteral("id_m2c")));
     tab.rd->Refresh(false);
 }
 
@@ -313,7 +299,8 @@ void TMaszynyFrame::toggleEquipmentMount(bool fromMachine) {
     const DetailTab& tab = Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas"));
     if (!hasRows(tab.sheet->objectName()) || !HasFrameRight(QStringLiteral("M")))
         return;
-    const QString link = tab.query->FieldText(QStringLiteral("id_m2m"));
+    const TakenRows row = TakenRows::Current(tab.rd, {QStringLiteral("id_m2m")});
+    const QString link = row.value(QStringLiteral("id_m2m"));
     const QString machine = core::SqlId(tab.query->FieldText(QStringLiteral("id_mas_m2m")));
     const QString equipment = core::SqlId(tab.query->FieldText(QStringLiteral("id_osp_m2m")));
     if (machines::readsTrue(tab.query->FieldText(QStringLiteral("wyp_m2m")))) {
@@ -334,7 +321,8 @@ void TMaszynyFrame::toggleEquipmentMount(bool fromMachine) {
                         core::PeekMapValue(&other, QStringLiteral("NAZWA_MAS")) +
                         QStringLiteral("(") +
                         core::PeekMapValue(&other, QStringLiteral("KOD_MAS")) +
-                        QStringLiteral(") Czy kontynuować ?")) != core::AlertYes)
+                        QStringLiteral(") Czy kontynuować ?")) != core::AlertYes ||
+                !row.OnFile(0))
                 return;
         }
         machines::MountEquipment(machine, equipment);
@@ -346,10 +334,11 @@ void TMaszynyFrame::removeEquipmentLink(bool fromMachine) {
     const DetailTab& tab = Tab(fromMachine ? QStringLiteral("tsOsp") : QStringLiteral("tsMas"));
     if (!tab.query->Active() || tab.query->IsEmpty())
         return;
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
-        core::AlertYes)
+    TakenRows link = TakenRows::Current(tab.rd, {QStringLiteral("id_m2m")});
+    if (!link.Ask(QStringLiteral("Czy usunąć wybraną pozycję?")))
         return;
-    machines::UnlinkEquipment(tab.query->FieldText(QStringLiteral("id_m2m")));
+    if (link.KeepOnFile())
+        machines::UnlinkEquipment(link.value(QStringLiteral("id_m2m")));
     tab.rd->Refresh(false);
 }
 
@@ -450,13 +439,8 @@ void TMaszynyFrame::sbUsunSzkolenieClick() {
     const QString question = QStringLiteral("Czy na pewno chcesz usunąć wpis dla:\n") +
                              tab.query->FieldText(QStringLiteral("nazwa_szk")) +
                              QStringLiteral(" ?");
-    QStringList ids;
-    core::GetGridSelection(tab.grid, QStringLiteral("id_m2s"), &ids);
-    for (const QString& id : ids) {
-        const QString key = core::SqlId(id);
-        if (!key.isEmpty())
-            DeleteDetailRow(question, machines::TrainingLinkDeleteStatement(key), tab.rd);
-    }
+    DeleteMarkedDetailRows(QStringLiteral("tsSzkolenia"), QStringLiteral("id_m2s"), question,
+                           machines::TrainingLinkDeleteStatement);
 }
 
 void TMaszynyFrame::EditMachineEmployee(const QString& assignmentId, const QString& machineId,
@@ -468,9 +452,16 @@ void TMaszynyFrame::EditMachineEmployee(const QString& assignmentId, const QStri
         Tab(QStringLiteral("tsPracownicy")).rd->Refresh(true);
 }
 
-void TMaszynyFrame::DeleteDetailRow(const QString& question, const QString& sql,
-                                    TADORefreshData* list) {
-    ConfirmAndDeleteDetailRow(question, sql, list, false);
+void TMaszynyFrame::DeleteMarkedDetailRows(
+    const QString& sheetName, const QString& keyField, const QString& question,
+    const std::function<QString(const QString& key)>& statement) {
+    const DetailTab& tab = Tab(sheetName);
+    const TakenRows marked = TakenRows::Marked(tab.rd, {keyField}, tab.grid);
+    for (int row = 0; row < marked.count(); ++row) {
+        const QString key = core::SqlId(marked.value(keyField, row));
+        if (!key.isEmpty())
+            ConfirmAndDeleteDetailRow(question, marked, row, statement(key), tab.rd, false);
+    }
 }
 
 void TMaszynyFrame::sbDodajPracownikaClick() {
@@ -494,15 +485,9 @@ void TMaszynyFrame::sbEdytujPracownikaClick() {
 void TMaszynyFrame::sbUsunPracownikaClick() {
     if (!hasRows(QStringLiteral("tsPracownicy")) || !HasFrameRight(QStringLiteral("M")))
         return;
-    const DetailTab& tab = Tab(QStringLiteral("tsPracownicy"));
-    QStringList ids;
-    core::GetGridSelection(tab.grid, QStringLiteral("id_p2m"), &ids);
-    for (const QString& id : ids) {
-        const QString key = core::SqlId(id);
-        if (!key.isEmpty())
-            DeleteDetailRow(QStringLiteral("Czy na pewno chcesz usunąć wpisy?"),
-                            machines::EmployeeLinkDeleteStatement(key), tab.rd);
-    }
+    DeleteMarkedDetailRows(QStringLiteral("tsPracownicy"), QStringLiteral("id_p2m"),
+                           QStringLiteral("Czy na pewno chcesz usunąć wpisy?"),
+                           machines::EmployeeLinkDeleteStatement);
 }
 
 bool TMaszynyFrame::AddMachineDocument(const QString& machineId) {
@@ -553,19 +538,17 @@ void TMaszynyFrame::sbUruchomDokClick() {
 void TMaszynyFrame::sbUsunDokClick() {
     if (!hasRows(QStringLiteral("tsDokumenty")) || !HasFrameRight(QStringLiteral("M")))
         return;
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrane dokumenty?")) !=
-        core::AlertYes)
-        return;
     const DetailTab& tab = Tab(QStringLiteral("tsDokumenty"));
-    QStringList ids;
-    core::GetGridSelection(tab.grid, QStringLiteral("id_dok"), &ids);
-    for (const QString& id : ids) {
-        // A delete the database refused is told by its cause, and stops the others.
-        const core::DatabaseFailureMark failures;
-        if (!DeleteMachineDocument(id) && failures.tell())
-            break;
-    }
-    tab.rd->Refresh(false);
+    // A delete the database refused is told by its cause, and stops the others.
+    if (DeleteMarkedRows(
+            tab.rd, QStringLiteral("id_dok"), QStringLiteral("Czy usunąć wybrane dokumenty?"),
+            [this](const QString& id) {
+                const core::DatabaseFailureMark failures;
+                if (!DeleteMachineDocument(id))
+                    failures.tell();
+            },
+            tab.grid))
+        tab.rd->Refresh(false);
 }
 
 bool TMaszynyFrame::AddMeasurement(const QString& machineId) {
@@ -596,23 +579,19 @@ void TMaszynyFrame::sbEdytujPomiarClick() {
 void TMaszynyFrame::sbUsunPomiarClick() {
     if (!hasRows(QStringLiteral("tsPomiary")) || !HasFrameRight(QStringLiteral("M")))
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wybrany pomiar?")) !=
-        core::AlertYes)
-        return;
     const DetailTab& tab = Tab(QStringLiteral("tsPomiary"));
-    QStringList ids;
-    core::GetGridSelection(tab.grid, QStringLiteral("id_pom"), &ids);
-    for (const QString& id : ids) {
-        // A fault of the database is told once and meets the next measurements alike.
-        const core::DatabaseFailureMark failures;
-        if (machines::DeleteMeasurement(id))
-            continue;
-        failures.tellOr(QStringLiteral(" Nie można usunąć pomiaru!"), core::AlertWarning);
-        if (failures.fault())
-            break;
-    }
-    tab.rd->Refresh(false);
+    // A fault of the database is told once and meets the next measurements alike.
+    if (DeleteMarkedRows(
+            tab.rd, QStringLiteral("id_pom"),
+            QStringLiteral(" Czy na pewno chcesz usunąć wybrany pomiar?"),
+            [](const QString& id) {
+                const core::DatabaseFailureMark failures;
+                if (!machines::DeleteMeasurement(id))
+                    failures.tellOr(QStringLiteral(" Nie można usunąć pomiaru!"),
+                                    core::AlertWarning);
+            },
+            tab.grid))
+        tab.rd->Refresh(false);
 }
 
 int TMaszynyFrame::AddInsurance(int machineId) {
@@ -680,15 +659,9 @@ void TMaszynyFrame::sbEdytujUprawnienieClick() {
 void TMaszynyFrame::sbUsunUprawnienieClick() {
     if (!hasRows(QStringLiteral("tsUprawnienia")) || !HasFrameRight(QStringLiteral("M")))
         return;
-    const DetailTab& tab = Tab(QStringLiteral("tsUprawnienia"));
-    QStringList ids;
-    core::GetGridSelection(tab.grid, QStringLiteral("id_upr"), &ids);
-    for (const QString& id : ids) {
-        const QString key = core::SqlId(id);
-        if (!key.isEmpty())
-            DeleteDetailRow(QStringLiteral("Czy na pewno chcesz usunąć wpisy?"),
-                            machines::PermissionDeleteStatement(key), tab.rd);
-    }
+    DeleteMarkedDetailRows(QStringLiteral("tsUprawnienia"), QStringLiteral("id_upr"),
+                           QStringLiteral("Czy na pewno chcesz usunąć wpisy?"),
+                           machines::PermissionDeleteStatement);
 }
 
 void EditMachineInspection(const QString&, const QString& inspectionId, const QString& machineId,

@@ -28,6 +28,7 @@
 #include "framework/FormInput.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
+#include "framework/TakenRows.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
@@ -404,14 +405,19 @@ void DeleteSelectedMachines(TMaszynyFrame* frame) {
         return;
     if (!frame->qMasMaszyny->Active() || frame->qMasMaszyny->IsEmpty())
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral("Czy na pewno chcesz usunąć wybraną(e) maszynę(y)?")) !=
-        core::AlertYes)
+    // The machines marked at the click, whatever the list shows once the clerk has answered.
+    TakenRows marked =
+        TakenRows::Marked(frame->rdMaszyny, {QStringLiteral("id_mas")}, frame->dbgMaszyny);
+    const int answer = core::ShowAlert(
+        core::AlertQuestion, QStringLiteral("Czy na pewno chcesz usunąć wybraną(e) maszynę(y)?"));
+    if (answer != core::AlertYes)
         return;
-    QStringList ids;
-    core::GetGridSelection(frame->dbgMaszyny, QStringLiteral("id_mas"), &ids);
+    if (!marked.KeepOnFile()) {
+        frame->RefreshMachineList(0);
+        return;
+    }
     bool deleted = false;
-    for (const QString& id : ids) {
+    for (const QString& id : marked.values(QStringLiteral("id_mas"))) {
         // A fault of the database (told once) meets the next machines alike: they are left,
         // and a list that lost no row is not read again under the same fault.
         const core::DatabaseFailureMark failures;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "core/TStringMap.h"
 #include "framework/MachineFilter.h"
@@ -108,9 +109,12 @@ public:
     void EditMachineEmployee(const QString& assignmentId, const QString& machineId,
                              const QString& machineName, const QString& employeeId,
                              const QString& surname, const QString& firstName);
-    // Asks question; on "Tak" runs sql and refreshes list from its first row, or reports
-    // "Nie mogę usunąć wpisu!".
-    void DeleteDetailRow(const QString& question, const QString& sql, TADORefreshData* list);
+    // The rows marked in a tab, taken at the click: for each one question, and on "Tak" while the
+    // row is still on file the statement made for its key, the list then read from its first
+    // row; "Nie mogę usunąć wpisu!" when it failed.
+    void DeleteMarkedDetailRows(const QString& sheetName, const QString& keyField,
+                                const QString& question,
+                                const std::function<QString(const QString& key)>& statement);
     // "Szkolenia" tab: links trainings chosen in the employees module (once per machine);
     // editing edits the shared training itself.
     void sbDodajSzkolenieClick();

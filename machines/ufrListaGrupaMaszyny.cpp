@@ -13,6 +13,7 @@
 #include "core/uLogApp.h"
 #include "framework/FormInput.h"
 #include "framework/PickDialog.h"
+#include "framework/TakenRows.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "machines/MachineForms.h"
@@ -144,15 +145,15 @@ void TfrListaGrupaMaszyny::sbEdytujClick() {
 void TfrListaGrupaMaszyny::sbUsunClick() {
     if (!qListaGrupaMaszyny->Active() || qListaGrupaMaszyny->IsEmpty())
         return;
-    const QString name = qListaGrupaMaszyny->FieldText(QStringLiteral("nazwa_gru"));
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy na pewno chcesz usunąć:\n") +
-                                                 name + QStringLiteral("?")) != core::AlertYes)
+    TakenRows row = TakenRows::Current(rd, {QStringLiteral("nazwa_gru"), QStringLiteral("id_gru")});
+    const QString name = row.value(QStringLiteral("nazwa_gru"));
+    if (!row.Confirm(QStringLiteral("Czy na pewno chcesz usunąć:\n") + name + QStringLiteral("?")))
         return;
     if (name == kNoGroup || name == QStringLiteral("(BRAK)")) {
         core::ShowAlert(core::AlertError, kCannotDelete);
         return;
     }
-    const QString id = core::SqlId(qListaGrupaMaszyny->FieldText(QStringLiteral("id_gru")));
+    const QString id = core::SqlId(row.value(QStringLiteral("id_gru")));
     const core::DatabaseFailureMark failures;
     if (!id.isEmpty() &&
         core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM grupa WHERE id_gru = ") + id +

@@ -16,6 +16,7 @@
 #include "core/uLogAppGrid.h"
 #include "framework/ModuleFrame.h"
 #include "framework/TFrozenConditionsPanel.h"
+#include "framework/TakenRows.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/WorkList.h"
@@ -253,8 +254,7 @@ int TfmLprMain::EditItem(int id) {
 }
 
 int TfmLprMain::DeleteItem(int id) {
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral("Czy usunąć wybraną linię produkcyjną?")) != core::AlertYes)
+    if (!ConfirmRow(QStringLiteral("Czy usunąć wybraną linię produkcyjną?"), id))
         return 0;
     // Its components, line repairs and line inspections stay. A list that lost no row to a
     // fault of the database (told) is not read again under the same fault.
@@ -377,10 +377,11 @@ void TfmLprMain::sbWypClick() {
 void TfmLprMain::sbUsunWypClick() {
     if (!hasRows(qMas) || !canChange())
         return;
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
-        core::AlertYes)
+    TakenRows component = TakenRows::Current(rdMas, {QStringLiteral("ID_L2M")});
+    if (!component.Ask(QStringLiteral("Czy usunąć wybraną pozycję?")))
         return;
-    RemoveLineComponent(qMas->FieldText(QStringLiteral("ID_L2M")));
+    if (component.KeepOnFile())
+        RemoveLineComponent(component.value(QStringLiteral("ID_L2M")));
     rdMas->Refresh(false);
 }
 
@@ -447,15 +448,16 @@ void TfmLprMain::sbUsunPracownikaClick() {
         return;
     if (!core::MainForm->CheckModuleRight(QStringLiteral("M")))
         return;
-    QStringList ids;
-    core::GetGridSelection(dbPra, QStringLiteral("id_p2m"), &ids);
+    const TakenRows marked = TakenRows::Marked(rdPra, {QStringLiteral("id_p2m")}, dbPra);
     // One question per selected row; a refused row leaves the others to be asked.
-    for (const QString& id : ids) {
-        const QString key = core::SqlId(id);
+    for (int row = 0; row < marked.count(); ++row) {
+        const QString key = core::SqlId(marked.value(QStringLiteral("id_p2m"), row));
         if (key.isEmpty())
             continue;
         if (core::ShowAlert(core::AlertQuestion,
-                            QStringLiteral("Czy na pewno chcesz usunąć wpisy?")) != core::AlertYes)
+                            QStringLiteral("Czy na pewno chcesz usunąć wpisy?")) !=
+                core::AlertYes ||
+            !marked.OnFile(row))
             continue;
         const core::DatabaseFailureMark failures;
         if (core::DMMaszyny->DoDelete(QStringLiteral(" DELETE FROM pra2mas WHERE id_p2m =  ") +

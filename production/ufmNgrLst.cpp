@@ -49,8 +49,7 @@ int TfmNgrLst::EditItem(int id) {
 
 int TfmNgrLst::DeleteItem(int id) {
     // The question is the program's own, inspection and all.
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany przegląd?")) !=
-        core::AlertYes)
+    if (!ConfirmRow(QStringLiteral("Czy usunąć wybrany przegląd?"), id))
         return 0;
     return DeleteLineRepair(id);
 }

@@ -52,8 +52,7 @@ int TfmNgrNapLst::EditItem(int id) {
 }
 
 int TfmNgrNapLst::DeleteItem(int id) {
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną naprawę?")) !=
-        core::AlertYes)
+    if (!ConfirmRow(QStringLiteral("Czy usunąć wybraną naprawę?"), id))
         return 0;
     return repairs::DeleteRepair(QString::number(id)) > 0 ? id : 0;
 }

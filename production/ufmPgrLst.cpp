@@ -46,8 +46,7 @@ int TfmPgrLst::EditItem(int id) {
 }
 
 int TfmPgrLst::DeleteItem(int id) {
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany przegląd?")) !=
-        core::AlertYes)
+    if (!ConfirmRow(QStringLiteral("Czy usunąć wybrany przegląd?"), id))
         return 0;
     return DeleteLineInspection(id);
 }

@@ -50,8 +50,7 @@ int TfmPgrPrzLst::EditItem(int id) {
 }
 
 int TfmPgrPrzLst::DeleteItem(int id) {
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany przegląd?")) !=
-        core::AlertYes)
+    if (!ConfirmRow(QStringLiteral("Czy usunąć wybrany przegląd?"), id))
         return 0;
     return inspections::DeleteInspection(QString::number(id)) > 0 ? id : 0;
 }

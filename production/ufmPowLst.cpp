@@ -41,9 +41,7 @@ int TfmPowLst::EditItem(int id) {
 int TfmPowLst::DeleteItem(int id) {
     if (!core::MainForm || !core::MainForm->CheckModuleRight(QStringLiteral("O")))
         return 0;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral("Czy na pewno chcesz usunąć wybrane powiadomienie(a)?")) !=
-        core::AlertYes)
+    if (!ConfirmRow(QStringLiteral("Czy na pewno chcesz usunąć wybrane powiadomienie(a)?"), id))
         return 0;
     calendar::DeleteNotification(QString::number(id));
     return id;

@@ -519,9 +519,9 @@ void TNaprawyFrame::sbUsunClick() {
     if (!core::MainForm->CheckModuleRight(
             QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów."), true))
         return;
-    if (!DeleteMarkedRows(dbgNaprawy, kKey,
-                          QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) naprawę(y)?"),
-                          [this](const QString& id) { DeleteRepair(id); }))
+    if (!DeleteMarkedRows(
+            rdNaprawy, kKey, QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) naprawę(y)?"),
+            [this](const QString& id) { DeleteRepair(id); }, dbgNaprawy))
         return;
     RefreshList(-1);
 }

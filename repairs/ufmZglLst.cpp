@@ -11,6 +11,7 @@
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
+#include "core/RowsOnFile.h"
 #include "core/UserSession.h"
 #include "core/uConst.h"
 #include "core/uLogApp.h"
@@ -93,8 +94,9 @@ int ConfirmAndDeleteRequest(int requestId) {
                            "usuwanie rekordów i dokumentów\""),
             true))
         return 0;
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrane zgłoszenie?")) !=
-        core::AlertYes)
+    if (!core::ConfirmRowOnFile(QStringLiteral("Czy usunąć wybrane zgłoszenie?"),
+                                QStringLiteral("ZGLOSZENIE"), QStringLiteral("ID_ZGL"),
+                                QString::number(requestId)))
         return 0;
     DeleteRequest(QString::number(requestId));
     return requestId;

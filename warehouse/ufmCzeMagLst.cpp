@@ -133,7 +133,8 @@ void TfmCzeMagLst::sbUsunClick() {
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną część?")) ==
         core::AlertNo)
         return;
-    DeletePart(id);
+    if (RowStillOnFile(current))
+        DeletePart(id);
     RefreshList(0);
 }
 

@@ -561,8 +561,9 @@ void TfmMag::deleteDocuments(const DocumentTab& tab) {
     if (!MayDeleteDocuments() || !hasRows(*tab.list))
         return;
     // Each marked document is deleted or refused on its own.
-    if (DeleteMarkedRows(tab.list->grid, tab.key, tab.deleteQuestion,
-                         [this, &tab](const QString& id) { tab.remove(this, id); }))
+    if (DeleteMarkedRows(
+            tab.list->rd, tab.key, tab.deleteQuestion,
+            [this, &tab](const QString& id) { tab.remove(this, id); }, tab.list->grid))
         stockChanged(*tab.list, tab.keepAfterDelete);
 }
 

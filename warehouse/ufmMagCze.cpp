@@ -98,20 +98,18 @@ void TfmMag::sbUsunCzescClick() {
                                                    "Część powiązana z dokumentami "
                                                    "przyjęcia/wydania!")))
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) część(ci)?")) !=
-        core::AlertYes)
-        return;
     // The marked rows only: with none marked nothing is deleted. Each part is checked again
     // by DeletePart; a refusal does not stop the others.
-    QStringList ids;
-    if (core::GetGridSelection(Czesci.grid, QStringLiteral("id_cze"), &ids) < 1)
-        ids.clear();
-    for (const QString& id : ids) {
-        const QString key = core::SqlId(id);
-        if (!key.isEmpty())
-            DeletePart(key);
-    }
+    if (!DeleteMarkedRows(
+            Czesci.rd, QStringLiteral("id_cze"),
+            QStringLiteral(" Czy na pewno chcesz usunąć wybraną(e) część(ci)?"),
+            [](const QString& id) {
+                const QString key = core::SqlId(id);
+                if (!key.isEmpty())
+                    DeletePart(key);
+            },
+            Czesci.grid))
+        return;
     ReadListsAgain({{qMag, [this] { rdMag->Refresh(true); }},
                     {Czesci.query, [this] { Czesci.rd->Refresh(true); }}});
 }
@@ -176,10 +174,11 @@ void TfmMag::sbDodajMasClick() {
 void TfmMag::sbUsunMasClick() {
     if (!hasRows(Mas) || !checkWarehouseRight())
         return;
-    if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybraną pozycję?")) !=
-        core::AlertYes)
+    TakenRows link = TakenRows::Current(Mas.rd, {QStringLiteral("ID_M2C")});
+    if (!link.Ask(QStringLiteral("Czy usunąć wybraną pozycję?")))
         return;
-    machines::UnlinkPartFromMachine(Mas.query->FieldText(QStringLiteral("ID_M2C")));
+    if (link.KeepOnFile())
+        machines::UnlinkPartFromMachine(link.value(QStringLiteral("ID_M2C")));
     Mas.rd->Refresh(false);
 }
 

@@ -7,6 +7,7 @@
 #include "core/MessageHooks.h"
 #include "core/WidokKolumnFormUnit.h"
 #include "framework/ModuleFrame.h"
+#include "framework/TakenRows.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "platform/controls/XComboBox.h"
@@ -61,13 +62,14 @@ void TfmMag::buildMovementButtons(QWidget* sheet) {
 void TfmMag::sbUsunWzPzClick() {
     if (!MayDeleteDocuments() || !hasRows(Ppz))
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wybrany dokument?")) !=
-        core::AlertYes)
+    // The document of the row chosen, whatever the list shows once the clerk has answered.
+    TakenRows row =
+        TakenRows::Current(Ppz.rd, {QStringLiteral("ID_MASTER"), QStringLiteral("TYP_DOK")});
+    if (!row.Confirm(QStringLiteral(" Czy na pewno chcesz usunąć wybrany dokument?")))
         return;
-    const QString document = Ppz.query->FieldText(QStringLiteral("ID_MASTER"));
+    const QString document = row.value(QStringLiteral("ID_MASTER"));
     bool deleted = false;
-    switch (sideOf(Ppz.query->FieldText(QStringLiteral("TYP_DOK")))) {
+    switch (sideOf(row.value(QStringLiteral("TYP_DOK")))) {
         case DocumentSide::Issue:
             deleted = DeleteIssue(document) == 1;
             break;

@@ -254,21 +254,13 @@ void TfmMag::sbUsZamClick() {
     if (!core::MainForm->CheckModuleRight(
             QStringLiteral("9"), QStringLiteral("Brak uprawnień do usuwania rekordów."), true))
         return;
-    if (core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wybrane zamówienie(a)?")) !=
-        core::AlertYes)
-        return;
-    QStringList ids;
-    if (core::GetGridSelection(Zam.grid, QStringLiteral("id_zam"), &ids) < 1)
-        return;
     // A refusal of one document does not stop the others; a fault of the database (told
     // once) would meet them all.
-    for (const QString& id : ids) {
-        const core::DatabaseFailureMark failures;
-        if (!DeleteOrder(id) && failures.fault())
-            break;
-    }
-    Zam.rd->Refresh(true);
+    if (DeleteMarkedRows(
+            Zam.rd, QStringLiteral("id_zam"),
+            QStringLiteral(" Czy na pewno chcesz usunąć wybrane zamówienie(a)?"),
+            [this](const QString& id) { DeleteOrder(id); }, Zam.grid))
+        Zam.rd->Refresh(true);
 }
 
 void TfmMag::sbZamClick() {

@@ -74,7 +74,8 @@ void TfmMgzLst::sbUsunClick() {
     if (core::ShowAlert(core::AlertQuestion, QStringLiteral("Czy usunąć wybrany magazyn?")) !=
         core::AlertYes)
         return;
-    DeleteWarehouse(QString::number(current));
+    if (RowStillOnFile(current))
+        DeleteWarehouse(QString::number(current));
     RefreshList(0);
 }
 

@@ -27,6 +27,7 @@
 #include "core/uLogAppCtl.h"
 #include "core/uLogAppText.h"
 #include "framework/ModuleFrame.h"
+#include "framework/TakenRows.h"
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
@@ -706,11 +707,11 @@ void TfrZamEdc::sbEdytujClick() {
 void TfrZamEdc::sbUsunClick() {
     if (RefuseTakenOver())
         return;
-    const QString item = currentItem();
+    // The line chosen, whatever the lines show once the clerk has answered.
+    TakenRows line = TakenRows::Current(adrdZam, {QStringLiteral("id_poz")});
+    const QString item = line.value(QStringLiteral("id_poz"));
     if (item.isEmpty() ||
-        core::ShowAlert(core::AlertQuestion,
-                        QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) !=
-            core::AlertYes ||
+        !line.Confirm(QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")) ||
         !DeleteItem(item))
         return;
     itemsChanged(QStringLiteral("-1"));

@@ -7,13 +7,17 @@
 // a thousand rows to the planner's own assumptions).
 #include <cxxabi.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QPointer>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <algorithm>
@@ -38,6 +42,7 @@
 #include "contractors/ufmWypLst.h"
 #include "contractors/ufrWdkEdc.h"
 #include "core/MainFormUnit.h"
+#include "core/RowsOnFile.h"
 #include "core/UserSession.h"
 #include "documents/DocumentsRegistration.h"
 #include "employees/ListaPracownikowFormUnit.h"
@@ -52,6 +57,7 @@
 #include "framework/TxDataSet.h"
 #include "framework/TxRefreshData.h"
 #include "framework/uInterface.h"
+#include "framework/uxfmLstBaz.h"
 #include "inspections/ufmKartaCodziennegoPrzegladuMas.h"
 #include "inspections/ufmLKMas.h"
 #include "inspections/ufmLKOcenaMas.h"
@@ -1722,6 +1728,557 @@ TEST_F(PagedListsTest, EveryListReadsItsOwnRowsInSQLitesOrderAtATitleClick) {
     for (const auto& [list, reason] : ordersNotOfOneView())
         EXPECT_TRUE(notOfOneView.count(list)) << list.first << " " << list.second << ": " << reason;
     EXPECT_GT(compared, 400);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What an action acts on: the rows the clerk chose when he acted, whatever happens to the list
+// while he is asked.
+
+// The buttons the clerk clicks for a list: shown and enabled in the list's own part of its window
+// (up to its window, its module or its list frame; not on another page), none beside another
+// list, neither a tick nor a choice, none that ends its window.
+std::vector<QAbstractButton*> buttonsOfList(QWidget* grid, const QWidget* module) {
+    static const QSet<QString> ending = {QStringLiteral("Wybierz"), QStringLiteral("Anuluj"),
+                                         QStringLiteral("Zamknij"), QStringLiteral("OK"),
+                                         QStringLiteral("Zatwierdź")};
+    const auto besideAnotherList = [grid](QWidget* button, QWidget* area) {
+        for (QWidget* part = button->parentWidget(); part && part != area;
+             part = part->parentWidget()) {
+            if (qobject_cast<QTabBar*>(part))
+                return true;
+            for (auto* other : part->findChildren<platform::grid::TGridBase*>()) {
+                if (other != grid && other->isVisibleTo(grid->window()))
+                    return true;
+            }
+        }
+        return false;
+    };
+    std::vector<QAbstractButton*> found;
+    for (QWidget* area = grid->parentWidget(); area && !qobject_cast<QStackedWidget*>(area);
+         area = area->parentWidget()) {
+        for (QAbstractButton* button : area->findChildren<QAbstractButton*>()) {
+            const QString text = button->text().remove(QLatin1Char('&')).trimmed();
+            const QString hint = button->toolTip().remove(QLatin1Char('&')).trimmed();
+            if (std::find(found.begin(), found.end(), button) != found.end() ||
+                qobject_cast<QCheckBox*>(button) || qobject_cast<QRadioButton*>(button) ||
+                !button->isVisibleTo(grid->window()) || !button->isEnabled() ||
+                ending.contains(text) || ending.contains(hint) || besideAnotherList(button, area) ||
+                grid->isAncestorOf(button))
+                continue;
+            found.push_back(button);
+        }
+        if (area->isWindow() || area == module || qobject_cast<TxfmLstBaz*>(area))
+            break;
+    }
+    return found;
+}
+
+// The lists whose row key is made by their view, not a table's key: how another workstation
+// deletes the row of a key (%1).
+const std::map<std::string, const char*>& rowsOfMadeKeys() {
+    static const std::map<std::string, const char*> made = {
+        {"klucz_poz",
+         "delete from POZYCJE_PZ where ID_PPZ * 2 = %1; delete from POZYCJE_WZ where ID_PWZ * 2 + "
+         "1 = %1"},
+    };
+    return made;
+}
+
+// The actions of a list's window that ask a question and act on none of its rows, by the
+// window's class and the button's name, each with what it acts on.
+const std::map<std::pair<std::string, std::string>, const char*>& actingOnNoRow() {
+    static const std::map<std::pair<std::string, std::string>, const char*> actions = {
+        {{"TfmKartaCodziennegoPrzegladuMas", "sbZapisz"},
+         "saves the whole card, every machine of it, among the documents"},
+        {{"TfmLKOcenaMas", "sbZapisz"}, "saves the machine's whole card among its documents"},
+        {{"TfrZamEdc", "btUsunUrzadzenie"}, "clears the order's machine, a field of the order"},
+    };
+    return actions;
+}
+
+// The window classes of the source whose code asks a question and that show a list, with no
+// action with a question on a row of a list, each with why.
+const std::map<std::string, const char*>& askingOfNoRow() {
+    static const std::map<std::string, const char*> windows = {
+        {"TfmLKMas", "asks whether to save the machine's whole checklist among its documents"},
+        {"TfrMagGenRW", "asks at its confirmation whether to add the issue's cost to the repair"},
+        {"TfmKartaCodziennegoPrzegladuMas",
+         "asks only at \"Zapisz\", about the whole card of the machines chosen"},
+    };
+    return windows;
+}
+
+// Every action with a question of every list (the Delete and Enter keys in its grid and every
+// button beside it that asks before any window opens), in every window of the source that shows
+// a list, acts on the rows the clerk chose when he acted. While he is asked, the list is read again
+// in another order and another workstation deletes his row: "Tak" then deletes or changes no
+// other row (every table as it was) and tells him "Rekord usunięto na innym stanowisku."; with no
+// other workstation, a refresh meanwhile (which reads the list from its first row and forgets its
+// marks) leaves the row current then as it was, and "Tak" acts on the clerk's row.
+TEST_F(PagedListsTest, EveryActionWithAQuestionActsOnTheRowsTheClerkChose) {
+    fillMore();
+    // Leases with their instalments' term and period, which a payment needs.
+    db().execute(
+        QStringLiteral("update LEASINGI set DATA_SPLATY_RATY_LSN = '2024-06-01', "
+                       "FK_OKRES_SPLATY = 2, POZ_KWOTA_SPLATY_LSN = 1000, "
+                       "RATA_MIES_LSN = 100"));
+    const QString databasePath = home.file(QStringLiteral("db/maszyny.mdb"));
+    // The database as it is, and put back: every list and every action starts from the rows
+    // the actions before it deleted.
+    const auto copyDatabase = [](sqlite3* to, sqlite3* from) {
+        sqlite3_backup* backup = sqlite3_backup_init(to, "main", from, "main");
+        ASSERT_NE(backup, nullptr) << sqlite3_errmsg(to);
+        EXPECT_EQ(sqlite3_backup_step(backup, -1), SQLITE_DONE) << sqlite3_errmsg(to);
+        sqlite3_backup_finish(backup);
+    };
+    const auto keep = [&](const QString& file) {
+        QFile::remove(file);
+        sqlite3* kept = nullptr;
+        ASSERT_EQ(sqlite3_open(file.toUtf8().constData(), &kept), SQLITE_OK);
+        copyDatabase(kept, db().handle());
+        sqlite3_close(kept);
+    };
+    const auto putBack = [&](const QString& file) {
+        sqlite3* kept = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &kept, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        copyDatabase(db().handle(), kept);
+        sqlite3_close(kept);
+        db().invalidateSchema();
+    };
+    const QString filled = home.file(QStringLiteral("db/wypelniona.mdb"));
+    const QString listed = home.file(QStringLiteral("db/lista.mdb"));
+    keep(filled);
+    // Every row of every table, to tell that an action touched nothing.
+    const auto everyRow = [this] {
+        QStringList rows;
+        for (const auto& table :
+             db().select(QStringLiteral("select name from sqlite_master where type = 'table' "
+                                        "and name not like 'sqlite%' order by name"))
+                 .rows) {
+            const ResultSet result =
+                db().select(QStringLiteral("select * from [%1]").arg(table.front().toString()));
+            for (const QString& row : rowTexts(result))
+                rows << table.front().toString() + QLatin1Char(':') + row;
+        }
+        return rows;
+    };
+    const auto bare = [](const QString& column) {
+        return column.mid(column.lastIndexOf(QLatin1Char('.')) + 1).trimmed();
+    };
+    const auto literal = [](const QString& text) {
+        bool number = false;
+        text.toLongLong(&number);
+        return number ? text
+                      : QLatin1Char('\'') +
+                            QString(text).replace(QLatin1Char('\''), QStringLiteral("''")) +
+                            QLatin1Char('\'');
+    };
+    std::set<std::string> asking;
+    std::set<std::string> reached;
+    std::set<std::pair<std::string, std::string>> excepted;
+    QStringList checked;
+    int acted = 0;
+    int told = 0;
+    QStringList notDeletedElsewhere;
+    QStringList actedOnNoRow;
+    const auto checkList = [&](const QString& where, TxRefreshData* rd, const QWidget* module) {
+        TxDataSet* query = rd->MainQuery();
+        platform::grid::TGridBase* grid = rd->MainGrid();
+        if (!grid || !query->Grids().contains(grid))
+            grid = query->Grids().isEmpty() ? nullptr : query->Grids().front();
+        if (!grid || rd->ViewName().trimmed().isEmpty())
+            return;
+        // The list's page shown, as the clerk shows it to act on it.
+        for (QWidget* widget = grid; widget && widget->parentWidget();
+             widget = widget->parentWidget()) {
+            auto* stack = qobject_cast<QStackedWidget*>(widget->parentWidget());
+            if (!stack)
+                continue;
+            if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+                tabs->setCurrentWidget(widget);
+            else
+                stack->setCurrentWidget(widget);
+        }
+        ASSERT_TRUE(zelmtest::RunQueuedWork(time));
+        if (!grid->isVisibleTo(grid->window()))
+            return;
+        // The next list starts from the rows filled in, whatever this one's actions deleted.
+        struct PutBack {
+            std::function<void()> putBack;
+            ~PutBack() { putBack(); }
+        } putBackAfter{[&] {
+            putBack(filled);
+            rd->Refresh(false);
+            waitForRead(query);
+        }};
+        const QStringList classes = windowClasses(grid);
+        QStringList keyColumns;
+        for (const QString& column :
+             rd->RowKey().isEmpty() ? QStringList{rd->PrimaryKey()} : rd->RowKey())
+            keyColumns << bare(column);
+        const QString view = rd->ViewName().trimmed();
+        const auto current = [&] {
+            QStringList texts;
+            for (const QString& column : keyColumns)
+                texts << query->FieldText(column);
+            return texts;
+        };
+        // The list's row of a key, all its columns, as the view gives it now; empty when gone.
+        const auto viewRow = [&](const QStringList& key) {
+            QStringList conditions;
+            for (int i = 0; i < keyColumns.size(); ++i)
+                conditions << keyColumns[i] + QStringLiteral(" = ") + literal(key.value(i));
+            return rowTexts(db().select(QStringLiteral("select * from ") + view +
+                                        QStringLiteral(" where ") +
+                                        conditions.join(QStringLiteral(" and "))))
+                .join(QLatin1Char('\n'));
+        };
+        // The stored record of a row (the columns a view computes from other rows aside): the
+        // row of the table its key names, else of the view's first table.
+        const auto recordOf = [&](const QStringList& key) {
+            const QString primary = bare(rd->PrimaryKey()).toLower();
+            const QString value = key.value(keyColumns.indexOf(bare(rd->PrimaryKey())));
+            const std::map<QString, QString> tables = TablesByKey(db());
+            for (const QString& table :
+                 {tables.count(primary) ? tables.at(primary) : QString(), baseTable(view)}) {
+                if (!table.isEmpty() && TableColumns(db(), table).count(primary))
+                    return rowTexts(db().select(QStringLiteral("select * from %1 where %2 = %3")
+                                                    .arg(table, primary, literal(value))))
+                        .join(QLatin1Char('\n'));
+            }
+            return viewRow(key);
+        };
+        // At least three rows (made from the schema where the list has fewer), one of them,
+        // where the schema can make it, a record nothing else refers to, which an action does
+        // not refuse for what refers to it.
+        const auto enoughRows = [&](bool fresh) {
+            std::map<QString, QString> master;
+            const QString base = tableOfRows(rd, master);
+            // A row whose key names a record of another table (an employee assigned to the
+            // machine) names a new record of its own, so that the rows' keys differ.
+            const QString primary = bare(rd->PrimaryKey()).toLower();
+            const std::map<QString, QString> tables = TablesByKey(db());
+            const QString keyTable = tables.count(primary) ? tables.at(primary) : QString();
+            const auto newRow = [&] {
+                std::map<QString, QString> columns = master;
+                if (!keyTable.isEmpty() && keyTable.compare(base, Qt::CaseInsensitive) != 0) {
+                    for (const auto& [column, referred] : TableReferences(db(), base, true)) {
+                        if (referred.compare(keyTable, Qt::CaseInsensitive) == 0 &&
+                            !columns.count(column))
+                            columns[column] = SchemaRow(db(), keyTable, 0, {}, true);
+                    }
+                }
+                SchemaRow(db(), base, 0, columns, true);
+            };
+            rd->Refresh(false);
+            waitForRead(query);
+            try {
+                for (int more = 0; (query->RecordCount() < 3 || (fresh && more == 0)) &&
+                                   !base.isEmpty() && more < 4;
+                     ++more) {
+                    newRow();
+                    rd->Refresh(false);
+                    waitForRead(query);
+                }
+            } catch (const platform::db::DbError&) {
+                // A row the schema alone cannot make: the list stays short.
+            }
+            return query->RecordCount() >= 3;
+        };
+        if (!enoughRows(true))
+            return;
+        keep(listed);
+        int sortable = -1;
+        for (int column = 0; column < grid->ColumnCount() && sortable < 0; ++column) {
+            if (!grid->ColumnFieldName(column).isEmpty() && grid->ColumnVisible(column))
+                sortable = column;
+        }
+        const auto titleClick = [grid, sortable] {
+            if (auto* older = qobject_cast<platform::grid::TXDBGrid*>(grid))
+                older->TitleClick(sortable);
+            else if (auto* newer = qobject_cast<platform::grid::TxGridView*>(grid))
+                newer->TitleClick(sortable);
+        };
+        // The clerk's row: recNo, marked where the grid marks rows.
+        const auto choose = [&](int recNo) {
+            waitForRead(query);
+            grid->SetRecNo(recNo);
+            if (grid->MultiSelect()) {
+                grid->ClearSelectedRecords();
+                grid->SelectRecord(recNo);
+            }
+            return current();
+        };
+        const auto rejectDialogs = [this] {
+            for (int i = 0; i < 4; ++i)
+                dialogs.next([](QDialog* dialog) { dialog->reject(); });
+        };
+        const auto settle = [&] {
+            platform::ui::clearModalHandlers();
+            platform::ui::takeUnexpectedDialogs();
+            recordMessages();
+            waitForRead(query);
+        };
+        struct Action {
+            QString name;
+            std::string button;
+            std::function<void()> act;
+        };
+        std::vector<Action> actions = {
+            {QStringLiteral("Delete"), std::string(),
+             [grid] { QTest::keyClick(grid, Qt::Key_Delete); }},
+            {QStringLiteral("Enter"), std::string(),
+             [grid] { QTest::keyClick(grid, Qt::Key_Return); }},
+        };
+        for (QAbstractButton* button : buttonsOfList(grid, module)) {
+            const QString text = button->text().remove(QLatin1Char('&')).trimmed();
+            QPointer<QAbstractButton> guarded(button);
+            actions.push_back({text.isEmpty() ? button->toolTip() : text,
+                               button->objectName().toStdString(), [guarded] {
+                                   if (guarded && guarded->isEnabled())
+                                       guarded->click();
+                               }});
+        }
+        for (const Action& action : actions) {
+            // Whether it asks before any window opens (answered "Nie"), on the second row or
+            // the last (an action may ask only of some rows: a part never received).
+            bool asked = false;
+            bool windowFirst = false;
+            for (const int recNo : {2, query->RecordCount()}) {
+                if (asked || windowFirst)
+                    break;
+                choose(recNo);
+                core::SetAlertHook([&](int kind, const QString&, const QString&) {
+                    asked = asked || kind == core::AlertQuestion;
+                    return kind == core::AlertQuestion ? int(core::AlertNo) : int(core::AlertOk);
+                });
+                for (int i = 0; i < 4; ++i)
+                    dialogs.next([&](QDialog* dialog) {
+                        windowFirst = windowFirst || !asked;
+                        dialog->reject();
+                    });
+                action.act();
+                settle();
+            }
+            if (!asked || windowFirst)
+                continue;
+            const QString name = where + QLatin1Char(' ') + view + QLatin1Char(' ') + action.name;
+            SCOPED_TRACE(name.toStdString());
+            for (const QString& c : classes)
+                asking.insert(c.toStdString());
+            bool stated = false;
+            for (const QString& c : classes) {
+                if (!action.button.empty() &&
+                    actingOnNoRow().count({c.toStdString(), action.button})) {
+                    excepted.insert({c.toStdString(), action.button});
+                    stated = true;
+                }
+            }
+            if (stated)
+                continue;
+            checked << name;
+            for (const QString& c : classes)
+                reached.insert(c.toStdString());
+
+            // Another workstation deletes the clerk's row while he is asked, and the list is
+            // read again in another order.
+            putBack(listed);
+            if (!enoughRows(false))
+                continue;
+            const QStringList clerk = choose(query->RecordCount() - 1);
+            QString notDeleted;
+            QStringList before;
+            QStringList shown;
+            int questions = 0;
+            core::SetAlertHook([&](int kind, const QString& text, const QString&) {
+                shown << text;
+                if (kind != core::AlertQuestion)
+                    return int(core::AlertOk);
+                if (questions++ == 0) {
+                    // The row goes from the table its key names, else from the table the
+                    // list's rows are made of (its view's first table).
+                    const QString primary = bare(rd->PrimaryKey()).toLower();
+                    const QString key = clerk.value(keyColumns.indexOf(bare(rd->PrimaryKey())));
+                    QStringList statements;
+                    if (rowsOfMadeKeys().count(primary.toStdString()))
+                        statements << QString::fromUtf8(rowsOfMadeKeys().at(primary.toStdString()))
+                                          .arg(literal(key));
+                    const std::map<QString, QString> tables = TablesByKey(db());
+                    std::map<QString, QString> master;
+                    for (const QString& table :
+                         {tables.count(primary) ? tables.at(primary) : QString(), baseTable(view),
+                          tableOfRows(rd, master)}) {
+                        if (!table.isEmpty() && TableColumns(db(), table).count(primary))
+                            statements << QStringLiteral("delete from %1 where %2 = %3")
+                                              .arg(table, primary, literal(key));
+                    }
+                    try {
+                        platform::db::Connection other;
+                        other.open(databasePath);
+                        for (int i = 0; i < statements.size() && !viewRow(clerk).isEmpty(); ++i)
+                            other.executeScript(QStringLiteral("PRAGMA foreign_keys = OFF; ") +
+                                                statements[i] + QLatin1Char(';'));
+                    } catch (const platform::db::DbError& e) {
+                        notDeleted = e.message();
+                    }
+                    if (!viewRow(clerk).isEmpty())
+                        notDeleted += QStringLiteral(" the row stays in its view (") +
+                                      statements.join(QStringLiteral("; ")) + QLatin1Char(')');
+                    titleClick();
+                    waitForRead(query);
+                    before = everyRow();
+                }
+                return int(core::AlertYes);
+            });
+            rejectDialogs();
+            action.act();
+            settle();
+            if (!notDeleted.isEmpty()) {
+                notDeletedElsewhere << name + QStringLiteral(": ") + notDeleted;
+            } else if (questions > 0) {
+                const QStringList after = everyRow();
+                QStringList touched;
+                for (const QString& row : before) {
+                    if (!after.contains(row))
+                        touched << QStringLiteral("- ") + row;
+                }
+                for (const QString& row : after) {
+                    if (!before.contains(row))
+                        touched << QStringLiteral("+ ") + row;
+                }
+                EXPECT_TRUE(touched.isEmpty())
+                    << "rows touched after another workstation deleted the clerk's row:\n"
+                    << touched.join(QLatin1Char('\n')).toStdString();
+                EXPECT_TRUE(shown.contains(core::RowGoneText))
+                    << "the clerk not told: " << shown.join(QLatin1Char('|')).toStdString();
+                ++told;
+            }
+
+            // No other workstation: a refresh while he is asked reads the list from its first
+            // row, which is current then; "Tak" acts on the clerk's row and leaves that one.
+            bool done = false;
+            // A row the action refuses (the newest document alone is deleted, a record of the
+            // system's stays) leaves the next one to be tried.
+            // Every row but the first is tried in the list's order and then in the opposite one
+            // (the newest document may come first).
+            for (int tried = 0; tried < 20 && !done; ++tried) {
+                putBack(listed);
+                if (!enoughRows(false))
+                    break;
+                const int recNo = query->RecordCount() - tried;
+                if (recNo < 1)
+                    break;
+                const QStringList chosen = choose(recNo);
+                const QString chosenRow = viewRow(chosen);
+                QStringList other;
+                QString otherRow;
+                int asks = 0;
+                core::SetAlertHook([&](int kind, const QString&, const QString&) {
+                    if (kind != core::AlertQuestion)
+                        return int(core::AlertOk);
+                    if (asks++ == 0) {
+                        rd->Refresh(false);
+                        waitForRead(query);
+                        // Another row current than the clerk's: the first that is not his.
+                        for (int r = 1; r <= query->RecordCount() &&
+                                        (current() == chosen || grid->RecNo() < 1);
+                             ++r)
+                            grid->SetRecNo(r);
+                        other = current();
+                        otherRow = recordOf(other);
+                    }
+                    return int(core::AlertYes);
+                });
+                rejectDialogs();
+                action.act();
+                settle();
+                if (asks == 0 || other == chosen || other.join(QString()).isEmpty())
+                    continue;
+                EXPECT_FALSE(viewRow(other).isEmpty())
+                    << "the row current after the question was deleted";
+                EXPECT_EQ(recordOf(other), otherRow)
+                    << "the row current after the question was changed";
+                done = viewRow(chosen) != chosenRow;
+            }
+            if (done)
+                ++acted;
+            else
+                actedOnNoRow << name + QStringLiteral(" (") + keyColumns.join(QLatin1Char(',')) +
+                                    QLatin1Char(')');
+        }
+    };
+    const auto everyList = [&](const QString& where, QWidget* window) {
+        for (TxRefreshData* rd : window->findChildren<TxRefreshData*>()) {
+            if (!rd->MainQuery())
+                continue;
+            if (!rd->MainQuery()->Active())
+                rd->Refresh(false);
+            checkList(where + QLatin1Char(' ') + rd->objectName(), rd, window);
+        }
+    };
+    eachModuleList([&](const QString& where, TxRefreshData* rd) {
+        checkList(where, rd, form->CurrentModule);
+    });
+    {
+        QWidget owner;
+        auto* stock = Interface::FrameSimple<warehouse::TfmCzeMagLst>(nullptr, &owner);
+        ASSERT_NE(stock, nullptr);
+        checkList(QStringLiteral("Stany magazynowe"), stock->rdMain, stock);
+    }
+    for (const auto& [name, open] : listFrames()) {
+        QWidget window;
+        QWidget* frame = open(&window);
+        ASSERT_NE(frame, nullptr) << name;
+        ASSERT_TRUE(zelmtest::RunQueuedWork(time));
+        everyList(QLatin1String(name), frame);
+    }
+    for (const auto& [name, open] : listDialogs()) {
+        dialogs.next([&, name = name](QDialog* dialog) {
+            everyList(QLatin1String(name), dialog);
+            dialog->reject();
+        });
+        open(form.get());
+        platform::ui::clearModalHandlers();
+    }
+    EXPECT_TRUE(notDeletedElsewhere.isEmpty())
+        << "rows another workstation could not delete:\n"
+        << notDeletedElsewhere.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(actedOnNoRow.isEmpty()) << "actions that acted on no row:\n"
+                                        << actedOnNoRow.join(QLatin1Char('\n')).toStdString();
+    for (const auto& [action, reason] : actingOnNoRow())
+        EXPECT_TRUE(excepted.count(action))
+            << action.first << " " << action.second << ": " << reason;
+    // Every window of the source that shows a list and asks a question in its own code has an
+    // action with a question checked, or a stated reason.
+    static const QRegularExpression asks(QStringLiteral(
+        R"(\bAlertQuestion\b|\bConfirmRow\s*\(|\.Confirm\s*\(|\bDeleteMarkedRows\s*\(|)"
+        R"(\bConfirmAndDeleteDetailRow\s*\(|\bConfirmRowOnFile\s*\(|\bDeleteRecord\s*\([^;]*,\s*true\s*\))"));
+    const std::map<QString, QString> files = sourceFiles(QStringLiteral(ZELM_SOURCE_DIR));
+    const SourceClasses source(files);
+    // A class counts as checked with a class derived from it.
+    for (const auto& [name, path] : source.declaredIn) {
+        for (const std::string& derived : std::set<std::string>(reached)) {
+            if (source.derives(derived, {QString::fromStdString(name)}))
+                reached.insert(name);
+        }
+    }
+    QStringList unchecked;
+    for (const std::string& name : listWindowsOfTheSource()) {
+        if (listWindowsNotReached().count(name))
+            continue;
+        bool asksItself = false;
+        for (const QString& file : source.unit(name)) {
+            const auto text = files.find(file);
+            asksItself = asksItself || (text != files.end() && asks.match(text->second).hasMatch());
+        }
+        if (asksItself && !reached.count(name) && !askingOfNoRow().count(name))
+            unchecked << QString::fromStdString(name);
+    }
+    EXPECT_TRUE(unchecked.isEmpty()) << "windows whose questions were not checked: "
+                                     << unchecked.join(QStringLiteral(", ")).toStdString();
+    EXPECT_GT(told, 120) << checked.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(acted, 120);
 }
 
 }  // namespace

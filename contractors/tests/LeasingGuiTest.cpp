@@ -354,13 +354,15 @@ TEST_F(LeasingGuiTest, ModulePaysInstalmentsAndDeletesContractsWithTheirReminder
     EXPECT_EQ(reminders(key).size(), 3);
     form->RightsText = QStringLiteral("V1");
 
-    // Deleted meanwhile on another workstation: nothing is written and the row goes.
+    // Deleted meanwhile on another workstation: nothing is written, the clerk is told and the
+    // row goes.
     zelmtest::WaitForLists();
     ASSERT_TRUE(frame->qMain->Locate(QStringLiteral("id_lsn"), other));
     exec(QStringLiteral("delete from leasingi where id_lsn = ") + other);
     alerts.clear();
     frame->sbZaplacRate->click();
-    EXPECT_EQ(alertTexts(), QStringList{QStringLiteral("Czy zaplacić rate?")});
+    EXPECT_EQ(alertTexts(), QStringList({QStringLiteral("Czy zaplacić rate?"),
+                                         QStringLiteral("Rekord usunięto na innym stanowisku.")}));
     EXPECT_TRUE(reminders(other).isEmpty());
     EXPECT_EQ(frame->qMain->RecordCount(), 1);
 
