@@ -32,6 +32,7 @@
 #include "analyses/ufrOrientacjaPapieru.h"
 #include "core/Connect.h"
 #include "core/DatabaseErrors.h"
+#include "core/FileReplace.h"
 #include "core/MainFormServices.h"
 #include "core/MessageHooks.h"
 #include "framework/ModuleFrame.h"
@@ -387,11 +388,10 @@ QButtonGroup* TxfmAnlWkr::NewKindChoice(const QString& caption, const QStringLis
 }
 
 bool TxfmAnlWkr::WriteExport(const QString& fileName, const QString& text) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("\xEF\xBB\xBF") < 0 ||
-        file.write(text.toUtf8()) < 0) {
+    QString error;
+    if (!core::WriteFileOver(fileName, QByteArray("\xEF\xBB\xBF") + text.toUtf8(), &error)) {
         core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać pliku ") + fileName,
-                        file.errorString());
+                        error);
         return false;
     }
     return true;

@@ -15,9 +15,11 @@
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/FileReplace.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
 #include "core/UserSession.h"
+#include "core/uConst.h"
 #include "core/uLogApp.h"
 #include "core/uLogAppText.h"
 #include "framework/uInterface.h"
@@ -192,7 +194,7 @@ int TfrEmlEdc::AfterLoad(core::TStringMap& values) {
 }
 
 bool TfrEmlEdc::attachmentExists() const {
-    return !m_attachmentPath.isEmpty() && QFileInfo(m_attachmentPath).isFile();
+    return !m_attachmentPath.isEmpty() && QFileInfo(core::ProgramPath(m_attachmentPath)).isFile();
 }
 
 void TfrEmlEdc::RefreshAttachmentButtons() {
@@ -251,7 +253,7 @@ void TfrEmlEdc::sbUsunClick() {
 }
 
 void TfrEmlEdc::sbZapiszClick() {
-    const QFileInfo source(m_attachmentPath);
+    const QFileInfo source(core::ProgramPath(m_attachmentPath));
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("sdZalacznik"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -268,9 +270,8 @@ void TfrEmlEdc::sbZapiszClick() {
     const QString target = dialog.selectedFiles().first();
     if (QFileInfo(target).absoluteFilePath() == source.absoluteFilePath())
         return;
-    if (QFile::exists(target))
-        QFile::remove(target);
-    if (!QFile::copy(m_attachmentPath, target))
+    // A file of that name is replaced only by a whole copy; a copy that failed leaves it.
+    if (!core::CopyFileOver(source.absoluteFilePath(), target))
         core::ShowSimpleMessage(QStringLiteral("Nie udalo sie zapisać pliku!"));
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/FileReplace.h"
 #include "core/MessageHooks.h"
 #include "core/RowsOnFile.h"
 #include "platform/db/JetValue.h"
@@ -628,12 +629,7 @@ int SaveBlobToFile(const QString& sql, const QString& fieldName, const QString& 
     const QByteArray content = field.value().typeId() == QMetaType::QByteArray
                                    ? field.value().toByteArray()
                                    : field.asString().toUtf8();
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return 0;
-    if (file.write(content) != content.size())
-        return 0;
-    return file.flush() ? 1 : 0;
+    return WriteFileOver(fileName, content) ? 1 : 0;
 }
 
 int TraceSql(const QString&) {

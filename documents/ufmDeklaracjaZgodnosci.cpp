@@ -23,6 +23,7 @@
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseErrors.h"
+#include "core/FileReplace.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -680,11 +681,10 @@ void TfmDeklaracjaZgodnosci::SaveAsRtf(const QByteArray& rtf, const QString& nam
     const QString target = sa_RTF->selectedFiles().value(0);
     if (target.isEmpty())
         return;
-    QFile file(target);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(rtf) != rtf.size() ||
-        !file.flush())
+    QString error;
+    if (!core::WriteFileOver(target, rtf, &error))
         core::ShowAlert(core::AlertError, QStringLiteral("Nie można zapisać pliku!"),
-                        QStringLiteral("[DEK0007] ") + file.errorString());
+                        QStringLiteral("[DEK0007] ") + error);
 }
 
 void TfmDeklaracjaZgodnosci::FillAttestation() {

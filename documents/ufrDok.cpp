@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "core/Connect.h"
+#include "core/FileReplace.h"
 #include "core/MessageHooks.h"
 #include "core/uConst.h"
 #include "platform/controls/XDateTimePicker.h"
@@ -335,14 +336,10 @@ void TfrDok::btn_ZapiszClick() {
     const QStringList files = sa_SaveHTML->selectedFiles();
     if (files.isEmpty() || files.first().isEmpty())
         return;
-    QFile file(files.first());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(DocumentBytes(FDocument)) < 0 || !file.flush()) {
+    QString error;
+    if (!core::WriteFileOver(files.first(), DocumentBytes(FDocument), &error))
         core::ShowAlert(core::AlertError,
-                        QStringLiteral("Nie można zapisać pliku ") + files.first(),
-                        file.errorString());
-        return;
-    }
+                        QStringLiteral("Nie można zapisać pliku ") + files.first(), error);
 }
 
 void TfrDok::btnZamknijClick() {

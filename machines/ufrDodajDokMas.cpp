@@ -15,6 +15,7 @@
 #include "core/CardColumns.h"
 #include "core/Connect.h"
 #include "core/DMMaszynyUnit.h"
+#include "core/FileReplace.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -150,7 +151,8 @@ void TfrDodajDokMas::sbWybierzDokClick() {
 }
 
 bool TfrDodajDokMas::copyIntoDocuments() {
-    const QString source = edSciezka->text().trimmed();
+    // A path stored relative to the program folder is that folder's file, in every step.
+    const QString source = core::ProgramPath(edSciezka->text().trimmed());
     const QString target = MachineDocumentsFolder() + QFileInfo(source).fileName();
     if (QFileInfo::exists(target)) {
         if (core::ShowAlert(core::AlertQuestion,
@@ -162,9 +164,9 @@ bool TfrDodajDokMas::copyIntoDocuments() {
             edSciezka->setText(target);
             return true;
         }
-        QFile::remove(target);
     }
-    if (!QFile::copy(source, target)) {
+    // The file there is replaced only by a whole copy; a copy that failed leaves it.
+    if (!core::CopyFileOver(source, target)) {
         core::ShowSimpleMessage(QStringLiteral("Nie udalo sie skopiować pliku!"));
         return false;
     }

@@ -19,6 +19,7 @@
 #include "core/DatabaseBusy.h"
 #include "core/DatabaseErrors.h"
 #include "core/DatabaseStatistics.h"
+#include "core/FileReplace.h"
 #include "core/MainFormUnit.h"
 #include "core/MessageHooks.h"
 #include "core/ModuleServices.h"
@@ -242,9 +243,8 @@ bool TfrImport::CopyTemplate(const QString& target) {
         return false;
     if (QFileInfo(target).absoluteFilePath() == QFileInfo(source).absoluteFilePath())
         return true;
-    if (QFile::exists(target) && !QFile::remove(target))
-        return false;
-    if (!QFile::copy(source, target))
+    // A file of that name is replaced only by a whole copy; a copy that failed leaves it.
+    if (!core::CopyFileOver(source, target))
         return false;
     // The copy of a read-only installed template must be the user's to fill.
     QFile(target).setPermissions(QFile(target).permissions() | QFileDevice::WriteOwner);
