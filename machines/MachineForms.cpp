@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,17 +22,21 @@
 #include "platform/ui/FormStyle.h"
 #include "platform/ui/HeaderLabel.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/KeyboardFocus.h"
 
 namespace machines {
 
 namespace {
 
 // The rows of tabs over the pages: each visible tab as wide as its caption needs, a new
-// row where the width ends.
+// row where the width ends. A stop of the Tab key, as a tab bar is: with the focus it shows a
+// frame round the current tab (its colours stay), and the arrows, Home and End choose a page.
 class TabRows : public QWidget {
 public:
     explicit TabRows(TOwnDrawnTabs* tabs) : QWidget(tabs), m_tabs(tabs) {
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        setFocusPolicy(Qt::TabFocus);
+        setProperty(platform::ui::kPageTabsProperty, true);
     }
 
     // The rectangle of every tab (empty for hidden ones) at a width.
@@ -74,6 +79,40 @@ protected:
                 core::DrawPageTab(painter, rects[i], m_tabs->tabText(i),
                                   i == m_tabs->currentIndex());
         }
+        const int current = m_tabs->currentIndex();
+        if (hasFocus() && current >= 0 && current < rects.size() && !rects[current].isEmpty())
+            platform::ui::DrawFocusFrame(painter, rects[current].adjusted(1, 1, -1, -1), palette());
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        int step = 0;
+        switch (event->key()) {
+            case Qt::Key_Left:
+            case Qt::Key_Up:
+                step = -1;
+                break;
+            case Qt::Key_Right:
+            case Qt::Key_Down:
+                step = 1;
+                break;
+            case Qt::Key_Home:
+                choose(-1, 1);
+                return;
+            case Qt::Key_End:
+                choose(m_tabs->count(), -1);
+                return;
+            default:
+                QWidget::keyPressEvent(event);
+                return;
+        }
+        choose(m_tabs->currentIndex(), step);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        update();
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QWidget::focusOutEvent(event);
+        update();
     }
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
@@ -88,6 +127,16 @@ protected:
     }
 
 private:
+    // The first visible tab from the one after from, step by step.
+    void choose(int from, int step) {
+        for (int i = from + step; i >= 0 && i < m_tabs->count(); i += step) {
+            if (m_tabs->isTabVisible(i)) {
+                m_tabs->setCurrentIndex(i);
+                return;
+            }
+        }
+    }
+
     TOwnDrawnTabs* m_tabs;
 };
 

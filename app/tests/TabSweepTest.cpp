@@ -17,8 +17,10 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTextEdit>
+#include <cstdlib>
 
 #include "app/tests/SweptEditors.h"
+#include "platform/ui/KeyboardFocus.h"
 
 namespace {
 
@@ -147,6 +149,12 @@ QWidget* shownBy(QWidget* stop, const QWidget* window) {
     return stop;
 }
 
+// A row of page tabs: a tab bar, or tabs the program draws itself.
+bool isPageTabs(const QWidget* widget) {
+    return qobject_cast<const QTabBar*>(widget) ||
+           widget->property(platform::ui::kPageTabsProperty).toBool();
+}
+
 // A control the clerk works with, which Tab stops at: a box, a tick, a choice, a button, a list
 // or grid, a row of tabs. Anything else that takes the focus is a container or a decoration.
 bool isControl(const QWidget* widget) {
@@ -154,14 +162,41 @@ bool isControl(const QWidget* widget) {
            qobject_cast<const QTextEdit*>(widget) ||
            qobject_cast<const QAbstractSpinBox*>(widget) ||
            qobject_cast<const QComboBox*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
-           qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QTabBar*>(widget);
+           qobject_cast<const QAbstractItemView*>(widget) || isPageTabs(widget);
+}
+
+// How far two looks of a control differ: the largest difference of a pixel, summed over its
+// three colours.
+int largestChange(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return 765;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            largest =
+                std::max(largest, std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                                      std::abs(p.blue() - q.blue()));
+        }
+    }
+    return largest;
+}
+// Whether two looks of a control differ so that the clerk sees it: a pixel of one stands out of
+// the other's by 96 at least, its three colours' differences summed (a list's focus frame by over
+// a hundred; the platform's own faint focus outline, a tint of the highlight, by far less).
+bool visiblyDifferent(const QImage& a, const QImage& b) {
+    return largestChange(a, b) >= 96;
 }
 
 // A control that Tab must reach when it is shown and enabled: every box, tick, choice, list
-// and grid (a radio button when it is the checked one of its group, the one Tab stops at).
+// and grid (a radio button when it is the checked one of its group, the one Tab stops at), and
+// every row of page tabs.
 bool mustReach(const QWidget* widget) {
     if (const auto* radio = qobject_cast<const QRadioButton*>(widget))
         return radio->isChecked();
+    if (isPageTabs(widget))
+        return true;
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
            qobject_cast<const QTextEdit*>(widget) ||
            qobject_cast<const QAbstractSpinBox*>(widget) ||
@@ -312,8 +347,10 @@ protected:
                     faults << QStringLiteral("the focus stays at ") + described(from);
                 break;
             }
-            if (shows->grab().toImage() == focused && !shows->isAncestorOf(to))
-                faults << described(from) + QStringLiteral(" does not show its focus");
+            if (!visiblyDifferent(shows->grab().toImage(), focused) && !shows->isAncestorOf(to))
+                faults << described(from) + QStringLiteral(" does not show its focus plainly (") +
+                              QString::number(largestChange(shows->grab().toImage(), focused)) +
+                              QLatin1Char(')');
         }
         return stops;
     }

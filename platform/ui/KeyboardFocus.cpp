@@ -32,6 +32,12 @@ void DrawFocusFrame(QPainter& painter, const QRect& rect, const QPalette& palett
 
 void FocusFrameStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                     QPainter* painter, const QWidget* widget) const {
+    // The platform's own focus rectangle (of a tick, a choice, a tool button) is a faint
+    // outline: the focus is drawn as plainly as everywhere else.
+    if (element == PE_FrameFocusRect) {
+        DrawFocusFrame(*painter, option->rect, option->palette);
+        return;
+    }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     if (element == PE_Frame && (option->state & State_HasFocus) &&
         qobject_cast<const QAbstractItemView*>(widget))

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cstdlib>
 
 #include "platform/files/IniFile.h"
 #include "platform/grid/FilterDialog.h"
@@ -205,6 +206,34 @@ TEST_F(TxGridViewTest, QuickCustomizationHidesAndShowsColumns) {
     menu->close();
     view.SetQuickCustomization(false);
     EXPECT_FALSE(button->isVisible());
+}
+
+// The corner button "…" is a stop of the Tab key and shows its focus plainly: a pixel of it
+// changes by 96 at least, its three colours' differences summed (not a faint outline).
+TEST_F(TxGridViewTest, TheCornerButtonShowsItsFocusPlainly) {
+    auto* button = view.findChild<QToolButton*>(QStringLiteral("QuickCustomizationButton"));
+    ASSERT_TRUE(button && button->isVisible());
+    EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
+    view.setAttribute(Qt::WA_KeyboardFocusChange);
+    view.activateWindow();
+    button->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    ASSERT_TRUE(button->hasFocus());
+    const QImage focused = button->grab().toImage();
+    view.setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const QImage plain = button->grab().toImage();
+    int largest = 0;
+    for (int y = 0; y < std::min(focused.height(), plain.height()); ++y) {
+        for (int x = 0; x < std::min(focused.width(), plain.width()); ++x) {
+            const QColor p = focused.pixelColor(x, y);
+            const QColor q = plain.pixelColor(x, y);
+            largest =
+                std::max(largest, std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                                      std::abs(p.blue() - q.blue()));
+        }
+    }
+    EXPECT_GE(largest, 96);
 }
 
 TEST_F(TxGridViewTest, AutomaticWidthsFillTheView) {

@@ -1,6 +1,6 @@
 // The keyboard's way through a window: Tab moves on from a memo without typing into it, a
-// scroll area is no stop, a date picker's tick and date are reached both ways, and a list and a
-// push button show their focus.
+// scroll area is no stop, a date picker's tick and date are reached both ways, and a list, a
+// push button, a tick, a choice and a tool button show their focus, plainly.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,11 +10,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/ui/CheckDatePicker.h"
@@ -102,6 +105,51 @@ TEST_F(KeyboardFocusTest, AListAndAButtonShowTheirFocus) {
         const QImage focused = control->grab().toImage();
         first->setFocus(Qt::TabFocusReason);
         EXPECT_NE(control->grab().toImage(), focused);
+    }
+}
+
+// The pixels that differ between two looks by 96 at least, their three colours' differences
+// summed: what the clerk sees change (a list's focus frame changes its pixels by over a hundred;
+// the platform's own faint focus outline, a tint of the highlight, by far less).
+int plainlyChanged(const QImage& a, const QImage& b) {
+    int changed = 0;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                    std::abs(p.blue() - q.blue()) >=
+                96)
+                ++changed;
+        }
+    }
+    return changed;
+}
+
+// A tick, a choice and a tool button (a grid's corner button "…") show their focus plainly, not
+// as the platform's faint outline: a frame round them in the highlight's colour.
+TEST(FocusShownTest, ATickAChoiceAndAToolButtonShowTheirFocusPlainly) {
+    QDialog window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit;
+    auto* tick = new QCheckBox(QStringLiteral("Aktywny"));
+    auto* choice = new QRadioButton(QStringLiteral("Maszyny"));
+    auto* corner = new QToolButton;
+    corner->setText(QStringLiteral("…"));
+    corner->setAutoRaise(true);
+    corner->setFocusPolicy(Qt::TabFocus);
+    for (QWidget* widget : std::initializer_list<QWidget*>{before, tick, choice, corner})
+        layout->addWidget(widget);
+    window.show();
+    window.activateWindow();
+    window.setAttribute(Qt::WA_KeyboardFocusChange);
+    QApplication::processEvents();
+    for (QWidget* control : std::initializer_list<QWidget*>{tick, choice, corner}) {
+        SCOPED_TRACE(control->metaObject()->className());
+        control->setFocus(Qt::TabFocusReason);
+        const QImage focused = control->grab().toImage();
+        before->setFocus(Qt::TabFocusReason);
+        EXPECT_GE(plainlyChanged(control->grab().toImage(), focused), 8);
     }
 }
 
