@@ -94,6 +94,14 @@ inline bool IsSanitizerRegistration(const QString& name) {
            name.startsWith(QLatin1String("_GLOBAL__sub_D_00099_"));
 }
 
+// The platform's libraries, for the rules that hold in the platform too.
+inline QStringList PlatformFiles() {
+    QStringList files;
+    for (const char* file : kPlatformFiles)
+        files << QString::fromUtf8(file);
+    return files;
+}
+
 // The name a report gives a file: a library's or an object's file name.
 inline QString ShortName(const QString& file) {
     return QFileInfo(file).fileName();
@@ -109,10 +117,10 @@ struct FileRead {
     Reader reader;
 };
 
-// Runs tool with arguments and one program file at a time, on as many threads as the test may
-// use, handing every line of its standard output to a Reader of that file (Reader::line(const
-// QByteArray&), its line end cut off; Reader::file names the file before the first line,
-// Reader::end() is called after the last).
+// Runs tool with arguments and one file of files (the program's by default) at a time, on as
+// many threads as the test may use, handing every line of its standard output to a Reader of
+// that file (Reader::line(const QByteArray&), its line end cut off; Reader::file names the file
+// before the first line, Reader::end() is called after the last).
 template <typename Reader>
 std::vector<FileRead<Reader>> ReadFiles(const QString& tool, const QStringList& arguments,
                                         const QStringList& files) {

@@ -246,8 +246,9 @@ TEST_F(FileReplaceSitesTest, AFileIsReplacedOnlyByWholeNewBytes) {
         platform::ui::clearModalHandlers();
         const QByteArray replaced = read(target);
         EXPECT_NE(replaced, old);
-        if (!expected.isEmpty())
+        if (!expected.isEmpty()) {
             EXPECT_EQ(replaced, expected);
+        }
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
                   QStringList{QStringLiteral("plik.txt")});
     }
@@ -280,10 +281,10 @@ TEST_F(FileReplaceSitesTest, ADocumentCopiedOverItselfStays) {
     QDir::setCurrent(started);
 }
 
-// The files' calls the compiled program makes (nm --undefined-only): the objects that replace a
-// file through core::CopyFileOver or core::WriteFileOver are sites of the table above, and
-// those that remove, copy or rename a file any other way remove only what is theirs to remove,
-// each for its stated reason.
+// The files' calls the compiled program and the platform's libraries make (nm
+// --undefined-only): the objects that replace a file through core::CopyFileOver or
+// core::WriteFileOver are sites of the table above, and those that remove, copy or rename a file
+// any other way remove only what is theirs to remove, each for its stated reason.
 const std::map<QString, const char*>& FilesRemovedNotReplaced() {
     static const std::map<QString, const char*> objects = {
         {QStringLiteral("libzelm_warehouse.a(ufmMagZam.cpp.o)"),
@@ -302,6 +303,17 @@ const std::map<QString, const char*>& FilesRemovedNotReplaced() {
          "them"},
         {QStringLiteral("MakeUpgradeDatabase.cpp.o"),
          "the build's tool: writes the upgrade database beside it and renames it into place"},
+        // The platform's own.
+        {QStringLiteral("libzelm_platform_files.a(LockedFiles.cpp.o)"),
+         "moves a whole new file over its target (the rename the sites above end with), and "
+         "removes the scratch files and folders it made, once no one holds them"},
+        {QStringLiteral("libzelm_platform_files.a(WorkbookWriter.cpp.o)"),
+         "writes a workbook beside its target and renames it over it once whole; removes only "
+         "its own unfinished file"},
+        {QStringLiteral("libzelm_platform_db.a(ChangeJournal.cpp.o)"),
+         "removes the journal files it wrote for its own undo once they are spent"},
+        {QStringLiteral("libzelm_platform_db.a(UntouchedRead.cpp.o)"),
+         "removes the copy of the database (and its journals) it made to read untouched"},
     };
     return objects;
 }
@@ -337,9 +349,11 @@ TEST(FileReplaceSitesCompiledTest, EveryObjectThatReplacesOrRemovesAFileIsStated
                 removing << site;
         }
     };
-    const auto reads = compiledtest::ReadProgramFiles<Calls>(
+    // The program's files and the platform's libraries: a file is replaced in either.
+    const auto reads = compiledtest::ReadFiles<Calls>(
         QString::fromUtf8(compiledtest::kNm),
-        {QStringLiteral("--undefined-only"), QStringLiteral("-C")});
+        {QStringLiteral("--undefined-only"), QStringLiteral("-C")},
+        compiledtest::ProgramFiles() + compiledtest::PlatformFiles());
     QSet<QString> replacing;
     QSet<QString> removing;
     for (const auto& read : reads) {
