@@ -1,19 +1,27 @@
 // The look on the smallest screen the program supports (1366×768 with a task bar): the
 // main window and every dialog fit it, a dialog that cannot change its size offers no
-// maximize button, and every dialog puts the button that gives up after the others. With
+// maximize button, every dialog puts the button that gives up after the others, and every
+// stop of the Tab key in a module shows its focus plainly. With
 // ZELM_LOOK_DIR set, each window is also saved there as a PNG, to be looked at.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLayout>
+#include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -68,6 +76,7 @@
 #include "platform/ui/DialogFit.h"
 #include "platform/ui/FlatButton.h"
 #include "platform/ui/Icons.h"
+#include "platform/ui/KeyboardFocus.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/SideButtonPanel.h"
 #include "production/ufrLprEdc.h"
@@ -469,6 +478,120 @@ TEST_F(LookTest, EveryModuleFitsAsItOpens) {
         QApplication::processEvents();
         saveShot(form.get(), QStringLiteral("Module%1-unfolded").arg(module));
     }
+}
+
+// The largest change of a pixel between two looks of a control, its three colours' differences
+// summed.
+int largestChange(const QImage& a, const QImage& b) {
+    if (a.size() != b.size())
+        return 765;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QColor p = a.pixelColor(x, y);
+            const QColor q = b.pixelColor(x, y);
+            largest =
+                std::max(largest, std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                                      std::abs(p.blue() - q.blue()));
+        }
+    }
+    return largest;
+}
+
+// Every stop of the Tab key in every module (each page of its page controls shown in turn: a
+// list or grid, its corner button "…", a box, a tick, a choice, a button, a row of page tabs)
+// shows its focus plainly when the keyboard brings it there: a pixel of it changes by 96 at
+// least, its three colours' differences summed (not the platform's faint 1-pixel outline).
+TEST_F(LookTest, EveryStopOfEveryModuleShowsItsFocusPlainly) {
+    ASSERT_TRUE(loginAs(QStringLiteral("ADMINISTRATOR"), shelltest::kAdminPassword));
+    apptest::RegisterModuleSubsystems();
+    // A text box shows its cursor for as long as it has the focus, whatever the time.
+    QApplication::setCursorFlashTime(0);
+    form->resize(kRoom);
+    dialogs.answer(QDialog::Rejected);  // "Co Nowego?" of the first start
+    form->show();
+    QApplication::processEvents();
+    QStringList faults;
+    int stops = 0;
+    int cornerButtons = 0;
+    for (const int module : {100, 110, 120, 200, 300, 400, 1100, 1200, 1300, 1400, 1500, 1600, 1700,
+                             1800, 1900, 2000, 2100, 2200, 2300}) {
+        form->WczytajModul(module);
+        QWidget* frame = form->CurrentModule;
+        ASSERT_NE(frame, nullptr) << module;
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        for (int i = 0; i < 1000 && !form->isActiveWindow(); ++i)
+            QApplication::processEvents();
+        ASSERT_TRUE(form->isActiveWindow());
+        // As after any Tab: the style shows the focus of a control reached by the keyboard.
+        form->setAttribute(Qt::WA_KeyboardFocusChange);
+        std::vector<QPointer<QWidget>> pages{nullptr};
+        for (QStackedWidget* stack : frame->findChildren<QStackedWidget*>()) {
+            for (int i = 0; i < stack->count(); ++i)
+                pages.emplace_back(stack->widget(i));
+        }
+        for (const QPointer<QWidget>& page : pages) {
+            if (page) {
+                for (QWidget* shown = page; shown && shown != frame;
+                     shown = shown->parentWidget()) {
+                    if (auto* stack = qobject_cast<QStackedWidget*>(shown->parentWidget()))
+                        stack->setCurrentWidget(shown);
+                }
+            }
+            // Its folding panels unfolded, as the clerk opens them to reach what they hold.
+            for (TXPanel* panel : frame->findChildren<TXPanel*>()) {
+                if (panel->isVisible() && panel->Folded())
+                    panel->ChangeState();
+            }
+            QApplication::processEvents();
+            for (QWidget* stop : frame->findChildren<QWidget*>()) {
+                if (!(stop->focusPolicy() & Qt::TabFocus) || !stop->isVisibleTo(form.get()) ||
+                    !stop->isEnabled() || stop->focusProxy() || (page && !page->isAncestorOf(stop)))
+                    continue;
+                // A spin box or a combo box shows the focus of its own text box.
+                QWidget* shows = stop;
+                for (QWidget* w = stop; w && w != frame; w = w->parentWidget()) {
+                    if (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QComboBox*>(w))
+                        shows = w;
+                }
+                // Scrolled into view, as the scroll area does for the stop Tab reaches.
+                for (QWidget* w = stop->parentWidget(); w && w != frame; w = w->parentWidget()) {
+                    if (auto* area = qobject_cast<QScrollArea*>(w))
+                        area->ensureWidgetVisible(stop);
+                }
+                form->setFocus(Qt::OtherFocusReason);
+                QApplication::processEvents();
+                // The control as the window shows it (a frame round it included).
+                const auto look = [this, shows] {
+                    const QRect area(shows->mapTo(form.get(), QPoint(0, 0)), shows->size());
+                    return form->grab(area.adjusted(-2, -2, 2, 2)).toImage();
+                };
+                const QImage plain = look();
+                stop->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                if (!stop->hasFocus())
+                    continue;
+                ++stops;
+                if (stop->objectName() == QLatin1String("QuickCustomizationButton"))
+                    ++cornerButtons;
+                const QImage focused = look();
+                const int change = largestChange(plain, focused);
+                if (change < 96) {
+                    faults << QStringLiteral("%1: %2 %3 (%4)")
+                                  .arg(module)
+                                  .arg(stop->objectName(),
+                                       QString::fromLatin1(stop->metaObject()->className()))
+                                  .arg(change);
+                }
+            }
+        }
+    }
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << "stops that do not show their focus plainly:\n"
+                                  << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(stops, 100);
+    EXPECT_GT(cornerButtons, 0);
 }
 
 }  // namespace
