@@ -209,7 +209,9 @@ TEST_F(TxGridViewTest, QuickCustomizationHidesAndShowsColumns) {
 }
 
 // The corner button "…" is a stop of the Tab key and shows its focus plainly: a pixel of it
-// changes by 96 at least, its three colours' differences summed (not a faint outline).
+// changes by 300 at least, its three colours' differences summed, as the highlight's colour
+// drawn whole over the button's light face does (the platform's own faint outline, the
+// highlight at a third of its strength, changes one by about 200).
 TEST_F(TxGridViewTest, TheCornerButtonShowsItsFocusPlainly) {
     auto* button = view.findChild<QToolButton*>(QStringLiteral("QuickCustomizationButton"));
     ASSERT_TRUE(button && button->isVisible());
@@ -233,7 +235,7 @@ TEST_F(TxGridViewTest, TheCornerButtonShowsItsFocusPlainly) {
                                       std::abs(p.blue() - q.blue()));
         }
     }
-    EXPECT_GE(largest, 96);
+    EXPECT_GE(largest, 300);
 }
 
 TEST_F(TxGridViewTest, AutomaticWidthsFillTheView) {

@@ -108,22 +108,21 @@ TEST_F(KeyboardFocusTest, AListAndAButtonShowTheirFocus) {
     }
 }
 
-// The pixels that differ between two looks by 96 at least, their three colours' differences
-// summed: what the clerk sees change (a list's focus frame changes its pixels by over a hundred;
-// the platform's own faint focus outline, a tint of the highlight, by far less).
-int plainlyChanged(const QImage& a, const QImage& b) {
-    int changed = 0;
+// The largest change of a pixel between two looks, its three colours' differences summed: the
+// highlight's colour drawn whole over a light face changes one by over 300, the platform's own
+// faint focus outline (the highlight at a third of its strength) by about 200.
+int largestChange(const QImage& a, const QImage& b) {
+    int largest = 0;
     for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
         for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
             const QColor p = a.pixelColor(x, y);
             const QColor q = b.pixelColor(x, y);
-            if (std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
-                    std::abs(p.blue() - q.blue()) >=
-                96)
-                ++changed;
+            largest =
+                std::max(largest, std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
+                                      std::abs(p.blue() - q.blue()));
         }
     }
-    return changed;
+    return largest;
 }
 
 // A tick, a choice and a tool button (a grid's corner button "…") show their focus plainly, not
@@ -149,7 +148,7 @@ TEST(FocusShownTest, ATickAChoiceAndAToolButtonShowTheirFocusPlainly) {
         control->setFocus(Qt::TabFocusReason);
         const QImage focused = control->grab().toImage();
         before->setFocus(Qt::TabFocusReason);
-        EXPECT_GE(plainlyChanged(control->grab().toImage(), focused), 8);
+        EXPECT_GE(largestChange(control->grab().toImage(), focused), 300);
     }
 }
 
