@@ -5,10 +5,12 @@
 // date keeps a plain value); the editor, opened as the program opens it, saves every column as
 // stored when the clerk changes only a text field, and again when he also passes through every
 // control with Tab, but the columns whose save is a rule of their own. The list is held against
-// the source: a window class (whatever its base, declared in a header or in a .cpp) whose code
-// makes a control that writes a number (a number box, a spin box, an editable grid) or a combo
-// box, and every record editor, is swept here or a stated exception; a spin box is always the
-// one that keeps a stored value.
+// what was compiled: every class that saves as a record editor or binds a card's columns is
+// swept (its own case or one of a class derived from it); and against the source: a window class
+// (whatever its base, declared in a header or in a .cpp) whose code makes a control that writes a
+// number (a number box, a spin box, an editable grid) or a combo box is swept here or a stated
+// exception; a spin box is always the one that keeps a stored value.
+#include "app/tests/CompiledClasses.h"
 #include "app/tests/SweptEditors.h"
 
 namespace {
@@ -138,7 +140,12 @@ TEST_F(NumberSweepTest, EveryEditorAndCardWithNumberBoxesIsSweptOrAStatedExcepti
     std::vector<std::string> missing, stale;
     std::set_difference(found.begin(), found.end(), listed.begin(), listed.end(),
                         std::back_inserter(missing));
-    std::set_difference(listed.begin(), listed.end(), found.begin(), found.end(),
+    // A swept case may have no number box (a card of text boxes): the compiled editors and cards
+    // are all swept (EverySweptEditorHasItsCase); a stated exception names a window of these.
+    std::set<std::string> excepted;
+    for (const auto& entry : statedExceptions())
+        excepted.insert(entry.first);
+    std::set_difference(excepted.begin(), excepted.end(), found.begin(), found.end(),
                         std::back_inserter(stale));
     EXPECT_TRUE(missing.empty()) << "neither swept nor a stated exception: "
                                  << QStringList([&] {
@@ -152,12 +159,79 @@ TEST_F(NumberSweepTest, EveryEditorAndCardWithNumberBoxesIsSweptOrAStatedExcepti
     EXPECT_TRUE(stale.empty()) << "listed but not in the source: " << stale.size();
 }
 
+// Every class of the program that saves as a record editor (derived from TxfrEdc) or binds a
+// card's columns to its controls (makes a core::CardColumns, binds it), found in what the
+// compiler made of the program whatever controls the class has, has its case in the sweeps of
+// the editors and cards (the two workstations', every column's and every control's, Tab's): its
+// own, or that of a class derived from it that the program opens; and every case is such a
+// class.
 TEST_F(NumberSweepTest, EverySweptEditorHasItsCase) {
-    std::set<std::string> cases(std::begin(kSwept), std::end(kSwept));
-    std::set<std::string> swept;
-    for (const Swept& editor : sweptEditors())
-        swept.insert(editor.name);
-    EXPECT_EQ(cases, swept);
+    const QString binds = QStringLiteral("core::CardColumns::bind(");
+    const QString makes = QStringLiteral("core::CardColumns::CardColumns(");
+    const compiledtest::CompiledClasses compiled =
+        compiledtest::ReadCompiledClasses({binds, makes});
+    if (!compiled.unread.isEmpty())
+        GTEST_SKIP() << compiled.unread.toStdString();
+    EXPECT_TRUE(compiled.failures.isEmpty())
+        << compiled.failures.join(QLatin1Char('\n')).toStdString();
+    const QStringList editorBase = compiled.named(QStringLiteral("TxfrEdc"));
+    ASSERT_EQ(editorBase.size(), 1) << editorBase.join(QStringLiteral(", ")).toStdString();
+    std::set<QString> sites;
+    for (const auto& [name, bases] : compiled.bases) {
+        if (compiled.derives(name, editorBase.front()))
+            sites.insert(name);
+    }
+    const size_t editors = sites.size();
+    // The functions that bind columns, each a member of its card (or of a lambda in one).
+    QStringList outside;
+    for (const QString& callee : {binds, makes}) {
+        const auto callers = compiled.callers.find(callee);
+        ASSERT_NE(callers, compiled.callers.end()) << "no call of " << callee.toStdString();
+        for (const QString& function : callers->second) {
+            const QString card = compiledtest::ClassOfFunction(function);
+            if (card == QLatin1String("core::CardColumns"))
+                continue;
+            if (compiled.bases.count(card))
+                sites.insert(card);
+            else
+                outside << function;
+        }
+    }
+    EXPECT_TRUE(outside.isEmpty()) << "columns bound outside the member of a card: "
+                                   << outside.join(QStringLiteral("; ")).toStdString();
+    ASSERT_GT(editors, 40u);
+    ASSERT_GT(sites.size(), editors + 15);
+    std::set<QString> cases;
+    for (const char* name : kSwept)
+        cases.insert(QLatin1String(name));
+    for (const char* name : kFromTheRegistry)
+        cases.insert(QLatin1String(name));
+    QStringList missing, stale;
+    for (const QString& site : sites) {
+        const bool covered = std::any_of(cases.begin(), cases.end(), [&](const QString& name) {
+            const QStringList classes = compiled.named(name);
+            return std::any_of(classes.begin(), classes.end(), [&](const QString& swept) {
+                return swept == site || compiled.derives(swept, site);
+            });
+        });
+        if (!covered)
+            missing << site;
+    }
+    for (const QString& name : cases) {
+        const QStringList classes = compiled.named(name);
+        const bool site = std::any_of(classes.begin(), classes.end(), [&](const QString& swept) {
+            return std::any_of(sites.begin(), sites.end(), [&](const QString& s) {
+                return swept == s || compiled.derives(swept, s);
+            });
+        });
+        if (!site)
+            stale << name;
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "saves as an editor or binds a card's columns, and no "
+                                      "case of the sweeps opens it: "
+                                   << missing.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(stale.isEmpty()) << "a case that is no editor or card compiled: "
+                                 << stale.join(QStringLiteral(", ")).toStdString();
 }
 
 class EveryColumnSweepTest : public NumberSweepTest,
@@ -270,6 +344,7 @@ TEST_P(EveryControlSweepTest, EveryControlChangedIsStoredInItsColumn) {
         dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
     });
     swept.open(id);
+    EXPECT_EQ(controls.className, QLatin1String(swept.name)) << "the case opens another class";
     EXPECT_TRUE(controls.unbound.isEmpty())
         << "controls bound to no column: "
         << controls.unbound.join(QStringLiteral(", ")).toStdString();

@@ -4,6 +4,7 @@
 // workstations.
 #pragma once
 
+#include <cxxabi.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -30,9 +31,11 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "analyses/ufrCzasDzialanie.h"
@@ -234,7 +237,6 @@ inline const char* unsweptControls(const char* editor) {
     static const std::map<std::string, const char*> reasons = {
         {"TfrZwrEdc", "the return edits the issue's row, not the one it is opened on"},
         {"TfrMagWzPoz", "an issued line: its quantity is shown, nothing is typed"},
-        {"TfrTpzEdc", "no field registered with a control: the editor saves its own way"},
     };
     const auto found = reasons.find(editor);
     return found == reasons.end() ? nullptr : found->second;
@@ -278,9 +280,21 @@ inline bool cardControlWritesNoColumn(const char* card, const QString& control) 
     return noColumn.count({card, control.toStdString()}) > 0;
 }
 
+// The class an object was made of, without its namespaces.
+inline QString dynamicClassName(const QObject* object) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(typeid(*object).name(), nullptr, nullptr, &status), std::free);
+    const QString name =
+        QString::fromLatin1(status == 0 && demangled ? demangled.get() : typeid(*object).name());
+    return name.mid(name.lastIndexOf(QStringLiteral("::")) + 1).remove(QLatin1Char(':'));
+}
+
 // What an editor or card shows of its record: a record editor by its registered fields, one
 // that registers none and binds its columns as a card does (the inspection) by its bindings.
 struct SweptControls {
+    // The class of the window opened, without its namespaces: the case's name.
+    QString className;
     bool recordEditor = false;
     bool card = false;
     QString edited;  // the row it edits
@@ -412,7 +426,17 @@ protected:
                     editor.open.record(id, &params, form.get());
                 },
                 kAnyTextShown,
-                {}};
+                registeredColumns(editor.name)};
+    }
+
+    // The columns of a registry's editor with values of their own.
+    static std::vector<NumberColumn> registeredColumns(const char* editor) {
+        static const std::map<std::string, std::vector<NumberColumn>> columns = {
+            // A type the clerk made first: a system type's name is locked.
+            {"TfrTpzEdc", {{"sys_tpz", {"0", "2147483647", "''"}, true}}},
+        };
+        const auto found = columns.find(editor);
+        return found == columns.end() ? std::vector<NumberColumn>() : found->second;
     }
 
     // Every editor and card swept, its record made only when it is swept.
@@ -1032,6 +1056,54 @@ protected:
                  card.Execute(id, 400);
              },
              "memoOkolicznosci", accidentColumns},
+            // An employee's assignment to a machine, from the employees' module: remarks with
+            // spaces around.
+            {"TPokazMaszynePraForm",
+             "PRA2MAS",
+             "id_p2m",
+             [this] {
+                 return insert(QStringLiteral("insert into pra2mas (id_pra_p2m, id_mas_p2m, "
+                                              "czynnosci_p2m, uwagi_p2m, odp_p2m) values (%1, %2, "
+                                              "'Obsługa', 'Brak', 0)")
+                                   .arg(employee(), machine()));
+             },
+             [this](const QString& id) {
+                 employees::TPokazMaszynePraForm card;
+                 card.Execute(id, 400, employee(), QStringLiteral("Kowalski"),
+                              QStringLiteral("Jan"));
+             },
+             "memoOpis",
+             {{"uwagi_p2m", {"' Brak '"}}}},
+            // A permission a machine requires: its name in other letters than the card types.
+            {"TUprawnienieForm",
+             "UPRAWNIENIA",
+             "id_upr",
+             [this] {
+                 return insert(QStringLiteral("insert into uprawnienia (nazwa_upr, opis_upr, "
+                                              "id_mas_upr) values ('SPAWACZ', 'Gaz', %1)")
+                                   .arg(machine()));
+             },
+             [this](const QString& id) {
+                 employees::TUprawnienieForm card;
+                 card.Execute(id, 400, machine(), QStringLiteral("Tokarka"));
+             },
+             "memoOpis",
+             {{"nazwa_upr", {"'spawacz'"}}}},
+            // A machine group, from the group picker: its name in other letters than the card
+            // types, a feature's name blank or none (shown by its default name) or with spaces.
+            {"TfrGrupaMaszyny",
+             "GRUPA",
+             "id_gru",
+             [this] {
+                 return insert(QStringLiteral(
+                     "insert into GRUPA (nazwa_gru, opis_gru) values ('PRASY', 'Hala B')"));
+             },
+             [](const QString& id) {
+                 TfrGrupaMaszyny editor;
+                 editor.Execute(id);
+             },
+             "memoOpis",
+             {{"nazwa_gru", {"'prasy'"}}, {"cecha1_gru", {"''", "NULL", "' Cecha '"}}}},
         };
         return swept;
     }
@@ -1048,38 +1120,6 @@ protected:
             return path;
         };
         return {
-            // An employee's assignment to a machine, from the employees' module.
-            {"TPokazMaszynePraForm",
-             "PRA2MAS",
-             "id_p2m",
-             [this] {
-                 return insert(QStringLiteral("insert into pra2mas (id_pra_p2m, id_mas_p2m, "
-                                              "czynnosci_p2m, uwagi_p2m, odp_p2m) values (%1, %2, "
-                                              "'Obsługa', 'Brak', 0)")
-                                   .arg(employee(), machine()));
-             },
-             [this](const QString& id) {
-                 employees::TPokazMaszynePraForm card;
-                 card.Execute(id, 400, employee(), QStringLiteral("Kowalski"),
-                              QStringLiteral("Jan"));
-             },
-             nullptr,
-             {}},
-            // A permission a machine requires.
-            {"TUprawnienieForm",
-             "UPRAWNIENIA",
-             "id_upr",
-             [this] {
-                 return insert(QStringLiteral("insert into uprawnienia (nazwa_upr, opis_upr, "
-                                              "id_mas_upr) values ('SPAWACZ', 'Gaz', %1)")
-                                   .arg(machine()));
-             },
-             [this](const QString& id) {
-                 employees::TUprawnienieForm card;
-                 card.Execute(id, 400, machine(), QStringLiteral("Tokarka"));
-             },
-             nullptr,
-             {}},
             // An employee involved in an accident, and a machine assigned to an employee: both
             // answer what was chosen, the card that opened them saves it.
             {"TPraWypadekForm",
@@ -1112,20 +1152,6 @@ protected:
              [](const QString&) {
                  TfrCertyfikat card;
                  card.Execute(QStringLiteral("CE"), QStringLiteral("12/2024"));
-             },
-             nullptr,
-             {}},
-            // A machine group, from the group picker.
-            {"TfrGrupaMaszyny",
-             "GRUPA",
-             "id_gru",
-             [this] {
-                 return insert(QStringLiteral(
-                     "insert into GRUPA (nazwa_gru, opis_gru) values ('PRASY', 'Hala B')"));
-             },
-             [](const QString& id) {
-                 TfrGrupaMaszyny editor;
-                 editor.Execute(id);
              },
              nullptr,
              {}},
@@ -1546,6 +1572,7 @@ protected:
     // or its bindings.
     SweptControls controlsOf(QDialog* dialog, const Swept& swept, const QString& id) {
         SweptControls found;
+        found.className = dynamicClassName(dialog);
         const std::set<QString> schema = schemaColumns(swept);
         std::set<QString> sweptColumns;
         for (const TableColumn& column : tableColumns(swept))
@@ -1630,39 +1657,53 @@ private:
 };
 
 // The editors and cards of the pass, one case each.
-const char* const kSwept[] = {"TfrLsnEdc",        "TPokazNapraweForm", "TfrPrzeglad",
-                              "TfrZamEdc",        "TfrMagZamPoz",      "TPokazMaszyneForm",
-                              "TfrUbzEdc",        "TfrCzeEdc",         "TfrMagPzPoz",
-                              "TfrCzasDzialanie", "TfrTprEdc",         "TfrLKOEdc",
-                              "TfrZlcEdc",        "TfrPrzezEdc",       "TfrMedEdc",
-                              "TfrKnfEdc",        "TfrMagPZ",          "TfrZwrEdc",
-                              "TfrRezCzeEdc",     "TfrMagWz",          "TfrMagWzPoz",
-                              "TfrIwpEdc",        "TfrWpsEdc",         "TfrNgrEdc",
-                              "TfrPgrEdc",        "TPracownikForm",    "TPokazPowiadomienieForm",
-                              "TfrZgloszenieNP",  "TSzkolenieForm",    "TPraUprawnienieForm",
-                              "TPra2MasForm",     "TfrPomiar",         "TfrLokalizacja",
-                              "TfrDodajDokMas",   "TMasWypadekForm",   "TPokazWypadekForm"};
+const char* const kSwept[] = {"TfrLsnEdc",
+                              "TPokazNapraweForm",
+                              "TfrPrzeglad",
+                              "TfrZamEdc",
+                              "TfrMagZamPoz",
+                              "TPokazMaszyneForm",
+                              "TfrUbzEdc",
+                              "TfrCzeEdc",
+                              "TfrMagPzPoz",
+                              "TfrCzasDzialanie",
+                              "TfrTprEdc",
+                              "TfrLKOEdc",
+                              "TfrZlcEdc",
+                              "TfrPrzezEdc",
+                              "TfrMedEdc",
+                              "TfrKnfEdc",
+                              "TfrMagPZ",
+                              "TfrZwrEdc",
+                              "TfrRezCzeEdc",
+                              "TfrMagWz",
+                              "TfrMagWzPoz",
+                              "TfrIwpEdc",
+                              "TfrWpsEdc",
+                              "TfrNgrEdc",
+                              "TfrPgrEdc",
+                              "TPracownikForm",
+                              "TPokazPowiadomienieForm",
+                              "TfrZgloszenieNP",
+                              "TSzkolenieForm",
+                              "TPraUprawnienieForm",
+                              "TPra2MasForm",
+                              "TfrPomiar",
+                              "TfrLokalizacja",
+                              "TfrDodajDokMas",
+                              "TMasWypadekForm",
+                              "TPokazWypadekForm",
+                              "TPokazMaszynePraForm",
+                              "TUprawnienieForm",
+                              "TfrGrupaMaszyny"};
 
 // The windows only the Tab sweep opens (tabSweptWindows), one case each.
-const char* const kTabSwept[] = {"TPokazMaszynePraForm",
-                                 "TUprawnienieForm",
-                                 "TPraWypadekForm",
-                                 "TMaszynaPracownikForm",
-                                 "TfrCertyfikat",
-                                 "TfrGrupaMaszyny",
-                                 "TDodajElementForm",
-                                 "TfrDefinicje",
-                                 "TfrFirma",
-                                 "TfrMDTytul",
-                                 "TfrWlasciwosci",
-                                 "TDodajPowiadomienieForm",
-                                 "TfrPrzegladCyklEdc",
-                                 "TfrMagGenRW",
-                                 "TfrCzasRejestr",
-                                 "TfrKntMail",
-                                 "TfrMailDialog",
-                                 "TfrPobierzWartosc",
-                                 "TfrNazwaRaportu",
-                                 "TfrOrientacjaPapieru"};
+const char* const kTabSwept[] = {
+    "TPraWypadekForm",    "TMaszynaPracownikForm", "TfrCertyfikat",
+    "TDodajElementForm",  "TfrDefinicje",          "TfrFirma",
+    "TfrMDTytul",         "TfrWlasciwosci",        "TDodajPowiadomienieForm",
+    "TfrPrzegladCyklEdc", "TfrMagGenRW",           "TfrCzasRejestr",
+    "TfrKntMail",         "TfrMailDialog",         "TfrPobierzWartosc",
+    "TfrNazwaRaportu",    "TfrOrientacjaPapieru"};
 
 }  // namespace

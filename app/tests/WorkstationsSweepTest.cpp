@@ -457,6 +457,8 @@ protected:
             dialog->findChild<QAbstractButton*>(QStringLiteral("sbAnuluj"))->click();
         });
         swept.open(r.id);
+        EXPECT_EQ(r.controls.className, QLatin1String(swept.name))
+            << "the case opens another class";
         EXPECT_TRUE(r.controls.stray.isEmpty())
             << "bound to no column of " << swept.table << ": "
             << r.controls.stray.join(QStringLiteral(", ")).toStdString();
