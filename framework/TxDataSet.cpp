@@ -314,8 +314,13 @@ void TxDataSet::Open() {
         Close();
         throw;
     }
+    // In the test programs a held read (one that orders its rows, a timed one, one that keeps a
+    // row, whatever order an index gives it) hands its rows over from the event loop only,
+    // however few they are: a test that reads the list before its rows came fails on every run.
+    // Its statement has started here, as on any machine: what fails at its first row fails now.
+    const bool heldToTheEventLoop = holding && platform::db::holdsShort();
     std::shared_ptr<ResultSet> rows = cursor->result();
-    if (!cursor->atEnd())
+    if (!cursor->atEnd() || heldToTheEventLoop)
         m_cursor = std::move(cursor);
     m_incomingCurrent = 0;
     m_keptFrom = 0;
@@ -333,7 +338,7 @@ void TxDataSet::Open() {
     if (holding && m_cursor) {
         m_incomingTimed = timed;
         m_incomingRows = 1;
-        if (!incomingReady()) {
+        if (heldToTheEventLoop || !incomingReady()) {
             m_incoming = true;
             m_incomingParams = params;
             m_fetchTimer->start(0);

@@ -42,6 +42,7 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/ListReads.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ protected:
         return form->findChild<TfmAnalizy*>();
     }
     static QStringList codes(TxDataSet* list) {
+        zelmtest::WaitForLists();
         QStringList out;
         for (int row = 0; row < list->RecordCount(); ++row)
             out << list->Text(row, QStringLiteral("kod_mas"));

@@ -29,6 +29,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/DatabaseFaults.h"
+#include "tests/support/ListReads.h"
 
 namespace {
 
@@ -138,6 +139,7 @@ TEST_F(RegisterModuleTest, MachinesAreAddedAndOnlyTheMarkedOnesRemovedWithAllThe
     EXPECT_EQ(count(QStringLiteral("dzialania"), QStringLiteral("id_mas_dzi = ") + removed), 0);
     EXPECT_EQ(count(QStringLiteral("rejestr"), QStringLiteral("id_mas_rej = ") + removed), 0);
     EXPECT_EQ(count(QStringLiteral("rejestr")), 2);
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbgCzasMaszyny->RecordCount(), 1);
 }
 
@@ -318,6 +320,7 @@ TEST_F(RegisterModuleTest, TheHoursCardRefusesALowerCounterAndItsSaveNotifiesThe
     EXPECT_TRUE(
         alertTexts().contains(QStringLiteral("Zostało ustawione powiadomienie o "
                                              "działaniu.")));
+    zelmtest::WaitForLists();
     ASSERT_EQ(frame->dbgDzialania->RecordCount(), 1);
     EXPECT_FALSE(due() == QLatin1String("0") || due() == QLatin1String("false"))
         << due().toStdString();

@@ -19,6 +19,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/ui/FlatButton.h"
 #include "tests/support/FindChild.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/ShellTestFixture.h"
 
 namespace {
@@ -107,6 +108,7 @@ TEST_F(PrintExportTest, TheTableExportReadsTheListsOwnConditionAndOrder) {
     list.cbFiltr->setCurrentIndex(1);
     list.edFiltr->setText(QStringLiteral("order by"));
     list.dbMain->TitleClick(1);
+    zelmtest::WaitForLists();
     ASSERT_EQ(list.dbMain->RecordCount(), 1);
 
     chooseFile(home.file(QStringLiteral("kontrahenci.xlsx")));

@@ -95,7 +95,9 @@ protected:
                    where)
             .toInt();
     }
+    // The codes listed, once every list has read its rows.
     static QStringList codes(const TxfmLst* list) {
+        zelmtest::WaitForLists();
         QStringList listed;
         for (int recNo = 1; recNo <= list->dbMain->RecordCount(); ++recNo)
             listed << list->dbMain->FieldText(recNo, QStringLiteral("kod_knt"));
@@ -409,6 +411,7 @@ TEST_F(ContractorsGuiTest, MachinesTabLinksAMachineOnceAndUnlinksIt) {
     frame->sbUsunMas->click();
     EXPECT_EQ(alertTexts(), (QStringList{QStringLiteral("Czy usunąć wybraną pozycję?"),
                                          QStringLiteral("Czy usunąć wybraną pozycję?")}));
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->dbMas->RecordCount(), 0);
     EXPECT_EQ(count(QStringLiteral("knt2mas"), QStringLiteral("1 = 1")), 0);
 }

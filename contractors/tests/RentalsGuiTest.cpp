@@ -119,9 +119,11 @@ protected:
         return frame;
     }
     static void locate(TfmWypMain* frame, qint64 id) {
+        zelmtest::WaitForLists();
         ASSERT_TRUE(frame->qMain->Locate(QStringLiteral("id_mas"), QString::number(id)));
     }
     static QStringList codes(TfmWypMain* frame) {
+        zelmtest::WaitForLists();
         QStringList listed;
         for (int recNo = 1; recNo <= frame->dbMain->RecordCount(); ++recNo)
             listed << frame->dbMain->FieldText(recNo, QStringLiteral("kod_mas"));
@@ -193,6 +195,7 @@ TEST_F(RentalsTest, ToggleLendsAnAvailableItemAndTakesItBackWithItsCost) {
     ASSERT_GT(rental, 1);
     EXPECT_EQ(cell(QStringLiteral("id_wyp_wyp"), rental), QStringLiteral("1"));
     EXPECT_EQ(events(rental), QStringLiteral("8:1:2024-03-01:2024-03-01 12:0:2024-03-04:"));
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->qMain->FieldText(QStringLiteral("STATUS_WYP_TEXT")),
               QStringLiteral("Wypożyczone"));
     EXPECT_EQ(frame->qWyp->FieldText(QStringLiteral("id_wyp")), QString::number(rental));
@@ -220,6 +223,7 @@ TEST_F(RentalsTest, ToggleLendsAnAvailableItemAndTakesItBackWithItsCost) {
     EXPECT_EQ(events(back), QStringLiteral("9:1:2024-03-04:2024-03-04"));
     EXPECT_EQ(events(rental),
               QStringLiteral("8:1:2024-03-01:2024-03-01 12:1:2024-03-04:2024-03-04"));
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->qMain->FieldText(QStringLiteral("STATUS_WYP_TEXT")),
               QStringLiteral("Dostępne"));
     EXPECT_EQ(frame->laKoszt->text(), QStringLiteral("37,50"));

@@ -239,6 +239,7 @@ TEST_F(AccidentsGuiTest, ModuleAddsEditsMovesAndPrintsAnAccidentWithItsEmployees
         e.sbOK->click();
     });
     frame->sbEdytuj->click();
+    zelmtest::WaitForLists();
     EXPECT_EQ(one(QStringLiteral("select id_mas_wyp from wypadki where id_wyp = ") + id), drill);
     EXPECT_EQ(involvedRows(id), QStringList{nowak + QStringLiteral("=stłuczenie")});
     EXPECT_EQ(frame->qWypWypadki->FieldText(QStringLiteral("nazwa_mas")),

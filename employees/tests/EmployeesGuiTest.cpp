@@ -36,6 +36,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ListReads.h"
 
 namespace employeesguitest {
 namespace {
@@ -563,6 +564,7 @@ TEST_F(EmployeesGuiTest, PickersOfferOnlyActiveEmployees) {
             auto* list = qobject_cast<employees::TfmPraLst*>(pickList->List);
             ASSERT_NE(list, nullptr);
             list->sbPokazWszystko->click();
+            zelmtest::WaitForLists();
             EXPECT_FALSE(ids(list->dbMain).contains(inactive));
             ASSERT_TRUE(list->qMain->Locate(QStringLiteral("id_pra"), active));
             pickList->sbOK->click();

@@ -331,6 +331,31 @@ TEST_F(RefreshDataTest, RequeryPositions) {
     EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 7);
 }
 
+// A list read again in the order of another title click, which the key's index gives, shows its
+// new rows only from the event loop in a test program, as a slow machine does: the rows shown
+// stay, the clerk's row current, until the read has its row. A test that reads the list before
+// that fails on every run, however short the list and whatever index its order has.
+TEST_F(RefreshDataTest, AReadInAnIndexsOrderComesFromTheEventLoopInATestProgram) {
+    Wired w;
+    w.rd.UserConditions() << QStringLiteral("id_knt > 1");
+    const auto readToItsEnd = [&w] {
+        while (w.query.Fetching())
+            QCoreApplication::processEvents();
+    };
+    w.rd.Requery(0);
+    readToItsEnd();
+    ASSERT_EQ(ids(w), (QList<int>{2, 3, 4, 5, 6, 7}));
+    w.query.SetRecNo(3);
+    w.grid.SetAscendingSort(false);
+    w.rd.Requery(0);
+    EXPECT_TRUE(w.query.Fetching());
+    EXPECT_EQ(ids(w), (QList<int>{2, 3, 4, 5, 6, 7})) << "the new order came inside the click";
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 4);
+    readToItsEnd();
+    EXPECT_EQ(ids(w), (QList<int>{7, 6, 5, 4, 3, 2}));
+    EXPECT_EQ(w.query.FieldAsInteger(QStringLiteral("id_knt")), 4);
+}
+
 TEST_F(RefreshDataTest, WithoutActiveViewOrDatasetNothingRuns) {
     Wired w;
     w.rd.Requery(-1);

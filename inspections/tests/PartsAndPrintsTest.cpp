@@ -10,6 +10,7 @@
 #include "platform/grid/XDBGrid.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/ui/FlatButton.h"
+#include "tests/support/ListReads.h"
 #include "warehouse/uLogMag.h"
 
 namespace inspectionsgui {
@@ -53,6 +54,7 @@ protected:
     }
     // Makes the inspection current (the list is newest first).
     static void select(TfmPrzeglady* frame, int id) {
+        zelmtest::WaitForLists();
         for (int recNo = 1; recNo <= frame->dbgPrzeglady->RecordCount(); ++recNo) {
             frame->dbgPrzeglady->SetRecNo(recNo);
             if (frame->dbgPrzeglady->FieldText(QStringLiteral("id_prz")) == QString::number(id))
@@ -98,6 +100,7 @@ TEST_F(PartsAndPrintsTest, TabsFollowTheCurrentInspectionAndTheRwMovesItsPartsTo
     ASSERT_NE(frame, nullptr);
 
     const auto counts = [&] {
+        zelmtest::WaitForLists();
         return QStringLiteral("%1/%2/%3")
             .arg(frame->Rez.grid->RecordCount())
             .arg(frame->Wyd.grid->RecordCount())
@@ -153,6 +156,7 @@ TEST_F(PartsAndPrintsTest, ReservationsAreAddedThroughTheWarehouseEditorAndDelet
     EXPECT_EQ(core::PeekMapValue(&presets, QStringLiteral("_@TITLE#")),
               QStringLiteral("NOWA CZĘŚĆ"));
     frame->sbDodajRez->click();
+    zelmtest::WaitForLists();
     ASSERT_EQ(frame->Rez.grid->RecordCount(), 2);
     ASSERT_EQ(frame->Wyd.grid->RecordCount(), 1);
 
@@ -161,6 +165,7 @@ TEST_F(PartsAndPrintsTest, ReservationsAreAddedThroughTheWarehouseEditorAndDelet
     frame->sbUsunRez->click();
     EXPECT_TRUE(
         alertTexts().contains(QStringLiteral(" Czy na pewno chcesz usunąć wybraną pozycję?")));
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->Rez.grid->RecordCount(), 0);
     EXPECT_EQ(one(QStringLiteral("select group_concat(wydane_rez) from rezerwacje")),
               QStringLiteral("TAK"));

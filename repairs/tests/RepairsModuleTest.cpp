@@ -108,7 +108,11 @@ protected:
         EXPECT_NE(frame, nullptr);
         return frame;
     }
-    static int rows(TNaprawyFrame* frame) { return frame->dbgNaprawy->RecordCount(); }
+    // The rows of the module's list, once its read has ended.
+    static int rows(TNaprawyFrame* frame) {
+        zelmtest::WaitForLists();
+        return frame->dbgNaprawy->RecordCount();
+    }
     int count(const QString& where = QStringLiteral("1 = 1")) {
         return one(QStringLiteral("select count(*) from naprawy where ") + where).toInt();
     }
@@ -560,10 +564,12 @@ TEST_F(RepairsModuleTest, ReservationsFromTheRequestFollowTheCurrentRepair) {
                       .arg(first)
                       .arg(store)),
               QStringLiteral("2"));
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->Rez.grid->RecordCount(), 2);
 
     // The other repair has no request: a warning, nothing added; its lists are empty.
     frame->dbgNaprawy->SetRecNo(1);
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->Rez.grid->RecordCount(), 0);
     alerts.clear();
     frame->sbRezFromZgl->click();
@@ -572,10 +578,12 @@ TEST_F(RepairsModuleTest, ReservationsFromTheRequestFollowTheCurrentRepair) {
 
     // Back on the first, the marked reservations are deleted.
     frame->dbgNaprawy->SetRecNo(2);
+    zelmtest::WaitForLists();
     ASSERT_EQ(frame->Rez.grid->RecordCount(), 2);
     core::GridSelectAll(frame->Rez.grid);
     frame->sbUsunRez->click();
     EXPECT_EQ(one(QStringLiteral("select count(*) from rezerwacje")), QStringLiteral("0"));
+    zelmtest::WaitForLists();
     EXPECT_EQ(frame->Rez.grid->RecordCount(), 0);
     frame->pcMag->setCurrentIndex(0);
     shoot(frame, QStringLiteral("repairs-module-parts"));

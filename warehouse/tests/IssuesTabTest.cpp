@@ -105,11 +105,13 @@ TEST_F(IssuesTabTest, ShowAllReadsTheListAgainWithAnEmptySearch) {
         SCOPED_TRACE(c.what);
         frame->pcMag->setCurrentIndex(c.tab);
         c.list->combo->setCurrentIndex(1);
+        zelmtest::WaitForLists();
         const int before = c.list->grid->RecordCount();
         platform::db::Connection other;
         other.open(home.file(QStringLiteral("db/maszyny.mdb")));
         other.execute(c.otherInsert);
         c.showAll->click();
+        zelmtest::WaitForLists();
         EXPECT_EQ(c.list->grid->RecordCount(), before + 1);
         EXPECT_EQ(c.list->combo->currentIndex(), 0);
         EXPECT_TRUE(c.list->edit->text().isEmpty());
@@ -421,6 +423,7 @@ TEST_F(IssuesTabTest, ASaveAndACancelReadTheTabAndTheStockAgain) {
     core::SelectByComboId(frame->cbMag, QStringLiteral("1"));
     frame->cbMagSelect();
     const auto shownStock = [&] {
+        zelmtest::WaitForLists();
         EXPECT_TRUE(frame->qMag->Locate(QStringLiteral("id_cze"), thePart));
         return frame->qMag->FieldText(QStringLiteral("stan")).toDouble();
     };
