@@ -14,6 +14,7 @@
 #include "core/uLogApp.h"
 #include "platform/db/SystemFormats.h"
 #include "platform/grid/GridHeader.h"
+#include "platform/grid/GridModel.h"
 #include "platform/ui/FormStyle.h"
 
 namespace core {
@@ -261,13 +262,12 @@ void GridSelectAll(TXDBGrid* grid) {
     grid->SelectAllRecords();
 }
 
-void FitColumnsToTexts(TXDBGrid* grid, int maxRows, int maxWidth) {
-    if (!grid)
-        return;
+namespace {
+
+// Widens the columns to the texts of the rows read so far, reading no further.
+void fitColumnsToRowsRead(TXDBGrid* grid, int maxRows, int maxWidth) {
     const QFontMetrics metrics(grid->font());
-    int rows = 0;
-    while (rows < maxRows && grid->HasRecord(rows + 1))
-        ++rows;
+    const int rows = std::min(maxRows, grid->gridModel()->loadedRowCount());
     for (int column = 0; column < grid->ColumnCount(); ++column) {
         if (!grid->ColumnVisible(column))
             continue;
@@ -278,6 +278,23 @@ void FitColumnsToTexts(TXDBGrid* grid, int maxRows, int maxWidth) {
         if (width > grid->ColumnWidth(column))
             grid->SetColumnWidth(column, width);
     }
+}
+
+}  // namespace
+
+void FitColumnsToTexts(TXDBGrid* grid, int maxRows, int maxWidth) {
+    if (!grid)
+        return;
+    fitColumnsToRowsRead(grid, maxRows, maxWidth);
+    // A list read in pages goes on from the event loop, the window answering meanwhile: the
+    // columns grow to its rows as they come (one connection per grid).
+    const char* const fitting = "zelmFitsColumnsToTexts";
+    if (grid->property(fitting).toBool())
+        return;
+    grid->setProperty(fitting, true);
+    const auto fit = [grid, maxRows, maxWidth] { fitColumnsToRowsRead(grid, maxRows, maxWidth); };
+    core::Connect(grid->gridModel(), &QAbstractItemModel::rowsInserted, grid, fit);
+    core::Connect(grid->gridModel(), &QAbstractItemModel::modelReset, grid, fit);
 }
 
 void GridInvertSelection(TXDBGrid* grid) {

@@ -56,8 +56,8 @@ QString GridSelectionInList(TXDBGrid* grid, const QString& fieldName);
 // enclosed in double quotes, inner ones doubled); empty when none is selected.
 QString GridSelectionText(TXDBGrid* grid, const QString& fieldName);
 // Widens each shown column to its title and to the texts it shows in the first rows read
-// (at most maxRows; a longer result is not read further for this), up to maxWidth; a
-// column is never made narrower.
+// (at most maxRows; a longer result is not read further for this), up to maxWidth, and again
+// as the rows of a list still being read come; a column is never made narrower.
 void FitColumnsToTexts(TXDBGrid* grid, int maxRows = 500, int maxWidth = 400);
 
 // Selects every row, or inverts the selection of every row; the current row stays.

@@ -10,8 +10,11 @@
 #include <sqlite3.h>
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -68,6 +71,7 @@
 #include "maintenance/ufmDwlLst.h"
 #include "platform/clock/ProgramClock.h"
 #include "platform/controls/XComboBox.h"
+#include "platform/controls/XEdit.h"
 #include "platform/db/ColumnsRead.h"
 #include "platform/grid/GridModel.h"
 #include "platform/grid/TxGridView.h"
@@ -438,6 +442,86 @@ protected:
         }
     }
 
+    // ---- A search as the clerk types it. ----
+    // Types into the list's search box a text that finds a row at least (the first letter of a
+    // row's value in a column its search chooser offers): when the typing returns, the list is
+    // still read (its opening read has taken one row at most), and the rest comes from the event
+    // loop, the window answering between its slices; the search then lists the rows of its
+    // statement. The search box is emptied after, as the clerk empties it. False where no such
+    // text was found.
+    bool searchInPages(TxRefreshData* rd) {
+        TxDataSet* query = rd->MainQuery();
+        QLineEdit* edit = rd->MainEdit();
+        QComboBox* combo = rd->MainCombo();
+        waitForRead(query);
+        if (!edit->isEnabled() || !combo->isEnabled())
+            return false;
+        const std::shared_ptr<const ResultSet> shown = query->Result();
+        // A window fills its search chooser with its grid's columns as it is shown; the
+        // windows here are not shown.
+        auto* chooser = qobject_cast<TXComboBox*>(combo);
+        if (combo->count() == 0 && chooser && rd->MainGrid()) {
+            const QSignalBlocker blockCombo(combo);
+            chooser->FillFromGrid(rd->MainGrid(), true);
+        }
+        const int chosenBefore = combo->currentIndex();
+        QString text;
+        int chosen = -1;
+        std::size_t found = 0;
+        {
+            const QSignalBlocker blockCombo(combo);
+            const QSignalBlocker blockEdit(edit);
+            for (int c = 0; c < combo->count() && chosen < 0; ++c) {
+                const QString field = combo->itemData(c).toString();
+                const QString name = field.mid(field.lastIndexOf(QLatin1Char('.')) + 1);
+                const auto at = std::find_if(
+                    shown->names.begin(), shown->names.end(),
+                    [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
+                if (name.isEmpty() || at == shown->names.end())
+                    continue;
+                combo->setCurrentIndex(c);
+                QSet<QString> tried;
+                for (const auto& row : shown->rows) {
+                    const QString value =
+                        row[static_cast<std::size_t>(at - shown->names.begin())].toString();
+                    if (value.isEmpty() || !value.front().isLetterOrNumber() ||
+                        tried.contains(value.left(1)))
+                        continue;
+                    tried << value.left(1);
+                    edit->setText(value.left(1));
+                    try {
+                        found = db().select(rd->MainStatement(), query->BoundParams()).rows.size();
+                    } catch (const platform::db::DbError&) {
+                        found = 0;
+                    }
+                    if (found >= 1) {
+                        text = value.left(1);
+                        chosen = c;
+                        break;
+                    }
+                }
+            }
+            edit->clear();
+            combo->setCurrentIndex(chosen >= 0 ? chosen : chosenBefore);
+        }
+        if (chosen < 0)
+            return false;
+        SCOPED_TRACE(("searched for " + text + " in " + combo->currentText()).toStdString());
+        edit->setText(text);
+        EXPECT_TRUE(query->Fetching()) << "the search read its rows at once";
+        waitForRead(query);
+        EXPECT_EQ(query->RecordCount(), static_cast<int>(found));
+        EXPECT_EQ(query->Sql(), rd->MainStatement());
+        edit->clear();
+        waitForRead(query);
+        {
+            const QSignalBlocker blockCombo(combo);
+            combo->setCurrentIndex(chosenBefore);
+        }
+        return true;
+    }
+    // ---- (end of the search) ----
+
     // Waits for a list's read and a locate waiting for its rows.
     static void waitForRead(TxDataSet* query) {
         for (int guard = 0; (query->Fetching() || query->LocatePending()) && guard < 100000;
@@ -584,6 +668,57 @@ QAbstractButton* commandButton(QWidget* grid, const QString& command) {
     }
     return nullptr;
 }
+
+// ---- What the clerk types into an editor opened from a list before "Zatwierdź". ----
+// Whether a text box is one the clerk types into: shown, enabled, writable, not a part of a
+// combo, a spin box or a date picker.
+bool typedInto(QLineEdit* line, QWidget* dialog) {
+    return line->isVisibleTo(dialog) && line->isEnabled() && !line->isReadOnly() &&
+           !qobject_cast<QComboBox*>(line->parentWidget()) &&
+           !qobject_cast<QAbstractSpinBox*>(line->parentWidget());
+}
+
+// Whether a save reads the box as a number.
+bool numberBox(const QLineEdit* line) {
+    const auto* edit = qobject_cast<const TXEdit*>(line);
+    return edit && (edit->NumbersOnly() || edit->ReadAsNumber());
+}
+
+// An edit: the first text (not a number) the clerk may change gets another last letter.
+bool changeAText(QWidget* dialog) {
+    for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+        if (!typedInto(line, dialog) || numberBox(line) || line->text().trimmed().isEmpty())
+            continue;
+        QString text = line->text();
+        if (text.size() < line->maxLength())
+            text += QLatin1Char('2');
+        else
+            text.back() = text.back() == QLatin1Char('2') ? QLatin1Char('3') : QLatin1Char('2');
+        line->setText(text);
+        return true;
+    }
+    return false;
+}
+
+// A new record: every empty box the clerk may type into gets a text ("1" in a number box).
+void fillEmptyBoxes(QWidget* dialog) {
+    for (QLineEdit* line : dialog->findChildren<QLineEdit*>()) {
+        if (typedInto(line, dialog) && line->text().trimmed().isEmpty())
+            line->setText(numberBox(line) ? QStringLiteral("1")
+                                          : QStringLiteral("Nowy").left(line->maxLength()));
+    }
+}
+
+// The editor's "Zatwierdź".
+QAbstractButton* confirmButton(QWidget* dialog) {
+    for (QAbstractButton* button : dialog->findChildren<QAbstractButton*>()) {
+        if (button->text().remove(QLatin1Char('&')).trimmed() == QStringLiteral("Zatwierdź") &&
+            button->isVisibleTo(dialog) && button->isEnabled())
+            return button;
+    }
+    return nullptr;
+}
+// ---- (end of what the clerk types) ----
 
 // The table a list's rows come from, to make rows of: the table keyed by the list's key, else
 // the first table of its view; the one of them that has the columns the list's condition binds
@@ -835,6 +970,68 @@ const std::map<std::string, const char*>& readInOnePiece() {
     return lists;
 }
 
+// ---- The searches not read in pages, each by its stated reason. ----
+// The lists whose search reads every row at once on the window's thread, by their window's
+// class and view, each with why.
+bool searchReadWhole(const QStringList& classes, const QString& view) {
+    static const std::map<std::pair<std::string, std::string>, const char*> lists = {
+        {{"TListaPracownikowForm", "qListaPracownikow"},
+         "the employee picker: its grid orders the rows found itself, every row read first"},
+        {{"TListaSzkolenForm", "qListaSzkolen"},
+         "the training picker: its grid orders the rows found itself, every row read first"},
+        {{"TfrListaRez", "qListaRez"},
+         "the reservation picker: its grid orders the rows found itself, every row read first"},
+    };
+    for (const QString& name : classes) {
+        if (lists.count({name.toStdString(), view.trimmed().toStdString()}))
+            return true;
+    }
+    return false;
+}
+// ---- (end of the searches not read in pages) ----
+
+// ---- The lists whose "Dodaj" leaves the new record not current, each by its stated reason. ----
+bool newRecordNotMadeCurrent(const QStringList& classes, const QString& view) {
+    static const std::map<std::pair<std::string, std::string>, const char*> lists = {
+        {{"TMaszynyFrame", "qPrzPrzeglady"},
+         "a machine's inspections: read again on the row current before the new inspection"},
+        {{"TPracownicyFrame", "qPraUprawnienia"},
+         "an employee's permissions: the card gives no key of the new permission"},
+        {{"TfmKalendarz", "qZadania"},
+         "the calendar's tasks: read again on the row current before the new task"},
+        {{"TfmZglLst", "zgloszenie"},
+         "the requests: read again on the row current before the new request"},
+        {{"TListaSzkolenForm", "qListaSzkolen"},
+         "the training picker: read again on the row current before the new training"},
+    };
+    for (const QString& name : classes) {
+        if (lists.count({name.toStdString(), view.trimmed().toStdString()}))
+            return true;
+    }
+    return false;
+}
+// ---- (end of the lists whose new record is not current) ----
+
+// ---- The lists read in one piece, each by its stated reason. ----
+// The lists of a window read in one piece, by the window's class and the list's view, each with
+// why.
+const std::map<std::pair<std::string, std::string>, const char*>& listsReadInOnePiece() {
+    static const std::map<std::pair<std::string, std::string>, const char*> lists = {};
+    return lists;
+}
+
+// Whether a list read in one piece is read so by a stated reason: every list of its window
+// (readInOnePiece) or this one (listsReadInOnePiece).
+bool readInOnePieceByReason(const QStringList& classes, const QString& view) {
+    for (const QString& name : classes) {
+        if (readInOnePiece().count(name.toStdString()) ||
+            listsReadInOnePiece().count({name.toStdString(), view.toStdString()}))
+            return true;
+    }
+    return false;
+}
+// ---- (end of the lists read in one piece) ----
+
 // Every list read in pages keeps its current row (a row other than the first) at each title
 // click on each of its columns, ascending and then descending, at once and once it is read;
 // and when the clerk acts on the list while its new order is being read (Enter, a double click,
@@ -854,6 +1051,13 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
     int clicks = 0;
     int actedDuringRead = 0;
     int buttonsClicked = 0;
+    // The lists read in one piece (where and view: their window's classes and view), and the
+    // lists with a search box, each with whether a search found a row in it.
+    std::map<QString, std::pair<QStringList, QString>> unpagedLists;
+    std::map<QString, bool> searchedLists;
+    // The saves from a list's "Edytuj" and "Dodaj" that the editor took.
+    int savesFromLists = 0;
+    QStringList savedLists;
     // Each list read in pages, and whether it had rows enough to be checked.
     std::map<QString, bool> pagedLists;
     QStringList lists;
@@ -871,9 +1075,18 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
         const QStringList classes = windowClasses(grid);
         for (const QString& name : classes)
             visited.insert(name.toStdString());
-        // A list read in one piece has no read in pages to act during.
-        if (!rd->PagedStatement())
+        // A list read in one piece has no read in pages to act during; it is read so by a
+        // stated reason (unpagedLists).
+        if (!rd->PagedStatement()) {
+            // (A list the clerk has not ordered, and the program orders by no column, has no
+            // order to read in pages: its rows come in its statement's order.)
+            const bool noOrder = rd->PagedRead() && rd->MainGrid() &&
+                                 rd->MainGrid()->FieldName().trimmed().isEmpty();
+            if (!rd->ViewName().trimmed().isEmpty() && !noOrder)
+                unpagedLists.emplace(where + QLatin1Char(' ') + rd->ViewName().trimmed(),
+                                     std::make_pair(classes, rd->ViewName().trimmed()));
             return;
+        }
         for (const QString& name : classes) {
             if (titleClickNotKeeping().count(name.toStdString()))
                 return;
@@ -902,6 +1115,13 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
         pagedLists[list] = true;
         for (const QString& name : classes)
             reached.insert(name.toStdString());
+        // ---- The list's search box: a search read in pages from the event loop. ----
+        // (A list frame showing the newer grid hides the box: the grid's filter row searches.)
+        if (rd->MainEdit() && rd->MainCombo() &&
+            rd->MainEdit()->isVisibleTo(rd->MainEdit()->window()) &&
+            !searchReadWhole(classes, rd->ViewName()))
+            searchedLists.emplace(list, searchInPages(rd));
+        // ---- (end of the search) ----
         const auto titleClick = [grid](int column) {
             if (auto* older = qobject_cast<platform::grid::TXDBGrid*>(grid))
                 older->TitleClick(column);
@@ -1009,6 +1229,71 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
             else
                 EXPECT_EQ(current(), before) << "after the action";
         }
+        // ---- Saves from the list: the clerk's row, or the new one, current after. ----
+        // "Edytuj", a change and "Zatwierdź" on a row other than the first; "Dodaj" and
+        // "Zatwierdź". Where the editor saved, the row it saved is current after the list is
+        // read again: the clerk's row, or the new one where the list shows it. (An editor that
+        // refuses the record, or asks, is cancelled.)
+        // (A master list adds no record here: the lists of its record are checked after it.)
+        const QList<TxDataSet*> inWindow = grid->window()->findChildren<TxDataSet*>();
+        const bool isMaster = std::any_of(inWindow.begin(), inWindow.end(), [query](TxDataSet* l) {
+            return l->MasterSource() == query;
+        });
+        for (const bool adding : {false, true}) {
+            const char* command = adding ? "Dodaj" : "Edytuj";
+            SCOPED_TRACE(command);
+            if (adding && isMaster)
+                continue;
+            QAbstractButton* button = commandButton(grid, QLatin1String(command));
+            if (!button)
+                continue;
+            waitForRead(query);
+            grid->SetRecNo(query->RecordCount() - 1);
+            const QStringList before = current();
+            const QStringList keysBefore = keyTexts(*query->Result(), key);
+            bool saved = false;
+            dialogs.next([&](QDialog* dialog) {
+                const bool typed = adding ? (fillEmptyBoxes(dialog), true) : changeAText(dialog);
+                if (QAbstractButton* ok = typed ? confirmButton(dialog) : nullptr)
+                    ok->click();
+                saved = typed && !dialog->isVisible() && dialog->result() == QDialog::Accepted;
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            core::SetAlertHook([&](int kind, const QString&, const QString&) {
+                return kind == core::AlertQuestion ? int(core::AlertNo) : int(core::AlertOk);
+            });
+            button->click();
+            recordMessages();
+            if (platform::ui::pendingModalHandlers() > 0)
+                platform::ui::clearModalHandlers();
+            waitForRead(query);
+            if (!saved)
+                continue;
+            ++savesFromLists;
+            savedLists << list + QLatin1Char(' ') + QLatin1String(command);
+            if (readFromItsFirstRow(classes, rd->ViewName(), command)) {
+                EXPECT_TRUE(grid->RecNo() == 1 || current() == before)
+                    << "after the save, read from its first row";
+            } else if (!adding) {
+                EXPECT_EQ(current(), before) << "after a saved edit";
+            } else {
+                const QStringList keysAfter = keyTexts(*query->Result(), key);
+                const bool shown =
+                    std::any_of(keysAfter.begin(), keysAfter.end(),
+                                [&](const QString& k) { return !keysBefore.contains(k); });
+                if (shown && !newRecordNotMadeCurrent(classes, rd->ViewName()))
+                    EXPECT_FALSE(
+                        keysBefore.contains(current().join(QLatin1Char('|')) + QLatin1Char('|')))
+                        << "after a saved new record: " << qPrintable(current().join(' '));
+                // The clerk's row current again, for the lists of its record that follow.
+                for (int recNo = 1; recNo <= query->RecordCount() && current() != before; ++recNo)
+                    grid->SetRecNo(recNo);
+                waitForRead(query);
+                EXPECT_EQ(current(), before) << "the clerk's row not found again";
+            }
+        }
+        // ---- (end of the saves) ----
     };
     eachModuleList(clickEveryTitle);
     QWidget owner;
@@ -1056,6 +1341,26 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
     }
     EXPECT_TRUE(unchecked.isEmpty()) << "lists read in pages left with fewer than three rows: "
                                      << unchecked.join(QStringLiteral(", ")).toStdString();
+    // ---- Every list is read in pages, but for a stated reason; every search box searched. ----
+    QStringList unpaged;
+    for (const auto& [list, classesAndView] : unpagedLists) {
+        if (!readInOnePieceByReason(classesAndView.first, classesAndView.second))
+            unpaged << list;
+    }
+    EXPECT_TRUE(unpaged.isEmpty()) << "lists read in one piece without a stated reason: "
+                                   << unpaged.join(QStringLiteral(", ")).toStdString();
+    QStringList notSearched;
+    for (const auto& [list, searched] : searchedLists) {
+        if (!searched)
+            notSearched << list;
+    }
+    EXPECT_GT(searchedLists.size(), 10u);
+    EXPECT_TRUE(notSearched.isEmpty()) << "lists whose search found no row: "
+                                       << notSearched.join(QStringLiteral(", ")).toStdString();
+    // ---- (end of the lists read in pages and searched) ----
+    // ---- The saves from the lists. ----
+    EXPECT_GT(savesFromLists, 20) << savedLists.join(QLatin1Char('\n')).toStdString();
+    // ---- (end of the saves from the lists) ----
     // Every window class of the source that shows a list is opened, and one of its lists read
     // in pages checked, but for its stated reason.
     // A class counts as opened (checked) with a class derived from it.
