@@ -155,6 +155,29 @@ bool isPageTabs(const QWidget* widget) {
            widget->property(platform::ui::kPageTabsProperty).toBool();
 }
 
+// Whether a control is seen whole in its window: its area lies inside the window and inside
+// each widget it lies in (a scroll area's shown part included), and no widget shown above it or
+// above one it lies in (a later child of the same parent) covers any of it.
+bool onScreen(const QWidget* control, const QWidget* window) {
+    if (control->size().isEmpty())
+        return false;
+    const QRect area(control->mapTo(window, QPoint(0, 0)), control->size());
+    for (const QWidget* w = control; w && w != window; w = w->parentWidget()) {
+        const QWidget* parent = w->parentWidget();
+        if (!parent || !QRect(parent->mapTo(window, QPoint(0, 0)), parent->size()).contains(area))
+            return false;
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(const_cast<QWidget*>(w)) + 1; i < siblings.size();
+             ++i) {
+            const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+            if (above && !above->isWindow() && above->isVisibleTo(window) &&
+                QRect(above->mapTo(window, QPoint(0, 0)), above->size()).intersects(area))
+                return false;
+        }
+    }
+    return true;
+}
+
 // A control the clerk works with, which Tab stops at: a box, a tick, a choice, a button, a list
 // or grid, a row of tabs. Anything else that takes the focus is a container or a decoration.
 bool isControl(const QWidget* widget) {
@@ -325,6 +348,13 @@ protected:
             }
             QWidget* shows = shownBy(from, window);
             const QImage focused = shows->grab().toImage();
+            // The focus is seen where the clerk looks: the stop lies inside the window and no
+            // other control covers it.
+            if (!onScreen(shows, window))
+                faults << described(from) +
+                              QStringLiteral(
+                                  " has the focus out of sight (outside the window or "
+                                  "under another control)");
             const std::map<QWidget*, QString> texts = boxTexts(window);
             if (forward)
                 QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
@@ -390,10 +420,12 @@ protected:
             const QString where =
                 page ? QStringLiteral(" (page ") + described(page) + QStringLiteral(")")
                      : QString();
-            reach.front()->setFocus(Qt::TabFocusReason);
+            // The rounds start where the window has the focus (as it opened, or as its page
+            // was shown), else at the stop the first Tab gives: no control gets it otherwise.
             QStringList found;
+            if (!window->isAncestorOf(QApplication::focusWidget()))
+                QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
             const std::vector<QWidget*> forward = round(window, true, found);
-            reach.front()->setFocus(Qt::TabFocusReason);
             const std::vector<QWidget*> backward = round(window, false, found);
             std::set<QWidget*> reached;
             for (QWidget* stop : forward)
