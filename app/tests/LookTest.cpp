@@ -87,6 +87,7 @@
 #include "production/ufrPrzezEdc.h"
 #include "production/ufrZlcEdc.h"
 #include "repairs/PokazNapraweFormUnit.h"
+#include "tests/support/PixelChange.h"
 #include "tests/support/ShellTestFixture.h"
 #include "warehouse/uLogMag.h"
 #include "warehouse/ufrCzeEdc.h"
@@ -480,24 +481,6 @@ TEST_F(LookTest, EveryModuleFitsAsItOpens) {
     }
 }
 
-// The largest change of a pixel between two looks of a control, its three colours' differences
-// summed.
-int largestChange(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return 765;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            largest =
-                std::max(largest, std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
-                                      std::abs(p.blue() - q.blue()));
-        }
-    }
-    return largest;
-}
-
 // Every stop of the Tab key in every module (each page of its page controls shown in turn: a
 // list or grid, its corner button "…", a box, a tick, a choice, a button, a row of page tabs)
 // shows its focus plainly when the keyboard brings it there: a pixel of it changes by 96 at
@@ -576,7 +559,7 @@ TEST_F(LookTest, EveryStopOfEveryModuleShowsItsFocusPlainly) {
                 if (stop->objectName() == QLatin1String("QuickCustomizationButton"))
                     ++cornerButtons;
                 const QImage focused = look();
-                const int change = largestChange(plain, focused);
+                const int change = zelmtest::LargestPixelChange(plain, focused);
                 if (change < 96) {
                     faults << QStringLiteral("%1: %2 %3 (%4)")
                                   .arg(module)

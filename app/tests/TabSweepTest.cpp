@@ -21,6 +21,7 @@
 
 #include "app/tests/SweptEditors.h"
 #include "platform/ui/KeyboardFocus.h"
+#include "tests/support/PixelChange.h"
 
 namespace {
 
@@ -188,28 +189,11 @@ bool isControl(const QWidget* widget) {
            qobject_cast<const QAbstractItemView*>(widget) || isPageTabs(widget);
 }
 
-// How far two looks of a control differ: the largest difference of a pixel, summed over its
-// three colours.
-int largestChange(const QImage& a, const QImage& b) {
-    if (a.size() != b.size())
-        return 765;
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            largest =
-                std::max(largest, std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
-                                      std::abs(p.blue() - q.blue()));
-        }
-    }
-    return largest;
-}
 // Whether two looks of a control differ so that the clerk sees it: a pixel of one stands out of
 // the other's by 96 at least, its three colours' differences summed (a list's focus frame by over
 // a hundred; the platform's own faint focus outline, a tint of the highlight, by far less).
 bool visiblyDifferent(const QImage& a, const QImage& b) {
-    return largestChange(a, b) >= 96;
+    return zelmtest::LargestPixelChange(a, b) >= 96;
 }
 
 // A control that Tab must reach when it is shown and enabled: every box, tick, choice, list
@@ -379,7 +363,8 @@ protected:
             }
             if (!visiblyDifferent(shows->grab().toImage(), focused) && !shows->isAncestorOf(to))
                 faults << described(from) + QStringLiteral(" does not show its focus plainly (") +
-                              QString::number(largestChange(shows->grab().toImage(), focused)) +
+                              QString::number(
+                                  zelmtest::LargestPixelChange(shows->grab().toImage(), focused)) +
                               QLatin1Char(')');
         }
         return stops;

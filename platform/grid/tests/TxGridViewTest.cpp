@@ -23,6 +23,7 @@
 #include "platform/grid/GridTexts.h"
 #include "platform/grid/TxGridView.h"
 #include "platform/grid/tests/GridTestData.h"
+#include "tests/support/PixelChange.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestHome.h"
 
@@ -225,16 +226,7 @@ TEST_F(TxGridViewTest, TheCornerButtonShowsItsFocusPlainly) {
     view.setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     const QImage plain = button->grab().toImage();
-    int largest = 0;
-    for (int y = 0; y < std::min(focused.height(), plain.height()); ++y) {
-        for (int x = 0; x < std::min(focused.width(), plain.width()); ++x) {
-            const QColor p = focused.pixelColor(x, y);
-            const QColor q = plain.pixelColor(x, y);
-            largest =
-                std::max(largest, std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
-                                      std::abs(p.blue() - q.blue()));
-        }
-    }
+    const int largest = zelmtest::LargestPixelChange(focused, plain);
     EXPECT_GE(largest, 300);
 }
 

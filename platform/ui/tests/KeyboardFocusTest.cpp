@@ -22,6 +22,7 @@
 
 #include "platform/ui/CheckDatePicker.h"
 #include "platform/ui/DateEdit.h"
+#include "tests/support/PixelChange.h"
 
 namespace {
 
@@ -108,23 +109,6 @@ TEST_F(KeyboardFocusTest, AListAndAButtonShowTheirFocus) {
     }
 }
 
-// The largest change of a pixel between two looks, its three colours' differences summed: the
-// highlight's colour drawn whole over a light face changes one by over 300, the platform's own
-// faint focus outline (the highlight at a third of its strength) by about 200.
-int largestChange(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
-        for (int x = 0; x < std::min(a.width(), b.width()); ++x) {
-            const QColor p = a.pixelColor(x, y);
-            const QColor q = b.pixelColor(x, y);
-            largest =
-                std::max(largest, std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) +
-                                      std::abs(p.blue() - q.blue()));
-        }
-    }
-    return largest;
-}
-
 // A tick, a choice and a tool button (a grid's corner button "…") show their focus plainly, not
 // as the platform's faint outline: a frame round them in the highlight's colour.
 TEST(FocusShownTest, ATickAChoiceAndAToolButtonShowTheirFocusPlainly) {
@@ -148,7 +132,7 @@ TEST(FocusShownTest, ATickAChoiceAndAToolButtonShowTheirFocusPlainly) {
         control->setFocus(Qt::TabFocusReason);
         const QImage focused = control->grab().toImage();
         before->setFocus(Qt::TabFocusReason);
-        EXPECT_GE(largestChange(control->grab().toImage(), focused), 300);
+        EXPECT_GE(zelmtest::LargestPixelChange(control->grab().toImage(), focused), 300);
     }
 }
 
