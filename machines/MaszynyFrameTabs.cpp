@@ -154,10 +154,14 @@ void TMaszynyFrame::sbUsunNapraweClick() {
 void TMaszynyFrame::sbDodajPrzegladClick() {
     if (!hasMachine() || !HasFrameRight(QStringLiteral("R")))
         return;
-    EditMachineInspection(QString(), QStringLiteral("0"),
-                          qMasMaszyny->FieldText(QStringLiteral("id_mas")),
-                          qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
-    Tab(QStringLiteral("tsPrzeglady")).rd->Refresh(true);
+    // The new inspection current after the read, where it was saved.
+    const int id = EditMachineInspection(QString(), QStringLiteral("0"),
+                                         qMasMaszyny->FieldText(QStringLiteral("id_mas")),
+                                         qMasMaszyny->FieldText(QStringLiteral("nazwa_mas")));
+    if (id > 0)
+        RefreshAndLocate(Tab(QStringLiteral("tsPrzeglady")).rd, QString::number(id));
+    else
+        Tab(QStringLiteral("tsPrzeglady")).rd->Refresh(true);
 }
 
 void TMaszynyFrame::sbEdytujPrzegladClick() {
@@ -664,11 +668,11 @@ void TMaszynyFrame::sbUsunUprawnienieClick() {
                            machines::PermissionDeleteStatement);
 }
 
-void EditMachineInspection(const QString&, const QString& inspectionId, const QString& machineId,
-                           const QString&) {
+int EditMachineInspection(const QString&, const QString& inspectionId, const QString& machineId,
+                          const QString&) {
     core::TStringMap params{{QStringLiteral("ID_MAS"), machineId}};
-    core::CallModuleService(core::ModuleServices().inspections.EditInspection, 0, inspectionId,
-                            &params, static_cast<QWidget*>(nullptr));
+    return core::CallModuleService(core::ModuleServices().inspections.EditInspection, 0,
+                                   inspectionId, &params, static_cast<QWidget*>(nullptr));
 }
 
 int AddMachineLocation(int machineId) {

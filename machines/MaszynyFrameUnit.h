@@ -268,9 +268,10 @@ private:
 };
 
 // The inspection editor (inspections module) on inspection inspectionId ("0": a new
-// inspection of the machine). The message and the machine name take no part.
-void EditMachineInspection(const QString& message, const QString& inspectionId,
-                           const QString& machineId, const QString& machineName);
+// inspection of the machine): the inspection's id when saved, else 0. The message and the
+// machine name take no part.
+int EditMachineInspection(const QString& message, const QString& inspectionId,
+                          const QString& machineId, const QString& machineName);
 
 // Adds a location to the machine in the location editor: the new LOKALIZACJE id, 0 when
 // cancelled, -1 when the machine does not exist.
