@@ -174,8 +174,13 @@ int TPraUprawnienieForm::InsertPermission() {
                         QStringLiteral(", ") + core::DateLiteral(dtpWygasniecie->pickerDate()) +
                         QStringLiteral(", ") + core::TextLiteral(flag) + QStringLiteral(", ") +
                         NumberOr(m_employeeId, QStringLiteral("0")) + QStringLiteral(" ) ");
-    if (core::DMMaszyny->DoInsert(sql))
+    if (core::DMMaszyny->DoInsert(sql)) {
+        // The row this connection just inserted, not the highest id of any workstation.
+        const int id = core::LastIdentity(QStringLiteral("UPRAWNIENIA"));
+        if (id > 0)
+            m_addedId = QString::number(id);
         return 1;
+    }
     core::ShowAlert(core::AlertError, QStringLiteral("Nie mogę zapisać danych do bazy!"));
     return -1099;
 }

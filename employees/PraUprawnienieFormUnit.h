@@ -32,6 +32,8 @@ public:
     // 1 saved; -7099 refused by the validation, -1099 duplicate or failed (after the message).
     int InsertPermission();
     int UpdatePermission();
+    // The key of the permission this editor added, else empty.
+    const QString& AddedId() const { return m_addedId; }
 
     void sbOKClick();
     void sbAnulujClick();
@@ -63,6 +65,7 @@ private:
 
     QString m_permissionId = QStringLiteral("0");
     QString m_employeeId = QStringLiteral("0");
+    QString m_addedId;
     int m_accessLevel = 0;
     bool m_changed = false;
     // The columns the clerk changed since the card showed the stored permission.

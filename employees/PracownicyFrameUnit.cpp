@@ -643,7 +643,12 @@ void TPracownicyFrame::EditEmployeePermission(const QString& permissionId,
     if (!canModify())
         return;
     TPraUprawnienieForm editor;
-    if (editor.Execute(permissionId, 400, employeeId, surname, firstName) == 1)
+    if (editor.Execute(permissionId, 400, employeeId, surname, firstName) != 1)
+        return;
+    // A new permission current after the read; an edited one stays current.
+    if (!editor.AddedId().isEmpty())
+        RefreshAndLocate(rdUprawnienia, editor.AddedId());
+    else
         rdUprawnienia->Refresh(true);
 }
 
