@@ -243,7 +243,7 @@ void TfmKalendarz::Init() {
     RefreshViews();
 }
 
-void TfmKalendarz::RefreshViews() {
+void TfmKalendarz::RefreshViews(int idToLocate) {
     // Each view shows the period asked for, or says that it was not read: the calendar never
     // keeps the days of another period, nor shows a period without its counts. The first
     // failure reaches the caller once both views are drawn.
@@ -256,7 +256,7 @@ void TfmKalendarz::RefreshViews() {
     }
     ShowSchedulerPeriod();
     try {
-        RefreshEventList();
+        RefreshEventList(idToLocate);
     } catch (const std::exception&) {
         if (!failure)
             failure = std::current_exception();
@@ -265,7 +265,7 @@ void TfmKalendarz::RefreshViews() {
         std::rethrow_exception(failure);
 }
 
-void TfmKalendarz::RefreshEventList() {
+void TfmKalendarz::RefreshEventList(int idToLocate) {
     QStringList& conditions = rdMain->AddConditions();
     conditions.clear();
     if (isSet(m_machineId))
@@ -281,7 +281,7 @@ void TfmKalendarz::RefreshEventList() {
                       QStringLiteral(") or ( data_od_zad  < CDATE( ") +
                       core::DateLiteral(platform::clock::Today()) +
                       QStringLiteral(") and status_zad = 0 ) ) ");
-    rdMain->Requery(0);
+    rdMain->Requery(idToLocate);
 }
 
 QString TfmKalendarz::EventCountsSql() const {
@@ -440,8 +440,11 @@ void TfmKalendarz::sbDodZdClick() {
         return;
     core::TStringMap params;
     params[QStringLiteral("_@VAL#DATA_OD_ZAD")] = DateText(m_currentDate);
-    if (Interface::EdcSimple<TfrZadEdc>(QStringLiteral("0"), &params, this) > 0)
-        RefreshViews();
+    const int id = Interface::EdcSimple<TfrZadEdc>(QStringLiteral("0"), &params, this);
+    if (id <= 0)
+        return;
+    // The new event current, where the day shown lists it.
+    RefreshViews(id);
 }
 
 void TfmKalendarz::sbEdZdClick() {

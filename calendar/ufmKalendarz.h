@@ -52,9 +52,10 @@ public:
     void Init();
     // Reads the counts and the events again and draws the period of the picker: the calendar
     // shows the notice of a list not read in place of its days when the counts could not be
-    // read. A failure reaches the caller once both views are drawn.
-    void RefreshViews();
-    void RefreshEventList();
+    // read. A failure reaches the caller once both views are drawn. idToLocate: the event to
+    // make current (its key), or 0 for the one current before (TxRefreshData::Requery).
+    void RefreshViews(int idToLocate = 0);
+    void RefreshEventList(int idToLocate = 0);
     void RefreshEventCounts();
     void ShowSchedulerPeriod();
     void SetViewMode(int mode);
