@@ -118,8 +118,11 @@ void TListaSzkolenForm::sbAnulujClick() {
 
 void TListaSzkolenForm::sbDodajClick() {
     TSzkolenieForm editor;
-    editor.Execute(QStringLiteral("0"), 200);
-    rdListaSzkolen->Refresh(false);
+    // The new training current after the read, where it was saved.
+    if (editor.Execute(QStringLiteral("0"), 200) == 1 && !editor.SavedId().isEmpty())
+        RefreshAndLocate(rdListaSzkolen, editor.SavedId());
+    else
+        rdListaSzkolen->Refresh(false);
 }
 
 void TListaSzkolenForm::sbEdytujClick() {

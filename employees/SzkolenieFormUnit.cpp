@@ -223,8 +223,10 @@ int TSzkolenieForm::InsertTraining() {
     }
     // The row this connection just inserted, not the highest id of any workstation.
     const int id = core::LastIdentity(QStringLiteral("SZKOLENIA"));
-    if (id > 0)
-        calendar::SyncTrainingEvent(QString::number(id));
+    if (id > 0) {
+        m_savedId = QString::number(id);
+        calendar::SyncTrainingEvent(m_savedId);
+    }
     return 1;
 }
 
@@ -256,6 +258,7 @@ int TSzkolenieForm::UpdateTraining() {
                            QStringLiteral("Nie można aktualizować danych szkolenia!"),
                            [&] { return core::DMMaszyny->DoUpdate(sql); }))
         return -1099;
+    m_savedId = id;
     // The training stays saved whatever its calendar event does: a start kept as stored that
     // is no date (a blank) makes no event.
     try {

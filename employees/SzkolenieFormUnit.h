@@ -38,6 +38,8 @@ public:
     // 1 saved; -7099 refused by the validation, -1099 duplicate or failed (after the message).
     int InsertTraining();
     int UpdateTraining();
+    // The key of the training last saved by this editor (a new one's too), else empty.
+    const QString& SavedId() const { return m_savedId; }
 
     void sbOKClick();
     void sbAnulujClick();
@@ -69,6 +71,7 @@ private:
     QStringList assignments() const;
 
     QString m_trainingId = QStringLiteral("0");
+    QString m_savedId;
     int m_accessLevel = 0;
     bool m_changed = false;
     // The columns the clerk changed since the card showed the stored training.

@@ -995,8 +995,6 @@ bool newRecordNotMadeCurrent(const QStringList& classes, const QString& view) {
     static const std::map<std::pair<std::string, std::string>, const char*> lists = {
         {{"TfmZglLst", "zgloszenie"},
          "the requests: read again on the row current before the new request"},
-        {{"TListaSzkolenForm", "qListaSzkolen"},
-         "the training picker: read again on the row current before the new training"},
     };
     for (const QString& name : classes) {
         if (lists.count({name.toStdString(), view.trimmed().toStdString()}))
