@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "core/Connect.h"
 #include "core/DatabaseErrors.h"
@@ -197,8 +198,18 @@ int TfmZglLst::AddItem() {
     if (!checkRequestRight())
         return 0;
     const int result = AddRequestForMachine(QString::number(MasterId()));
-    refreshMaster();
+    if (result > 0 && MasterFrame)
+        m_masterAfterRead = true;
+    else
+        refreshMaster();
     return result;
+}
+
+void TfmZglLst::RefreshList(int idToLocate) {
+    const bool master = std::exchange(m_masterAfterRead, false);
+    TxfmLst::RefreshList(idToLocate);
+    if (master)
+        refreshMaster();
 }
 
 int TfmZglLst::EditItem(int id) {

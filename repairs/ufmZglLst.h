@@ -23,6 +23,8 @@ public:
     void CreateDetails() override {}
     int AddItem() override;
     int EditItem(int id) override;
+    // Reads the list, then the master where a request was just added (AddItem).
+    void RefreshList(int idToLocate) override;
     int DeleteItem(int id) override;
     void FillAddConditions(int idToLocate, QStringList& addConditions) override;
 
@@ -44,6 +46,9 @@ private:
     bool hasRows() const;
     // The master list frame refreshed on its current row (when this list is its detail).
     void refreshMaster();
+    // A request was added: the master is read again once this list has made it current
+    // (else the master's read takes this list back to the row current before).
+    bool m_masterAfterRead = false;
 };
 
 // The operations both request lists share.

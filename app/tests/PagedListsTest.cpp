@@ -993,8 +993,6 @@ bool searchReadWhole(const QStringList& classes, const QString& view) {
 // ---- The lists whose "Dodaj" leaves the new record not current, each by its stated reason. ----
 bool newRecordNotMadeCurrent(const QStringList& classes, const QString& view) {
     static const std::map<std::pair<std::string, std::string>, const char*> lists = {
-        {{"TfmZglLst", "zgloszenie"},
-         "the requests: read again on the row current before the new request"},
     };
     for (const QString& name : classes) {
         if (lists.count({name.toStdString(), view.trimmed().toStdString()}))
