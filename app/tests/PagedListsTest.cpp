@@ -971,16 +971,23 @@ const std::map<std::string, const char*>& readInOnePiece() {
 }
 
 // ---- The searches not read in pages, each by its stated reason. ----
-// The lists whose search reads every row at once on the window's thread, by their window's
-// class and view, each with why.
+// The lists whose search reads every row it finds at once on the window's thread, by their
+// window's class and view, each with why. (Not their grids: neither the grid's nor the list's
+// read of every row runs in their search.)
 bool searchReadWhole(const QStringList& classes, const QString& view) {
     static const std::map<std::pair<std::string, std::string>, const char*> lists = {
         {{"TListaPracownikowForm", "qListaPracownikow"},
-         "the employee picker: its grid orders the rows found itself, every row read first"},
+         "the employee picker: its search reads again from the first row, keeping "
+         "none, in an order that needs no sorting; the test programs hold no such "
+         "read, so its first page (here every row found) comes within the typing"},
         {{"TListaSzkolenForm", "qListaSzkolen"},
-         "the training picker: its grid orders the rows found itself, every row read first"},
+         "the training picker: its search reads again from the first row, keeping "
+         "none, in an order that needs no sorting; the test programs hold no such "
+         "read, so its first page (here every row found) comes within the typing"},
         {{"TfrListaRez", "qListaRez"},
-         "the reservation picker: its grid orders the rows found itself, every row read first"},
+         "the reservation picker: its search reads again from the first row, keeping "
+         "none, in an order that needs no sorting; the test programs hold no such "
+         "read, so its first page (here every row found) comes within the typing"},
     };
     for (const QString& name : classes) {
         if (lists.count({name.toStdString(), view.trimmed().toStdString()}))
@@ -992,8 +999,7 @@ bool searchReadWhole(const QStringList& classes, const QString& view) {
 
 // ---- The lists whose "Dodaj" leaves the new record not current, each by its stated reason. ----
 bool newRecordNotMadeCurrent(const QStringList& classes, const QString& view) {
-    static const std::map<std::pair<std::string, std::string>, const char*> lists = {
-    };
+    static const std::map<std::pair<std::string, std::string>, const char*> lists = {};
     for (const QString& name : classes) {
         if (lists.count({name.toStdString(), view.trimmed().toStdString()}))
             return true;
