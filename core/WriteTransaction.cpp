@@ -79,26 +79,16 @@ bool WriteTransaction::begin() {
 bool WriteTransaction::commit() {
     if (!m_open)
         return false;
-    if (m_check) {
-        try {
-            if (!m_check->settle()) {
-                m_stopped = true;
-                cancel();
-                return false;
-            }
-        } catch (const platform::db::DbError& error) {
-            if (m_throws) {
-                cancel();
-                throw;
-            }
-            fail(error);
+    try {
+        if (m_check && !m_check->settle()) {
+            m_stopped = true;
+            cancel();
             return false;
         }
-    }
-    try {
         m_connection->commit();
     } catch (const platform::db::DbError& error) {
-        // A refused commit leaves the transaction open: it is rolled back before the message.
+        // A settle or commit refused leaves the transaction open: it is rolled back before the
+        // message.
         if (m_throws) {
             cancel();
             throw;
