@@ -2,14 +2,15 @@
 // workstation writes every 2 s (its own connection on a thread of its own, waiting up to the
 // program's 10 s for the lock): a title click on "Opis", an order no index gives, and back on
 // the list's own order; a timed refresh after a write, and one under another workstation's
-// lock held 15 s. For each: the writer's longest wait, the longest time the window's thread
-// stayed away from its event loop, when the first rows in the new order were shown and when
-// the whole list was read. Beside them, as they were read before (in the same run): one
-// statement reading the list in its own order, and the one statement of the "Opis" order
-// with its ORDER BY read on the window's thread. Then the start-up window "Komunikaty i
-// Powiadomienia": its load as the window's thread waits for it (the first slice) and the
-// rest read from the event loop, beside the whole read at once; then with nothing due. A
-// measurement, not a test:
+// lock held 15 s; then title clicks on "Data Dodania", another order no index gives. For each: the
+// writer's longest wait, the longest time the window's thread stayed away from its event loop, when
+// the first rows in the new order were shown and when the whole list was read. Beside them, as they
+// were read before (in the same run): one statement reading the list in its own order, and the one
+// statement of the "Opis" order with its ORDER BY read on the window's thread. Then the start-up
+// window "Komunikaty i Powiadomienia": its load as the window's thread waits for it (the first
+// slice) and the rest read from the event loop, beside the whole read at once; then with nothing
+// due. Each prints its figures side by side, with the process's peak memory so far. A measurement,
+// not a test:
 //   zelm_bench_notifications_order [--notifications=300000]
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <sqlite3.h>
@@ -28,6 +29,7 @@
 #include <thread>
 
 #include "bench/support/BenchHome.h"
+#include "bench/support/PeakMemory.h"
 #include "calendar/KomunikatyFormUnit.h"
 #include "calendar/bench/NotificationsModuleBench.h"
 #include "core/MessageHooks.h"
@@ -72,6 +74,7 @@ int main(int argc, char** argv) {
     const QString ownField = frame->dbgPowiadomienia->FieldName();
     const int own = frame->dbgPowiadomienia->ColumnIndex(ownField);
     const int opis = frame->dbgPowiadomienia->ColumnIndex(QStringLiteral("opis_pow"));
+    const int added = frame->dbgPowiadomienia->ColumnIndex(QStringLiteral("data_dodania_pow"));
     {
         const bench::Figures whole = bench::Measure(list, [&] { frame->RefreshList(0); });
         bench::Print("refresh in the list's own order (no writer)", whole, 0);
@@ -103,6 +106,9 @@ int main(int argc, char** argv) {
         {"title click back on the list's own order", false,
          [&] { frame->dbgPowiadomienia->TitleClick(own); }},
         {"timed refresh after a write (own order)", true, [&] { frame->Timer1Timer(); }},
+        {"title click on Data Dodania", false, [&] { frame->dbgPowiadomienia->TitleClick(added); }},
+        {"title click on Data Dodania again (descending)", false,
+         [&] { frame->dbgPowiadomienia->TitleClick(added); }},
     };
     for (const auto& c : cases) {
         if (c.afterAWrite) {
@@ -168,9 +174,10 @@ int main(int argc, char** argv) {
         loop.exec();
         std::printf(
             "start-up window, %s: load %lld ms (%d listed), longest stretch %.0f ms, all %d "
-            "listed after %lld ms, cpu %.1f ms\n",
+            "listed after %lld ms, cpu %.1f ms, peak %.0f MB\n",
             name, static_cast<long long>(load), loaded, beat.worstMs(),
-            window.lvPowiadomienia->topLevelItemCount(), static_cast<long long>(whole), cpu);
+            window.lvPowiadomienia->topLevelItemCount(), static_cast<long long>(whole), cpu,
+            bench::PeakMemoryMb());
     };
     startUpWindow("before (all at once)", true);
     startUpWindow("now", false);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <thread>
 
+#include "bench/support/PeakMemory.h"
 #include "framework/TxDataSet.h"
 #include "platform/db/BusyFailures.h"
 #include "platform/db/Connection.h"
@@ -170,11 +171,15 @@ inline Figures MeasureOneStatement(platform::db::Connection& db, const QString& 
     return f;
 }
 
+// One case's figures side by side: the writer's longest wait, the window's longest stretch,
+// when the first rows were shown and the whole list read, the processor time, and the peak
+// memory of the process so far.
 inline void Print(const char* what, const Figures& f, qint64 writerMs) {
     std::printf(
         "%-52s writer waited %6lld ms  stretch %7.1f ms  first rows %8.1f ms  whole %8.1f ms  "
-        "cpu %8.1f ms\n",
-        what, static_cast<long long>(writerMs), f.stretchMs, f.firstRowsMs, f.wholeMs, f.cpuMs);
+        "cpu %8.1f ms  peak %6.0f MB\n",
+        what, static_cast<long long>(writerMs), f.stretchMs, f.firstRowsMs, f.wholeMs, f.cpuMs,
+        PeakMemoryMb());
     std::fflush(stdout);
 }
 

@@ -11,10 +11,13 @@
 // title clicks, with the writer going: a search typed as a clerk types it ("PZ 5" under "Szukaj
 // wg: Data dokumentu", four key events one right after the other), which no movement matches,
 // and the search emptied again. The statistics are those the program's start takes;
-// "--no-analyze" leaves the file without them. "--few-large-documents": the 600,000 issue
-// items on 20 documents over 10 dates (bench::WarehouseData::Shape::FewLargeIssues).
-// A measurement, not a test:
-//   zelm_bench_movements_order [--no-analyze] [--few-large-documents]
+// "--no-analyze" leaves the file without them, "--plain-analyze" takes them by a plain ANALYZE.
+// "--few-large-documents": the 600,000 issue items on 20 documents over 10 dates
+// (bench::WarehouseData::Shape::FewLargeIssues). "--every-column": a title click on every
+// column, each ascending and then descending, in place of those on "Ilość". Each case prints
+// its figures side by side, with the process's peak memory so far. A measurement, not a test:
+//   zelm_bench_movements_order [--no-analyze | --plain-analyze] [--few-large-documents]
+//                              [--every-column]
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <QApplication>
 #include <QCheckBox>
@@ -28,6 +31,7 @@
 #include <memory>
 #include <thread>
 
+#include "bench/support/PeakMemory.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DatabaseStatistics.h"
 #include "core/MessageHooks.h"
@@ -53,12 +57,19 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const bool analyze = !app.arguments().contains(QStringLiteral("--no-analyze"));
+    const bool plain = app.arguments().contains(QStringLiteral("--plain-analyze"));
     const bool fewLarge = app.arguments().contains(QStringLiteral("--few-large-documents"));
-    bench::WarehouseModuleHost module(analyze ? bench::WarehouseModuleHost::Statistics::Taken
-                                              : bench::WarehouseModuleHost::Statistics::Left,
+    const bool everyColumn = app.arguments().contains(QStringLiteral("--every-column"));
+    using Statistics = bench::WarehouseModuleHost::Statistics;
+    bench::WarehouseModuleHost module(plain     ? Statistics::PlainAnalyze
+                                      : analyze ? Statistics::Taken
+                                                : Statistics::Left,
                                       fewLarge ? bench::WarehouseData::Shape::FewLargeIssues
                                                : bench::WarehouseData::Shape::DocumentADay);
-    std::printf("statistics %s; %s\n", analyze ? "taken as the program's start takes them" : "none",
+    std::printf("statistics %s; %s\n",
+                plain     ? "taken by a plain ANALYZE"
+                : analyze ? "taken as the program's start takes them"
+                          : "none",
                 fewLarge ? "600,000 issue items on 20 documents over 10 dates"
                          : "one issue document per warehouse and day");
     int boxes = 0;
@@ -134,13 +145,33 @@ int main(int argc, char** argv) {
         bench::Print(what, f, writer.takeLongest());
     }
     const int sztuk = frame->Ppz.grid->ColumnIndex(QStringLiteral("SZTUK"));
-    {
-        const bench::Figures f = bench::Measure(list, [&] { frame->Ppz.grid->TitleClick(sztuk); });
-        bench::Print("title click on Ilość", f, writer.takeLongest());
-    }
-    {
-        const bench::Figures f = bench::Measure(list, [&] { frame->Ppz.grid->TitleClick(sztuk); });
-        bench::Print("title click on Ilość again (descending)", f, writer.takeLongest());
+    if (everyColumn) {
+        // Every column of the list, each clicked twice (ascending, then descending).
+        for (const char* field : {"TYP_DOK", "NUMER_DOK", "KOD_CZESCI", "NAZWA_CZESCI", "SZTUK",
+                                  "JEDNOSTKA", "CENA_NETTO", "STAWKA_VAT", "CENA_BRUTTO",
+                                  "WARTOSC_NETTO", "WARTOSC_BRUTTO", "PRZYJAL_ODEBRAL", "UWAGI"}) {
+            const int column = frame->Ppz.grid->ColumnIndex(QLatin1String(field));
+            if (column < 0)
+                continue;
+            for (const char* way : {"", " again (descending)"}) {
+                const bench::Figures f =
+                    bench::Measure(list, [&] { frame->Ppz.grid->TitleClick(column); });
+                bench::Print(qPrintable(QStringLiteral("title click on %1%2")
+                                            .arg(QLatin1String(field), QLatin1String(way))),
+                             f, writer.takeLongest());
+            }
+        }
+    } else {
+        {
+            const bench::Figures f =
+                bench::Measure(list, [&] { frame->Ppz.grid->TitleClick(sztuk); });
+            bench::Print("title click on Ilość", f, writer.takeLongest());
+        }
+        {
+            const bench::Figures f =
+                bench::Measure(list, [&] { frame->Ppz.grid->TitleClick(sztuk); });
+            bench::Print("title click on Ilość again (descending)", f, writer.takeLongest());
+        }
     }
     // "+" while the list is read in an order no index gives: the editor is answered (cancelled)
     // as soon as it appears.
@@ -178,7 +209,8 @@ int main(int argc, char** argv) {
                     readingAtEditor ? "still reading" : "read whole");
         platform::ui::setModalScripting(false);
     }
-    std::printf("writes that failed: %d, boxes: %d\n", writer.failed(), boxes);
+    std::printf("writes that failed: %d, boxes: %d, peak memory %.0f MB\n", writer.failed(), boxes,
+                bench::PeakMemoryMb());
     frame.reset();
     return 0;
 }

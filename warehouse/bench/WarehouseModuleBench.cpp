@@ -7,7 +7,7 @@
 // a stock-taking's items and a scanned bar code, part cards and part labels; the issues tab
 // and the receipts/issues tab; the receipts tab (100,000 receipts) to its first rows, its list
 // print's sums, a receipt of 200 items to its editor and one receipt item saved with the
-// part's stock refresh. Best of three runs each.
+// part's stock refresh. Best of three runs each; at the end, the process's peak memory.
 // Run with QT_QPA_PLATFORM=offscreen.
 #include <sqlite3.h>
 
@@ -29,6 +29,7 @@
 #include <thread>
 
 #include "bench/support/BenchHome.h"
+#include "bench/support/PeakMemory.h"
 #include "bench/support/WarehouseData.h"
 #include "core/DMMaszynyUnit.h"
 #include "core/DocumentSession.h"
@@ -738,6 +739,7 @@ int main(int argc, char** argv) {
     report("the same, another workstation issued the parts", meanwhile, leastCpuMs);
     std::printf("(%d parts; ratio %.2f)\n", static_cast<int>(issuedParts.size()),
                 alone > 0 ? double(meanwhile) / double(alone) : 0.0);
+    std::printf("%-52s %6.0f MB\n", "peak memory", bench::PeakMemoryMb());
 
     return 0;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 // What the benchmarks of the warehouse module share: the generated warehouse data in a new
-// program folder (the planner's statistics taken when asked, as the program's start takes
-// them), the program's data module, the administrator logged in, and the window the module
-// opens in.
+// program folder (the planner's statistics taken when asked: as the program's start takes
+// them, or by a plain ANALYZE of every table), the program's data module, the administrator
+// logged in, and the window the module opens in.
 #include <QElapsedTimer>
 #include <QString>
 #include <QVBoxLayout>
@@ -24,16 +24,19 @@ namespace bench {
 
 class WarehouseModuleHost {
 public:
-    enum class Statistics { Left, Taken };
+    enum class Statistics { Left, Taken, PlainAnalyze };
     explicit WarehouseModuleHost(Statistics statistics,
                                  WarehouseData::Shape shape = WarehouseData::Shape::DocumentADay) {
         QElapsedTimer fill;
         fill.start();
         bigPart = WarehouseData::fill(home.databasePath(), shape);
-        if (statistics == Statistics::Taken) {
+        if (statistics != Statistics::Left) {
             platform::db::Connection db;
             db.open(home.databasePath());
-            core::RefreshStatistics(db);
+            if (statistics == Statistics::Taken)
+                core::RefreshStatistics(db);
+            else
+                db.executeScript(QStringLiteral("ANALYZE"));
         }
         std::printf("data generated in %lld ms\n", static_cast<long long>(fill.elapsed()));
         core::DMMaszyny = &dm;
