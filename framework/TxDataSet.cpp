@@ -278,6 +278,16 @@ void TxDataSet::Open() {
     try {
         cursor = m_paged ? connection->openPagedCursor(*m_paged, params)
                          : connection->openCursor(m_sql, params);
+        // The row kept is found in the new order by its keys, its rows before it read after
+        // it (a read of the clerk's, not a timed one, which shows its rows once all are in).
+        if (!keepFields.isEmpty() && m_active && !timed && m_current >= 0 &&
+            m_current < FetchedCount()) {
+            bool current = true;
+            for (int i = 0; current && i < keepFields.size(); ++i)
+                current = Text(m_current, keepFields[i]) == keepTexts[i];
+            if (current)
+                cursor->keepRow(m_result->names, m_result->rows[static_cast<size_t>(m_current)]);
+        }
         // The rows shown stay while a read that orders its rows reads, while a timed read
         // reads at all, and until a read that keeps a row has it. The first rows come within
         // heldOpenMs (a condition that keeps few of the rows it looks at may find none by
@@ -402,15 +412,40 @@ bool TxDataSet::incomingReady() {
 bool TxDataSet::keptRowIn(const ResultSet& incoming) {
     if (m_keptFields.empty())
         return true;
-    for (; m_keptFrom < static_cast<int>(incoming.rows.size()); ++m_keptFrom) {
-        const auto& cells = incoming.rows[static_cast<size_t>(m_keptFrom)];
+    const auto kept = [&](int row) {
+        const auto& cells = incoming.rows[static_cast<size_t>(row)];
         bool all = true;
         for (size_t i = 0; all && i < m_keptFields.size(); ++i) {
             const auto field = static_cast<size_t>(m_keptFields[i]);
             all = platform::db::textForm(cells[field], incoming.kinds[field]) ==
                   m_keptTexts[static_cast<int>(i)];
         }
-        if (all) {
+        return all;
+    };
+    // A read that found the row by its keys has it first in its kept part; the rows it put
+    // before that part since the last look are looked at too (they moved the rows after).
+    if (m_cursor && &incoming == m_cursor->result().get()) {
+        const int from = m_cursor->keptFrom();
+        for (int row = std::max(0, from); from >= 0 && row < static_cast<int>(incoming.rows.size());
+             ++row) {
+            if (kept(row)) {
+                m_incomingCurrent = row;
+                return true;
+            }
+        }
+        const platform::db::Cursor::Inserted inserted = m_cursor->takeInserted();
+        if (inserted.count > 0 && inserted.at < m_keptFrom) {
+            for (int row = inserted.at; row < inserted.at + inserted.count; ++row) {
+                if (kept(row)) {
+                    m_incomingCurrent = row;
+                    return true;
+                }
+            }
+            m_keptFrom += inserted.count;
+        }
+    }
+    for (; m_keptFrom < static_cast<int>(incoming.rows.size()); ++m_keptFrom) {
+        if (kept(m_keptFrom)) {
             m_incomingCurrent = m_keptFrom;
             return true;
         }
@@ -465,6 +500,8 @@ void TxDataSet::incomingRead() {
     const QString text = m_pendingText;
     const std::vector<int> more = m_pendingMore;
     const QStringList moreTexts = m_pendingMoreTexts;
+    // The grids take the rows whole: what was inserted before now is in them.
+    m_cursor->takeInserted();
     showRows(m_cursor->result(), m_incomingParams, m_incomingCurrent);
     m_pendingField = field;
     m_pendingText = text;
@@ -955,6 +992,7 @@ void TxDataSet::rowsRead() {
         return;
     }
     const bool complete = m_cursor->atEnd();
+    const platform::db::Cursor::Inserted inserted = m_cursor->takeInserted();
     // A read that orders its rows and failed before it gave one: not read, as a failed Open.
     if (complete && m_cursor->failure() && m_cursor->holdsRowsBack() && m_result->rows.empty()) {
         const platform::db::DbError failure = *m_cursor->failure();
@@ -976,6 +1014,20 @@ void TxDataSet::rowsRead() {
         qWarning().noquote() << "Nie odczytano wszystkich wierszy:" << failure->what();
         setReadState(ReadState::Cut, &*failure);
         tellLater();
+    }
+    // Rows of a new order read before the kept row's part were put before it: the rows from
+    // there on (the current one among them) moved down.
+    if (inserted.count > 0) {
+        if (m_current >= inserted.at)
+            m_current += inserted.count;
+        if (m_pendingFrom > inserted.at)
+            m_pendingFrom = inserted.at;
+        const bool syncing = std::exchange(m_syncing, true);
+        for (const QPointer<TGridBase>& grid : m_grids) {
+            if (grid)
+                grid->gridModel()->sourceRowsInserted(m_result.get(), inserted.at, inserted.count);
+        }
+        m_syncing = syncing;
     }
     for (const QPointer<TGridBase>& grid : m_grids) {
         if (grid)

@@ -352,6 +352,76 @@ TEST_F(PagedListTest, ARefreshFindsTheCurrentRecordAgainAsItsRowArrives) {
     }
 }
 
+// A title click keeps the clerk's row, and the new order is shown as soon as that row is
+// found in it by its keys, with the row current (in the grid too), before the rows between the
+// list's first rows and it are read: by its keys among those of an order no index gives (the
+// remarks), by pages from its keys on in one an index gives (the names, where "K0001" comes
+// last). Those rows are read after it and put above it, the row staying current, so that the
+// list ends in the statement's order with the row where it belongs. On counted time, as every
+// run cuts its reads alike.
+TEST_F(PagedListTest, ATitleClickShowsTheNewOrderAtTheClerksRowBeforeTheRowsAboveItAreRead) {
+    db().executeScript(
+        QStringLiteral("UPDATE KONTRAHENCI SET OPIS_KNT = printf('Uwagi %04d', 1511 - (ID_KNT * "
+                       "7) % 1511) WHERE ID_KNT > 1"));
+    const struct {
+        const char* column;
+        const char* order;
+    } cases[] = {{"nazwa_knt", "nazwa_knt, id_knt"}, {"opis_knt", "opis_knt, id_knt"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        zelmtest::CountedTime time;
+        TxDataSet list;
+        TXDBGrid grid;
+        grid.AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod"));
+        grid.AddColumn(QLatin1String(c.column), QStringLiteral("Kolumna"));
+        grid.SetFormatColumnTitles(true);
+        list.AddGrid(&grid);
+        TADORefreshData rd;
+        readContractors(rd, list, grid);
+        grid.TitleClick(0);
+        rd.Refresh(false);
+        ASSERT_TRUE(zelmtest::RunQueuedWork(time));
+        ASSERT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
+        const auto expected = db().select(
+            QStringLiteral("SELECT kod_knt FROM KONTRAHENCI WHERE id_knt > 1 ORDER BY %1")
+                .arg(QLatin1String(c.order)));
+        int place = 0;
+        while (expected.rows[static_cast<size_t>(place)][0].toString() != QLatin1String("K0001"))
+            ++place;
+        ASSERT_GT(place, kRows / 2);
+        const QString first = expected.rows.front()[0].toString();
+
+        // (The grid orders the rows it shows at the click itself: the new read's rows are
+        // shown when the list opens them.)
+        bool shown = false;
+        const auto opened =
+            QObject::connect(&list, &TxDataSet::AfterOpen, [&shown] { shown = true; });
+        grid.TitleClick(1);
+        rd.Requery(0);
+        // The event loop, one pass at a time, until the new order shows.
+        for (int pass = 0; pass < 10000 && !shown && list.Fetching(); ++pass)
+            QCoreApplication::processEvents();
+        QObject::disconnect(opened);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(grid.FieldText(1, QStringLiteral("kod_knt")), first);
+        EXPECT_TRUE(list.Fetching());
+        EXPECT_LT(list.FetchedCount(), place) << "the rows before the clerk's were read first";
+        EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
+        EXPECT_EQ(grid.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
+
+        ASSERT_TRUE(zelmtest::RunQueuedWork(time));
+        ASSERT_FALSE(list.Fetching());
+        EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
+        EXPECT_EQ(grid.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0001"));
+        EXPECT_EQ(grid.RecNo(), place + 1);
+        ASSERT_EQ(grid.RecordCount(), kRows);
+        for (int recNo = 1; recNo <= kRows; ++recNo)
+            ASSERT_EQ(grid.FieldText(recNo, QStringLiteral("kod_knt")),
+                      expected.rows[static_cast<size_t>(recNo - 1)][0].toString())
+                << recNo;
+    }
+}
+
 // A list query's list reads its rest in keyset pages by the grid's order and the record
 // key: between two slices no read is open, so another workstation's write goes in at
 // once (it does not even wait), and a row it adds further down the list appears. The

@@ -174,9 +174,10 @@ private:
     };
 
     sqlite3_stmt* prepare(const QString& sqliteSql, const QString& jetSql);
-    // Runs a statement for a cursor (a paged one when paged is given).
+    // Runs a statement for a cursor (a paged one when paged is given; read in runs of its
+    // first runKeys keys when runKeys > 0, the statement ordered by those alone).
     std::unique_ptr<Cursor> openStatement(const QString& jetSql, const Params& params,
-                                          const PagedSelect* paged);
+                                          const PagedSelect* paged, int runKeys = 0);
     // openPagedCursor's choice of how the list is read.
     std::unique_ptr<Cursor> openPaged(const PagedSelect& select, const Params& params);
     // A list in an order no index gives, read as its row keys and order values first and its

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <iterator>
 #include <limits>
 #include <mutex>
@@ -65,6 +66,47 @@ QString PagedSelect::statement() const {
     return sql;
 }
 
+namespace {
+
+// Two values of a key as SQLite orders them: NULL first, then numbers by value, texts (in the
+// Polish collation when text), blobs.
+int compareValues(const QVariant& a, const QVariant& b, bool text) {
+    const auto rank = [](const QVariant& v) {
+        if (v.isNull())
+            return 0;
+        switch (v.typeId()) {
+            case QMetaType::LongLong:
+            case QMetaType::Double:
+            case QMetaType::Int:
+                return 1;
+            case QMetaType::QString:
+                return 2;
+            default:
+                return 3;
+        }
+    };
+    const int ra = rank(a);
+    const int rb = rank(b);
+    if (ra != rb || ra == 0)
+        return ra < rb ? -1 : (ra > rb ? 1 : 0);
+    if (ra == 1) {
+        if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong)
+            return a.toLongLong() < b.toLongLong() ? -1 : (a.toLongLong() > b.toLongLong());
+        const double x = a.toDouble();
+        const double y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (ra == 2) {
+        const int c = text ? polishCompare(a.toString(), b.toString())
+                           : a.toString().toUtf8().compare(b.toString().toUtf8());
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    const int c = a.toByteArray().compare(b.toByteArray());
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace
+
 // The state of a paged read. Each page after the first starts at the last row read (its
 // keys and every row after them), the row itself skipped. NULL sorts lowest (first when
 // ascending, last when descending); the first key narrows a page to a range that an index
@@ -81,6 +123,8 @@ struct Cursor::Pages {
     QVector<PagedSelect::Key> keys;  // the total order
     Params params;
     std::vector<int> keyFields;
+    // Of each key, whether it compares as a text in the Polish collation.
+    std::vector<bool> keyTexts;
     // The row key's fields (the last key's when the select names no row key).
     std::vector<int> rowKeyFields;
     Phase phase = Phase::First;
@@ -100,9 +144,6 @@ struct Cursor::Pages {
     // A row key was met twice in one statement.
     bool notUnique = false;
     SliceTimer pageTimer;
-    // The processor time the statement being read took to its first row (a wait for another
-    // connection's lock or a busy machine takes none); -1 before that row.
-    qint64 firstRowMs = -1;
     // The thread's processor time when the statement being read began (see sliceWorkMs).
     qint64 cpuAtStart = 0;
     int page = 0;
@@ -140,6 +181,21 @@ struct Cursor::Pages {
     bool orderIsRowKey = false;
     qint64 previousNumber = 0;
     int previousPage = -1;
+    // Read in runs (see Connection::openPaged): keys are the leading keys of the order, which
+    // an index gives, and the statements order by them alone. The rows of a run (equal on
+    // them) are held in run as they come, put in the whole order in memory (runOrder) and
+    // handed over once the run is complete; a page ends after its last complete run, and the
+    // next starts after that run. A run that a page cannot read whole is read by its row key
+    // (runCursor, of the run whose keys are runValues), the pages going on after it.
+    bool runs = false;
+    std::vector<RowOrder::Field> runOrder;
+
+    std::vector<Row> run;
+    std::unique_ptr<Cursor> runCursor;
+    std::vector<QVariant> runValues;
+    // The rows of runCursor's result (runResult) already handed over.
+    const ResultSet* runResult = nullptr;
+    size_t runHanded = 0;
 
     enum class Reading { New, Again, NotUnique };
     // Whether the row key was read before: in an earlier page (its order keys moved behind
@@ -174,6 +230,23 @@ struct Cursor::Pages {
         return it.value() == page ? Reading::NotUnique : Reading::Again;
     }
 
+    // The same for a row read by a run's own cursor: whether it was handed over before.
+    bool readBefore(const Row& row) {
+        const QVariant first = row.at(static_cast<size_t>(rowKeyFields.front()));
+        if (rowKeyFields.size() == 1 && first.typeId() == QMetaType::LongLong && !orderIsRowKey)
+            return readingNumber(first.toLongLong()) == Reading::Again;
+        QString text;
+        for (const int field : rowKeyFields) {
+            const QVariant value = row.at(static_cast<size_t>(field));
+            text += QString::number(value.typeId()) + QLatin1Char(':') + value.toString() +
+                    QLatin1Char('\x1f');
+        }
+        if (seenTexts.contains(text))
+            return true;
+        seenTexts.insert(text, page);
+        return false;
+    }
+
     Reading readingNumber(qint64 key) {
         // Up to 16 entries of the dense table for each key read: a key beyond goes to the
         // hash table.
@@ -199,6 +272,110 @@ struct Cursor::Pages {
         return Reading::New;
     }
 
+    // Gives up the run held: its rows, read again, are new.
+    void discardRun() {
+        for (const Row& row : run)
+            forget(row);
+        run.clear();
+    }
+
+    // Forgets that a row held in a run given up was read: read again, it is new.
+    void forget(const Row& row) {
+        if (orderIsRowKey)
+            return;
+        const QVariant first = row.at(static_cast<size_t>(rowKeyFields.front()));
+        if (rowKeyFields.size() == 1 && first.typeId() == QMetaType::LongLong) {
+            const qint64 key = first.toLongLong();
+            if (key >= 0 && key < static_cast<qint64>(seenDense.size()) &&
+                seenDense[static_cast<size_t>(key)] != 0) {
+                seenDense[static_cast<size_t>(key)] = 0;
+                --seenCount;
+            } else if (seenNumbers.remove(key) > 0) {
+                --seenCount;
+            }
+            return;
+        }
+        QString text;
+        for (const int field : rowKeyFields) {
+            const QVariant value = row.at(static_cast<size_t>(field));
+            text += QString::number(value.typeId()) + QLatin1Char(':') + value.toString() +
+                    QLatin1Char('\x1f');
+        }
+        seenTexts.remove(text);
+    }
+
+    // Whether the statement's row belongs to the run held (equal on the keys, a text by the
+    // collation).
+    bool inRun(sqlite3_stmt* stmt) const {
+        const Row& held = run.front();
+        for (size_t k = 0; k < keyFields.size(); ++k) {
+            const QVariant value = columnValue(stmt, keyFields[k]);
+            const QVariant runValue = held.at(static_cast<size_t>(keyFields[k]));
+            if (value.isNull() || runValue.isNull()) {
+                if (value.isNull() != runValue.isNull())
+                    return false;
+            } else if (keyTexts[k] && value.typeId() == QMetaType::QString &&
+                       runValue.typeId() == QMetaType::QString) {
+                if (polishCompare(value.toString(), runValue.toString()) != 0)
+                    return false;
+            } else if (value != runValue) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Where the statement's row lies in the order against the keys given (as keys, or the
+    // runs' keys): <0 before them, 0 equal on them, >0 after them.
+    int compareTo(sqlite3_stmt* stmt, const std::vector<QVariant>& values) const {
+        for (size_t k = 0; k < keyFields.size(); ++k) {
+            int c = compareValues(columnValue(stmt, keyFields[k]), values[k], keyTexts[k]);
+            if (!keys[static_cast<int>(k)].ascending)
+                c = -c;
+            if (c != 0)
+                return c;
+        }
+        return 0;
+    }
+
+    // Where a read stands between two statements: what the next statement reads, and, read
+    // in runs, the run read by its row key.
+    struct Position {
+        Phase phase = Phase::First;
+        Phase next = Phase::First;
+        std::vector<QVariant> last;
+        bool anyRead = false;
+        bool lastIncluded = false;
+        std::unique_ptr<Cursor> runCursor;
+        std::vector<QVariant> runValues;
+        const ResultSet* runResult = nullptr;
+        size_t runHanded = 0;
+    };
+    Position take() {
+        Position p;
+        p.phase = phase;
+        p.next = next;
+        p.last = last;
+        p.anyRead = anyRead;
+        p.lastIncluded = lastIncluded;
+        p.runCursor = std::move(runCursor);
+        p.runValues = std::move(runValues);
+        p.runResult = std::exchange(runResult, nullptr);
+        p.runHanded = std::exchange(runHanded, 0);
+        return p;
+    }
+    void resume(Position&& p) {
+        phase = p.phase;
+        next = p.next;
+        last = std::move(p.last);
+        anyRead = p.anyRead;
+        lastIncluded = p.lastIncluded;
+        runCursor = std::move(p.runCursor);
+        runValues = std::move(p.runValues);
+        runResult = p.runResult;
+        runHanded = p.runHanded;
+    }
+
     // Whether the statement's row has the keys of the row the last page ended at.
     bool atLast(sqlite3_stmt* stmt) const {
         if (!anyRead)
@@ -221,10 +398,16 @@ struct Cursor::Pages {
         if (!select.where.trimmed().isEmpty())
             conditions << QLatin1Char('(') + select.where + QLatin1Char(')');
         next = Phase::First;
+        // (Read in runs, a list begins with its NULLs ascending, with its values descending.)
+        const bool firstAscending = keys.front().ascending;
         if (phase == Phase::NullsOnly) {
             conditions << first + QStringLiteral(" IS NULL");
+            if (firstAscending)
+                next = Phase::ValuesOnly;
         } else if (phase == Phase::ValuesOnly) {
             conditions << first + QStringLiteral(" IS NOT NULL");
+            if (!firstAscending)
+                next = Phase::NullsOnly;
         } else if (phase == Phase::After) {
             for (int i = 0; i < keys.size(); ++i) {
                 if (!last[static_cast<size_t>(i)].isNull())
@@ -265,11 +448,19 @@ struct Cursor::Pages {
                 equal << (null ? column + QStringLiteral(" IS NULL")
                                : compared + QStringLiteral(" = ") + param(i));
             }
-            after << QLatin1Char('(') + equal.join(QStringLiteral(" AND ")) + QLatin1Char(')');
-            conditions << QLatin1Char('(') + after.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+            // Runs: strictly after the last run read (but from a run not read yet).
+            if (!runs || lastIncluded)
+                after << QLatin1Char('(') + equal.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+            conditions << (after.isEmpty() ? QStringLiteral("0 = 1")
+                                           : QLatin1Char('(') + after.join(QStringLiteral(" OR ")) +
+                                                 QLatin1Char(')'));
         }
-        if (windows && !windows->open) {
-            values.insert(QString::fromLatin1(Cursor::WindowEndParam), windows->end);
+        // The last window too ends at a bound (beyond every key), so that every window's
+        // statement has the form whose plan was looked at (see Connection::openByKeys): a plan
+        // for a key only bounded below may take a condition's index and sort the keys.
+        if (windows) {
+            values.insert(QString::fromLatin1(Cursor::WindowEndParam),
+                          windows->open ? std::numeric_limits<qint64>::max() : windows->end);
             conditions << first + QStringLiteral(" < ") + QLatin1String(Cursor::WindowEndParam);
         }
         PagedSelect page = select;
@@ -365,7 +556,8 @@ QString keyText(const QVariant& value) {
 // another workstation's lock, or for the processor on a busy machine, is no work. With a
 // slice, a statement that handed over a row since restart is stopped too once the slice has
 // run out (sliceOut): its page ends at that row, within the slice, however slowly the rows
-// come. Looked at every kInstructionsPerLook instructions; nothing while not armed.
+// come; so it is once its page has held its statement pageMs (pageOut), the read going on with
+// the next page. Looked at every kInstructionsPerLook instructions; nothing while not armed.
 struct Connection::StepLimit {
     StepLimit(Connection& connection, qint64 ms)
         : connection(connection), previous(connection.m_stepLimit), limitMs(ms) {
@@ -382,6 +574,7 @@ struct Connection::StepLimit {
         handedAtRestart = handed;
         reached = false;
         sliceOut = false;
+        pageOut = false;
     }
     void rowCame() { ++rows; }
     void rowHanded() { ++handed; }
@@ -399,6 +592,9 @@ struct Connection::StepLimit {
     quint64 handed = 0;
     quint64 handedAtRestart = 0;
     bool sliceOut = false;
+    const SliceTimer* page = nullptr;
+    qint64 pageMs = -1;
+    bool pageOut = false;
 };
 
 int Connection::stepProgress(void* self) {
@@ -408,6 +604,11 @@ int Connection::stepProgress(void* self) {
     if (limit->slice && limit->handed != limit->handedAtRestart &&
         limit->slice->elapsed() >= limit->sliceMs) {
         limit->reached = limit->sliceOut = true;
+        return 1;
+    }
+    if (limit->page && limit->handed != limit->handedAtRestart &&
+        limit->page->elapsed() >= limit->pageMs) {
+        limit->reached = limit->pageOut = true;
         return 1;
     }
     const qint64 now = sliceWorkMs();
@@ -560,6 +761,140 @@ struct Cursor::Sorting {
     size_t checked = 0;
 };
 
+// How many rows of the kept part are read before the rows before it: a screen of them.
+constexpr int kKeptFirstRows = 200;
+
+// The kept row's part of a read (see keepRow). Read in pages: after the list's first rows, the
+// pages from the kept row's keys on (the kept part's position), as many rows as a list shows
+// first; then the pages before it, each row put before the kept part, up to its keys (bound);
+// then the kept part's pages go on. Read by the keys ordered here: once they are ordered, the
+// rows of the slice of keys from the kept key's place on, then those of the keys before it,
+// then the rest.
+struct Cursor::Split {
+    // The kept row's values, by upper-case column name.
+    QHash<QString, QVariant> kept;
+    // Read in pages (else by the keys ordered here).
+    bool paged = false;
+    // Whether the kept part was placed, or found needless: nothing is looked for any more.
+    bool settled = false;
+    // While the rows before the kept part are read, they are put at from, before it.
+    bool apart = false;
+    int from = -1;
+    Inserted inserted;
+    // Pages: the keys the rows before the kept part end at, and where the kept part's pages
+    // stand meanwhile.
+    std::vector<QVariant> bound;
+    Pages::Position keptPart;
+    // By keys: the place of the kept key in the order, and the key after the kept part's first
+    // slice.
+    size_t keptPlace = 0;
+    size_t keptNext = 0;
+    // Pages: the kept part's first rows are being read; the rows before the kept part are all
+    // read; the kept part's pages reached the end of the list.
+    bool readingKept = false;
+    bool beforeDone = false;
+    bool keptEnded = false;
+    // Where the kept part's rows begin in the result (-1: none read yet), and how many of them
+    // were looked at for the kept row.
+    int keptBegin = -1;
+    size_t lookedAt = 0;
+
+    // Whether the kept part's rows read so far hold the kept row (its row key's values).
+    bool keptRead(const Cursor& cursor) {
+        const std::vector<Row>& rows = cursor.m_result->rows;
+        const std::vector<int>& fields = cursor.m_pages->rowKeyFields;
+        for (; lookedAt < rows.size(); ++lookedAt) {
+            const Row& row = rows[lookedAt];
+            if (std::all_of(fields.begin(), fields.end(), [&](int field) {
+                    return row.at(static_cast<size_t>(field)) ==
+                           kept.value(cursor.m_result->names[field].toUpper());
+                }))
+                return true;
+        }
+        return false;
+    }
+
+    // Pages: reads the kept part's first rows, after the list's first rows, and puts them at
+    // the end, up to the kept row (its run read whole); the rows before them are read next.
+    // Where its pages cannot go on alone (they would be read as one statement), the kept part
+    // is given up: the list is read as without it.
+    static int readFirst(Cursor& cursor, int maxMs) {
+        Split& split = *cursor.m_split;
+        Pages& pages = *cursor.m_pages;
+        std::vector<Row>& rows = cursor.m_result->rows;
+        Pages::Position before = pages.take();
+        const bool toEnd = std::exchange(pages.toEnd, false);
+        pages.resume(std::move(split.keptPart));
+        if (split.keptBegin < 0) {
+            split.keptBegin = static_cast<int>(rows.size());
+            split.lookedAt = rows.size();
+        }
+        const size_t size = static_cast<size_t>(split.keptBegin);
+        split.readingKept = true;
+        int read = 0;
+        std::exception_ptr failure;
+        try {
+            read = cursor.fetchPaged(kKeptFirstRows, maxMs);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        split.readingKept = false;
+        if (pages.toEnd || cursor.m_stmt) {
+            cursor.endStatement();
+            for (size_t i = size; i < rows.size(); ++i)
+                pages.forget(rows[i]);
+            rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(size), rows.end());
+            pages.take();
+            pages.resume(std::move(before));
+            pages.toEnd = toEnd;
+            cursor.m_split.reset();
+            if (failure)
+                std::rethrow_exception(failure);
+            return 0;
+        }
+        split.keptPart = pages.take();
+        pages.resume(std::move(before));
+        pages.toEnd = toEnd;
+        if (split.keptRead(cursor) || split.keptEnded) {
+            split.settled = true;
+            if (rows.size() > size) {
+                split.apart = true;
+                split.from = static_cast<int>(size);
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+        return read;
+    }
+
+    // Pages: the rows before the kept part are all read (they reached its keys, or the end of
+    // the list): its pages go on, their rows put at the end.
+    static void toKeptPart(Cursor& cursor) {
+        Split& split = *cursor.m_split;
+        Pages& pages = *cursor.m_pages;
+        split.beforeDone = true;
+        split.apart = false;
+        split.settled = true;
+        pages.toEnd = false;
+        pages.resume(std::move(split.keptPart));
+        if (split.keptEnded)
+            cursor.finish();
+    }
+
+    // Whether the pages read the kept part apart from the rows before it: the rest of the list
+    // is then not read by its row key (that would list the kept part again).
+    static bool pagesApart(const Cursor& cursor) {
+        return cursor.m_split && cursor.m_split->paged && !cursor.m_split->beforeDone;
+    }
+
+    // The row put last (the last before the kept part while rows are put before it).
+    static const Row& lastPut(const Cursor& cursor) {
+        const Split* split = cursor.m_split.get();
+        const std::vector<Row>& rows = cursor.m_result->rows;
+        return split && split->apart ? rows[static_cast<size_t>(split->from - 1)] : rows.back();
+    }
+};
+
 Cursor::Cursor(Connection* connection, QString sql, sqlite3_stmt* stmt,
                std::shared_ptr<ResultSet> result)
     : m_connection(connection), m_sql(std::move(sql)), m_stmt(stmt), m_result(std::move(result)) {
@@ -587,6 +922,52 @@ void releaseElsewhere(std::unique_ptr<State> state) {
 Cursor::~Cursor() {
     finish();
     releaseState();
+}
+
+void Cursor::put(Row&& row) {
+    std::vector<Row>& rows = m_result->rows;
+    if (!m_split || !m_split->apart) {
+        rows.push_back(std::move(row));
+        return;
+    }
+    Split& split = *m_split;
+    rows.insert(rows.begin() + split.from, std::move(row));
+    if (split.inserted.count == 0)
+        split.inserted.at = split.from;
+    ++split.inserted.count;
+    ++split.from;
+}
+
+void Cursor::keepRow(const QStringList& names, const Row& row) {
+    if (m_done || (!m_pages && !m_sorting))
+        return;
+    auto split = std::make_unique<Split>();
+    for (int i = 0; i < names.size(); ++i)
+        split->kept.insert(names[i].toUpper(), row.at(static_cast<size_t>(i)));
+    if (m_pages && !m_sorting) {
+        // The kept part's pages start at the kept row's keys in the new order (its run's).
+        Pages& pages = *m_pages;
+        for (const PagedSelect::Key& key : std::as_const(pages.keys)) {
+            const auto value = split->kept.constFind(keyColumnName(key.column).toUpper());
+            if (value == split->kept.constEnd())
+                return;
+            split->bound.push_back(*value);
+        }
+        split->keptPart.phase = Pages::Phase::After;
+        split->keptPart.last = split->bound;
+        split->keptPart.anyRead = true;
+        split->keptPart.lastIncluded = true;
+        split->paged = true;
+    }
+    m_split = std::move(split);
+}
+
+int Cursor::keptFrom() const {
+    return m_split && m_split->apart ? m_split->from : -1;
+}
+
+Cursor::Inserted Cursor::takeInserted() {
+    return m_split ? std::exchange(m_split->inserted, Inserted{}) : Inserted{};
 }
 
 void Cursor::releaseState() {
@@ -624,8 +1005,7 @@ void Cursor::readRow() {
     // Rows held back have the result's columns, or the keys' only when the rows are read by
     // their keys.
     if (!m_sorting) {
-        m_result->rows.push_back(
-            Row::fromStatement(m_stmt, static_cast<int>(m_result->names.size())));
+        put(Row::fromStatement(m_stmt, static_cast<int>(m_result->names.size())));
         return;
     }
     m_sorting->held.push_back(Row::fromStatement(m_stmt, sqlite3_column_count(m_stmt)));
@@ -707,6 +1087,8 @@ void Cursor::restart() {
     m_started = fresh->m_started;
     m_failure = fresh->m_failure;
     m_lockMet.reset();
+    // The new read is of the statement as it was opened: no row kept apart.
+    m_split.reset();
     // One cursor of the two stays among the connection's open ones: this, unless it is read.
     fresh->m_readEnded = true;
     m_connection->m_cursors.removeOne(fresh.get());
@@ -765,7 +1147,6 @@ void Cursor::startPage() {
     m_stmt = stmt;
     m_started = false;
     m_pages->pageTimer.start();
-    m_pages->firstRowMs = -1;
     m_pages->cpuAtStart = sliceWorkMs();
 }
 
@@ -773,18 +1154,18 @@ bool Cursor::paged() const {
     // Keys read by one statement only tried for a page's time are a page too.
     if (!m_pages)
         return m_sorting && m_sorting->byKey && m_sorting->byKey->tried;
+    if (m_pages->runCursor)
+        return m_pages->runCursor->paged();
     return !m_pages->toEnd;
 }
 
 namespace {
 
-// How long a page reads: PageMs, or three times as long as its statement took to its
-// first row (which every page spends again), within what another workstation's write may
-// wait for the page.
-constexpr qint64 kPageHoldMs = 150;
-qint64 pageLength(qint64 firstRowMs) {
-    return std::max<qint64>(Cursor::PageMs, std::min(3 * firstRowMs, kPageHoldMs - firstRowMs));
-}
+// How long a page keeps its statement, and with it the file's read lock that another
+// workstation's write waits for, counted from the statement's start: the page ends at the
+// first row it reads past this, or at the last row it handed over while its next row is slow
+// to come (see StepLimit).
+constexpr qint64 kPageHoldMs = 40;
 
 }  // namespace
 
@@ -793,6 +1174,12 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
     timer.start();
     int read = 0;
     Pages& pages = *m_pages;
+    // The kept part's first rows once the list's first rows are in (an earlier call's).
+    // (A split of the keys' pages of a read by its row key is the sorting's, not theirs.)
+    Split* const split = m_split && m_split->paged ? m_split.get() : nullptr;
+    if (split && !split->settled && !split->readingKept && !split->beforeDone && !m_stmt &&
+        !m_readEnded && !m_result->rows.empty() && !pages.runCursor)
+        return Split::readFirst(*this, maxMs);
     const int keyCount = static_cast<int>(pages.keyFields.size());
     // A statement read to its end (toEnd) is never stopped; inside a transaction (a read of
     // every row left, which the transaction's own lock holds anyway) neither.
@@ -802,6 +1189,8 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
         limit.slice = &timer;
         limit.sliceMs = maxMs;
     }
+    limit.page = &pages.pageTimer;
+    limit.pageMs = kPageHoldMs;
     const auto take = [&] {
         readRow();
         ++read;
@@ -828,17 +1217,42 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                              << m_sql;
         pages.toEnd = true;
     };
+    // Whether the call has moved the read on (a row past the one the last page ended at, a
+    // run handed over, or a statement ended): until then the slice does not end it, so that a
+    // slice spent before the first step, however short, never leaves the read where it was.
+    bool movedOn = false;
+    // Runs: the run held, complete, in the whole order.
+    const auto handRun = [&] {
+        if (pages.run.empty())
+            return;
+        RowOrder order(pages.runOrder);
+        for (const Row& row : pages.run)
+            order.add(row);
+        for (const int i : order.sorted()) {
+            put(std::move(pages.run[static_cast<size_t>(i)]));
+            ++read;
+            ++pages.taken;
+            limit.rowHanded();
+        }
+        pages.run.clear();
+        movedOn = true;
+    };
     try {
         // The clock is read every few rows: reading it costs a tenth of a row's read.
         int steps = 0;
         const auto clockDue = [&steps] { return (steps & (kRowsPerClockLook - 1)) == 0; };
-        // Whether the call has moved the read on (a row past the one the last page ended at, or
-        // a statement ended): until then the slice does not end it, so that a slice spent
-        // before the first step, however short, never leaves the read where it was.
-        bool movedOn = false;
         while (!m_readEnded && (maxRows < 0 || read < maxRows) &&
                (maxMs < 0 || !movedOn || !clockDue() || timer.elapsed() < maxMs)) {
             ++steps;
+            if (pages.runCursor) {
+                if (!readRunRows(maxRows < 0 ? -1 : maxRows - read,
+                                 maxMs < 0 ? -1 : std::max<qint64>(0, maxMs - timer.elapsed()),
+                                 read))
+                    break;
+                movedOn = true;
+                steps = 0;
+                continue;
+            }
             if (!m_stmt) {
                 ++pages.page;
                 pages.statementRows = 0;
@@ -848,21 +1262,47 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                 limit.armed = !pages.toEnd && !m_connection->inTransaction();
             }
             const bool first = !m_started;
+            // The page holds its statement from its first step on.
+            if (first)
+                pages.pageTimer.start();
             const int rc =
                 m_started ? sqlite3_step(m_stmt) : m_connection->firstStep(m_stmt, m_sql);
             m_started = true;
             if (rc == SQLITE_ROW) {
                 limit.rowCame();
-                // The work to the first row, not the time: on a busy machine that is longer
-                // without the statement doing more.
-                if (pages.firstRowMs < 0)
-                    pages.firstRowMs = std::max<qint64>(0, sliceWorkMs() - pages.cpuAtStart);
+                // The rows before the kept part end at its keys (its run's).
+                if (split && !split->readingKept && !split->beforeDone &&
+                    (!pages.runs || pages.run.empty() || !pages.inRun(m_stmt)) &&
+                    pages.compareTo(m_stmt, split->bound) >= 0) {
+                    handRun();
+                    endStatement();
+                    Split::toKeptPart(*this);
+                    movedOn = true;
+                    steps = 0;
+                    continue;
+                }
                 // A page after another starts at the row the last one ended at, read then;
                 // another row with all its keys shows they are not unique.
                 if (pages.statementRows++ == 0)
                     pages.atBoundary = pages.phase == Pages::Phase::After && !pages.lastIncluded;
                 if (pages.atBoundary)
                     pages.atBoundary = pages.atLast(m_stmt);
+                if (pages.runs) {
+                    // A row of another run completes the one held.
+                    if (!pages.run.empty() && !pages.inRun(m_stmt))
+                        handRun();
+                    const Pages::Reading reading =
+                        pages.toEnd ? Pages::Reading::New : pages.reading(m_stmt);
+                    if (reading == Pages::Reading::NotUnique)
+                        notUnique();
+                    if (reading != Pages::Reading::Again)
+                        pages.run.push_back(
+                            Row::fromStatement(m_stmt, static_cast<int>(m_result->names.size())));
+                    if (!pages.toEnd && clockDue() && pages.pageTimer.elapsed() >= kPageHoldMs &&
+                        !endAfterRun() && !readRunByKeys())
+                        pages.toEnd = true;
+                    continue;
+                }
                 if (!pages.atBoundary || pages.statementRows > 1)
                     movedOn = true;
                 if (pages.toEnd) {
@@ -887,8 +1327,7 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
                     }
                 }
                 pages.phase = Pages::Phase::After;
-                if (!pages.toEnd && clockDue() &&
-                    pages.pageTimer.elapsed() >= pageLength(pages.firstRowMs))
+                if (!pages.toEnd && clockDue() && pages.pageTimer.elapsed() >= kPageHoldMs)
                     endPage();
                 continue;
             }
@@ -915,13 +1354,20 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
             }
             if (pages.windows)
                 pages.windows->spent += sliceWorkMs() - pages.cpuAtStart;
+            handRun();
             endStatement();
-            if (pages.windows && !pages.windows->open)
+            if (pages.windows && !pages.windows->open) {
                 pages.nextWindow();
-            else if (pages.next == Pages::Phase::First)
-                finish();
-            else
+            } else if (pages.next != Pages::Phase::First) {
                 pages.phase = pages.next;
+            } else if (split && split->readingKept) {
+                split->keptEnded = true;
+                break;
+            } else if (split && !split->beforeDone) {
+                Split::toKeptPart(*this);
+            } else {
+                finish();
+            }
             // Statements that give few rows or none (windows of keys a condition leaves out)
             // each end here: the clock is looked at before the next one, not after several.
             steps = 0;
@@ -939,9 +1385,119 @@ int Cursor::fetchPaged(int maxRows, int maxMs) {
     }
     // No statement, and no lock, stays open between two calls (but one read to its end). One
     // not stepped yet holds none and has no row to end at.
-    if (!pages.toEnd && m_stmt && m_started)
-        endPage();
+    if (!pages.toEnd && m_stmt && m_started) {
+        // A run not complete is read again by the next page.
+        if (!pages.runs) {
+            endPage();
+        } else if (!endAfterRun()) {
+            pages.discardRun();
+            endStatement();
+        }
+    }
     return read;
+}
+
+bool Cursor::endAfterRun() {
+    Pages& pages = *m_pages;
+    if (pages.taken == 0)
+        return false;
+    pages.discardRun();
+    const Row& row = Split::lastPut(*this);
+    for (size_t k = 0; k < pages.keyFields.size(); ++k)
+        pages.last[k] = row.at(static_cast<size_t>(pages.keyFields[k]));
+    pages.anyRead = true;
+    pages.lastIncluded = false;
+    pages.phase = Pages::Phase::After;
+    endStatement();
+    return true;
+}
+
+bool Cursor::readRunByKeys() {
+    Pages& pages = *m_pages;
+    if (pages.run.empty())
+        return false;
+    std::vector<QVariant> values;
+    for (const int field : pages.keyFields)
+        values.push_back(pages.run.front().at(static_cast<size_t>(field)));
+    pages.discardRun();
+    endStatement();
+    // The rows equal to the run on its keys, in the whole order.
+    PagedSelect run = pages.select;
+    Params params = pages.params;
+    QStringList equal;
+    for (size_t k = 0; k < values.size(); ++k) {
+        const QString& column = pages.keys[static_cast<int>(k)].column;
+        if (values[k].isNull()) {
+            equal << column + QStringLiteral(" IS NULL");
+            continue;
+        }
+        const QString param = QLatin1String(RunKeyParam) + QString::number(k + 1);
+        equal << run.compared(column) + QStringLiteral(" = ") + param;
+        params.insert(param, values[k]);
+    }
+    const QString condition = equal.join(QStringLiteral(" AND "));
+    run.where = run.where.trimmed().isEmpty()
+                    ? condition
+                    : QLatin1Char('(') + run.where + QStringLiteral(") AND ") + condition;
+    std::unique_ptr<Cursor> cursor;
+    try {
+        cursor = m_connection->openByKeys(run, params);
+    } catch (const DbError& e) {
+        qWarning().noquote() << "Przebiegu listy nie da się czytać po kluczu wiersza:" << e.what();
+    }
+    if (!cursor) {
+        qWarning().noquote() << "Przebieg listy dłuższy niż strona, reszta czytana jednym "
+                                "zapytaniem:"
+                             << m_sql;
+        return false;
+    }
+    cursor->m_jet = run.statement();
+    cursor->m_params = params;
+    cursor->m_select = run;
+    pages.runCursor = std::move(cursor);
+    pages.runValues = std::move(values);
+    pages.runResult = nullptr;
+    return true;
+}
+
+bool Cursor::readRunRows(int maxRows, qint64 maxMs, int& read) {
+    Pages& pages = *m_pages;
+    Cursor& run = *pages.runCursor;
+    // The run's cursor limits its own statements; this page's limit is not theirs.
+    Connection::StepLimit none(*m_connection, Cursor::PageMs);
+    none.armed = false;
+    try {
+        run.fetch(maxRows, static_cast<int>(maxMs));
+    } catch (const DbError& e) {
+        // Another workstation's lock met in a brief try: tried again at the next fetch.
+        if (run.metLock())
+            m_lockMet = e;
+        throw;
+    }
+    // A write of this workstation read the run again from its first row: the rows handed over
+    // are met again and skipped.
+    if (run.m_result.get() != pages.runResult) {
+        pages.runResult = run.m_result.get();
+        pages.runHanded = 0;
+    }
+    std::vector<Row>& rows = run.m_result->rows;
+    for (; pages.runHanded < rows.size(); ++pages.runHanded) {
+        Row& row = rows[pages.runHanded];
+        // One read before, its keys since moved into the run, is listed where it was read.
+        if (pages.readBefore(row))
+            continue;
+        put(std::move(row));
+        ++read;
+    }
+    if (!run.atEnd())
+        return false;
+    // The run is read: the pages go on after it.
+    pages.last = pages.runValues;
+    pages.anyRead = true;
+    pages.lastIncluded = false;
+    pages.phase = Pages::Phase::After;
+    pages.runCursor.reset();
+    return true;
 }
 
 bool Cursor::pageStopped() {
@@ -951,11 +1507,24 @@ bool Cursor::pageStopped() {
 
     if (pages.windows)
         pages.windows->spent += sliceWorkMs() - pages.cpuAtStart;
+    if (pages.runs) {
+        // After the last complete run; a run the page could not read whole, by its row key.
+        if (endAfterRun() || readRunByKeys())
+            return true;
+        endStatement();
+        if (!Split::pagesApart(*this) && switchToKeys())
+            return false;
+        qWarning().noquote() << "Strona listy nie dała wiersza w swoim czasie, reszta czytana "
+                                "jednym zapytaniem:"
+                             << m_sql;
+        pages.toEnd = true;
+        return true;
+    }
     endStatement();
     if (pages.taken > 0) {
         // The last row handed over: the rows moved behind the pages read that came after it
         // are met again and skipped.
-        const Row& row = m_sorting ? m_sorting->held.back() : m_result->rows.back();
+        const Row& row = m_sorting ? m_sorting->held.back() : Split::lastPut(*this);
         for (size_t k = 0; k < pages.keyFields.size(); ++k)
             pages.last[k] = row[static_cast<size_t>(pages.keyFields[k])];
         pages.anyRead = true;
@@ -967,7 +1536,7 @@ bool Cursor::pageStopped() {
     if (pages.windows) {
         if (pages.narrowWindow())
             return true;
-    } else if (!m_sorting && switchToKeys()) {
+    } else if (!m_sorting && !Split::pagesApart(*this) && switchToKeys()) {
         // m_pages is now the keys' read.
         return false;
     }
@@ -1050,14 +1619,36 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
         return fetchByKey(maxRows, maxMs, timer, whole);
     // A call with a time limit hands over as many rows as a page's slice would read at most,
     // so that whoever shows them takes them in steps of that size too.
-    const int limit =
+    int limit =
         maxMs < 0 ? maxRows : (maxRows < 0 ? kHandOverRows : std::min(maxRows, kHandOverRows));
     int read = 0;
     const size_t count = s.permutation.size();
+    // A kept row: every row up to it is handed over now (they are all here).
+    size_t reach = 0;
+    if (m_split && !m_split->settled) {
+        m_split->settled = true;
+        std::vector<std::pair<int, QVariant>> key;
+        for (int i = 0; i < m_result->names.size(); ++i) {
+            const bool inRowKey =
+                m_pages && std::find(m_pages->rowKeyFields.begin(), m_pages->rowKeyFields.end(),
+                                     i) != m_pages->rowKeyFields.end();
+            if (inRowKey)
+                key.emplace_back(i, m_split->kept.value(m_result->names[i].toUpper()));
+        }
+        for (size_t i = s.next; !key.empty() && i < count && reach == 0; ++i) {
+            const Row& row = s.keyed[static_cast<size_t>(s.permutation[i])];
+            if (std::all_of(key.begin(), key.end(), [&row](const auto& k) {
+                    return row.at(static_cast<size_t>(k.first)) == k.second;
+                }))
+                reach = i + 1;
+        }
+        if (reach > s.next && limit >= 0)
+            limit = std::max(limit, static_cast<int>(reach - s.next));
+    }
     // A call hands over rows however short its slice; the clock is looked at every 1024.
     while (s.next < count && (limit < 0 || read < limit) &&
-           (read == 0 || read % 1024 != 0 || timeLeft())) {
-        m_result->rows.push_back(std::move(s.keyed[static_cast<size_t>(s.permutation[s.next++])]));
+           (read == 0 || read % 1024 != 0 || s.next < reach || timeLeft())) {
+        put(std::move(s.keyed[static_cast<size_t>(s.permutation[s.next++])]));
         ++read;
     }
     if (s.next == count) {
@@ -1241,64 +1832,114 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool who
     const size_t count = order.size();
     const int columns = static_cast<int>(m_result->names.size());
     int read = 0;
+    // Reads the rows of n keys from the place at in the order and puts them.
+    const auto readSlice = [&](size_t at, size_t n) {
+        // The place of each key in this slice.
+        // (An integer key, the usual, is looked up as a number.)
+        std::vector<QVariant> keys;
+        QHash<qint64, size_t> numberPlaces;
+        QHash<QString, size_t> places;
+        for (size_t i = 0; i < n; ++i) {
+            keys.push_back(s.keyed[static_cast<size_t>(order[at + i])].front());
+            if (keys.back().typeId() == QMetaType::LongLong)
+                numberPlaces.insert(keys.back().toLongLong(), i);
+            else
+                places.insert(keyText(keys.back()), i);
+        }
+        const auto placeOf = [&](sqlite3_stmt* stmt) -> std::optional<size_t> {
+            const int field = s.byKey->keyField;
+            if (sqlite3_column_type(stmt, field) == SQLITE_INTEGER) {
+                const auto it = numberPlaces.constFind(sqlite3_column_int64(stmt, field));
+                if (it != numberPlaces.constEnd())
+                    return it.value();
+                if (places.isEmpty())
+                    return std::nullopt;
+            }
+            const auto it = places.constFind(keyText(columnValue(stmt, field)));
+            return it != places.constEnd() ? std::optional<size_t>(it.value()) : std::nullopt;
+        };
+        std::vector<std::optional<Row>> rows(n);
+        try {
+            readRowsOfKeys(keys, [&](sqlite3_stmt* stmt) {
+                // A row of a key outside the slice (one that compares equal to it by the
+                // collation) is read with its own slice.
+                const std::optional<size_t> place = placeOf(stmt);
+                if (place && !rows[*place])
+                    rows[*place] = Row::fromStatement(stmt, columns);
+            });
+        } catch (const DbError& e) {
+            // The lock meets a statement at its first step only: no row of the slice
+            // was read, which is tried again as it was.
+            if ((e.code() & 0xff) == SQLITE_BUSY && briefAttemptUnderWay())
+                m_lockMet = e;
+            throw;
+        }
+        // The keys' rows are let go as their rows are read, not all at the end.
+        for (size_t i = 0; i < n; ++i)
+            s.keyed[static_cast<size_t>(order[at + i])] = Row();
+        // A row deleted since its key was read is not listed.
+        for (std::optional<Row>& row : rows) {
+            if (row) {
+                put(std::move(*row));
+                ++read;
+            }
+        }
+    };
     // A call reads the rows of one slice of keys at least, however short its time.
     const size_t from = s.next;
     try {
+        // Once the keys are ordered, the kept key is found among them: the rows of its slice
+        // come now, after those handed over, and those of the keys before it are put before
+        // them.
+        if (whole && m_split && !m_split->settled) {
+            Split& split = *m_split;
+            split.settled = true;
+            const QVariant kept = split.kept.value(m_result->names[s.byKey->keyField].toUpper());
+            size_t place = count;
+            if (!kept.isNull()) {
+                const bool number = kept.typeId() == QMetaType::LongLong;
+                const QString text = number ? QString() : keyText(kept);
+                for (size_t i = s.next; i < count && place == count; ++i) {
+                    const QVariant key = s.keyed[static_cast<size_t>(order[i])].front();
+                    if (number ? key.typeId() == QMetaType::LongLong &&
+                                     key.toLongLong() == kept.toLongLong()
+                               : keyText(key) == text)
+                        place = i;
+                }
+            }
+            // The list's first rows, then those of the kept key's slice: this call ends with
+            // them, so that they are shown at once.
+            if (place < count && place > s.next && s.next == 0) {
+                const size_t n = std::min(kKeysPerStatement, place);
+                readSlice(0, n);
+                s.next = n;
+            }
+            if (place < count && place > s.next) {
+                const size_t n = std::min(kKeysPerStatement, count - place);
+                split.from = static_cast<int>(m_result->rows.size());
+                readSlice(place, n);
+                split.keptPlace = place;
+                split.keptNext = place + n;
+                split.apart = true;
+                return read;
+            }
+        }
         while (s.next < count && (maxRows < 0 || read < maxRows) &&
                (maxMs < 0 || s.next == from || timer.elapsed() < maxMs)) {
-            size_t n = std::min(kKeysPerStatement, count - s.next);
+            // The keys before the kept part end at its place; then its rest follows.
+            size_t end = count;
+            if (m_split && m_split->apart) {
+                end = m_split->keptPlace;
+                if (s.next == end) {
+                    m_split->apart = false;
+                    s.next = m_split->keptNext;
+                    continue;
+                }
+            }
+            size_t n = std::min(kKeysPerStatement, end - s.next);
             if (maxRows >= 0)
                 n = std::min(n, static_cast<size_t>(maxRows - read));
-            // The place of each key in this slice.
-            // (An integer key, the usual, is looked up as a number.)
-            std::vector<QVariant> keys;
-            QHash<qint64, size_t> numberPlaces;
-            QHash<QString, size_t> places;
-            for (size_t i = 0; i < n; ++i) {
-                keys.push_back(s.keyed[static_cast<size_t>(order[s.next + i])].front());
-                if (keys.back().typeId() == QMetaType::LongLong)
-                    numberPlaces.insert(keys.back().toLongLong(), i);
-                else
-                    places.insert(keyText(keys.back()), i);
-            }
-            const auto placeOf = [&](sqlite3_stmt* stmt) -> std::optional<size_t> {
-                const int field = s.byKey->keyField;
-                if (sqlite3_column_type(stmt, field) == SQLITE_INTEGER) {
-                    const auto it = numberPlaces.constFind(sqlite3_column_int64(stmt, field));
-                    if (it != numberPlaces.constEnd())
-                        return it.value();
-                    if (places.isEmpty())
-                        return std::nullopt;
-                }
-                const auto it = places.constFind(keyText(columnValue(stmt, field)));
-                return it != places.constEnd() ? std::optional<size_t>(it.value()) : std::nullopt;
-            };
-            std::vector<std::optional<Row>> rows(n);
-            try {
-                readRowsOfKeys(keys, [&](sqlite3_stmt* stmt) {
-                    // A row of a key outside the slice (one that compares equal to it by the
-                    // collation) is read with its own slice.
-                    const std::optional<size_t> place = placeOf(stmt);
-                    if (place && !rows[*place])
-                        rows[*place] = Row::fromStatement(stmt, columns);
-                });
-            } catch (const DbError& e) {
-                // The lock meets a statement at its first step only: no row of the slice
-                // was read, which is tried again as it was.
-                if ((e.code() & 0xff) == SQLITE_BUSY && briefAttemptUnderWay())
-                    m_lockMet = e;
-                throw;
-            }
-            // The keys' rows are let go as their rows are read, not all at the end.
-            for (size_t i = 0; i < n; ++i)
-                s.keyed[static_cast<size_t>(order[s.next + i])] = Row();
-            // A row deleted since its key was read is not listed.
-            for (std::optional<Row>& row : rows) {
-                if (row) {
-                    m_result->rows.push_back(std::move(*row));
-                    ++read;
-                }
-            }
+            readSlice(s.next, n);
             s.next += n;
         }
     } catch (const DbError& e) {
@@ -1371,8 +2012,39 @@ std::unique_ptr<Cursor> Connection::openPagedCursor(const PagedSelect& given,
 std::unique_ptr<Cursor> Connection::openPaged(const PagedSelect& select, const Params& params) {
     if (select.keys.isEmpty() || m_level > 0)
         return openCursor(select.statement(), params);
-    if (!sortsBeforeFirstRow(*this, select.statement()))
-        return openStatement(select.statement(), params, &select);
+    const QString statement = select.statement();
+    if (!sortsBeforeFirstRow(*this, statement))
+        return openStatement(statement, params, &select);
+    // An index gives the leading keys of the order (the date of the movements, whose items of
+    // one date it does not order): read in runs of rows equal on them, each page's statement
+    // ordered by those keys alone, so that none sorts a row, and each run ordered here (see
+    // Cursor::Pages). The first rows come at once, as in an order an index gives whole.
+    // Its values and its NULLs are read apart (NULLs first ascending, last descending), a
+    // condition on the first key making its index the plan's choice whatever the statistics.
+    for (int runKeys = static_cast<int>(select.keys.size()); runKeys > 0; --runKeys) {
+        PagedSelect values = select;
+        values.keys.resize(runKeys);
+        values.rowKey.clear();
+        PagedSelect nulls = values;
+        const QString condition = select.where.trimmed().isEmpty()
+                                      ? QString()
+                                      : QLatin1Char('(') + select.where + QStringLiteral(") AND ");
+        values.where = condition + values.keys.front().column + QStringLiteral(" IS NOT NULL");
+        nulls.where = condition + values.keys.front().column + QStringLiteral(" IS NULL");
+        if (sortsBeforeFirstRow(*this, values.statement()) ||
+            sortsBeforeFirstRow(*this, nulls.statement()))
+            continue;
+        const bool ascending = values.keys.front().ascending;
+        std::unique_ptr<Cursor> cursor =
+            openStatement((ascending ? nulls : values).statement(), params, &select, runKeys);
+        if (!cursor->m_pages)
+            break;
+        cursor->m_pages->phase =
+            ascending ? Cursor::Pages::Phase::NullsOnly : Cursor::Pages::Phase::ValuesOnly;
+        cursor->m_pages->next =
+            ascending ? Cursor::Pages::Phase::ValuesOnly : Cursor::Pages::Phase::NullsOnly;
+        return cursor;
+    }
     // No index gives the order: every page would sort the whole rest again, and one
     // statement would hold the lock while it sorts. Where the row key is one column whose
     // rows an index finds, only the row keys and the order's values are read, in pages by
@@ -1385,14 +2057,8 @@ std::unique_ptr<Cursor> Connection::openPaged(const PagedSelect& select, const P
     byKey.rowKey = select.rowKey.isEmpty() ? QStringList{select.keys.last().column} : select.rowKey;
     for (const QString& column : std::as_const(byKey.rowKey))
         byKey.keys << PagedSelect::Key{column, true};
-    if (sortsBeforeFirstRow(*this, byKey.statement())) {
-        // A plan that sorts only each run of equal leading keys (a part's few warehouses) is
-        // read in pages of the order: a page whose run is not sorted within a page's time
-        // reads the rest as one statement (see pageStopped).
-        if (sortsOnlyRuns(*this, select.statement()))
-            return openStatement(select.statement(), params, &select);
-        return openCursor(select.statement(), params);
-    }
+    if (sortsBeforeFirstRow(*this, byKey.statement()))
+        return openCursor(statement, params);
     std::unique_ptr<Cursor> cursor = openStatement(byKey.statement(), params, &byKey);
     std::vector<RowOrder::Field> fields;
     for (const PagedSelect::Key& key : select.totalOrder()) {
@@ -1409,7 +2075,7 @@ std::unique_ptr<Cursor> Connection::openPaged(const PagedSelect& select, const P
                                     [](const RowOrder::Field& f) { return f.index < 0; });
     if (!cursor->m_pages || !named) {
         cursor.reset();
-        return openCursor(select.statement(), params);
+        return openCursor(statement, params);
     }
     cursor->m_sorting = std::make_unique<Cursor::Sorting>(std::move(fields));
     return cursor;
@@ -1602,7 +2268,7 @@ std::unique_ptr<Cursor> Connection::openByKeys(const PagedSelect& select, const 
 }
 
 std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const Params& params,
-                                                  const PagedSelect* paged) {
+                                                  const PagedSelect* paged, int runKeys) {
     const LockWaitScope statement;
     endForgottenTransaction();
     const QString sql = translate(jetSql);
@@ -1629,6 +2295,16 @@ std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const P
             QStringList rowKey = paged->rowKey;
             if (rowKey.isEmpty())
                 rowKey << pages->keys.last().column;
+            if (runKeys > 0) {
+                // The statements order by the runs' keys; the rows of a run by the keys after.
+                pages->runs = true;
+                for (int k = runKeys; k < pages->keys.size(); ++k)
+                    pages->runOrder.push_back(
+                        {fieldOf(pages->keys[k].column), pages->keys[k].ascending});
+                pages->keys.resize(runKeys);
+            }
+            for (const PagedSelect::Key& key : std::as_const(pages->keys))
+                pages->keyTexts.push_back(paged->compared(key.column) != key.column);
             for (const PagedSelect::Key& key : pages->keys)
                 pages->keyFields.push_back(fieldOf(key.column));
             for (const QString& column : rowKey)
@@ -1636,7 +2312,10 @@ std::unique_ptr<Cursor> Connection::openStatement(const QString& jetSql, const P
             const auto missing = [](const std::vector<int>& fields) {
                 return std::find(fields.begin(), fields.end(), -1) != fields.end();
             };
-            if (missing(pages->keyFields) || missing(pages->rowKeyFields))
+            const bool runFieldMissing =
+                std::any_of(pages->runOrder.begin(), pages->runOrder.end(),
+                            [](const RowOrder::Field& f) { return f.index < 0; });
+            if (missing(pages->keyFields) || missing(pages->rowKeyFields) || runFieldMissing)
                 pages.reset();
             else
                 pages->orderIsRowKey = pages->keyFields == pages->rowKeyFields;

@@ -65,8 +65,9 @@ struct PagedSelect {
 // lock, which stops every other workstation's write: its rows are those of the moment the
 // statement ran. A paged cursor (Connection::openPagedCursor) reads in keyset pages: each
 // page is a statement of its own that starts at the last row read (by the total order of
-// PagedSelect) and ends within 150 milliseconds, and no statement stays open
-// between two calls of fetch, so another workstation's write waits for one page at most.
+// PagedSelect) and ends within 40 milliseconds of its first step (at the last row it read
+// by then), and no statement stays open between two calls of fetch, so another workstation's
+// write waits for one page at most.
 // Its rows are then not all of one moment:
 // - a row another workstation changes between two pages shows as its page read it: once,
 //   even when the change moves it behind the pages read (its row key was read before);
@@ -79,16 +80,18 @@ struct PagedSelect {
 // that row and reads the rest as one statement, like a plain cursor. So does a read that
 // can go neither on in pages nor by its row key (a warning is logged).
 //
-// A list in an order no index gives whole (its plan keeps rows in a temporary b-tree: a sort
-// of every row, or of each run of equal leading keys, see sortsBeforeFirstRow) is read by its
-// row key instead, and its rows are put in the list's order in memory once every one is in
-// (RowOrder, on a thread of its own for a long list): the cursor holds its rows back until
-// then (holdsRowsBack), and hands them over in the list's order. The row keys (with the
-// order's values) are read in windows of the key, a number: each window's statements take
-// the keys from the window's start to its end by the key's own index, so that a statement
-// looks at the rows of its window's keys only, however few of them the list's condition
-// keeps; a window whose statement works PageMs without a key is narrowed. Its rows are of as
-// many moments as its statements, as above.
+// A list in an order an index gives only in its leading keys (its plan sorts each run of rows
+// equal on them: see sortsOnlyRuns) is read in pages of its order too, each page sorting what
+// it reads of its run; a run too long to be sorted within a page is read by the row key as
+// below. A list in an order no index gives (its plan keeps rows in a temporary b-tree: a sort
+// of every row, a DISTINCT or GROUP BY, see sortsBeforeFirstRow) is read by its row key instead,
+// and its rows are put in the list's order in memory once every one is in (RowOrder, on a thread of
+// its own for a long list): the cursor holds its rows back until then (holdsRowsBack), and hands
+// them over in the list's order. The row keys (with the order's values) are read in windows of the
+// key, a number: each window's statements take the keys from the window's start to its end by the
+// key's own index, so that a statement looks at the rows of its window's keys only, however few of
+// them the list's condition keeps; a window whose statement works PageMs without a key is narrowed.
+// Its rows are of as many moments as its statements, as above.
 class Cursor {
 public:
     ~Cursor();
@@ -123,14 +126,35 @@ public:
     bool metLock() const { return m_lockMet.has_value(); }
     void giveUp();
 
-    // How long one page reads before it ends its statement (longer for a slow start), and how
-    // long its statement may work without giving a row before it is stopped.
+    // The row the clerk keeps through a read in another order (his current row, the columns
+    // of names): given before the first fetch, the read finds it by its keys (its row key, or
+    // the new order's keys) without reading the rows before it first. The rows from the kept
+    // row on (the kept part) come after the list's first rows, at keptFrom(); the rows
+    // between those two are read after them and inserted before the kept part, each fetch's
+    // as one block (takeInserted), and the rest of the list follows the kept part once they
+    // are all in. Nothing changes for a read whose first rows hold the kept row, a read in
+    // the statement's own order (a plain cursor), or one whose order cannot place the row.
+    void keepRow(const QStringList& names, const Row& row);
+    // Where the kept part begins in the result (the kept row, when it was read with its keys
+    // unchanged), -1 while there is none: before it is read, and once the rows before it are
+    // all in.
+    int keptFrom() const;
+    // The rows inserted before the kept part since the last call: a block of count rows from
+    // at (count 0: none).
+    struct Inserted {
+        int at = 0;
+        int count = 0;
+    };
+    Inserted takeInserted();
+
+    // How long a statement may work without giving a row before it is stopped.
     static constexpr int PageMs = 40;
 
 private:
     friend class Connection;
     struct Pages;
     struct Sorting;
+    struct Split;
     Cursor(Connection* connection, QString sql, sqlite3_stmt* stmt,
            std::shared_ptr<ResultSet> result);
     // Ends the statement being stepped, if any (its lock goes with it).
@@ -146,6 +170,15 @@ private:
     void restart();
     void finish();
     int fetchPaged(int maxRows, int maxMs);
+    // Read in runs: the page ends after the last run it handed over, the run held given up
+    // (read again by the next page); false, nothing done, when it handed over none.
+    bool endAfterRun();
+    // Read in runs: the run held, which its page could not read whole, is read by its row key
+    // (the page's statement ended); false where it cannot be (the run given up).
+    bool readRunByKeys();
+    // Hands over the rows the cursor of a run read by its row key has read (read counts them);
+    // true once the run is read, the pages going on after it.
+    bool readRunRows(int maxRows, qint64 maxMs, int& read);
     // A page's statement stopped, having worked PageMs without a row: the page ends at the
     // last row it gave; without one, a window of keys is narrowed, or the rest of an ordered
     // list is read by its row key (switchToKeys), or, where neither can be, the rest is read
@@ -177,6 +210,8 @@ private:
     // The parameters of the keys of the last row read when the rest of the list is read by its
     // row key (switchToKeys).
     static constexpr const char* ReadUpToParam = ":ZELM_READ_UP_TO";
+    // The parameters of the keys of a run read by its row key (readRunByKeys).
+    static constexpr const char* RunKeyParam = ":ZELM_RUN_KEY";
     // Reads the statement's row into the result, or among the rows held back to be ordered.
     void readRow();
     // Steps the statement once: true with its row read; false at its end, the statement
@@ -211,6 +246,11 @@ private:
     std::optional<DbError> m_lockMet;
     std::unique_ptr<Pages> m_pages;
     std::unique_ptr<Sorting> m_sorting;
+    // The kept row's part apart from the rows before it (keepRow).
+    std::unique_ptr<Split> m_split;
+    // Puts a row read into the result: at its end, or, while the kept part is apart and the
+    // rows before it are read, before the kept part.
+    void put(Row&& row);
 };
 
 }  // namespace platform::db

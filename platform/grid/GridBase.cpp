@@ -9,6 +9,8 @@
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "platform/grid/GridHeader.h"
 #include "platform/ui/FormStyle.h"
@@ -110,6 +112,27 @@ TGridBase::TGridBase(QWidget* parent)
     m_selectionTextColor = palette().color(QPalette::HighlightedText);
     connect(m_model, &GridModel::rowsRebuilding, this, &TGridBase::saveState);
     connect(m_model, &GridModel::rowsRebuilt, this, &TGridBase::restoreState);
+    // Rows inserted at or above the first row shown (the rows of a new order before the
+    // clerk's row, read after it) push the rows shown down: the view follows them, so that it
+    // keeps showing the same rows and the clerk's row stays where he sees it.
+    auto shown = std::make_shared<std::pair<int, int>>(-1, 0);
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this, shown](const QModelIndex& parent) {
+                if (!parent.isValid())
+                    *shown = {rowAt(0), verticalScrollBar()->value()};
+            });
+    connect(m_model, &QAbstractItemModel::rowsInserted, this,
+            [this, shown](const QModelIndex& parent, int first, int last) {
+                const auto [top, value] = std::exchange(*shown, {-1, 0});
+                // The current row moved with the rows: it is the same row.
+                if (!m_rebuilding)
+                    m_lastSourceRow = CurrentSourceRow();
+                if (parent.isValid() || top < 0 || first > top)
+                    return;
+                updateGeometries();
+                verticalScrollBar()->setValue(value + (last - first + 1) *
+                                                          verticalHeader()->defaultSectionSize());
+            });
 }
 
 TGridBase::~TGridBase() = default;

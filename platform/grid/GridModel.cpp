@@ -545,6 +545,69 @@ void GridModel::sourceRowsAppended(const db::ResultSet* result, bool complete) {
         emit summariesChanged();
 }
 
+void GridModel::sourceRowsInserted(const db::ResultSet* result, int at, int count) {
+    if (result != m_result.get() || count <= 0 || m_settingResult)
+        return;
+    m_seenRows += count;
+    // Whether the rows came in their tie order: the new neighbours are looked at (a pair that
+    // was in order and is now apart takes nothing back).
+    TieArrival& ties = m_tieArrival;
+    if (ties.followed && !ties.fields.empty() && ties.checkedTo > at) {
+        ties.checkedTo += count;
+        for (int r = std::max(1, at); r <= at + count && r < ties.checkedTo && ties.nonDecreasing;
+             ++r) {
+            for (size_t f = 0; f < ties.fields.size(); ++f) {
+                const auto before = tieNumber(r - 1, ties.fields[f]);
+                const auto here = tieNumber(r, ties.fields[f]);
+                if (here != before) {
+                    ties.nonDecreasing = before < here;
+                    break;
+                }
+                if (f + 1 == ties.fields.size())
+                    ties.increasing = false;
+            }
+        }
+    }
+    if (!shownAsCame(m_sortKeys)) {
+        applyFilter();
+        applyOrder();
+        buildGroups();
+        buildRows();
+        return;
+    }
+    // Shown as they came: every row from at on moves down, and the new ones that pass the
+    // filter take their place.
+    const auto shift = [at, count](std::vector<int>& rows) {
+        for (int& row : rows) {
+            if (row >= at)
+                row += count;
+        }
+    };
+    shift(m_filtered);
+    shift(m_order);
+    shift(m_rows);
+    std::vector<int> added;
+    for (int r = at; r < at + count; ++r) {
+        if (rowPasses(r))
+            added.push_back(r);
+    }
+    m_positionOfSource.clear();
+    m_rowOfSource.clear();
+    m_footerCache.clear();
+    if (added.empty())
+        return;
+    const auto place = [at](std::vector<int>& rows) {
+        return std::lower_bound(rows.begin(), rows.end(), at);
+    };
+    m_filtered.insert(place(m_filtered), added.begin(), added.end());
+    m_order.insert(place(m_order), added.begin(), added.end());
+    const auto row = place(m_rows);
+    const int first = static_cast<int>(row - m_rows.begin());
+    beginInsertRows(QModelIndex(), first, first + static_cast<int>(added.size()) - 1);
+    m_rows.insert(m_rows.begin() + first, added.begin(), added.end());
+    endInsertRows();
+}
+
 const std::vector<int>& GridModel::orderedRows() const {
     const_cast<GridModel*>(this)->fetchAll();
     return m_order;

@@ -128,6 +128,10 @@ public:
     void fetchAll();
     // More rows of the result (the one given) were read; complete: they were the last.
     void sourceRowsAppended(const db::ResultSet* result, bool complete);
+    // Rows of the result (the one given) were read and inserted at the source row at, count of
+    // them (the rows of a new order before the clerk's row, read after it): every source row
+    // from at on moved count rows down. Shown as they came, they go to the same place.
+    void sourceRowsInserted(const db::ResultSet* result, int at, int count);
     // Scrolling to the end of the rows read so far reads a slice more.
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;

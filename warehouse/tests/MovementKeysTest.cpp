@@ -3,8 +3,8 @@
 // any shape and statistics.
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include "core/DatabaseStatistics.h"
 #include "platform/db/SliceClock.h"
@@ -69,7 +69,10 @@ protected:
 // planner makes of the file (a sort would hold the file's read lock, and every other
 // workstation's write, until it is done), none of them runs more than a page's time (counted:
 // each look at the clock moves it 1 ms), the keys are read in pages, and the list has every
-// row of its statement once.
+// row of its statement once, in its order. On a file of many documents over many dates the
+// list's own order, by the date, which an index gives but for the items of one date, reads no
+// key ahead: its first rows come with its first call. (On the small files of few documents or
+// one date the planner may sort the date itself, or the one date is a run longer than a page.)
 void MovementKeysTest::readEveryOrder(Shape shape) {
     const struct {
         const char* what;
@@ -107,6 +110,11 @@ void MovementKeysTest::readEveryOrder(Shape shape) {
             select.rowKey << QStringLiteral("KLUCZ_POZ");
             zelmtest::StatementWork work(db());
             auto cursor = db().openPagedCursor(select);
+            const int first = cursor->fetch(200, 20);
+            if (shape == Shape::ManySmall && column == QLatin1String("DATA")) {
+                EXPECT_FALSE(cursor->holdsRowsBack()) << "the list's own order read by its keys";
+                EXPECT_GT(first, 0);
+            }
             for (int guard = 0; !cursor->atEnd() && guard < 100000; ++guard)
                 cursor->fetch(500, 25);
             ASSERT_EQ(cursor->failure(), nullptr);
@@ -129,7 +137,6 @@ void MovementKeysTest::readEveryOrder(Shape shape) {
                 QList<qint64> out;
                 for (const auto& row : result.rows)
                     out << row[static_cast<size_t>(key)].toLongLong();
-                std::sort(out.begin(), out.end());
                 return out;
             };
             ASSERT_EQ(cursor->result()->names, whole.names);

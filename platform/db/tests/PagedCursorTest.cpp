@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <ctime>
@@ -12,6 +13,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/OrderPlan.h"
 #include "platform/db/SliceClock.h"
+#include "tests/support/QueryPlan.h"
 #include "tests/support/RowsStepped.h"
 #include "tests/support/StatementWork.h"
 #include "tests/support/TestHome.h"
@@ -647,4 +649,143 @@ TEST_F(PagedCursorTest, APageThatWaitedForAWriteGoesOnInPages) {
     EXPECT_TRUE(cursor->paged());
     readInPages(*cursor, 10);
     EXPECT_EQ(ids(*cursor->result()), ids(db.select(select.statement())));
+}
+
+namespace {
+
+// Movements over many days, a run of rows for each day (one day far longer than a page reads)
+// and a record key apart from the rowid, each with an index; a quantity without one. An order
+// by the day with the key after it is one an index gives in its leading key only.
+class RunsTest : public PagedCursorTest {
+protected:
+    void SetUp() override {
+        PagedCursorTest::SetUp();
+        db.executeScript(QStringLiteral(
+            "CREATE TABLE RUCHY (ID INTEGER PRIMARY KEY, klucz INTEGER NOT NULL UNIQUE, "
+            "dzien DATETIME, ilosc INTEGER);"
+            "CREATE INDEX RUCHY_dzien ON RUCHY (dzien);"
+            "WITH RECURSIVE s(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM s WHERE n < 6000) "
+            "INSERT INTO RUCHY (klucz, dzien, ilosc) SELECT (n * 7919) % 6007, CASE WHEN n % 50 "
+            "= 0 THEN NULL WHEN n % 5 = 0 THEN '2024-02-15' ELSE date('2024-01-01', '+' || (n % "
+            "97) || ' days') END, (n * 31) % 101 FROM s;"));
+    }
+    static PagedSelect movements(const QString& column, bool ascending) {
+        PagedSelect select;
+        select.select = QStringLiteral("SELECT klucz, dzien, ilosc FROM RUCHY");
+        select.keys << PagedSelect::Key{column, ascending};
+        select.rowKey << QStringLiteral("klucz");
+        return select;
+    }
+    // The row keys of a result in its order.
+    static QList<qint64> keys(const ResultSet& result) {
+        QList<qint64> out;
+        for (const auto& row : result.rows)
+            out << row[0].toLongLong();
+        return out;
+    }
+};
+
+}  // namespace
+
+// The days an index gives, not the keys within a day: each page's statement is ordered by the
+// day alone, so that none sorts a row (read from their bytecode), and the rows of each day
+// are put in the list's order here. The first rows come with the first call, none held back;
+// the day longer than a page reads is read by its row keys, the pages going on after it (in
+// counted time: each look at the clock moves it 1 ms). Both directions list every row once in
+// the statement's order, NULL days included.
+TEST_F(RunsTest, AnOrderWhoseLeadingKeyAnIndexGivesIsReadInRunsOfItWithoutSorting) {
+    qint64 looks = 0;
+    setSliceClock([&looks] { return ++looks; });
+    const std::shared_ptr<void> clockBack(nullptr, [](void*) { setSliceClock(nullptr); });
+    for (const bool ascending : {true, false}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        const PagedSelect select = movements(QStringLiteral("dzien"), ascending);
+        ASSERT_TRUE(sortsBeforeFirstRow(db, select.statement()));
+        const QList<qint64> expected = keys(db.select(select.statement()));
+        ASSERT_EQ(expected.size(), 6000);
+        zelmtest::StatementWork work(db);
+        auto cursor = db.openPagedCursor(select);
+        EXPECT_FALSE(cursor->holdsRowsBack());
+        EXPECT_GT(cursor->fetch(200, 20), 0);
+        for (int guard = 0; !cursor->atEnd() && guard < 100000; ++guard)
+            cursor->fetch(200, 25);
+        EXPECT_EQ(keys(*cursor->result()), expected);
+        bool runByKeys = false;
+        for (const QByteArray& sql : work.texts()) {
+            EXPECT_FALSE(zelmtest::SortsBeforeFirstRowByCode(db.handle(), sql))
+                << sql.toStdString();
+            runByKeys = runByKeys || sql.contains("ZELM_RUN_KEY");
+        }
+        EXPECT_TRUE(runByKeys) << "the long day read in pages of its own";
+        EXPECT_LE(work.most(), (Cursor::PageMs + 4) * 4096LL) << work.mostSql().toStdString();
+    }
+}
+
+// The clerk's row kept through a read in another order is found by its keys: in an order an
+// index gives (pages from its keys on), in one whose leading key an index gives (from its
+// day's run on) and in one no index gives (its key's place among the keys ordered here). The
+// rows from it on come right after the list's first rows, before the rows between them are
+// read; those are then put before them, one block per call, and the rest follows, so that the
+// list ends with every row once in the statement's order. A row among the first ones, or one
+// gone, keeps nothing apart.
+TEST_F(RunsTest, TheKeptRowComesByItsKeysBeforeTheRowsBeforeIt) {
+    qint64 looks = 0;
+    setSliceClock([&looks] { return ++looks; });
+    const std::shared_ptr<void> clockBack(nullptr, [](void*) { setSliceClock(nullptr); });
+    const struct {
+        const char* what;
+        QString column;
+        bool ascending;
+        // The kept row's place in the new order (a fraction of the list), or -1 for a row gone.
+        double place;
+        bool apart;
+    } cases[] = {
+        {"an index gives the order", QStringLiteral("klucz"), true, 0.7, true},
+        {"an index gives the leading key", QStringLiteral("dzien"), false, 0.6, true},
+        {"no index gives the order", QStringLiteral("ilosc"), true, 0.8, true},
+        {"no index gives it, descending", QStringLiteral("ilosc"), false, 0.3, true},
+        {"among the first rows", QStringLiteral("dzien"), true, 0.001, false},
+        {"gone since", QStringLiteral("ilosc"), true, -1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PagedSelect select = movements(c.column, c.ascending);
+        const ResultSet whole = db.select(select.statement());
+        const int place = c.place < 0 ? 0 : static_cast<int>(c.place * whole.rows.size());
+        Row kept = whole.rows[static_cast<size_t>(place)];
+        if (c.place < 0)
+            kept.set(0, QVariant(qint64(-5)));
+        auto cursor = db.openPagedCursor(select);
+        cursor->keepRow(whole.names, kept);
+        int calls = 0;
+        int keptAt = -1;
+        int readBefore = 0;
+        for (; !cursor->atEnd() && calls < 100000; ++calls) {
+            const int before = cursor->keptFrom();
+            cursor->fetch(200, 25);
+            const Cursor::Inserted inserted = cursor->takeInserted();
+            if (keptAt < 0 && cursor->keptFrom() >= 0) {
+                keptAt = cursor->keptFrom();
+                readBefore = keptAt;
+                const std::vector<Row>& rows = cursor->result()->rows;
+                EXPECT_TRUE(std::any_of(rows.begin() + keptAt, rows.end(), [&kept](const Row& row) {
+                    return row.at(0) == kept.at(0);
+                })) << "the kept row in the kept part";
+            }
+            if (inserted.count > 0) {
+                // Before the kept part, where it began.
+                EXPECT_EQ(inserted.at, before);
+                EXPECT_EQ(
+                    cursor->keptFrom() < 0 ? inserted.at + inserted.count : cursor->keptFrom(),
+                    inserted.at + inserted.count);
+            }
+        }
+        EXPECT_EQ(keptAt >= 0, c.apart);
+        if (c.apart) {
+            EXPECT_LT(readBefore, place) << "the rows before it were read first";
+            EXPECT_LE(readBefore, place / 2);
+        }
+        EXPECT_EQ(cursor->keptFrom(), -1);
+        EXPECT_EQ(keys(*cursor->result()), keys(whole));
+    }
 }
