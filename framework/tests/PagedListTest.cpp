@@ -422,6 +422,74 @@ TEST_F(PagedListTest, ATitleClickShowsTheNewOrderAtTheClerksRowBeforeTheRowsAbov
     }
 }
 
+// A refresh keeps the clerk's row, and that row (with others) was deleted meanwhile: the new
+// rows come whole, every row once in the new order, none of the deleted ones, the first row
+// current; a list left with no row shows none. In an order an index gives (the names: the
+// kept row's pages start at its keys) and in one no index gives (the remarks: its keys among
+// those ordered in memory).
+TEST_F(PagedListTest, ARefreshAfterTheKeptRowWasDeletedShowsTheRowsLeft) {
+    db().executeScript(
+        QStringLiteral("UPDATE KONTRAHENCI SET OPIS_KNT = printf('Uwagi %04d', 1511 - (ID_KNT * "
+                       "7) % 1511) WHERE ID_KNT > 1; CREATE TEMP TABLE kept_knt AS SELECT * "
+                       "FROM KONTRAHENCI WHERE ID_KNT > 1"));
+    const struct {
+        const char* what;
+        const char* deleted;
+    } deletes[] = {
+        {"the kept row", "kod_knt = 'K0700'"},
+        {"the kept row and every row after it",
+         "nazwa_knt >= (SELECT nazwa_knt FROM KONTRAHENCI "
+         "WHERE kod_knt = 'K0700') OR opis_knt >= "
+         "(SELECT opis_knt FROM KONTRAHENCI WHERE kod_knt "
+         "= 'K0700')"},
+        {"every row", "id_knt > 1"},
+    };
+    for (const char* column : {"nazwa_knt", "opis_knt"}) {
+        for (const auto& d : deletes) {
+            SCOPED_TRACE(QStringLiteral("%1, %2")
+                             .arg(QLatin1String(column), QLatin1String(d.what))
+                             .toStdString());
+            TxDataSet list;
+            TXDBGrid grid;
+            grid.AddColumn(QStringLiteral("kod_knt"), QStringLiteral("Kod"));
+            grid.AddColumn(QLatin1String(column), QStringLiteral("Kolumna"));
+            grid.SetFormatColumnTitles(true);
+            list.AddGrid(&grid);
+            TADORefreshData rd;
+            readContractors(rd, list, grid);
+            grid.TitleClick(1);
+            rd.Refresh(false);
+            while (list.Fetching())
+                QCoreApplication::processEvents();
+            ASSERT_TRUE(list.Locate(QStringLiteral("kod_knt"), QStringLiteral("K0700")));
+            ASSERT_EQ(grid.FieldText(QStringLiteral("kod_knt")), QStringLiteral("K0700"));
+            db().execute(
+                QStringLiteral("DELETE FROM KONTRAHENCI WHERE %1").arg(QLatin1String(d.deleted)));
+            rd.Requery(0);
+            const auto expected = db().select(
+                QStringLiteral("SELECT kod_knt FROM KONTRAHENCI WHERE id_knt > 1 ORDER BY %1, "
+                               "id_knt")
+                    .arg(QLatin1String(column)));
+            while (list.Fetching())
+                QCoreApplication::processEvents();
+            ASSERT_EQ(grid.RecordCount(), static_cast<int>(expected.rows.size()));
+            ASSERT_EQ(list.FetchedCount(), static_cast<int>(expected.rows.size()));
+            for (int recNo = 1; recNo <= grid.RecordCount(); ++recNo)
+                ASSERT_EQ(grid.FieldText(recNo, QStringLiteral("kod_knt")),
+                          expected.rows[static_cast<size_t>(recNo - 1)][0].toString())
+                    << recNo;
+            if (!expected.rows.empty()) {
+                EXPECT_EQ(grid.RecNo(), 1);
+                EXPECT_EQ(list.FieldText(QStringLiteral("kod_knt")),
+                          expected.rows.front()[0].toString());
+            }
+            db().executeScript(QStringLiteral(
+                "DELETE FROM KONTRAHENCI WHERE id_knt > 1; INSERT INTO KONTRAHENCI SELECT * FROM "
+                "kept_knt"));
+        }
+    }
+}
+
 // A list query's list reads its rest in keyset pages by the grid's order and the record
 // key: between two slices no read is open, so another workstation's write goes in at
 // once (it does not even wait), and a row it adds further down the list appears. The
