@@ -29,6 +29,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "tests/support/DatabaseFaults.h"
 #include "tests/support/FindChild.h"
+#include "tests/support/ListReads.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/WaitsSeen.h"
 #include "warehouse/tests/WarehouseGuiFixture.h"
@@ -197,7 +198,10 @@ TEST_F(EditorOpeningTest, AnEditorWhoseReadFailsIsNotShownAndNothingIsSavedOverI
             for (const auto& alert : alerts)
                 EXPECT_EQ(alert.transactionLevel, 0);
 
-            // Whatever the opener wrote is undone, at once or once the fault is gone.
+            // Whatever the opener wrote is undone, at once or once the fault is gone: the
+            // try waits for the lists read again meanwhile, as the program's retry does (no
+            // withdrawal runs while a read goes on).
+            zelmtest::WaitForLists();
             core::TryPendingWithdrawals();
             EXPECT_FALSE(core::WithdrawalsPending());
             EXPECT_EQ(dump(), before);
