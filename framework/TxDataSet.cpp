@@ -360,8 +360,11 @@ void TxDataSet::Open() {
         m_incomingCurrent = 0;
     m_keptFields.clear();
     showRows(std::move(rows), params, m_incomingCurrent);
+    // With no row read yet there is nothing the rest could hold back from the screen, and a
+    // list empty before stays as painted: no paint would come to start it.
     if (m_cursor)
-        startAfterFirstPaint(this, m_fetchTimer, Grids());
+        startAfterFirstPaint(this, m_fetchTimer,
+                             m_result->rows.empty() ? QList<TGridBase*>{} : Grids());
 }
 
 void TxDataSet::SetOpeningRead(int rows, int heldMs) {

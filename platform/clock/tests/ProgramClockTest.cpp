@@ -196,6 +196,9 @@ TEST(ProgramClockTest, OnlyTheSliceClockTimesTheProgramsSlices) {
         QStringLiteral("/zelm_platform_db.dir/SliceClock.cpp.o"),
         // How long this workstation has waited for another one's lock (the busy timeout).
         QStringLiteral("/zelm_platform_db.dir/Connection.cpp.o"),
+        // How long a read waits for its sorting thread's first keys within the caller's time
+        // (under a clock of the caller's it waits for the sort whole).
+        QStringLiteral("/zelm_platform_db.dir/Cursor.cpp.o"),
         // How long a copy of the file is retried while another workstation keeps changing it.
         QStringLiteral("/zelm_platform_db.dir/UntouchedRead.cpp.o"),
         // The mail server's answer, against its time-out.
