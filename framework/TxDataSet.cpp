@@ -954,9 +954,11 @@ void TxDataSet::fetchUpTo(int row) const {
 platform::grid::GridModel::RowFetcher TxDataSet::fetcher() {
     if (!m_cursor)
         return {};
+    // A grid asks for more rows as it shows them: within a slice, so that a read whose order
+    // is still being sorted gives them from the event loop instead of holding the window.
     return [self = QPointer<TxDataSet>(this)](int count) {
         if (self)
-            self->fetchRows(count);
+            self->fetchRows(count, kSliceMs);
     };
 }
 

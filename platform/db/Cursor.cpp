@@ -705,18 +705,41 @@ struct Cursor::Sorting {
         }
         // Rows read by their keys are shown from the first keys in the order on, before the
         // rest is sorted.
-        std::vector<int> result =
-            byKey ? order.sorted(&cancel, kFirstKeys,
-                                 [this](std::vector<int> first) {
-                                     const std::lock_guard<std::mutex> lock(mutex);
-                                     firstPart = std::move(first);
-                                     done.notify_all();
-                                 })
-                  : order.sorted(&cancel);
+        // The kept key's slice too, found before the rest is sorted.
+        std::vector<int> result = byKey ? order.sorted(
+                                              &cancel, kFirstKeys,
+                                              [this](std::vector<int> first) {
+                                                  const std::lock_guard<std::mutex> lock(mutex);
+                                                  firstPart = std::move(first);
+                                                  done.notify_all();
+                                              },
+                                              keptIndex(), kKeysPerStatement,
+                                              [this](RowOrder::Slice slice) {
+                                                  const std::lock_guard<std::mutex> lock(mutex);
+                                                  keptSlice = std::move(slice);
+                                                  keptReady = true;
+                                                  done.notify_all();
+                                              })
+                                        : order.sorted(&cancel);
         const std::lock_guard<std::mutex> lock(mutex);
         permutation = std::move(result);
         sorted = true;
         done.notify_all();
+    }
+    // The index (as added) of the key kept (keptKey), -1 when none or not among them.
+    int keptIndex() const {
+        if (keptKey.isNull())
+            return -1;
+        const bool number = keptKey.typeId() == QMetaType::LongLong;
+        const QString text = number ? QString() : keyText(keptKey);
+        for (size_t i = 0; i < keyed.size(); ++i) {
+            const QVariant key = keyed[i].front();
+            if (number ? key.typeId() == QMetaType::LongLong &&
+                             key.toLongLong() == keptKey.toLongLong()
+                       : keyText(key) == text)
+                return static_cast<int>(i);
+        }
+        return -1;
     }
     // The rows (or keys) read so far, on the cursor's thread.
     size_t heldRows() const { return given + held.size(); }
@@ -750,6 +773,11 @@ struct Cursor::Sorting {
     std::vector<int> permutation;
     // The first of permutation, known before the rest is sorted (the thread's until then).
     std::vector<int> firstPart;
+    // The kept row's key (set before seal), and its place and slice in the order, known
+    // before the rest is sorted (keptReady; the thread's until then).
+    QVariant keptKey;
+    RowOrder::Slice keptSlice;
+    bool keptReady = false;
     // The next row to hand over, counted in the order.
     size_t next = 0;
     std::optional<ByKey> byKey;
@@ -1591,19 +1619,26 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
     if (!s.sealed) {
         if (s.byKey && (m_pages ? m_pages->notUnique : s.repeats))
             readRowsOfRepeatedKeys();
+        // The kept row's key, whose slice the thread finds before it sorts the rest.
+        if (s.byKey && m_split && !m_split->settled)
+            s.keptKey = m_split->kept.value(m_result->names[s.byKey->keyField].toUpper());
         s.sealed = true;
         s.seal();
     }
     // A call with a time limit reads the rows of the first keys while the rest is sorted.
+    // So does one that keeps a row, the row's slice once the thread has found it.
     bool whole = false;
+    bool keptNow = false;
     {
         std::unique_lock<std::mutex> lock(s.mutex);
         // Under a clock of the caller's the sort is awaited whole: how far the thread has come
         // by a moment of its own does not decide what is read.
         const bool awaitWhole = maxMs < 0 || sliceClockSet();
-        const auto ready = [&s, maxMs, awaitWhole] {
-            return s.sorted ||
-                   (!awaitWhole && maxMs >= 0 && s.byKey && s.next < s.firstPart.size());
+        const bool keptWanted = m_split && !m_split->settled;
+        const auto ready = [&s, maxMs, awaitWhole, keptWanted] {
+            return s.sorted || (!awaitWhole && maxMs >= 0 && s.byKey &&
+                                (s.next < s.firstPart.size() ||
+                                 (keptWanted && s.keptReady && !s.firstPart.empty())));
         };
         if (awaitWhole)
             s.done.wait(lock, ready);
@@ -1612,11 +1647,12 @@ int Cursor::fetchSorted(int maxRows, int maxMs) {
                      ready))
             return 0;
         whole = s.sorted;
+        keptNow = !awaitWhole && s.keptReady;
     }
     if (whole && s.worker.joinable())
         s.worker.join();
     if (s.byKey)
-        return fetchByKey(maxRows, maxMs, timer, whole);
+        return fetchByKey(maxRows, maxMs, timer, whole, keptNow);
     // A call with a time limit hands over as many rows as a page's slice would read at most,
     // so that whoever shows them takes them in steps of that size too.
     int limit =
@@ -1826,14 +1862,16 @@ void Cursor::readRowsOfKeys(const std::vector<QVariant>& keys,
     m_connection->run(m_sorting->byKey->jet, params, nullptr, onRow);
 }
 
-int Cursor::fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool whole) {
+int Cursor::fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool whole,
+                       bool keptReady) {
     Sorting& s = *m_sorting;
     const std::vector<int>& order = whole ? s.permutation : s.firstPart;
     const size_t count = order.size();
     const int columns = static_cast<int>(m_result->names.size());
     int read = 0;
-    // Reads the rows of n keys from the place at in the order and puts them.
-    const auto readSlice = [&](size_t at, size_t n) {
+    // Reads the rows of n keys from the place at in the order given (the keys' indexes) and
+    // puts them.
+    const auto readKeys = [&](const std::vector<int>& order, size_t at, size_t n) {
         // The place of each key in this slice.
         // (An integer key, the usual, is looked up as a number.)
         std::vector<QVariant> keys;
@@ -1885,43 +1923,61 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool who
             }
         }
     };
+    const auto readSlice = [&](size_t at, size_t n) { readKeys(order, at, n); };
     // A call reads the rows of one slice of keys at least, however short its time.
     const size_t from = s.next;
     try {
-        // Once the keys are ordered, the kept key is found among them: the rows of its slice
-        // come now, after those handed over, and those of the keys before it are put before
-        // them.
-        if (whole && m_split && !m_split->settled) {
+        // The kept key is found among the keys, by the sorting thread before it sorts the
+        // rest, else in the order: the rows of its slice come now, after those handed over,
+        // and those of the keys before it are put before them.
+        if (m_split && !m_split->settled && (whole || keptReady)) {
             Split& split = *m_split;
-            split.settled = true;
-            const QVariant kept = split.kept.value(m_result->names[s.byKey->keyField].toUpper());
-            size_t place = count;
-            if (!kept.isNull()) {
-                const bool number = kept.typeId() == QMetaType::LongLong;
-                const QString text = number ? QString() : keyText(kept);
-                for (size_t i = s.next; i < count && place == count; ++i) {
-                    const QVariant key = s.keyed[static_cast<size_t>(order[i])].front();
-                    if (number ? key.typeId() == QMetaType::LongLong &&
-                                     key.toLongLong() == kept.toLongLong()
-                               : keyText(key) == text)
-                        place = i;
+            // Before the rest is sorted the list's first rows come from the first keys: it
+            // waits for the whole order when they are too few.
+            const size_t total = s.keyed.size();
+            size_t place = total;
+            std::vector<int> slice;
+            if (whole) {
+                const QVariant kept =
+                    split.kept.value(m_result->names[s.byKey->keyField].toUpper());
+                if (!kept.isNull()) {
+                    const bool number = kept.typeId() == QMetaType::LongLong;
+                    const QString text = number ? QString() : keyText(kept);
+                    for (size_t i = s.next; i < count && place == total; ++i) {
+                        const QVariant key = s.keyed[static_cast<size_t>(order[i])].front();
+                        if (number ? key.typeId() == QMetaType::LongLong &&
+                                         key.toLongLong() == kept.toLongLong()
+                                   : keyText(key) == text)
+                            place = i;
+                    }
                 }
+                if (place < count)
+                    slice.assign(order.begin() + static_cast<std::ptrdiff_t>(place),
+                                 order.begin() + static_cast<std::ptrdiff_t>(
+                                                     std::min(count, place + kKeysPerStatement)));
+            } else if (!s.keptSlice.keys.empty()) {
+                place = s.keptSlice.place;
+                slice = s.keptSlice.keys;
             }
-            // The list's first rows, then those of the kept key's slice: this call ends with
-            // them, so that they are shown at once.
-            if (place < count && place > s.next && s.next == 0) {
-                const size_t n = std::min(kKeysPerStatement, place);
-                readSlice(0, n);
-                s.next = n;
-            }
-            if (place < count && place > s.next) {
-                const size_t n = std::min(kKeysPerStatement, count - place);
-                split.from = static_cast<int>(m_result->rows.size());
-                readSlice(place, n);
-                split.keptPlace = place;
-                split.keptNext = place + n;
-                split.apart = true;
-                return read;
+            const bool firstKnown =
+                whole || s.next > 0 || count >= std::min(kKeysPerStatement, place);
+            if (firstKnown || place >= total) {
+                split.settled = true;
+                // The list's first rows, then those of the kept key's slice: this call ends
+                // with them, so that they are shown at once.
+                if (place < total && place > s.next && s.next == 0) {
+                    const size_t n = std::min(kKeysPerStatement, place);
+                    readSlice(0, n);
+                    s.next = n;
+                }
+                if (place < total && place > s.next) {
+                    split.from = static_cast<int>(m_result->rows.size());
+                    readKeys(slice, 0, slice.size());
+                    split.keptPlace = place;
+                    split.keptNext = place + slice.size();
+                    split.apart = true;
+                    return read;
+                }
             }
         }
         while (s.next < count && (maxRows < 0 || read < maxRows) &&
@@ -1929,12 +1985,12 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool who
             // The keys before the kept part end at its place; then its rest follows.
             size_t end = count;
             if (m_split && m_split->apart) {
-                end = m_split->keptPlace;
-                if (s.next == end) {
+                if (s.next == m_split->keptPlace) {
                     m_split->apart = false;
                     s.next = m_split->keptNext;
                     continue;
                 }
+                end = std::min(end, m_split->keptPlace);
             }
             size_t n = std::min(kKeysPerStatement, end - s.next);
             if (maxRows >= 0)

@@ -194,8 +194,9 @@ private:
     bool switchToKeys();
     int fetchSorted(int maxRows, int maxMs);
     // Hands over rows read by their keys in the order, a statement per slice of keys: of every
-    // key once all are sorted (whole), else of the first keys only.
-    int fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool whole);
+    // key once all are sorted (whole), else of the first keys and, once the sorting thread has
+    // found it (keptReady), of the kept row's slice.
+    int fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool whole, bool keptReady);
     // The row key repeats: every row of the keys read is read, to be ordered as rows.
     void readRowsOfRepeatedKeys();
     // Runs the statement of the rows of the keys given (one statement).

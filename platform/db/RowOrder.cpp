@@ -135,6 +135,13 @@ std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel) const {
 
 std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel, size_t firstCount,
                                   const std::function<void(std::vector<int>)>& firstReady) const {
+    return sorted(cancel, firstCount, firstReady, -1, 0, {});
+}
+
+std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel, size_t firstCount,
+                                  const std::function<void(std::vector<int>)>& firstReady, int kept,
+                                  size_t keptCount,
+                                  const std::function<void(Slice)>& keptReady) const {
     // The first ones kept as the keys came are told at once, before every key is sorted.
     const bool keptFirst = firstReady && firstCount > 0 && 4 * firstCount < m_head.size() &&
                            m_firstCount == firstCount && m_first.size() == firstCount;
@@ -177,14 +184,38 @@ std::vector<int> RowOrder::sorted(const std::atomic<bool>* cancel, size_t firstC
             const int c = compare(heads, from, a, b);
             return c != 0 ? c < 0 : a < b;
         };
+        // The kept key's place (the keys before it) and the keys from it on, the first of them
+        // apart from the rest and sorted: each in linear time.
+        const auto tellKept = [&] {
+            if (!keptReady || kept < 0 || static_cast<size_t>(kept) >= count || keptCount == 0)
+                return;
+            Slice slice;
+            for (size_t i = 0; i < count; ++i) {
+                if (static_cast<int>(i) == kept)
+                    continue;
+                if (before(static_cast<int>(i), kept))
+                    ++slice.place;
+                else
+                    slice.keys.push_back(static_cast<int>(i));
+            }
+            const size_t rest = std::min(keptCount - 1, slice.keys.size());
+            const auto end = slice.keys.begin() + static_cast<std::ptrdiff_t>(rest);
+            std::nth_element(slice.keys.begin(), end, slice.keys.end(), before);
+            slice.keys.erase(end, slice.keys.end());
+            std::sort(slice.keys.begin(), slice.keys.end(), before);
+            slice.keys.insert(slice.keys.begin(), kept);
+            keptReady(std::move(slice));
+        };
         if (!keptFirst && firstReady && firstCount > 0 && 4 * firstCount < count) {
             // The first ones apart from the rest (in linear time), sorted, told; then the rest.
             const auto split = order.begin() + static_cast<std::ptrdiff_t>(firstCount);
             std::nth_element(order.begin(), split, order.end(), before);
             std::sort(order.begin(), split, before);
             firstReady(std::vector<int>(order.begin(), split));
+            tellKept();
             std::sort(split, order.end(), before);
         } else {
+            tellKept();
             std::sort(order.begin(), order.end(), before);
         }
     } catch (const CancelSort&) {

@@ -37,6 +37,17 @@ public:
     // thread) as soon as they are known, before the rest is sorted.
     std::vector<int> sorted(const std::atomic<bool>* cancel, size_t firstCount,
                             const std::function<void(std::vector<int>)>& firstReady) const;
+    // Where a key stands in the order and the count keys from it on (it first), found in
+    // linear time before the rest is sorted.
+    struct Slice {
+        size_t place = 0;
+        std::vector<int> keys;
+    };
+    // The same, and with a key kept (kept >= 0) the slice of keptCount keys from it on given
+    // to keptReady once the first ones are told, before the rest is sorted.
+    std::vector<int> sorted(const std::atomic<bool>* cancel, size_t firstCount,
+                            const std::function<void(std::vector<int>)>& firstReady, int kept,
+                            size_t keptCount, const std::function<void(Slice)>& keptReady) const;
 
 private:
     // Compares two keys by their numbers heads (eight bytes from the offset from, which every

@@ -2,6 +2,8 @@
 
 #include <QVariant>
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -164,5 +166,51 @@ TEST(RowOrderTest, FirstKeysKeptAsTheyComeAreTheFirstOfTheWholeSort) {
         EXPECT_EQ(keptAll, all);
         ASSERT_EQ(told.size(), first);
         EXPECT_TRUE(std::equal(told.begin(), told.end(), all.begin()));
+    }
+}
+
+// A kept key's place and the slice from it on, told before the rest is sorted, are where the
+// whole sort puts them: the first key, one among ties (equal keys in the order added), one
+// near the end whose slice is short, the last; either way round, with and without the first
+// keys kept as they come.
+TEST(RowOrderTest, AKeptKeysSliceIsWhereTheWholeSortPutsIt) {
+    std::vector<Row> rows;
+    for (int i = 0; i < 6000; ++i) {
+        const int v = (i * 7919) % 97;
+        rows.push_back(v % 5 == 0 ? Row{QVariant(i), QVariant()}
+                                  : Row{QVariant(i), QVariant(QStringLiteral("ż%1").arg(v))});
+    }
+    const size_t slice = 128;
+    for (const bool ascending : {true, false}) {
+        for (const bool keepFirst : {false, true}) {
+            RowOrder order({{1, ascending}});
+            if (keepFirst)
+                order.keepFirst(1024);
+            for (const Row& row : rows)
+                order.add(row);
+            const std::vector<int> all = RowOrder(order).sorted();
+            for (const size_t at : {size_t{0}, size_t{2999}, all.size() - 40, all.size() - 1}) {
+                SCOPED_TRACE(std::string(ascending ? "ascending" : "descending") +
+                             (keepFirst ? ", first kept" : "") + ", at " + std::to_string(at));
+                std::optional<RowOrder::Slice> told;
+                std::vector<int> first;
+                const std::vector<int> sorted = order.sorted(
+                    nullptr, 1024, [&first](std::vector<int> f) { first = std::move(f); }, all[at],
+                    slice,
+                    [&](RowOrder::Slice s) {
+                        // Told before the first keys are known would leave nothing to show
+                        // above it.
+                        EXPECT_FALSE(first.empty());
+                        told = std::move(s);
+                    });
+                EXPECT_EQ(sorted, all);
+                ASSERT_TRUE(told.has_value());
+                EXPECT_EQ(told->place, at);
+                const size_t n = std::min(slice, all.size() - at);
+                ASSERT_EQ(told->keys.size(), n);
+                EXPECT_TRUE(std::equal(told->keys.begin(), told->keys.end(),
+                                       all.begin() + static_cast<std::ptrdiff_t>(at)));
+            }
+        }
     }
 }

@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -564,6 +565,60 @@ TEST_F(PagedCursorTest, AStatementThatWorksAPagesTimeWithoutARowIsStoppedThere) 
     auto cursor = db.openPagedCursor(cases[0].select);
     cursor->fetch(-1, 25);
     EXPECT_EQ(ids(*cursor->result()), (QList<qint64>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+// A page holds its statement (and with it the file's read lock another workstation's save
+// waits for) at most 50 ms of the clock, however long the call that reads it: every statement
+// of a long read, from its first step to its end, in an order an index gives either way round
+// and in one none gives.
+TEST_F(PagedCursorTest, APageHoldsItsStatementAtMostFiftyMilliseconds) {
+    fill(100000);
+    qint64 looks = 0;
+    setSliceClock([&looks] { return ++looks; });
+    const std::shared_ptr<void> clockBack(nullptr, [](void*) { setSliceClock(nullptr); });
+    // The clock's ms at each statement's first step, and the longest a statement lived.
+    struct Lives {
+        const qint64* looks;
+        QHash<const void*, qint64> started;
+        qint64 longest = 0;
+        int statements = 0;
+    } lives{&looks, {}, 0, 0};
+    sqlite3_trace_v2(
+        db.handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE,
+        [](unsigned type, void* context, void* stmt, void*) {
+            auto& l = *static_cast<Lives*>(context);
+            if (type == SQLITE_TRACE_STMT) {
+                l.started.insert(stmt, *l.looks);
+            } else if (const auto it = l.started.constFind(stmt); it != l.started.constEnd()) {
+                l.longest = std::max(l.longest, *l.looks - it.value());
+                ++l.statements;
+                l.started.erase(it);
+            }
+            return 0;
+        },
+        &lives);
+    const std::shared_ptr<void> traceBack(
+        nullptr, [this](void*) { sqlite3_trace_v2(db.handle(), 0, nullptr, nullptr); });
+    const struct {
+        const char* what;
+        PagedSelect select;
+    } cases[] = {
+        {"the row key", byKeys({{QStringLiteral("ID_CZE")}})},
+        {"the row key descending", byKeys({{QStringLiteral("ID_CZE"), false}})},
+        {"an order no index gives",
+         byKeys({{QStringLiteral("nazwa")}, {QStringLiteral("ID_CZE")}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        lives.longest = 0;
+        lives.statements = 0;
+        auto cursor = db.openPagedCursor(c.select);
+        for (int calls = 0; !cursor->atEnd() && calls < 100000; ++calls)
+            cursor->fetch(-1, -1);
+        EXPECT_EQ(cursor->result()->rows.size(), 100000u);
+        EXPECT_GT(lives.statements, 3);
+        EXPECT_LE(lives.longest, 50);
+    }
 }
 
 // Every call moves a read on, however short its slice: with a slice the call's own looks at
