@@ -1729,14 +1729,7 @@ bool Cursor::readKeysTried() {
                 continue;
             }
             // The keys read so far are read again in the windows.
-            releaseState();
-            m_pages = std::move(windows->m_pages);
-            m_sorting = std::move(windows->m_sorting);
-            m_sql = windows->m_sql;
-            m_stmt = std::exchange(windows->m_stmt, nullptr);
-            m_started = windows->m_started;
-            windows->m_readEnded = true;
-            m_connection->m_cursors.removeOne(windows.get());
+            takeReadOf(*windows);
             return false;
         }
         endStep(rc, first);
@@ -1797,15 +1790,19 @@ bool Cursor::switchToKeys() {
     if (!keys)
         return false;
     // The rows read so far stay in the result; the rest follows once it is ordered.
-    releaseState();
-    m_pages = std::move(keys->m_pages);
-    m_sorting = std::move(keys->m_sorting);
-    m_sql = keys->m_sql;
-    m_stmt = std::exchange(keys->m_stmt, nullptr);
-    m_started = keys->m_started;
-    keys->m_readEnded = true;
-    m_connection->m_cursors.removeOne(keys.get());
+    takeReadOf(*keys);
     return true;
+}
+
+void Cursor::takeReadOf(Cursor& other) {
+    releaseState();
+    m_pages = std::move(other.m_pages);
+    m_sorting = std::move(other.m_sorting);
+    m_sql = other.m_sql;
+    m_stmt = std::exchange(other.m_stmt, nullptr);
+    m_started = other.m_started;
+    other.m_readEnded = true;
+    m_connection->m_cursors.removeOne(&other);
 }
 
 void Cursor::readRowsOfRepeatedKeys() {

@@ -192,6 +192,9 @@ private:
     // by its row key and orders it in memory, the rows read so far kept first; false where it
     // cannot be (the cursor is as it was).
     bool switchToKeys();
+    // Goes on with the read of other (its pages, sorting and statement), which ends without
+    // them; the result stays this cursor's.
+    void takeReadOf(Cursor& other);
     int fetchSorted(int maxRows, int maxMs);
     // Hands over rows read by their keys in the order, a statement per slice of keys: of every
     // key once all are sorted (whole), else of the first keys and, once the sorting thread has

@@ -554,19 +554,7 @@ void GridModel::sourceRowsInserted(const db::ResultSet* result, int at, int coun
     TieArrival& ties = m_tieArrival;
     if (ties.followed && !ties.fields.empty() && ties.checkedTo > at) {
         ties.checkedTo += count;
-        for (int r = std::max(1, at); r <= at + count && r < ties.checkedTo && ties.nonDecreasing;
-             ++r) {
-            for (size_t f = 0; f < ties.fields.size(); ++f) {
-                const auto before = tieNumber(r - 1, ties.fields[f]);
-                const auto here = tieNumber(r, ties.fields[f]);
-                if (here != before) {
-                    ties.nonDecreasing = before < here;
-                    break;
-                }
-                if (f + 1 == ties.fields.size())
-                    ties.increasing = false;
-            }
-        }
+        checkTieRows(std::max(1, at), std::min(at + count + 1, ties.checkedTo));
     }
     if (!shownAsCame(m_sortKeys)) {
         applyFilter();
@@ -718,7 +706,13 @@ void GridModel::followTieArrival() const {
     if (a.fields.empty())
         return;
     const int n = sourceRowCount();
-    for (int r = std::max(1, a.checkedTo); r < n && a.nonDecreasing; ++r) {
+    checkTieRows(std::max(1, a.checkedTo), n);
+    a.checkedTo = std::max(a.checkedTo, n);
+}
+
+void GridModel::checkTieRows(int from, int to) const {
+    TieArrival& a = m_tieArrival;
+    for (int r = from; r < to && a.nonDecreasing; ++r) {
         for (size_t f = 0; f < a.fields.size(); ++f) {
             const auto before = tieNumber(r - 1, a.fields[f]);
             const auto here = tieNumber(r, a.fields[f]);
@@ -731,7 +725,6 @@ void GridModel::followTieArrival() const {
                 a.increasing = false;
         }
     }
-    a.checkedTo = std::max(a.checkedTo, n);
 }
 
 void GridModel::orderTies(const std::vector<OrderKey>& keys, const std::vector<int>& tieFields,
