@@ -838,6 +838,19 @@ std::vector<std::pair<const char*, std::function<QWidget*(QWidget*)>>> listFrame
     };
 }
 
+// Opens every list frame in a window of its own, its first reads done (in time's counted
+// slices), and hands it to use with its name.
+void eachListFrame(zelmtest::CountedTime& time,
+                   const std::function<void(const QString& name, QWidget* frame)>& use) {
+    for (const auto& [name, open] : listFrames()) {
+        QWidget window;
+        QWidget* frame = open(&window);
+        ASSERT_NE(frame, nullptr) << name;
+        ASSERT_TRUE(zelmtest::RunQueuedWork(time));
+        use(QLatin1String(name), frame);
+    }
+}
+
 // The pick lists and the editors with a document's lines, as the program opens them.
 std::vector<std::pair<const char*, std::function<void(QWidget*)>>> listDialogs() {
     platform::db::Connection& db = core::DMMaszyny->ADOConnection;
@@ -1307,13 +1320,9 @@ TEST_F(PagedListsTest, EveryListKeepsItsCurrentRowAtATitleClick) {
             clickEveryTitle(where + QLatin1Char(' ') + rd->objectName(), rd);
         }
     };
-    for (const auto& [name, open] : listFrames()) {
-        QWidget window;
-        QWidget* frame = open(&window);
-        ASSERT_NE(frame, nullptr) << name;
-        ASSERT_TRUE(zelmtest::RunQueuedWork(time));
-        everyList(QLatin1String(name), frame);
-    }
+    eachListFrame(time, [&](const QString& name, QWidget* frame) { everyList(name, frame); });
+    if (HasFatalFailure())
+        return;
     for (const auto& [name, open] : listDialogs()) {
         bool opened = false;
         dialogs.next([&, name = name](QDialog* dialog) {
@@ -1552,13 +1561,9 @@ TEST_F(PagedListsTest, EveryListReadingMachinesOrWarehousesIsRestricted) {
         for (TxRefreshData* rd : window->findChildren<TxRefreshData*>())
             checkList(rd);
     };
-    for (const auto& [name, open] : listFrames()) {
-        QWidget window;
-        QWidget* frame = open(&window);
-        ASSERT_NE(frame, nullptr) << name;
-        ASSERT_TRUE(zelmtest::RunQueuedWork(time));
-        everyList(frame);
-    }
+    eachListFrame(time, [&](const QString&, QWidget* frame) { everyList(frame); });
+    if (HasFatalFailure())
+        return;
     for (const auto& [name, open] : listDialogs()) {
         dialogs.next([&](QDialog* dialog) {
             everyList(dialog);
@@ -2527,13 +2532,9 @@ TEST_F(PagedListsTest, EveryActionWithAQuestionActsOnTheRowsTheClerkChose) {
         ASSERT_NE(stock, nullptr);
         checkList(QStringLiteral("Stany magazynowe"), stock->rdMain, stock);
     }
-    for (const auto& [name, open] : listFrames()) {
-        QWidget window;
-        QWidget* frame = open(&window);
-        ASSERT_NE(frame, nullptr) << name;
-        ASSERT_TRUE(zelmtest::RunQueuedWork(time));
-        everyList(QLatin1String(name), frame);
-    }
+    eachListFrame(time, [&](const QString& name, QWidget* frame) { everyList(name, frame); });
+    if (HasFatalFailure())
+        return;
     for (const auto& [name, open] : listDialogs()) {
         dialogs.next([&, name = name](QDialog* dialog) {
             everyList(QLatin1String(name), dialog);

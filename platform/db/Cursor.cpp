@@ -52,6 +52,12 @@ QString PagedSelect::compared(const QString& column) const {
                 : column;
 }
 
+void PagedSelect::andWhere(const QString& condition) {
+    where = where.trimmed().isEmpty()
+                ? condition
+                : QLatin1Char('(') + where + QStringLiteral(") AND ") + condition;
+}
+
 QString PagedSelect::statement() const {
     QString sql = select;
     if (!where.trimmed().isEmpty())
@@ -548,6 +554,25 @@ QString keyText(const QVariant& value) {
     return QString::number(value.typeId()) + QLatin1Char(':') + value.toString();
 }
 
+// Whether a row key's value is the one given: an integer as a number, else by keyText.
+class SameKey {
+public:
+    explicit SameKey(const QVariant& key)
+        : m_key(key),
+          m_number(key.typeId() == QMetaType::LongLong),
+          m_text(m_number ? QString() : keyText(key)) {}
+    bool operator()(const QVariant& value) const {
+        return m_number ? value.typeId() == QMetaType::LongLong &&
+                              value.toLongLong() == m_key.toLongLong()
+                        : keyText(value) == m_text;
+    }
+
+private:
+    QVariant m_key;
+    bool m_number;
+    QString m_text;
+};
+
 }  // namespace
 
 // The limit on the work of the statement a cursor steps, while one lives: SQLite's progress
@@ -730,13 +755,9 @@ struct Cursor::Sorting {
     int keptIndex() const {
         if (keptKey.isNull())
             return -1;
-        const bool number = keptKey.typeId() == QMetaType::LongLong;
-        const QString text = number ? QString() : keyText(keptKey);
+        const SameKey kept(keptKey);
         for (size_t i = 0; i < keyed.size(); ++i) {
-            const QVariant key = keyed[i].front();
-            if (number ? key.typeId() == QMetaType::LongLong &&
-                             key.toLongLong() == keptKey.toLongLong()
-                       : keyText(key) == text)
+            if (kept(keyed[i].front()))
                 return static_cast<int>(i);
         }
         return -1;
@@ -1463,10 +1484,7 @@ bool Cursor::readRunByKeys() {
         equal << run.compared(column) + QStringLiteral(" = ") + param;
         params.insert(param, values[k]);
     }
-    const QString condition = equal.join(QStringLiteral(" AND "));
-    run.where = run.where.trimmed().isEmpty()
-                    ? condition
-                    : QLatin1Char('(') + run.where + QStringLiteral(") AND ") + condition;
+    run.andWhere(equal.join(QStringLiteral(" AND ")));
     std::unique_ptr<Cursor> cursor;
     try {
         cursor = m_connection->openByKeys(run, params);
@@ -1772,13 +1790,9 @@ bool Cursor::switchToKeys() {
             equal << (value.isNull() ? column + QStringLiteral(" IS NULL")
                                      : compared + QStringLiteral(" = ") + param);
         }
-        const QString condition =
-            after.isEmpty()
-                ? QStringLiteral("0 = 1")
-                : QLatin1Char('(') + after.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-        rest.where = rest.where.trimmed().isEmpty()
-                         ? condition
-                         : QLatin1Char('(') + rest.where + QStringLiteral(") AND ") + condition;
+        rest.andWhere(after.isEmpty() ? QStringLiteral("0 = 1")
+                                      : QLatin1Char('(') + after.join(QStringLiteral(" OR ")) +
+                                            QLatin1Char(')'));
     }
     std::unique_ptr<Cursor> keys;
     try {
@@ -1934,17 +1948,18 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool who
             const size_t total = s.keyed.size();
             size_t place = total;
             std::vector<int> slice;
-            if (whole) {
+            if (!s.keptSlice.keys.empty()) {
+                // Found by the thread (the same place the whole order gives it).
+                place = s.keptSlice.place;
+                slice = s.keptSlice.keys;
+            } else if (whole) {
+                // A list sorted here, or a key the thread did not find: looked for in the order.
                 const QVariant kept =
                     split.kept.value(m_result->names[s.byKey->keyField].toUpper());
                 if (!kept.isNull()) {
-                    const bool number = kept.typeId() == QMetaType::LongLong;
-                    const QString text = number ? QString() : keyText(kept);
+                    const SameKey same(kept);
                     for (size_t i = s.next; i < count && place == total; ++i) {
-                        const QVariant key = s.keyed[static_cast<size_t>(order[i])].front();
-                        if (number ? key.typeId() == QMetaType::LongLong &&
-                                         key.toLongLong() == kept.toLongLong()
-                                   : keyText(key) == text)
+                        if (same(s.keyed[static_cast<size_t>(order[i])].front()))
                             place = i;
                     }
                 }
@@ -1952,9 +1967,6 @@ int Cursor::fetchByKey(int maxRows, int maxMs, const SliceTimer& timer, bool who
                     slice.assign(order.begin() + static_cast<std::ptrdiff_t>(place),
                                  order.begin() + static_cast<std::ptrdiff_t>(
                                                      std::min(count, place + kKeysPerStatement)));
-            } else if (!s.keptSlice.keys.empty()) {
-                place = s.keptSlice.place;
-                slice = s.keptSlice.keys;
             }
             const bool firstKnown =
                 whole || s.next > 0 || count >= std::min(kKeysPerStatement, place);
@@ -2079,11 +2091,8 @@ std::unique_ptr<Cursor> Connection::openPaged(const PagedSelect& select, const P
         values.keys.resize(runKeys);
         values.rowKey.clear();
         PagedSelect nulls = values;
-        const QString condition = select.where.trimmed().isEmpty()
-                                      ? QString()
-                                      : QLatin1Char('(') + select.where + QStringLiteral(") AND ");
-        values.where = condition + values.keys.front().column + QStringLiteral(" IS NOT NULL");
-        nulls.where = condition + values.keys.front().column + QStringLiteral(" IS NULL");
+        values.andWhere(values.keys.front().column + QStringLiteral(" IS NOT NULL"));
+        nulls.andWhere(values.keys.front().column + QStringLiteral(" IS NULL"));
         if (sortsBeforeFirstRow(*this, values.statement()) ||
             sortsBeforeFirstRow(*this, nulls.statement()))
             continue;

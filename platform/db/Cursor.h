@@ -45,6 +45,8 @@ struct PagedSelect {
     QVector<Key> totalOrder() const;
     // A key's column as the statement compares it: with the collation for a text column.
     QString compared(const QString& column) const;
+    // Adds a condition to where, both holding.
+    void andWhere(const QString& condition);
     // The whole statement: select, condition and the total order.
     QString statement() const;
 };

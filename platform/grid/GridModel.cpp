@@ -517,10 +517,7 @@ void GridModel::sourceRowsAppended(const db::ResultSet* result, bool complete) {
         return;
     followTieArrival();
     if (!shownAsCame(m_sortKeys)) {
-        applyFilter();
-        applyOrder();
-        buildGroups();
-        buildRows();
+        rebuildRows();
         return;
     }
     // Shown as they come: the new rows that pass the filter go after the others.
@@ -557,10 +554,7 @@ void GridModel::sourceRowsInserted(const db::ResultSet* result, int at, int coun
         checkTieRows(std::max(1, at), std::min(at + count + 1, ties.checkedTo));
     }
     if (!shownAsCame(m_sortKeys)) {
-        applyFilter();
-        applyOrder();
-        buildGroups();
-        buildRows();
+        rebuildRows();
         return;
     }
     // Shown as they came: every row from at on moves down, and the new ones that pass the
@@ -685,6 +679,13 @@ std::pair<bool, double> GridModel::tieNumber(int sourceRow, int field) const {
         return {!isNull(v), isNull(v) ? 0.0 : sortNumber(v, field)};
     }
     return {true, number};
+}
+
+void GridModel::rebuildRows() {
+    applyFilter();
+    applyOrder();
+    buildGroups();
+    buildRows();
 }
 
 void GridModel::followTieArrival() const {
@@ -980,10 +981,7 @@ void GridModel::setFilter(const QString& fieldName, const QString& pattern) {
         m_filters.insert(key, pattern);
         m_filterNames.insert(key, fieldName);
     }
-    applyFilter();
-    applyOrder();
-    buildGroups();
-    buildRows();
+    rebuildRows();
 }
 
 QString GridModel::filter(const QString& fieldName) const {
@@ -1002,10 +1000,7 @@ void GridModel::clearFilters() {
         return;
     m_filters.clear();
     m_filterNames.clear();
-    applyFilter();
-    applyOrder();
-    buildGroups();
-    buildRows();
+    rebuildRows();
 }
 
 void GridModel::setFilterActive(bool active) {
@@ -1013,10 +1008,7 @@ void GridModel::setFilterActive(bool active) {
         return;
     fetchAll();
     m_filterActive = active;
-    applyFilter();
-    applyOrder();
-    buildGroups();
-    buildRows();
+    rebuildRows();
 }
 
 void GridModel::setGroupKeys(const QVector<GridSortKey>& keys) {
@@ -1560,10 +1552,7 @@ void GridModel::setCustomFilter(const FilterGroup& filter) {
     if (!filter.isEmpty())
         fetchAll();
     m_customFilter = filter;
-    applyFilter();
-    applyOrder();
-    buildGroups();
-    buildRows();
+    rebuildRows();
 }
 
 void GridModel::setGroupRowSummaries(const QVector<GridSummary>& summaries) {

@@ -349,6 +349,8 @@ private:
     // ascending, as a list reads them in its order of row keys. The runs of ties a stable sort
     // leaves in the order the rows came are then in order already, or reversed.
     void followTieArrival() const;
+    // Filters, orders, groups and lays out the rows shown again, from the source rows.
+    void rebuildRows();
     // Looks at the source rows from..to-1, each against the one before it, for the tie order.
     void checkTieRows(int from, int to) const;
     void buildGroups();
